@@ -1,0 +1,49 @@
+# Dependencies: Debian 12 packages, plus SDL3, Dear ImGui and miniaudio that
+# scripts/setup.sh keeps in a cache outside the clone (it writes deps.cmake there).
+set(YRRA_DEPS_CACHE "$ENV{HOME}/.cache/torvane-yrra" CACHE PATH "Cache of the built dependencies")
+if(EXISTS "${YRRA_DEPS_CACHE}/deps.cmake")
+  include("${YRRA_DEPS_CACHE}/deps.cmake")
+endif()
+
+if(YRRA_SDL3_PREFIX)
+  list(PREPEND CMAKE_PREFIX_PATH "${YRRA_SDL3_PREFIX}")
+endif()
+find_package(SDL3 3.2 CONFIG REQUIRED)
+
+find_package(Threads REQUIRED)
+
+# stb (Debian's libstb-dev): header-only, the implementations are compiled once in app/.
+find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+add_library(stb INTERFACE)
+target_include_directories(stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+
+# miniaudio: header only.
+add_library(miniaudio INTERFACE)
+if(YRRA_MINIAUDIO_DIR)
+  target_include_directories(miniaudio SYSTEM INTERFACE "${YRRA_MINIAUDIO_DIR}")
+endif()
+
+# Dear ImGui, compiled here with its SDL3 platform and SDL 2-D renderer backends.
+if(YRRA_IMGUI_DIR AND EXISTS "${YRRA_IMGUI_DIR}/imgui.cpp")
+  add_library(imgui STATIC
+    ${YRRA_IMGUI_DIR}/imgui.cpp ${YRRA_IMGUI_DIR}/imgui_draw.cpp
+    ${YRRA_IMGUI_DIR}/imgui_tables.cpp ${YRRA_IMGUI_DIR}/imgui_widgets.cpp
+    ${YRRA_IMGUI_DIR}/imgui_demo.cpp
+    ${YRRA_IMGUI_DIR}/backends/imgui_impl_sdl3.cpp
+    ${YRRA_IMGUI_DIR}/backends/imgui_impl_sdlrenderer3.cpp)
+  target_include_directories(imgui SYSTEM PUBLIC "${YRRA_IMGUI_DIR}" "${YRRA_IMGUI_DIR}/backends")
+  target_link_libraries(imgui PUBLIC SDL3::SDL3)
+else()
+  message(FATAL_ERROR "Dear ImGui not found: run scripts/setup.sh")
+endif()
+
+if(YRRA_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(YRRA_BUILD_BENCH AND NOT YRRA_FUZZ)
+  find_package(benchmark REQUIRED)
+endif()
+
+# The program and SDL are installed side by side into the game folder.
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)

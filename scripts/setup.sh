@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian 12 machine.
+# Idempotent: when everything is in place it only checks and returns.
+# Built dependencies live in a cache outside the clone, keyed by name and version.
+set -euo pipefail
+
+CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
+DEPS="$CACHE_ROOT/deps"
+APTDIR="$CACHE_ROOT/apt"
+mkdir -p "$DEPS" "$APTDIR"
+
+log() { echo "[setup] $*" >&2; }
+die() { echo "[setup] ERROR: $*" >&2; exit 1; }
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+
+DEB_PACKAGES=(
+  g++ cmake ninja-build ccache pkg-config dpkg-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  clang libclang-rt-14-dev
+  libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
+  libxkbcommon-dev libwayland-dev wayland-protocols libasound2-dev libpulse-dev libdrm-dev
+  libgbm-dev libegl-dev libgl-dev libgles-dev libvulkan-dev libudev-dev libdbus-1-dev
+  mesa-vulkan-drivers vulkan-tools glslang-tools spirv-tools xvfb xauth xdotool imagemagick
+)
+
+# 1. Debian 12 packages.
+missing=()
+for p in "${DEB_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  log "installing Debian packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq || die "apt-get update failed"
+  if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    die "could not install Debian packages: ${missing[*]}"
+  fi
+fi
+
+# 2. A private apt configuration for the newer suites. The mirror comes from the
+#    machine's own configuration; nothing of the machine's apt set-up is changed.
+mirror_uri() {
+  local f uri=""
+  for f in /etc/apt/sources.list.d/debian.sources; do
+    [ -f "$f" ] && uri=$(awk '/^URIs:/ {print $2; exit}' "$f")
+  done
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1=="deb" {for(i=2;i<=NF;i++) if ($i ~ /^https?:/) {print $i; exit}}' /etc/apt/sources.list)
+  fi
+  [ -n "$uri" ] || die "no Debian mirror found in the machine's apt configuration"
+  echo "$uri"
+}
+
+private_apt_ready=""
+private_apt() {
+  # $1 = suite; prepares state dirs and runs apt-get update once per suite
+  local suite="$1" dir="$APTDIR/$1"
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
+  if [ ! -f "$dir/sources.list" ]; then
+    local uri; uri=$(mirror_uri)
+    {
+      echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main"
+      echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main"
+    } >"$dir/sources.list"
+  fi
+  APT_OPTS=(-o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+            -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache"
+            -o "APT::Sandbox::User=root")
+  if [[ " $private_apt_ready " != *" $suite "* ]]; then
+    log "reading package lists of $suite"
+    apt-get "${APT_OPTS[@]}" update -qq >/dev/null 2>&1 || die "apt-get update of $suite failed"
+    private_apt_ready="$private_apt_ready $suite"
+  fi
+}
+
+src_version() { # suite pkg -> newest source version
+  apt-cache "${APT_OPTS[@]}" showsrc "$2" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1
+}
+bin_version() {
+  apt-cache "${APT_OPTS[@]}" show "$2" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1
+}
+
+ver_ge() { [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -1)" = "$2" ]; }
+
+# Fast path: a stamp file for each dependency names the version that is in place.
+have_stamp() { ls "$DEPS"/"$1"-*/.done >/dev/null 2>&1; }
+
+# 3. SDL3 from Debian 13's source package.
+if ! have_stamp sdl3; then
+  private_apt trixie
+  v=$(src_version trixie libsdl3)
+  [ -n "$v" ] || die "source package libsdl3 not found in trixie"
+  up=${v%%-*}; up=${up#*:}; up=${up%%+*}
+  ver_ge "$up" 3.2.0 || die "libsdl3 $up is older than 3.2.0"
+  prefix="$DEPS/sdl3-$up"
+  work="$CACHE_ROOT/build/sdl3-$up"
+  rm -rf "$work"; mkdir -p "$work"
+  log "building SDL $up"
+  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only -qq libsdl3 >/dev/null 2>&1) || die "could not download libsdl3 source"
+  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack libsdl3 source"
+  cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_STATIC=OFF -DSDL_SHARED=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >"$work/configure.log" 2>&1 \
+    || { tail -30 "$work/configure.log"; die "SDL configure failed"; }
+  cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; die "SDL build failed"; }
+  cmake --install "$work/build" >/dev/null || die "SDL install failed"
+  touch "$prefix/.done"
+  rm -rf "$work"
+fi
+
+# 4. Dear ImGui sources from Debian testing (compiled by the project itself).
+if ! have_stamp imgui; then
+  private_apt forky
+  v=$(src_version forky imgui)
+  if [ -z "$v" ]; then private_apt sid; v=$(src_version sid imgui); fi
+  [ -n "$v" ] || die "source package imgui not found in forky or sid"
+  up=${v%%-*}; up=${up#*:}; up=${up%%+*}
+  ver_ge "$up" 1.92.0 || die "imgui $up is older than 1.92.0"
+  prefix="$DEPS/imgui-$up"
+  work="$CACHE_ROOT/build/imgui-$up"
+  rm -rf "$work"; mkdir -p "$work"
+  log "fetching Dear ImGui $up"
+  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only -qq imgui >/dev/null 2>&1) || die "could not download imgui source"
+  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack imgui source"
+  mkdir -p "$prefix/backends"
+  cp "$work"/src/*.h "$work"/src/*.cpp "$prefix/"
+  for b in imgui_impl_sdl3 imgui_impl_sdlrenderer3 imgui_impl_sdlgpu3; do
+    cp "$work/src/backends/$b".* "$prefix/backends/" 2>/dev/null || true
+  done
+  cp "$work/src/backends/imgui_impl_sdlgpu3_shaders.h" "$prefix/backends/" 2>/dev/null || true
+  [ -f "$prefix/backends/imgui_impl_sdl3.cpp" ] || die "imgui source lacks the SDL3 backend"
+  touch "$prefix/.done"
+  rm -rf "$work"
+fi
+
+# 5. miniaudio, header only, from Debian 13's binary package.
+if ! have_stamp miniaudio; then
+  private_apt trixie
+  v=$(bin_version trixie libminiaudio-dev)
+  [ -n "$v" ] || die "package libminiaudio-dev not found in trixie"
+  up=${v%%-*}; up=${up#*:}; up=${up%%+*}
+  prefix="$DEPS/miniaudio-$up"
+  work="$CACHE_ROOT/build/miniaudio-$up"
+  rm -rf "$work"; mkdir -p "$work"
+  log "fetching miniaudio $up"
+  (cd "$work" && apt-get "${APT_OPTS[@]}" download -qq libminiaudio-dev >/dev/null 2>&1) || die "could not download libminiaudio-dev"
+  # Unpacked into the cache rather than installed system-wide: only the header is needed.
+  dpkg-deb -x "$work"/libminiaudio-dev_*.deb "$work/x" || die "could not unpack libminiaudio-dev"
+  hdr=$(find "$work/x" -name miniaudio.h | head -1)
+  [ -n "$hdr" ] || die "libminiaudio-dev holds no miniaudio.h"
+  mkdir -p "$prefix/include"
+  cp -r "$(dirname "$hdr")"/. "$prefix/include/"
+  touch "$prefix/.done"
+  rm -rf "$work"
+fi
+
+# Print the prefixes for CMake.
+sdl=$(ls -d "$DEPS"/sdl3-*/ | sort -V | tail -1)
+im=$(ls -d "$DEPS"/imgui-*/ | sort -V | tail -1)
+ma=$(ls -d "$DEPS"/miniaudio-*/ | sort -V | tail -1)
+cat >"$CACHE_ROOT/deps.cmake" <<EOT
+set(YRRA_SDL3_PREFIX "${sdl%/}" CACHE PATH "")
+set(YRRA_IMGUI_DIR "${im%/}" CACHE PATH "")
+set(YRRA_MINIAUDIO_DIR "${ma%/}/include" CACHE PATH "")
+EOT
+log "dependencies ready ($CACHE_ROOT/deps.cmake)"
