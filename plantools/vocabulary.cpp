@@ -1,0 +1,407 @@
+#include "plantools/vocabulary.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace ortex {
+
+namespace {
+
+constexpr const char* kNamespaceNames[kNamespaceCount] = {
+    "Message",  "CollisionObject", "Behavior",        "Agenda",  "Action",
+    "Decision", "BehaviorParam",   "InteractorParam", "Pronoun", "Object",
+};
+
+constexpr const char* kDefaultEnumNames[kNamespaceCount] = {
+    "ID_MSG",
+    "CollisionObjectID",
+    "Behavior_IDs",
+    "AgendaItemIDs",
+    "ActionFunctionIDs",
+    "DecisionFunctionIDs",
+    "BehaviorSetParamFnIDs",
+    "InteractorSetParamFnIDs",
+    "Pronouns",
+    "ID_MOD",
+};
+
+bool is_space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_alpha(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_hex(unsigned char c) {
+    return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+bool starts_identifier(unsigned char c) {
+    return is_alpha(c) || c == '_';
+}
+bool in_identifier(unsigned char c) {
+    return is_alpha(c) || is_digit(c) || c == '_';
+}
+
+}  // namespace
+
+const char* namespace_name(std::uint8_t ns) {
+    return ns < kNamespaceCount ? kNamespaceNames[ns] : "?";
+}
+
+const char* default_namespace_enum_name(std::uint8_t ns) {
+    return ns < kNamespaceCount ? kDefaultEnumNames[ns] : "";
+}
+
+std::string short_name(std::string_view name) {
+    if (name.size() >= 4 && name.substr(0, 3) == "id_") {
+        const std::size_t underscore = name.find('_', 3);
+        if (underscore != std::string_view::npos && underscore + 1 < name.size()) {
+            return std::string(name.substr(underscore + 1));
+        }
+    }
+    return std::string(name);
+}
+
+bool read_text_file(const std::string& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    out = std::move(contents).str();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Enum
+
+Enum::Enum(std::string type_name) : type_name(std::move(type_name)) {}
+
+std::int32_t Enum::add(const std::string& name, std::int32_t value) {
+    if (auto it = by_name.find(name); it != by_name.end()) {
+        return (value < 0 || value == it->second) ? it->second : -1;
+    }
+    if (value < 0) value = size();
+    if (value > kMaxEnumValue) return -1;
+    if (static_cast<std::size_t>(value) >= names.size()) names.resize(static_cast<std::size_t>(value) + 1);
+    names[static_cast<std::size_t>(value)] = name;
+    by_name.emplace(name, value);
+    by_short_name.emplace(short_name(name), value);  // keeps an existing entry
+    return value;
+}
+
+std::int32_t Enum::lookup(std::string_view name) const {
+    if (auto it = by_name.find(name); it != by_name.end()) return it->second;
+    if (auto it = by_short_name.find(name); it != by_short_name.end()) return it->second;
+    return -1;
+}
+
+const std::string* Enum::name(std::int32_t value) const {
+    if (value < 0 || static_cast<std::size_t>(value) >= names.size()) return nullptr;
+    const std::string& n = names[static_cast<std::size_t>(value)];
+    return n.empty() ? nullptr : &n;
+}
+
+std::string Enum::short_name_of(std::int32_t value) const {
+    const std::string* n = name(value);
+    return n ? short_name(*n) : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Vocabulary
+
+Vocabulary::Vocabulary() {
+    for (std::uint8_t ns = 0; ns < kNamespaceCount; ++ns) namespace_enum_names[ns] = kDefaultEnumNames[ns];
+}
+
+Enum& Vocabulary::ensure_enum(const std::string& type_name) {
+    if (auto it = by_type_name.find(type_name); it != by_type_name.end()) return *it->second;
+    enums.push_back(std::make_unique<Enum>(type_name));
+    Enum* e = enums.back().get();
+    by_type_name.emplace(type_name, e);
+    return *e;
+}
+
+Enum* Vocabulary::find_enum(std::string_view type_name) {
+    auto it = by_type_name.find(type_name);
+    return it != by_type_name.end() ? it->second : nullptr;
+}
+
+const Enum* Vocabulary::find_enum(std::string_view type_name) const {
+    auto it = by_type_name.find(type_name);
+    return it != by_type_name.end() ? it->second : nullptr;
+}
+
+std::vector<std::string> Vocabulary::enum_names() const {
+    std::vector<std::string> out;
+    out.reserve(enums.size());
+    for (const auto& e : enums) out.push_back(e->type_name);
+    return out;
+}
+
+const std::string* Vocabulary::name(std::uint8_t ns, std::int32_t value) const {
+    const Enum* e = namespace_enum(ns);
+    return e ? e->name(value) : nullptr;
+}
+
+const std::string& Vocabulary::namespace_enum_name(std::uint8_t ns) const {
+    // Out of range is the caller's fault; answer as for a namespace without an enum.
+    static const std::string kNone;
+    return ns < kNamespaceCount ? namespace_enum_names[ns] : kNone;
+}
+
+void Vocabulary::set_namespace_enum_name(std::uint8_t ns, std::string type_name) {
+    if (ns < kNamespaceCount) namespace_enum_names[ns] = std::move(type_name);
+}
+
+Enum* Vocabulary::namespace_enum(std::uint8_t ns) {
+    return find_enum(namespace_enum_name(ns));
+}
+
+const Enum* Vocabulary::namespace_enum(std::uint8_t ns) const {
+    return find_enum(namespace_enum_name(ns));
+}
+
+Enum& Vocabulary::ensure_namespace_enum(std::uint8_t ns) {
+    return ensure_enum(namespace_enum_name(ns));
+}
+
+std::int32_t Vocabulary::add_to_namespace(std::uint8_t ns, const std::string& name) {
+    return ensure_namespace_enum(ns).add(name, -1);
+}
+
+std::int32_t Vocabulary::lookup(std::uint8_t ns, std::string_view name) const {
+    const Enum* e = namespace_enum(ns);
+    return e ? e->lookup(name) : -1;
+}
+
+bool Vocabulary::merge_into_namespace(std::uint8_t ns, std::string_view source_type_name) {
+    const Enum* source = find_enum(source_type_name);
+    if (!source) return false;
+    Enum& target = ensure_namespace_enum(ns);
+    if (&target == source || source->names.empty()) return true;
+    for (const std::string& n : source->names) {
+        if (!n.empty() && target.lookup(n) >= 0) return false;
+    }
+    for (const std::string& n : source->names) {
+        if (!n.empty()) target.add(n, -1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Enum headers
+
+namespace {
+
+// Line comments become one LF, block comments one space. Quotes are not special.
+std::string strip_comments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (text[i] == '/' && i + 1 < n && text[i + 1] == '/') {
+            const std::size_t lf = text.find('\n', i + 2);
+            out += '\n';
+            i = lf == std::string_view::npos ? n : lf + 1;
+        } else if (text[i] == '/' && i + 1 < n && text[i + 1] == '*') {
+            // The closing star must lie at least two bytes after the slash: "/*/" stays open.
+            const std::size_t close = text.find("*/", i + 2);
+            out += ' ';
+            i = close == std::string_view::npos ? n : close + 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+class HeaderParser {
+public:
+    HeaderParser(Vocabulary& vocabulary, std::string_view text, std::string* error)
+        : m_vocabulary(vocabulary), m_text(text), m_error(error) {}
+
+    bool Run() {
+        const std::size_t n = m_text.size();
+        std::string pending;
+        int anonymous = 0;
+        while (m_pos < n) {
+            const unsigned char c = Byte();
+            if (c == '#') {
+                const std::size_t lf = m_text.find('\n', m_pos);
+                if (lf == std::string_view::npos) return true;
+                m_pos = lf;  // the LF itself is scanned next
+                continue;
+            }
+            if (starts_identifier(c)) {
+                std::string word = ReadIdentifier();
+                if (word != "enum" && word != "typedef") pending = std::move(word);
+                continue;
+            }
+            if (c == ';') {
+                pending.clear();
+            } else if (c == '{') {
+                ++m_pos;
+                std::string type_name = pending.empty() ? "enum#" + std::to_string(anonymous++) : pending;
+                pending.clear();
+                if (!ParseBody(m_vocabulary.ensure_enum(type_name))) return false;
+                continue;
+            }
+            ++m_pos;
+        }
+        return true;
+    }
+
+private:
+    unsigned char Byte() const {
+        return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : 0;
+    }
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    void SkipSpace() {
+        while (!AtEnd() && is_space(Byte())) ++m_pos;
+    }
+
+    std::string ReadIdentifier() {
+        const std::size_t start = m_pos;
+        while (!AtEnd() && in_identifier(Byte())) ++m_pos;
+        return std::string(m_text.substr(start, m_pos - start));
+    }
+
+    bool Fail(std::string message) {
+        if (m_error) *m_error = std::move(message);
+        return false;
+    }
+
+    // An integer literal as strtol with base 0 reads it, saturated to 32 bits.
+    bool ReadLiteral(std::int64_t& value) {
+        bool negative = false;
+        if (Byte() == '-' || Byte() == '+') {
+            negative = Byte() == '-';
+            ++m_pos;
+        }
+        int base = 10;
+        if (Byte() == '0' && (m_pos + 1 < m_text.size()) &&
+            (m_text[m_pos + 1] == 'x' || m_text[m_pos + 1] == 'X') && m_pos + 2 < m_text.size() &&
+            is_hex(static_cast<unsigned char>(m_text[m_pos + 2]))) {
+            base = 16;
+            m_pos += 2;
+        } else if (Byte() == '0') {
+            base = 8;
+        }
+        std::uint64_t magnitude = 0;
+        bool any = false;
+        constexpr std::uint64_t kCap = std::uint64_t{1} << 32;  // beyond every 32-bit limit
+        for (; !AtEnd(); ++m_pos) {
+            const unsigned char c = Byte();
+            int digit;
+            if (is_digit(c)) {
+                digit = c - '0';
+            } else if (base == 16 && is_hex(c)) {
+                digit = (c | 0x20) - 'a' + 10;
+            } else {
+                break;
+            }
+            if (digit >= base) break;
+            any = true;
+            magnitude = std::min(
+                kCap, magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit));
+        }
+        if (!any) return false;
+        const std::int64_t signed_value =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        value = std::clamp<std::int64_t>(signed_value, INT32_MIN, INT32_MAX);
+        return true;
+    }
+
+    bool ParseBody(Enum& e) {
+        // 64 bits, so that counting on from a large explicit value cannot wrap.
+        std::int64_t running = e.size();
+        for (;;) {
+            while (!AtEnd() && (is_space(Byte()) || Byte() == ',')) ++m_pos;
+            if (AtEnd()) return Fail("unterminated enum " + e.type_name);
+            const unsigned char c = Byte();
+            if (c == '}') {
+                ++m_pos;
+                return true;
+            }
+            if (!starts_identifier(c)) {
+                return Fail(std::string("unexpected '") + static_cast<char>(c) + "' in enum " + e.type_name);
+            }
+            std::string member = ReadIdentifier();
+            SkipSpace();
+            if (Byte() == '=' && !AtEnd()) {
+                ++m_pos;
+                SkipSpace();
+                if (!ReadLiteral(running)) return Fail("bad value for " + member + " in enum " + e.type_name);
+            }
+            if (running < 0) return Fail("negative value for " + member);
+            if (running > kMaxEnumValue)
+                return Fail("value too large for " + member + " in enum " + e.type_name);
+            if (e.add(member, static_cast<std::int32_t>(running)) < 0) {
+                return Fail("duplicate symbol " + member + " in enum " + e.type_name);
+            }
+            ++running;
+        }
+    }
+
+    Vocabulary& m_vocabulary;
+    std::string_view m_text;
+    std::string* m_error;
+    std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+bool Vocabulary::parse_header(std::string_view text, std::string* error) {
+    const std::string cleaned = strip_comments(text);
+    return HeaderParser(*this, cleaned, error).Run();
+}
+
+bool Vocabulary::parse_header_file(const std::string& path, std::string* error) {
+    std::string text;
+    return read_text_file(path, text, error) && parse_header(text, error);
+}
+
+// ---------------------------------------------------------------------------
+// Name lists
+
+void Vocabulary::add_list(const std::string& type_name, std::string_view text, const ListFormat& format) {
+    Enum& e = ensure_enum(type_name);
+    std::int64_t index = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) lf = text.size();
+        if (index >= format.skip_lines) {
+            std::size_t b = start;
+            while (b < lf && is_space(static_cast<unsigned char>(text[b]))) ++b;
+            std::size_t end = b;
+            while (end < lf && !is_space(static_cast<unsigned char>(text[end]))) ++end;
+            const std::string_view word = text.substr(b, end - b);
+            const bool skipped = word.empty() ||
+                                 (!format.skip_prefix.empty() && word.starts_with(format.skip_prefix)) ||
+                                 (!format.require_prefix.empty() && !word.starts_with(format.require_prefix));
+            if (!skipped) e.add(std::string(word), -1);
+        }
+        ++index;
+        start = lf + 1;
+    }
+}
+
+bool Vocabulary::parse_list_file(const std::string& type_name, const std::string& path,
+                                 const ListFormat& format, std::string* error) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    add_list(type_name, text, format);
+    return true;
+}
+
+}  // namespace ortex

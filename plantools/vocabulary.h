@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ortex {
+
+// The ten operand namespaces of the plan language.
+enum class Namespace : std::uint8_t {
+    Message = 0,
+    CollisionObject = 1,
+    Behavior = 2,
+    Agenda = 3,
+    Action = 4,
+    Decision = 5,
+    BehaviorParam = 6,
+    InteractorParam = 7,
+    Pronoun = 8,
+    Object = 9,
+};
+constexpr std::uint8_t kNamespaceCount = 10;
+
+// "?" above 9.
+const char* namespace_name(std::uint8_t ns);
+// Empty above 9.
+const char* default_namespace_enum_name(std::uint8_t ns);
+
+// 'id_MSG_Foo' -> 'Foo', 'id_SND_Big_Hit' -> 'Big_Hit'; any other name is its own.
+std::string short_name(std::string_view name);
+
+// The whole file, bytes as they are (CR LF stays). "cannot open " + path on failure.
+bool read_text_file(const std::string& path, std::string& out, std::string* error = nullptr);
+
+// Member values are kept in a dense table, so they are bounded; a header that
+// asks for more is refused rather than sizing a huge table.
+constexpr std::int32_t kMaxEnumValue = (1 << 20) - 1;
+
+class Enum {
+public:
+    explicit Enum(std::string type_name);
+
+    // The member's value; a negative value means the next free one. -1 when the
+    // name is already a member with another value, or the value is beyond
+    // kMaxEnumValue. Nothing changes then.
+    std::int32_t add(const std::string& name, std::int32_t value = -1);
+    // By full name, else by short name, else -1.
+    std::int32_t lookup(std::string_view name) const;
+    // Null for a negative value, a value beyond the table or an empty slot.
+    const std::string* name(std::int32_t value) const;
+    std::string short_name_of(std::int32_t value) const;
+    std::int32_t size() const { return static_cast<std::int32_t>(names.size()); }
+
+    std::string type_name;
+    // Indexed by value; an empty text marks a value without a member.
+    std::vector<std::string> names;
+    std::map<std::string, std::int32_t, std::less<>> by_name;
+    // The first member that produced a short name keeps it.
+    std::map<std::string, std::int32_t, std::less<>> by_short_name;
+};
+
+struct ListFormat {
+    std::int64_t skip_lines = 0;  // lines with a smaller index (from 0) are ignored
+    std::string skip_prefix;      // a word beginning with it is ignored (empty: no rule)
+    std::string require_prefix;   // when non-empty, other words are ignored
+};
+
+class Vocabulary {
+public:
+    Vocabulary();
+
+    Enum& ensure_enum(const std::string& type_name);
+    Enum* find_enum(std::string_view type_name);
+    const Enum* find_enum(std::string_view type_name) const;
+    std::vector<std::string> enum_names() const;
+
+    // The namespace number of these must be 0 to 9.
+    const std::string* name(std::uint8_t ns, std::int32_t value) const;
+    const std::string& namespace_enum_name(std::uint8_t ns) const;
+    void set_namespace_enum_name(std::uint8_t ns, std::string type_name);  // ignores ns above 9
+    Enum* namespace_enum(std::uint8_t ns);
+    const Enum* namespace_enum(std::uint8_t ns) const;
+    Enum& ensure_namespace_enum(std::uint8_t ns);
+    std::int32_t add_to_namespace(std::uint8_t ns, const std::string& name);
+    std::int32_t lookup(std::uint8_t ns, std::string_view name) const;
+    // Appends the members of another enum to a namespace's enum, all or none:
+    // false when the source is missing or one of its names already resolves there.
+    bool merge_into_namespace(std::uint8_t ns, std::string_view source_type_name);
+
+    // Parses the C enums of a header into this vocabulary. On failure the
+    // message goes to the error text and whatever was added stays.
+    bool parse_header(std::string_view text, std::string* error = nullptr);
+    bool parse_header_file(const std::string& path, std::string* error = nullptr);
+    // Adds the first word of each accepted line at the next free value.
+    void add_list(const std::string& type_name, std::string_view text, const ListFormat& format);
+    bool parse_list_file(const std::string& type_name, const std::string& path, const ListFormat& format,
+                         std::string* error = nullptr);
+
+    std::vector<std::unique_ptr<Enum>> enums;  // in order of creation
+    std::map<std::string, Enum*, std::less<>> by_type_name;
+    std::array<std::string, kNamespaceCount> namespace_enum_names;
+};
+
+}  // namespace ortex
