@@ -31,7 +31,8 @@ std::string OriginalImage::string_at(int64_t offset) const {
     const auto* begin = bytes.data() + offset;
     const auto* end = bytes.data() + bytes.size();
     const auto* stop = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(end - begin)));
-    return std::string(reinterpret_cast<const char*>(begin), stop != nullptr ? stop : end);
+    return std::string(reinterpret_cast<const char*>(begin),
+                       static_cast<size_t>((stop != nullptr ? stop : end) - begin));
 }
 
 uint8_t OriginalImage::byte_at(int64_t offset) const {
@@ -97,7 +98,8 @@ OriginalImage build_original_image() {
 
 OriginalSymbols::OriginalSymbols() : image(std::make_unique<SymbolImage>()) {
     static_cast<OriginalImage&>(*image) = build_original_image();
-    for (int i = 0; i < 10; ++i) namespace_enums.emplace_back(default_namespace_enum_name(static_cast<uint8_t>(i)));
+    for (int i = 0; i < 10; ++i)
+        namespace_enums.emplace_back(default_namespace_enum_name(static_cast<uint8_t>(i)));
 }
 
 OriginalSymbols::OriginalSymbols(const OriginalSymbols& other)

@@ -21,9 +21,13 @@ namespace {
 
 const char* const kNotBuilt1999 = "the 1999 symbol-file model (dialects 2 and 3) is not built yet";
 
-bool is_number_start(char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool is_number_start(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -36,7 +40,8 @@ void SymbolRowWriter::add(const std::string& name, int32_t value, const std::str
     // fit are refused rather than wrapped.
     if (needed + 65536 > std::numeric_limits<int32_t>::max())
         throw std::length_error("symbol files too large for the modelled compiler image");
-    if (static_cast<int64_t>(image.bytes.size()) < needed) image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
+    if (static_cast<int64_t>(image.bytes.size()) < needed)
+        image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
     std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
     // The value lands over bytes 36 to 39 of a long name, as in the original.
     image.set_word_at(row + 36, static_cast<uint32_t>(value));
@@ -52,7 +57,8 @@ void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) 
     image.set_word_at(end_row + 36, 0xFFFFFFFFu);
 
     const int64_t rows_end = end_row + row_size;
-    const int64_t area_end = rows_end <= default_symbol_area_end ? default_symbol_area_end : (rows_end + 31) / 32 * 32;
+    const int64_t area_end =
+        rows_end <= default_symbol_area_end ? default_symbol_area_end : (rows_end + 31) / 32 * 32;
     const int64_t new_size = area_end + message_interactor_area;
     if (new_size > std::numeric_limits<int32_t>::max())
         throw std::length_error("symbol files too large for the modelled compiler image");
@@ -67,8 +73,9 @@ void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) 
         if (faithful) {
             record.name = image.string_at(symbol_rows_offset + int64_t{row_size} * static_cast<int64_t>(i));
         } else if (warnings != nullptr) {
-            warnings->push_back("symbol " + record.name +
-                                " is longer than 35 characters: the original compiler could not have looked it up");
+            warnings->push_back(
+                "symbol " + record.name +
+                " is longer than 35 characters: the original compiler could not have looked it up");
         }
     }
 }
@@ -78,7 +85,8 @@ void load_symbol_text(OriginalImage& image, const std::string& text) {
         load_plan_source(image, text);
     } catch (const Thrown&) {
         throw std::runtime_error(
-            "symbol file of 79999 bytes or more: the original throws \"This plan file is too large\" while loading "
+            "symbol file of 79999 bytes or more: the original throws \"This plan file is too large\" while "
+            "loading "
             "symbols");
     }
 }
@@ -87,9 +95,10 @@ std::string read_symbol_token(OriginalImage& image, TokenSink& sink, bool faithf
                               std::vector<std::string>* warnings) {
     std::string token = image.read_token(sink);
     if (token.size() >= 40) {
-        std::string message = "symbol file token '" + token +
-                              "' is 40 bytes or longer: the original compiler's LoadSymbols would overwrite its "
-                              "counters";
+        std::string message =
+            "symbol file token '" + token +
+            "' is 40 bytes or longer: the original compiler's LoadSymbols would overwrite its "
+            "counters";
         if (faithful) throw std::runtime_error(message);
         if (warnings != nullptr) warnings->push_back(std::move(message));
     }
@@ -133,8 +142,10 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
         std::string enum_name;
         if (image.position > image.source_length) {
             if (faithful)
-                throw std::runtime_error("enumIDs.h has no '{': the original LoadSymbols would scan past its buffer");
-            warnings->push_back("enumIDs.h has no '{' (no enum): the original LoadSymbols would scan past its buffer");
+                throw std::runtime_error(
+                    "enumIDs.h has no '{': the original LoadSymbols would scan past its buffer");
+            warnings->push_back(
+                "enumIDs.h has no '{' (no enum): the original LoadSymbols would scan past its buffer");
         } else if (image.position < image.source_length) {
             enum_name = trailing_identifier(text, image.position);
         }
@@ -214,7 +225,8 @@ OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* erro
     return parse_symbols_1996(files, faithful);
 }
 
-OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error, const Scene*) {
+OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
+                                  const Scene*) {
     if (dialect == 2 || dialect == 3) {
         if (error == nullptr) throw std::runtime_error(kNotBuilt1999);
         *error = kNotBuilt1999;
@@ -273,7 +285,8 @@ OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {
         }
     }
     writer.finish(false, &symbols.warnings);
-    symbols.namespace_enums.assign(vocabulary.namespace_enum_names.begin(), vocabulary.namespace_enum_names.end());
+    symbols.namespace_enums.assign(vocabulary.namespace_enum_names.begin(),
+                                   vocabulary.namespace_enum_names.end());
     return symbols;
 }
 

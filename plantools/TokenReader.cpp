@@ -12,8 +12,12 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 
-bool is_separator(char c) { return c == '\t' || c == ' ' || c == '&' || c == ','; }
-bool is_line_end_byte(char c) { return c == kCR || c == kLF; }
+bool is_separator(char c) {
+    return c == '\t' || c == ' ' || c == '&' || c == ',';
+}
+bool is_line_end_byte(char c) {
+    return c == kCR || c == kLF;
+}
 
 }  // namespace
 
@@ -43,7 +47,8 @@ void load_plan_source(OriginalImage& image, const std::string& text) {
     if (image.faithful) {
         // The original's buffer is fixed; what lies after the new text's
         // terminator is left from earlier texts and stays readable.
-        if (image.source.size() < static_cast<size_t>(source_buffer_size)) image.source.resize(source_buffer_size, 0);
+        if (image.source.size() < static_cast<size_t>(source_buffer_size))
+            image.source.resize(source_buffer_size, 0);
         const size_t copied = std::min(n, static_cast<size_t>(source_text_limit));
         std::memcpy(image.source.data(), text.data(), copied);
         image.source_length = static_cast<int32_t>(copied);
@@ -77,14 +82,19 @@ char OriginalImage::source_byte(int64_t pos) const {
         if (w >= words.size()) return 0;
         return static_cast<char>((words[w] >> (8 * (k % 4))) & 0xFF);
     }
-    throw Hazard{"hang",
-                 "the original compiler would scan past the end of its source buffer looking for a line end (a "
-                 "comment or bare CR at the end of the file)"};
+    throw Hazard{
+        "hang",
+        "the original compiler would scan past the end of its source buffer looking for a line end (a "
+        "comment or bare CR at the end of the file)"};
 }
 
-char OriginalImage::current_byte() const { return source_byte(position); }
+char OriginalImage::current_byte() const {
+    return source_byte(position);
+}
 
-bool OriginalImage::at_separator() const { return is_separator(current_byte()); }
+bool OriginalImage::at_separator() const {
+    return is_separator(current_byte());
+}
 
 bool OriginalImage::at_comment() const {
     const char c = current_byte();
@@ -130,7 +140,8 @@ std::string OriginalImage::read_token(TokenSink& sink, int32_t* start) {
                 skip_separators();
                 break;
             }
-            if ((c == '/' && (source_byte(int64_t{position} + 1) == '/' || source_byte(int64_t{position} + 1) == '*')) ||
+            if ((c == '/' &&
+                 (source_byte(int64_t{position} + 1) == '/' || source_byte(int64_t{position} + 1) == '*')) ||
                 c == '(' || c == '#' || is_line_end_byte(c)) {
                 skip_line();
                 break;

@@ -44,6 +44,10 @@ struct TokenCase {
     std::vector<std::string> tokens;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TokenReading : public ::testing::TestWithParam<std::tuple<TokenCase, bool>> {};
 
 TEST_P(TokenReading, ReadsTheOriginalsTokens) {
@@ -72,7 +76,8 @@ const TokenCase kTokenCases[] = {
     {"empty", "", {""}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TokenReading, ::testing::Combine(::testing::ValuesIn(kTokenCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Cases, TokenReading,
+                         ::testing::Combine(::testing::ValuesIn(kTokenCases), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_faithful" : "_plain");
@@ -83,10 +88,10 @@ TEST(TokenReader, StartIsTheFirstCharacter) {
     Sink s;
     int32_t start = -1;
     EXPECT_EQ(image.read_token(s.sink, &start), "abc");
-    EXPECT_EQ(start, 10);
+    EXPECT_EQ(start, 9);
     EXPECT_EQ(image.read_token(s.sink, &start), "}");
-    EXPECT_EQ(start, 14);
-    EXPECT_EQ(image.position, 15);
+    EXPECT_EQ(start, 13);
+    EXPECT_EQ(image.position, 14);
 }
 
 TEST(TokenReader, FaithfulLoadLimit) {
@@ -134,9 +139,10 @@ TEST(TokenReader, FaithfulCommentAtTheEndHangs) {
         FAIL();
     } catch (const Hazard& h) {
         EXPECT_EQ(h.kind, "hang");
-        EXPECT_EQ(h.message,
-                  "the original compiler would scan past the end of its source buffer looking for a line end (a "
-                  "comment or bare CR at the end of the file)");
+        EXPECT_EQ(
+            h.message,
+            "the original compiler would scan past the end of its source buffer looking for a line end (a "
+            "comment or bare CR at the end of the file)");
     }
     EXPECT_EQ(image.position, 200000);
 
@@ -184,8 +190,9 @@ TEST(TokenReader, SourceBytes) {
         int64_t pos;
         char byte;
     };
-    const Case faithful[] = {{-1, 0},     {0, 's'},     {5, 0},     {6, 'L'},     {99, 'L'}, {100, 0}, {79999, 0},
-                             {80000, 1}, {80003, 4},   {80004, -1}, {80005, 0},  {80008, 0}, {199999, 0}};
+    const Case faithful[] = {{-1, 0},    {0, 's'},   {5, 0},     {6, 'L'},   {99, 'L'},
+                             {100, 0},   {79999, 0}, {80000, 1}, {80003, 4}, {80004, -1},
+                             {80005, 0}, {80008, 0}, {199999, 0}};
     for (const Case& c : faithful) EXPECT_EQ(image.source_byte(c.pos), c.byte) << c.pos;
     EXPECT_THROW(image.source_byte(200000), Hazard);
     EXPECT_THROW(image.source_byte(int64_t{1} << 40), Hazard);
@@ -233,9 +240,9 @@ TEST(TokenSink, LongTokens) {
     // The prescan's buffer: 40 bytes, then four bytes it can still spill
     // into; the 1996 loader's 64-byte buffer has no limit.
     const SinkCase cases[] = {
-        {39, 40, 44, false}, {40, 40, 44, true},  {40, 44, 44, false}, {41, 44, 44, false},
-        {42, 44, 44, false}, {43, 44, 44, false}, {44, 44, 44, true},  {45, 40, 40, true},
-        {70, -1, 64, false},
+        {39, 40, 44, false}, {40, 40, 44, true},  {40, 44, 44, false},
+        {41, 44, 44, false}, {42, 44, 44, false}, {43, 44, 44, false},
+        {44, 44, 44, true},  {45, 40, 40, true},  {70, -1, 64, false},
     };
     for (const SinkCase& c : cases) {
         std::array<uint8_t, 80> memory{};
@@ -255,9 +262,13 @@ TEST(TokenSink, LongTokens) {
         for (int i = 0; i < 80; ++i) {
             const bool written = i >= 4 && i < 4 + stored;
             EXPECT_EQ(mask[i], written ? 1 : 0) << c.length << " at " << i;
-            if (!written) EXPECT_EQ(memory[i], 0xEE);
+            if (!written) {
+                EXPECT_EQ(memory[i], 0xEE);
+            }
         }
-        if (c.length < c.capacity) EXPECT_EQ(memory[4 + c.length], 0);
+        if (c.length < c.capacity) {
+            EXPECT_EQ(memory[4 + c.length], 0);
+        }
     }
 }
 

@@ -81,10 +81,11 @@ std::string SoundListText() {
 
 std::string InfoTextListText() {
     // A hundred entries: the match and the key handlers show entries up to 93.
-    std::string text = "# HUD texts\r\n"
-                       "GOAL 10 Goal!\r\n"
-                       "FOUL 11 Foul play\r\n"
-                       "TIMEOUT 12 Time out\r\n";
+    std::string text =
+        "# HUD texts\r\n"
+        "GOAL 10 Goal!\r\n"
+        "FOUL 11 Foul play\r\n"
+        "TIMEOUT 12 Time out\r\n";
     for (int i = 3; i < 100; ++i) {
         const std::string n = std::to_string(i);
         text += "TEXT_" + n + " " + n + " Message " + n + "\r\n";
