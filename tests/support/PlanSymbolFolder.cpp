@@ -65,7 +65,7 @@ std::string PlanEnumHeaderText() {
 
 std::string AnimAssemblyListText() {
     return "Assembly\tName\tNotes\r\n"
-           "AA_Idle\tstanding\r\n"
+           "AA_Idle\tstanding still\r\n"
            "AA_Run\t12\t30\r\n"
            "# turns\r\n"
            "AA_TurnLeft\r\n";
