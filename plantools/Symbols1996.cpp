@@ -226,13 +226,23 @@ OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* erro
 }
 
 OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
-                                  const Scene*) {
-    if (dialect == 2 || dialect == 3) {
-        if (error == nullptr) throw std::runtime_error(kNotBuilt1999);
-        *error = kNotBuilt1999;
-        return OriginalSymbols();
+                                  const Scene* scene) {
+    if (dialect != 2 && dialect != 3) return load_symbols_1996(game_dir, error, dialect == 1);
+    SymbolFiles files;
+    std::string text;
+    if (read_game_file(game_dir, "reservedEnumIDs.h", text) || read_game_file(game_dir, "RENUMIDS.H", text))
+        files.reserved_ids = std::move(text);
+    if (read_game_file(game_dir, "enumIDs.h", text)) files.enum_ids = std::move(text);
+    if (read_game_file(game_dir, "AnimData/Animassm.txt", text)) files.anim_assm = std::move(text);
+    if (read_game_file(game_dir, "SndFiles.lst", text)) files.snd_files = std::move(text);
+    if (files.reserved_ids && files.enum_ids) {
+        if (error != nullptr) error->clear();
+        return parse_symbol_file(files, dialect, scene);
     }
-    return load_symbols_1996(game_dir, error, dialect == 1);
+    const std::string message = "no reservedEnumIDs.h and enumIDs.h in " + game_dir;
+    if (error == nullptr) throw std::runtime_error(message);
+    *error = message;
+    return OriginalSymbols();
 }
 
 OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene*) {

@@ -228,6 +228,12 @@ TEST(SymbolTable, FindFileNoCase) {
 TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
     TempDir dir;
     testsupport::WritePlanSymbolFiles(dir.Path());
+    SymbolTable missing;
+    missing.dialect = 3;
+    std::string message;
+    EXPECT_FALSE(load_vocabulary(missing, dir.Str(), &message));
+    EXPECT_EQ(message, "no reservedEnumIDs.h and enumIDs.h in " + dir.Str());
+    WriteFileText(dir.Path() / "reservedEnumIDs.h", "enum reservedMsgIDs { id_MSG_R };");
     for (uint8_t dialect : {2, 3}) {
         SymbolTable table;
         table.dialect = dialect;
