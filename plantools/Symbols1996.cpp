@@ -39,7 +39,7 @@ void SymbolRowWriter::add(const std::string& name, int32_t value, const std::str
     // The image is addressed with 32-bit offsets; symbol files that would not
     // fit are refused rather than wrapped.
     if (needed + 65536 > std::numeric_limits<int32_t>::max())
-        throw std::length_error("symbol files too large for the modelled compiler image");
+        throw std::runtime_error("symbol files too large for the modelled compiler image");
     if (static_cast<int64_t>(image.bytes.size()) < needed)
         image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
     std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
@@ -61,7 +61,7 @@ void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) 
         rows_end <= default_symbol_area_end ? default_symbol_area_end : (rows_end + 31) / 32 * 32;
     const int64_t new_size = area_end + message_interactor_area;
     if (new_size > std::numeric_limits<int32_t>::max())
-        throw std::length_error("symbol files too large for the modelled compiler image");
+        throw std::runtime_error("symbol files too large for the modelled compiler image");
     image.symbol_rows_end = static_cast<int32_t>(rows_end);
     image.symbol_area_end = static_cast<int32_t>(area_end);
     image.size = static_cast<int32_t>(new_size);
