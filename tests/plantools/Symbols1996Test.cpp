@@ -191,8 +191,7 @@ TEST(Symbols1996, LongNamesAsTheOriginalSawThem) {
 
 TEST(Symbols1996, ValueWithoutZeroByteRunsIntoTheNextRow) {
     const std::string name = std::string(36, 'v');
-    std::string list = "title\r\n";
-    // 0x01010101 symbols are too many; use the row writer directly.
+    // A value without a 0 byte needs too many symbols; use the row writer.
     OriginalSymbols symbols;
     SymbolRowWriter writer(symbols);
     writer.add(name, 0x44434241, "E");
