@@ -32,6 +32,10 @@ void FormatInto(std::string& out, const char* format, va_list args) {
 }  // namespace
 
 int32_t g_PreviousAppState = 0;
+bool g_FullScreen = false;
+bool g_KeepDromeShaded = false;
+bool g_SoundOffSwitch = false;
+SDL_Window* g_MainWindow = nullptr;
 
 bool IsBatchMode() {
     return g_BatchMode;

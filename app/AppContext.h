@@ -86,6 +86,16 @@ void SetBatchMode(bool on);
 // The application state seen by the last run of the application-state handler.
 extern int32_t g_PreviousAppState;
 
+// The command-line switches "-f"/"-w", "-m" and "-s".
+extern bool g_FullScreen;
+extern bool g_KeepDromeShaded;
+extern bool g_SoundOffSwitch;
+
+// The main window, null before it is created and after it is destroyed. Kept
+// here so that the layers that draw into it need not know the shell.
+struct SDL_Window;
+extern SDL_Window* g_MainWindow;
+
 // Shows SDL's last error text as a message.
 void ReportSdlError();
 
