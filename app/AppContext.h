@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/PathString.h"
+
 #if defined(__GNUC__)
 #define YRRA_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #else
@@ -51,13 +53,13 @@ public:
     EndProcessFn SetEndProcess(EndProcessFn endProcess);
     [[noreturn]] void EndProcess(int exitCode);
 
-    std::string dataFolder;
-    std::string menuArtFolder;
-    std::string animFolder;
-    std::string modelFolder;
-    std::string plansFolder;
-    std::string soundsFolder;
-    std::string texturesFolder;
+    PathString dataFolder;
+    PathString menuArtFolder;
+    PathString animFolder;
+    PathString modelFolder;
+    PathString plansFolder;
+    PathString soundsFolder;
+    PathString texturesFolder;
     float lightAngles[3] = {0, 0, 0};
     int32_t frameRate = 0;
     bool windowReady = false;
@@ -65,8 +67,8 @@ public:
     bool hasFocus = false;
     uint16_t savedMatchState = 1;
     int32_t screenSaverState = 1;
-    std::string windowTitle;
-    std::string messageBuffer;
+    PathString windowTitle;
+    PathString messageBuffer;
     void (*exitCallback)() = nullptr;
 
 private:
