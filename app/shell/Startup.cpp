@@ -12,7 +12,6 @@
 #include "app/GameClock.h"
 #include "app/GameSingletons.h"
 #include "app/GameText.h"
-bool LoadGameTexts(const char* folder);  // TEMPORARY
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
 #include "app/shell/FrontEndStates.h"
