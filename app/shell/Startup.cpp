@@ -76,7 +76,7 @@ bool StartApplication(const std::string& line) {
 
 void SetDataFolders() {
     AppContext& app = g_AppContext;
-    app.windowTitle = PathString(reinterpret_cast<const char*>(uintptr_t{67}));
+    app.windowTitle = app.texts.GetText(67);
     PathString base;
     base.Reserve(260);
     if (const char* folder = SDL_GetBasePath()) base.Assign(static_cast<int>(std::strlen(folder)), folder);
@@ -142,9 +142,9 @@ void ShowMessageInBox(const char* message) {
     }
     bool wasEnabled = SetScreenSaverEnabled(true);
     PathString caption(g_AppContext.windowTitle);
-    PathString suffix(reinterpret_cast<const char*>(uintptr_t{35}));
+    const char* suffix = g_AppContext.texts.GetText(35);
     caption.Append(1, " ");
-    caption.Append(suffix.Length(), suffix.c_str());
+    caption.Append(static_cast<int>(std::strlen(suffix)), suffix);
     ShowMessageBox(message, caption.c_str(), 0, kBoxError);
     SetScreenSaverEnabled(wasEnabled);
 }
