@@ -1,6 +1,6 @@
 #include "tests/support/SampleInstall.h"
 
-#include "tests/support/SampleExecutable.h"
+#include "tests/support/SampleTexts.h"
 
 namespace testsupport {
 
@@ -18,7 +18,7 @@ void WriteInstallSkeleton(const fs::path& root) {
 void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
-    WriteSampleExecutable(root);
+    WriteSampleTextsAndSettings(root);
 }
 
 }  // namespace testsupport
