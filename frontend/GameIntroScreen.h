@@ -1,0 +1,4 @@
+#pragma once
+#include "frontend/Screen.h"
+
+class GameIntroScreen : public Screen {};
