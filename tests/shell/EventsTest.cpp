@@ -1,6 +1,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,9 @@ struct LetterboxCase {
     int w, h;
     LetterboxRect box;
 };
+std::ostream& operator<<(std::ostream& out, const LetterboxCase& c) {
+    return out << c.w << "x" << c.h;
+}
 class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxTest, CentredFourByThreeArea) {
@@ -271,6 +275,9 @@ struct KeyCase {
     SDL_Keycode key;
     int virtualKey;
 };
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+    return out << "scancode " << c.scancode << " key " << c.key;
+}
 class VirtualKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeyTest, Translation) {
