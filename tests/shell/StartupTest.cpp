@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/GameClock.h"
 #include "app/GameText.h"
+#include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
 
 namespace {
@@ -80,6 +82,41 @@ TEST_F(StartupTest, DataFoldersHangOffTheProgramFolder) {
     SelectModelFolder(1);
     EXPECT_EQ(std::string(g_AppContext.modelFolder.c_str()), data + "Models\\Mdltxt");
     ParseGameTexts("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
+    int64_t nowMs = 0;
+    static int64_t* clock = &nowMs;
+    g_SteadyClockSource = [] { return g_ProgramStartTime + *clock * 1000000; };
+    g_PreciseSleep = [](int64_t) {};
+    g_FramePacerTarget = 0;
+
+    g_SplashIndex = 0;
+    AdvanceSplash();
+    EXPECT_EQ(g_SplashIndex, 1);
+    for (int64_t t : {1000, 2999}) {
+        nowMs = t;
+        EXPECT_TRUE(UpdateSplash());
+        EXPECT_EQ(g_SplashIndex, 1) << t;
+    }
+    nowMs = 3000;
+    EXPECT_TRUE(UpdateSplash());
+    EXPECT_EQ(g_SplashIndex, 2);
+    EXPECT_EQ(g_SplashStartMs, 3000);
+    nowMs = 6000;
+    UpdateSplash();
+    nowMs = 9000;
+    UpdateSplash();
+    EXPECT_EQ(g_SplashIndex, 0);
+    EXPECT_FALSE(UpdateSplash());
+
+    g_SteadyClockSource = nullptr;
+    g_PreciseSleep = nullptr;
+    g_FramePacerTarget = 0;
 }
 
 }  // namespace
