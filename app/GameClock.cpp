@@ -119,10 +119,14 @@ double FpsCounter::CountFrame() {
         double secondsPerFrame = (static_cast<double>(t - startMs) - steps * stepOverheadMs -
                                   timedSections * sectionOverheadMs - c * drawOverheadMs) /
                                  static_cast<double>(c) * 0.001;
-        if (secondsPerFrame > 0.0) {
+        // Overheads measured larger than the interval give a negative rate, shown as it is; only a
+        // zero time per frame has no rate.
+        if (std::isfinite(secondsPerFrame) && secondsPerFrame != 0.0) {
             rate = 1.0 / secondsPerFrame;
             double rounded = std::floor(rate + 0.5);
-            g_LastFrameRate = rounded >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(rounded);
+            g_LastFrameRate = rounded >= 2147483647.0    ? 2147483647
+                              : rounded <= -2147483648.0 ? INT32_MIN
+                                                         : static_cast<int32_t>(rounded);
             std::memset(g_FpsText, 0, sizeof g_FpsText);
             std::snprintf(g_FpsText, sizeof g_FpsText, "FPS %02d BLIT", g_LastFrameRate);
         }

@@ -163,6 +163,15 @@ TEST_F(FakeClockTest, CounterGivesARateEveryFiveSeconds) {
     now += 5000 * kMs;
     EXPECT_NEAR(fps.CountFrame(), 25.0, 1e-9);
     EXPECT_STREQ(g_FpsText, "FPS 25 BLIT");
+
+    // Overheads larger than the interval give a negative rate, which is shown as it is.
+    fps.drawnFrames = 11;
+    fps.steps = 100;
+    fps.stepOverheadMs = 60.0;
+    now += 5000 * kMs;
+    EXPECT_NEAR(fps.CountFrame(), -10.0, 1e-9);
+    EXPECT_EQ(g_LastFrameRate, -10);
+    EXPECT_STREQ(g_FpsText, "FPS -10 BLIT");
 }
 
 TEST_F(FakeClockTest, CounterWithoutDrawnFramesGivesNoRate) {
