@@ -1,5 +1,7 @@
 #include "app/GameClock.h"
 
+#include "app/AppContext.h"
+
 #include <SDL3/SDL_timer.h>
 
 #include <chrono>
@@ -127,6 +129,7 @@ double FpsCounter::CountFrame() {
             g_LastFrameRate = rounded >= 2147483647.0    ? 2147483647
                               : rounded <= -2147483648.0 ? INT32_MIN
                                                          : static_cast<int32_t>(rounded);
+            g_AppContext.frameRate = g_LastFrameRate;
             std::memset(g_FpsText, 0, sizeof g_FpsText);
             std::snprintf(g_FpsText, sizeof g_FpsText, "FPS %02d BLIT", g_LastFrameRate);
         }

@@ -1,6 +1,9 @@
 # Warnings on for the project's own targets, sanitizers and fuzzing flags for all.
 set(YRRA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The simulation must give the same results on every build: no fused multiply-adds.
+add_compile_options(-ffp-contract=off)
+
 if(YRRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
