@@ -173,10 +173,13 @@ bool read_plan_nodes(std::span<const std::uint32_t> words, const PlanHooks* hook
     return true;
 }
 
-void print_plan_tree(std::string& out, const PlanNode& node, int depth) {
+namespace {
+
+// level counts the statements above this one in the printed tree, whatever the indent.
+void print_node(std::string& out, const PlanNode& node, int depth, int level) {
     const auto indent = [&](int d) { out.append(static_cast<std::size_t>(std::max(0, d)) * 2, ' '); };
     indent(depth);
-    if (depth >= kMaxPlanDepth) {
+    if (level >= kMaxPlanDepth) {
         out += "<statements nested deeper than " + std::to_string(kMaxPlanDepth) + " levels>\n";
         return;
     }
@@ -195,7 +198,7 @@ void print_plan_tree(std::string& out, const PlanNode& node, int depth) {
     out += ")\n";
     for (const PlanOperand& operand : node.operands) {
         if (operand.kind == PlanOperand::Statement && operand.node) {
-            print_plan_tree(out, *operand.node, depth + 1);
+            print_node(out, *operand.node, depth + 1, level + 1);
             continue;
         }
         indent(depth + 1);
@@ -220,6 +223,12 @@ void print_plan_tree(std::string& out, const PlanNode& node, int depth) {
         }
         out += '\n';
     }
+}
+
+}  // namespace
+
+void print_plan_tree(std::string& out, const PlanNode& node, int depth) {
+    print_node(out, node, depth, 0);
 }
 
 std::string plan_tree_text(const PlanNode& node, int depth) {

@@ -296,6 +296,15 @@ TEST(PrintPlanTree, StopsAtTheNestingBound) {
     const std::string text = ortex::tools::plan_tree_text(root, 0);
     EXPECT_NE(text.find("<statements nested deeper than 1200 levels>\n"), std::string::npos);
     EXPECT_EQ(text.find("<statements"), text.rfind("<statements"));
+
+    // The bound counts levels below the printed node, not the indent: every tree
+    // the reader accepts prints in full at any starting depth.
+    PlanTree tree;
+    ASSERT_TRUE(ortex::tools::read_plan_nodes(Nested(ortex::tools::kMaxPlanDepth), nullptr, tree));
+    const std::string indented = ortex::tools::plan_tree_text(*tree.nodes[0], 3);
+    EXPECT_EQ(indented.find("<statements"), std::string::npos);
+    EXPECT_NE(indented.find(std::string(2 * (3 + ortex::tools::kMaxPlanDepth), ' ') + "0x1\n"),
+              std::string::npos);
 }
 
 }  // namespace

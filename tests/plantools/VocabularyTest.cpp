@@ -209,12 +209,24 @@ TEST(ShortName, Forms) {
 }
 
 TEST(Namespaces, Tables) {
-    EXPECT_STREQ(ortex::namespace_name(0), "Message");
-    EXPECT_STREQ(ortex::namespace_name(8), "Pronoun");
-    EXPECT_STREQ(ortex::namespace_name(9), "Object");
+    // The decompiler names operands through these type names: every row, byte for byte.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Message", "ID_MSG"},
+        {"CollisionObject", "CollisionObjectID"},
+        {"Behavior", "Behavior_IDs"},
+        {"Agenda", "AgendaItemIDs"},
+        {"Action", "ActionFunctionIDs"},
+        {"Decision", "DecisionFunctionIDs"},
+        {"BehaviorParam", "BehaviorSetParamFnIDs"},
+        {"InteractorParam", "InteractorSetParamFnIDs"},
+        {"Pronoun", "Pronouns"},
+        {"Object", "ID_MOD"},
+    };
+    for (uint8_t ns = 0; ns < 10; ++ns) {
+        EXPECT_STREQ(ortex::namespace_name(ns), rows[ns].first);
+        EXPECT_STREQ(ortex::default_namespace_enum_name(ns), rows[ns].second);
+    }
     EXPECT_STREQ(ortex::namespace_name(10), "?");
-    EXPECT_STREQ(ortex::default_namespace_enum_name(2), "Behavior_IDs");
-    EXPECT_STREQ(ortex::default_namespace_enum_name(7), "InteractorSetParamFnIDs");
     EXPECT_STREQ(ortex::default_namespace_enum_name(10), "");
 
     Vocabulary v;
