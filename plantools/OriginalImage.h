@@ -1,0 +1,139 @@
+#pragma once
+// The modelled memory of the original 1996 plan compiler: its object image
+// (name tables, keyword, special-name and symbol rows), its source buffer and
+// the output words behind it, plus the token reader that worked on them.
+//
+// The model reproduces what the original did wrong, but it never leaves its
+// own arrays: every walk over the image stops at the image's end and raises
+// the "corrupt" Hazard instead, and offsets are computed 64 bits wide.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ortex::cc {
+
+// A fault of the original compiler: "hang", "crash", "corrupt" or "undefined".
+// Deliberately not a standard exception.
+struct Hazard {
+    std::string kind;
+    std::string message;
+};
+
+// An error text the original compiler raised itself, with its exact wording.
+struct Thrown {
+    std::string message;
+};
+
+// Fixed offsets of the original object.
+inline constexpr int32_t behaviour_names_offset = 24;
+inline constexpr int32_t local_real_names_offset = 1944;
+inline constexpr int32_t interactor_names_offset = 3864;
+inline constexpr int32_t keyword_rows_offset = 8668;
+inline constexpr int32_t special_rows_offset = 15868;
+inline constexpr int32_t symbol_rows_offset = 19068;
+inline constexpr int32_t behaviour_name_rows = 60;
+inline constexpr int32_t local_real_name_rows = 60;
+inline constexpr int32_t interactor_name_rows = 150;
+inline constexpr int32_t name_entry_size = 32;
+inline constexpr int32_t row_size = 40;
+inline constexpr int32_t message_interactor_row_size = 640;
+inline constexpr int32_t message_interactor_entries = 20;
+inline constexpr int32_t default_symbol_area_end = 103068;
+inline constexpr int32_t default_image_size = 141468;
+// Room for 61 message-interactor rows behind the symbol area after a load.
+inline constexpr int32_t message_interactor_area = 39040;
+inline constexpr int32_t source_buffer_size = 80000;
+// The faithful loader refuses texts of this many bytes or more.
+inline constexpr int32_t source_text_limit = 79999;
+// The original's 120000-byte output buffer followed the source buffer.
+inline constexpr int64_t output_area_end = 200000;
+inline constexpr uint32_t keyword_marker = 0xABCDEFFFu;
+
+// The buffer into which the original copied a token, with the memory around
+// it, so that the owner can see how far a long token's copy would have run.
+struct TokenSink {
+    uint8_t* data = nullptr;
+    int32_t offset = 0;
+    int32_t capacity = 0;
+    int32_t limit = -1;
+    int32_t max_index = -1;
+    bool overflow = false;
+    uint8_t* mask = nullptr;
+
+    void put(int32_t index, uint8_t byte);
+    uint8_t get(int32_t index) const;
+};
+
+struct OriginalImage {
+    std::vector<uint8_t> bytes;
+    std::vector<char> source;
+    int32_t source_length = 0;
+    int32_t position = 0;
+    int32_t word_count = 0;
+    std::vector<uint32_t> words;
+    int32_t size = 0;
+    int32_t symbol_area_end = 0;
+    int32_t symbol_rows_end = 0;
+    bool faithful = false;
+    bool read_past_end = false;
+
+    // The NUL-terminated text at an offset, cut at the image's end.
+    std::string string_at(int64_t offset) const;
+    void clear_name_tables();
+
+    // Bounded access to the little-endian dwords of the image; an offset
+    // whose four bytes are not all inside the image raises "corrupt".
+    uint32_t word_at(int64_t offset) const;
+    void set_word_at(int64_t offset, uint32_t value);
+    // The image byte at an offset; "corrupt" outside the image.
+    uint8_t byte_at(int64_t offset) const;
+
+    // The reader.
+    char source_byte(int64_t pos) const;
+    char current_byte() const;
+    bool at_separator() const;
+    bool at_comment() const;
+    char skip_separators();
+    void skip_line();
+    std::string read_token(TokenSink& sink, int32_t* start = nullptr);
+};
+
+// The image that the symbols own: the loaded rows plus where loading stopped.
+struct SymbolImage : OriginalImage {
+    int32_t symbol_load_end = 0;
+    bool rows_are_original = true;
+};
+
+struct SymbolRecord {
+    std::string name;
+    int32_t value = 0;
+    std::string source;
+};
+
+class OriginalSymbols {
+public:
+    OriginalSymbols();
+    OriginalSymbols(const OriginalSymbols& other);
+    OriginalSymbols& operator=(const OriginalSymbols& other);
+    OriginalSymbols(OriginalSymbols&& other) noexcept = default;
+    OriginalSymbols& operator=(OriginalSymbols&& other) noexcept = default;
+    ~OriginalSymbols() = default;
+
+    void swap(OriginalSymbols& other) noexcept;
+    const std::string& namespace_enum_name(int32_t index) const;
+
+    std::vector<SymbolRecord> records;
+    std::unique_ptr<SymbolImage> image;
+    std::vector<std::string> namespace_enums;
+    std::vector<std::string> warnings;
+};
+
+OriginalImage build_original_image();
+
+// Puts a text into the source buffer and resets the reader. The faithful
+// mode keeps the original's fixed buffer and throws Thrown for texts of
+// 79999 bytes or more.
+void load_plan_source(OriginalImage& image, const std::string& text);
+
+}  // namespace ortex::cc

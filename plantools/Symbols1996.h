@@ -1,0 +1,66 @@
+#pragma once
+// The symbol files of the original game folder, read the way the original
+// 1996 compiler's LoadSymbols read them, into OriginalSymbols.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plantools/OriginalImage.h"
+
+namespace ortex {
+class Vocabulary;
+}
+
+namespace ortex::cc {
+
+struct Scene;
+
+struct SymbolFiles {
+    std::optional<std::string> reserved_ids;
+    std::optional<std::string> enum_ids;
+    std::optional<std::string> anim_assm;
+    std::optional<std::string> snd_files;
+    std::optional<std::string> info_text;
+};
+
+// Writes symbol rows into the image at the original's positions and keeps
+// the records beside them.
+class SymbolRowWriter {
+public:
+    explicit SymbolRowWriter(OriginalSymbols& symbols);
+
+    void add(const std::string& name, int32_t value, const std::string& source);
+    void finish(bool faithful, std::vector<std::string>* warnings);
+
+    SymbolImage& image;
+    OriginalSymbols& symbols;
+    int32_t count = 0;
+};
+
+OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful);
+// Dialects 2 and 3 need the 1999 symbol-file model, which is not built yet:
+// they report "not built yet"; every other dialect loads the 1996 files.
+OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
+                                  const Scene* scene = nullptr);
+OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene* scene = nullptr);
+OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful);
+
+bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text);
+std::string find_entry_nocase(const std::string& folder, const std::string& name);
+
+void load_symbol_text(OriginalImage& image, const std::string& text);
+// Reads one token through the sink and applies the 40-byte check: faithful,
+// a long token ends the load; otherwise it becomes a warning.
+std::string read_symbol_token(OriginalImage& image, TokenSink& sink, bool faithful,
+                              std::vector<std::string>* warnings);
+std::string trailing_identifier(const std::string& text, int64_t end);
+
+OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary);
+
+// The part of a path after its last '/' or '\'.
+std::string path_file_name(const std::string& path);
+// The first text of the list equal to the name ignoring ASCII case, or null.
+const std::string* find_nocase_in(const std::vector<std::string>& list, const std::string& name);
+
+}  // namespace ortex::cc
