@@ -1,0 +1,132 @@
+#include "plantools/OriginalImage.h"
+
+#include <cstring>
+#include <utility>
+
+#include "plantools/keywords.h"
+#include "plantools/vocabulary.h"
+
+namespace ortex::cc {
+
+namespace {
+
+[[noreturn]] void corrupt(const std::string& what) {
+    throw Hazard{"corrupt", "the original compiler would reach past the end of its object: " + what};
+}
+
+bool inside(const std::vector<uint8_t>& bytes, int64_t offset, int64_t length) {
+    return offset >= 0 && length >= 0 && offset <= static_cast<int64_t>(bytes.size()) - length;
+}
+
+void put_name(std::vector<uint8_t>& bytes, int64_t offset, const char* name, size_t room) {
+    const size_t n = std::min(std::strlen(name), room - 1);
+    std::memcpy(bytes.data() + offset, name, n);
+    bytes[offset + n] = 0;
+}
+
+}  // namespace
+
+std::string OriginalImage::string_at(int64_t offset) const {
+    if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return {};
+    const auto* begin = bytes.data() + offset;
+    const auto* end = bytes.data() + bytes.size();
+    const auto* stop = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(end - begin)));
+    return std::string(reinterpret_cast<const char*>(begin),
+                       static_cast<size_t>((stop != nullptr ? stop : end) - begin));
+}
+
+uint8_t OriginalImage::byte_at(int64_t offset) const {
+    if (!inside(bytes, offset, 1)) corrupt("byte at " + std::to_string(offset));
+    return bytes[offset];
+}
+
+uint32_t OriginalImage::word_at(int64_t offset) const {
+    if (!inside(bytes, offset, 4)) corrupt("dword at " + std::to_string(offset));
+    const uint8_t* p = bytes.data() + offset;
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void OriginalImage::set_word_at(int64_t offset, uint32_t value) {
+    if (!inside(bytes, offset, 4)) corrupt("dword at " + std::to_string(offset));
+    uint8_t* p = bytes.data() + offset;
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void OriginalImage::clear_name_tables() {
+    auto clear = [this](int64_t offset) {
+        if (!inside(bytes, offset, 1)) corrupt("name table entry at " + std::to_string(offset));
+        bytes[offset] = 0;
+    };
+    for (int64_t i = 0; i < behaviour_name_rows; ++i) clear(behaviour_names_offset + name_entry_size * i);
+    for (int64_t i = 0; i < local_real_name_rows; ++i) clear(local_real_names_offset + name_entry_size * i);
+    for (int64_t i = 0; i < interactor_name_rows; ++i) clear(interactor_names_offset + name_entry_size * i);
+    for (int64_t row = 0; row < 60; ++row)
+        for (int64_t entry = 0; entry < message_interactor_entries; ++entry)
+            clear(int64_t{symbol_area_end} + message_interactor_row_size * row + name_entry_size * entry);
+}
+
+OriginalImage build_original_image() {
+    OriginalImage image;
+    image.bytes.assign(default_image_size, 0);
+    image.source.assign(source_buffer_size, 0);
+    image.size = default_image_size;
+    image.symbol_area_end = default_symbol_area_end;
+    image.symbol_rows_end = symbol_rows_offset;
+    image.faithful = true;
+
+    int64_t row = keyword_rows_offset;
+    for (const KeywordRow& keyword : keywords_1996()) {
+        put_name(image.bytes, row, keyword.name, 32);
+        image.set_word_at(row + 32, keyword_marker);
+        image.set_word_at(row + 36, keyword.node_id);
+        row += row_size;
+    }
+    image.bytes[row] = 0;
+    image.set_word_at(row + 32, 0xFFFFFFFFu);
+    image.set_word_at(row + 36, 0xFFFFFFFFu);
+
+    row = special_rows_offset;
+    for (const SpecialName& special : special_names()) {
+        put_name(image.bytes, row, special.name.c_str(), 36);
+        image.set_word_at(row + 36, static_cast<uint32_t>(special.value));
+        row += row_size;
+    }
+    image.bytes[row] = 0;
+    image.set_word_at(row + 36, 0xFFFFFFFFu);
+    return image;
+}
+
+OriginalSymbols::OriginalSymbols() : image(std::make_unique<SymbolImage>()) {
+    static_cast<OriginalImage&>(*image) = build_original_image();
+    for (int i = 0; i < 10; ++i)
+        namespace_enums.emplace_back(default_namespace_enum_name(static_cast<uint8_t>(i)));
+}
+
+OriginalSymbols::OriginalSymbols(const OriginalSymbols& other)
+    : records(other.records),
+      image(other.image ? std::make_unique<SymbolImage>(*other.image) : nullptr),
+      namespace_enums(other.namespace_enums),
+      warnings(other.warnings) {}
+
+OriginalSymbols& OriginalSymbols::operator=(const OriginalSymbols& other) {
+    if (this != &other) {
+        OriginalSymbols copy(other);
+        swap(copy);
+    }
+    return *this;
+}
+
+void OriginalSymbols::swap(OriginalSymbols& other) noexcept {
+    records.swap(other.records);
+    image.swap(other.image);
+    namespace_enums.swap(other.namespace_enums);
+    warnings.swap(other.warnings);
+}
+
+const std::string& OriginalSymbols::namespace_enum_name(int32_t index) const {
+    static const std::string empty;
+    if (index < 0 || index >= static_cast<int32_t>(namespace_enums.size())) return empty;
+    return namespace_enums[static_cast<size_t>(index)];
+}
+
+}  // namespace ortex::cc

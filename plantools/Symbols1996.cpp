@@ -1,0 +1,304 @@
+#include "plantools/Symbols1996.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+
+#include "plantools/numbers.h"
+#include "plantools/vocabulary.h"
+
+namespace ortex::cc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kNotBuilt1999 = "the 1999 symbol-file model (dialects 2 and 3) is not built yet";
+
+bool is_number_start(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+
+bool starts_with(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+SymbolRowWriter::SymbolRowWriter(OriginalSymbols& owner) : image(*owner.image), symbols(owner) {}
+
+void SymbolRowWriter::add(const std::string& name, int32_t value, const std::string& source) {
+    const int64_t row = symbol_rows_offset + int64_t{row_size} * count;
+    const int64_t needed = row + static_cast<int64_t>(name.size()) + 41;
+    // The image is addressed with 32-bit offsets; symbol files that would not
+    // fit are refused rather than wrapped.
+    if (needed + 65536 > std::numeric_limits<int32_t>::max())
+        throw std::length_error("symbol files too large for the modelled compiler image");
+    if (static_cast<int64_t>(image.bytes.size()) < needed)
+        image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
+    std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
+    // The value lands over bytes 36 to 39 of a long name, as in the original.
+    image.set_word_at(row + 36, static_cast<uint32_t>(value));
+    symbols.records.push_back(SymbolRecord{name, value, source});
+    ++count;
+}
+
+void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) {
+    const int64_t end_row = symbol_rows_offset + int64_t{row_size} * count;
+    if (static_cast<int64_t>(image.bytes.size()) < end_row + row_size)
+        image.bytes.resize(static_cast<size_t>(end_row + row_size), 0);
+    image.bytes[static_cast<size_t>(end_row)] = 0;
+    image.set_word_at(end_row + 36, 0xFFFFFFFFu);
+
+    const int64_t rows_end = end_row + row_size;
+    const int64_t area_end =
+        rows_end <= default_symbol_area_end ? default_symbol_area_end : (rows_end + 31) / 32 * 32;
+    const int64_t new_size = area_end + message_interactor_area;
+    if (new_size > std::numeric_limits<int32_t>::max())
+        throw std::length_error("symbol files too large for the modelled compiler image");
+    image.symbol_rows_end = static_cast<int32_t>(rows_end);
+    image.symbol_area_end = static_cast<int32_t>(area_end);
+    image.size = static_cast<int32_t>(new_size);
+    image.bytes.resize(static_cast<size_t>(new_size), 0);
+
+    for (size_t i = 0; i < symbols.records.size(); ++i) {
+        SymbolRecord& record = symbols.records[i];
+        if (record.name.size() <= 35) continue;
+        if (faithful) {
+            record.name = image.string_at(symbol_rows_offset + int64_t{row_size} * static_cast<int64_t>(i));
+        } else if (warnings != nullptr) {
+            warnings->push_back(
+                "symbol " + record.name +
+                " is longer than 35 characters: the original compiler could not have looked it up");
+        }
+    }
+}
+
+void load_symbol_text(OriginalImage& image, const std::string& text) {
+    try {
+        load_plan_source(image, text);
+    } catch (const Thrown&) {
+        throw std::runtime_error(
+            "symbol file of 79999 bytes or more: the original throws \"This plan file is too large\" while "
+            "loading "
+            "symbols");
+    }
+}
+
+std::string read_symbol_token(OriginalImage& image, TokenSink& sink, bool faithful,
+                              std::vector<std::string>* warnings) {
+    std::string token = image.read_token(sink);
+    if (token.size() >= 40) {
+        std::string message =
+            "symbol file token '" + token +
+            "' is 40 bytes or longer: the original compiler's LoadSymbols would overwrite its "
+            "counters";
+        if (faithful) throw std::runtime_error(message);
+        if (warnings != nullptr) warnings->push_back(std::move(message));
+    }
+    return token;
+}
+
+std::string trailing_identifier(const std::string& text, int64_t end) {
+    int64_t i = std::clamp<int64_t>(end, 0, static_cast<int64_t>(text.size()));
+    while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1]))) --i;
+    const int64_t last = i;
+    while (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_')) --i;
+    return text.substr(static_cast<size_t>(i), static_cast<size_t>(last - i));
+}
+
+OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
+    OriginalSymbols symbols;
+    SymbolImage& image = *symbols.image;
+    image.rows_are_original = faithful;
+    image.faithful = faithful;
+    SymbolRowWriter writer(symbols);
+    std::array<uint8_t, 64> buffer{};
+    TokenSink sink;
+    sink.data = buffer.data();
+    sink.capacity = static_cast<int32_t>(buffer.size());
+    std::vector<std::string>* warnings = &symbols.warnings;
+
+    auto token = [&] { return read_symbol_token(image, sink, faithful, warnings); };
+    auto more = [&] { return image.position <= image.source_length && image.current_byte() != 0; };
+    // The original numbered symbols with a 16-bit counter.
+    int16_t counter = 0;
+    auto add = [&](const std::string& name, const std::string& source) {
+        writer.add(name, counter, source);
+        counter = static_cast<int16_t>(counter + 1);
+    };
+
+    if (files.enum_ids) {
+        const std::string& text = *files.enum_ids;
+        load_symbol_text(image, text);
+        image.position = 0;
+        while (image.position <= image.source_length && image.current_byte() != '{') ++image.position;
+        std::string enum_name;
+        if (image.position > image.source_length) {
+            if (faithful)
+                throw std::runtime_error(
+                    "enumIDs.h has no '{': the original LoadSymbols would scan past its buffer");
+            warnings->push_back(
+                "enumIDs.h has no '{' (no enum): the original LoadSymbols would scan past its buffer");
+        } else if (image.position < image.source_length) {
+            enum_name = trailing_identifier(text, image.position);
+        }
+        ++image.position;
+        counter = 0;
+        while (more()) {
+            const std::string t = token();
+            if (t == "}") {
+                while (image.position <= image.source_length && image.current_byte() != 0 &&
+                       image.current_byte() != '{')
+                    ++image.position;
+                counter = 0;
+                if (image.position < image.source_length && image.current_byte() == '{')
+                    enum_name = trailing_identifier(text, image.position);
+                ++image.position;
+            } else {
+                add(t, enum_name);
+            }
+        }
+    }
+
+    if (files.anim_assm) {
+        load_symbol_text(image, *files.anim_assm);
+        image.skip_line();
+        counter = 0;
+        while (more()) {
+            const std::string t = token();
+            if (t.size() >= 3 && starts_with(t, "AA_"))
+                add(t, "Animassm");
+            else
+                image.skip_line();
+        }
+    }
+
+    if (files.snd_files) {
+        load_symbol_text(image, *files.snd_files);
+        counter = 0;
+        while (more()) {
+            if (image.at_comment()) image.skip_line();
+            const std::string t = token();
+            if (!t.empty() && is_number_start(t[0]))
+                image.skip_line();
+            else
+                add("id_SND_" + t, "Sndfiles");
+        }
+    }
+
+    if (files.info_text) {
+        load_symbol_text(image, *files.info_text);
+        counter = 0;
+        while (more()) {
+            if (image.at_comment()) {
+                image.skip_line();
+            } else {
+                add("id_TXT_" + token(), "Infobtxt");
+                image.skip_line();
+            }
+        }
+    }
+
+    writer.finish(faithful, warnings);
+    image.symbol_load_end = image.position;
+    image.faithful = true;
+    return symbols;
+}
+
+OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful) {
+    SymbolFiles files;
+    std::string text;
+    if (read_game_file(game_dir, "enumIDs.h", text))
+        files.enum_ids = std::move(text);
+    else if (error != nullptr)
+        *error = "no enumIDs.h in " + game_dir;
+    if (read_game_file(game_dir, "AnimData/Animassm.txt", text)) files.anim_assm = std::move(text);
+    if (read_game_file(game_dir, "Sndfiles.lst", text)) files.snd_files = std::move(text);
+    if (read_game_file(game_dir, "Infobtxt.lst", text)) files.info_text = std::move(text);
+    return parse_symbols_1996(files, faithful);
+}
+
+OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
+                                  const Scene*) {
+    if (dialect == 2 || dialect == 3) {
+        if (error == nullptr) throw std::runtime_error(kNotBuilt1999);
+        *error = kNotBuilt1999;
+        return OriginalSymbols();
+    }
+    return load_symbols_1996(game_dir, error, dialect == 1);
+}
+
+OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene*) {
+    if (dialect == 2 || dialect == 3) throw std::runtime_error(kNotBuilt1999);
+    return parse_symbols_1996(files, dialect == 1);
+}
+
+std::string find_entry_nocase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return {};
+    // Listing order differs between file systems; an exact match wins, else
+    // the smallest matching name, so that the choice is repeatable.
+    std::string best;
+    bool found = false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) throw fs::filesystem_error("cannot list folder", folder, ec);
+        std::string entry = it->path().filename().string();
+        if (iequals(entry, name) != 0) continue;
+        if (entry == name) return entry;
+        if (!found || entry < best) best = std::move(entry);
+        found = true;
+    }
+    if (ec) throw fs::filesystem_error("cannot list folder", folder, ec);
+    return best;
+}
+
+bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text) {
+    const size_t slash = relative.find('/');
+    const std::string part = relative.substr(0, slash);
+    const std::string found = find_entry_nocase(game_dir, part);
+    if (found.empty()) return false;
+    const std::string path = game_dir + "/" + found;
+    if (slash != std::string::npos) return read_game_file(path, relative.substr(slash + 1), text);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    text = std::move(content);
+    return true;
+}
+
+OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {
+    OriginalSymbols symbols;
+    symbols.image->rows_are_original = false;
+    SymbolRowWriter writer(symbols);
+    for (const auto& e : vocabulary.enums) {
+        for (size_t v = 0; v < e->names.size(); ++v) {
+            if (!e->names[v].empty()) writer.add(e->names[v], static_cast<int32_t>(v), e->type_name);
+        }
+    }
+    writer.finish(false, &symbols.warnings);
+    symbols.namespace_enums.assign(vocabulary.namespace_enum_names.begin(),
+                                   vocabulary.namespace_enum_names.end());
+    return symbols;
+}
+
+std::string path_file_name(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+const std::string* find_nocase_in(const std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& entry : list)
+        if (iequals(entry, name) == 0) return &entry;
+    return nullptr;
+}
+
+}  // namespace ortex::cc
