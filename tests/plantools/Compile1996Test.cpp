@@ -26,23 +26,40 @@ class BothDialects : public ::testing::TestWithParam<uint8_t> {};
 
 TEST_P(BothDialects, HandWrittenPlanCompilesToItsWords) {
     int calls = 0;
-    const auto result = Compile(plantest::PlanText("chaser.txt"), GetParam(), true, [&](const std::string& name) {
-        ++calls;
-        return KeeperOnly(name);
-    });
+    const auto result =
+        Compile(plantest::PlanText("chaser.txt"), GetParam(), true, [&](const std::string& name) {
+            ++calls;
+            return KeeperOnly(name);
+        });
     const auto expected = Words{}
-                              .kw(kDeclareLocals).v({2, 0xEDCB0000, 0xEDCB0001})
-                              .kw(kDeclareBehaviour).v({2, 2}).str("Chase Ball")
-                              .kw(kSetMessage).v({2, 1})
-                              .kw(kChangeTo).v({1, 1})
-                              .kw(kSetParam).v({2, 1, 0xDCBA0000})
-                              .kw(kDoAction).v({2, 4, 0xEDCB0000})
-                              .kw(kDeclareBehaviour).v({2, 3}).str("Flee")
-                              .kw(kDecide).v({2, 1, 0x3FC00000})
-                              .kw(kSetParam).v({2, 2, 0xDCBA0000})
-                              .kw(kDoAction).v({2, 3, 0xFEDC0001})
-                              .kw(kChangeOfPlan).v({2}).str("Keeper").v({1})
-                              .kw(kDoAction).v({2, 4, 0xEDCB0001})
+                              .kw(kDeclareLocals)
+                              .v({2, 0xEDCB0000, 0xEDCB0001})
+                              .kw(kDeclareBehaviour)
+                              .v({2, 2})
+                              .str("Chase Ball")
+                              .kw(kSetMessage)
+                              .v({2, 1})
+                              .kw(kChangeTo)
+                              .v({1, 1})
+                              .kw(kSetParam)
+                              .v({2, 1, 0xDCBA0000})
+                              .kw(kDoAction)
+                              .v({2, 4, 0xEDCB0000})
+                              .kw(kDeclareBehaviour)
+                              .v({2, 3})
+                              .str("Flee")
+                              .kw(kDecide)
+                              .v({2, 1, 0x3FC00000})
+                              .kw(kSetParam)
+                              .v({2, 2, 0xDCBA0000})
+                              .kw(kDoAction)
+                              .v({2, 3, 0xFEDC0001})
+                              .kw(kChangeOfPlan)
+                              .v({2})
+                              .str("Keeper")
+                              .v({1})
+                              .kw(kDoAction)
+                              .v({2, 4, 0xEDCB0001})
                               .end()
                               .w;
     EXPECT_TRUE(result.ok);
@@ -68,18 +85,29 @@ TEST_P(BothDialects, WordsOfSmallSources) {
         {"DECLARE_BEHAVIOR 2 id_BEH_Foo \"A\" DECLARE_BEHAVIOR 2 id_BEH_Foo \"B\"\n"
          "CHANGE_TO_BEHAVIOR 1 \"B\" DO_ACTION 2 id_ACT_Jump \"B\" END_PLAN",
          Words{}
-             .kw(kDeclareBehaviour).v({2, 1}).str("A")
-             .kw(kDeclareBehaviour).v({2, 1}).str("B")
-             .kw(kChangeTo).v({1, 1})
-             .kw(kDoAction).v({2, 4}).str("B")
+             .kw(kDeclareBehaviour)
+             .v({2, 1})
+             .str("A")
+             .kw(kDeclareBehaviour)
+             .v({2, 1})
+             .str("B")
+             .kw(kChangeTo)
+             .v({1, 1})
+             .kw(kDoAction)
+             .v({2, 4})
+             .str("B")
              .end()
              .w},
         // A name declared as a local real and as a behaviour is the local real everywhere.
-        {"DECLARE_LOCAL_REALS 1 \"X\" DECLARE_BEHAVIOR 2 id_BEH_Foo \"X\" CHANGE_TO_BEHAVIOR 1 \"X\" END_PLAN",
+        {"DECLARE_LOCAL_REALS 1 \"X\" DECLARE_BEHAVIOR 2 id_BEH_Foo \"X\" CHANGE_TO_BEHAVIOR 1 \"X\" "
+         "END_PLAN",
          Words{}
-             .kw(kDeclareLocals).v({1, 0xEDCB0000})
-             .kw(kDeclareBehaviour).v({2, 1, 0xEDCB0000})
-             .kw(kChangeTo).v({1, 0xEDCB0000})
+             .kw(kDeclareLocals)
+             .v({1, 0xEDCB0000})
+             .kw(kDeclareBehaviour)
+             .v({2, 1, 0xEDCB0000})
+             .kw(kChangeTo)
+             .v({1, 0xEDCB0000})
              .end()
              .w},
         // Lower-case keyword: dropped, counters not reset, the name is a plain run.
@@ -118,9 +146,10 @@ TEST(Compile1996, WordsAfterEndPlanCountInThePbnHeaderOnly) {
     ASSERT_EQ(result.diagnostics.size(), 1u);
     EXPECT_EQ(result.diagnostics[0].byte, -1);
     EXPECT_EQ(result.diagnostics[0].line, 1);
-    EXPECT_EQ(Formatted(result)[0],
-              "plan:1: warning: 3 dwords after END_PLAN are counted in the PBN header but not written: the game's "
-              "loader would read past the end of the file [ortex1996-after-end]");
+    EXPECT_EQ(
+        Formatted(result)[0],
+        "plan:1: warning: 3 dwords after END_PLAN are counted in the PBN header but not written: the game's "
+        "loader would read past the end of the file [ortex1996-after-end]");
     // Without the fault model there is no warning.
     EXPECT_TRUE(Compile("END_PLAN 1 2 3", 0).diagnostics.empty());
 }
@@ -139,8 +168,9 @@ TEST(Compile1996, DialectDispatch) {
         const auto result = Compile("END_PLAN", dialect);
         EXPECT_FALSE(result.ok);
         ASSERT_NE(result.first_error(), nullptr);
-        EXPECT_EQ(result.first_error()->message,
-                  std::string("the ") + (dialect == 2 ? "ortex1998" : "ortex1999") + " compiler is not built yet");
+        EXPECT_EQ(
+            result.first_error()->message,
+            std::string("the ") + (dialect == 2 ? "ortex1998" : "ortex1999") + " compiler is not built yet");
         EXPECT_TRUE(result.words.empty());
     }
 }
@@ -151,7 +181,8 @@ TEST(Compile1996, ErrorsFormatted) {
     std::string many_words;
     for (int i = 0; i < 30001; ++i) many_words += "1 ";
     std::string many_behaviours;
-    for (int i = 0; i < 61; ++i) many_behaviours += "DECLARE_BEHAVIOR 2 id_BEH_Foo \"b" + std::to_string(i) + "\"\n";
+    for (int i = 0; i < 61; ++i)
+        many_behaviours += "DECLARE_BEHAVIOR 2 id_BEH_Foo \"b" + std::to_string(i) + "\"\n";
     std::string many_locals = "DECLARE_LOCAL_REALS 4382";
     for (int i = 0; i < 4382; ++i) many_locals += " \"x\"";
 
@@ -179,20 +210,24 @@ TEST(Compile1996, ErrorsFormatted) {
         {0, "CHANGE_OF_PLAN 2 \"Other\" \"Guard\"",
          "plan:1: error [compile/throw] (byte 32): Plan file could not be opened.\n"},
         {0, "DECLARE_LOCAL_REALS \"x\"",
-         "plan:1: error [compile/throw] (byte 23): Expected an argument enumerator.  First two args are id and "
+         "plan:1: error [compile/throw] (byte 23): Expected an argument enumerator.  First two args are id "
+         "and "
          "string name.\n"},
         {0, "DECLARE_LOCAL_REALS 1 Speed",
          "plan:1: error [compile/throw] (byte 27): Expected a string name in LocalVar Declaration.\n"},
-        {0, "DECLARE_BEHAVIOR abc", "plan:1: error [compile/throw] (byte 20): Expected an argument enumerator.\n"},
+        {0, "DECLARE_BEHAVIOR abc",
+         "plan:1: error [compile/throw] (byte 20): Expected an argument enumerator.\n"},
         {0, "DECLARE_BEHAVIOR 2 id_BEH_Foo Name",
          "plan:1: error [compile/throw] (byte 34): Expected a string name in Behavior Declaration.\n"},
         {0, "SET_INTERACTOR_PARAM 1 id_set_interactorname Name",
          "plan:1: error [compile/throw] (byte 49): Expected a string name in Behavior Declaration.\n"},
-        {0, "DECLARE_BEHAVIOR 2 7", "plan:1: error [compile/throw] (byte 20): Expected an id_BEH_ type id.\n"},
+        {0, "DECLARE_BEHAVIOR 2 7",
+         "plan:1: error [compile/throw] (byte 20): Expected an id_BEH_ type id.\n"},
         {0, "SET_MESSAGE_INTERACTOR 2 Hello",
          "plan:1: error [compile/throw] (byte 30): Expected an id_MSG_ type id.\n"},
         {1, "DO_ACTION 1 " + std::string(44, '1'),
-         "plan:1: error [compile/crash] (byte 56): a token of 44 or more bytes overwrites the prescan's return "
+         "plan:1: error [compile/crash] (byte 56): a token of 44 or more bytes overwrites the prescan's "
+         "return "
          "address; the original compiler would crash"},
         {1, "DO_ACTION 1 \"" + std::string(38, 'a') + "\"",
          "plan:1: error [compile/crash] (byte 52): string token of 40 bytes (40 or more, quotes included) "
@@ -209,13 +244,15 @@ TEST(Compile1996, ErrorsFormatted) {
              "): the original compiler would write past the end of its object (heap corruption): local-real "
              "name table"},
         {1, "DO_ACTION 1 0x",
-         "plan:1: error [compile/undefined] (byte 14): '0x': sscanf(\"%x\") reaches the end of the token and the "
+         "plan:1: error [compile/undefined] (byte 14): '0x': sscanf(\"%x\") reaches the end of the token and "
+         "the "
          "original emits uninitialised stack bytes"},
         {1, "DECLARE_LOCAL_REALS 0x",
          "plan:1: error [compile/undefined] (byte 22): local-real count '0x': the original reads an "
          "uninitialised value"},
-        {0, "", "plan: error [write/no-end]: no END_PLAN (0xFFFF0000) in output; the original WritePbn would "
-                "overrun its buffer"},
+        {0, "",
+         "plan: error [write/no-end]: no END_PLAN (0xFFFF0000) in output; the original WritePbn would "
+         "overrun its buffer"},
     };
     for (const auto& c : cases) {
         const auto result = Compile(c.source, c.dialect);
@@ -260,14 +297,16 @@ TEST(Compile1996, BehaviourWalkAndTargetHazards) {
     const auto target = Compile("CHANGE_OF_PLAN 2 \"Other\" \"Guard\"", 1, false, [](const std::string&) {
         return std::optional<std::string>("DO_ACTION 1 " + std::string(44, '1'));
     });
-    EXPECT_EQ(Formatted(target).back(),
-              "plan:1: error [compile/crash] (byte 32): in plan Other: a token of 44 or more bytes overwrites the "
-              "prescan's return address; the original compiler would crash");
+    EXPECT_EQ(
+        Formatted(target).back(),
+        "plan:1: error [compile/crash] (byte 32): in plan Other: a token of 44 or more bytes overwrites the "
+        "prescan's return address; the original compiler would crash");
 }
 
 TEST(Compile1996, WarningsFormatted) {
     std::string many_behaviours;
-    for (int i = 0; i < 62; ++i) many_behaviours += "DECLARE_BEHAVIOR 2 id_BEH_Foo \"b" + std::to_string(i) + "\"\n";
+    for (int i = 0; i < 62; ++i)
+        many_behaviours += "DECLARE_BEHAVIOR 2 id_BEH_Foo \"b" + std::to_string(i) + "\"\n";
     const std::string overflow_at = std::to_string(many_behaviours.find("\"b60\"") + 6);
 
     struct Case {
@@ -277,30 +316,39 @@ TEST(Compile1996, WarningsFormatted) {
     };
     const Case cases[] = {
         {"1" + std::string(39, 'a') + " END_PLAN",
-         {"plan:1: warning: token of 40 bytes overwrites the original's exception chain: an error later in this "
+         {"plan:1: warning: token of 40 bytes overwrites the original's exception chain: an error later in "
+          "this "
           "file would crash the game [ortex1996-long-token]"}},
         {"DO_ACTION 3 id_ACT_Jump \"abcdef\" 1 \"ab END_PLAN",
-         {"plan:1: warning: string \"ab has no closing quote; the original finished it with stale bytes of an "
+         {"plan:1: warning: string \"ab has no closing quote; the original finished it with stale bytes of "
+          "an "
           "earlier token [ortex1996-stale-string]"},
          false},
         {"\"ab END_PLAN \"",
-         {"plan:1: warning: string \"ab has no closing quote; the original finished it with stale bytes of an "
+         {"plan:1: warning: string \"ab has no closing quote; the original finished it with stale bytes of "
+          "an "
           "earlier token [ortex1996-stale-string]",
-          "plan:1: warning: string \"ab has no closing quote; the original's search ran into stack bytes left by "
-          "code that ran before this compile (modelled as zero, as in a fresh process): a quote byte among them "
+          "plan:1: warning: string \"ab has no closing quote; the original's search ran into stack bytes "
+          "left by "
+          "code that ran before this compile (modelled as zero, as in a fresh process): a quote byte among "
+          "them "
           "would change the result [ortex1996-stale-unknown]",
-          "plan:1: warning: 1 dwords after END_PLAN are counted in the PBN header but not written: the game's "
+          "plan:1: warning: 1 dwords after END_PLAN are counted in the PBN header but not written: the "
+          "game's "
           "loader would read past the end of the file [ortex1996-after-end]"},
          false},
         {"DECLARE_LOCAL_REALS 1 \"abcdefghijklmnopqrstuvwxyz012345\" END_PLAN",
-         {"plan:1: warning: local-real name \"abcdefghijklmnopqrstuvwxyz012345\" is longer than 31 characters: "
+         {"plan:1: warning: local-real name \"abcdefghijklmnopqrstuvwxyz012345\" is longer than 31 "
+          "characters: "
           "the original spills it into the next table slot [ortex1996-name-overflow]"}},
         {many_behaviours + "END_PLAN",
          {"plan:62: warning: more than 60 behaviours: the original stores the 61st name over its local-real "
           "table [ortex1996-table-overflow]"}},
         {"END_PLAN // end",
-         {"plan:1: warning: the last line has no line end (a comment or bare CR on it): the original reads past "
-          "the end of the source into its buffer's stale contents (output unaffected; error positions near the "
+         {"plan:1: warning: the last line has no line end (a comment or bare CR on it): the original reads "
+          "past "
+          "the end of the source into its buffer's stale contents (output unaffected; error positions near "
+          "the "
           "end come from those bytes) [ortex1996-read-past-end]"}},
     };
     for (const auto& c : cases) {
@@ -308,7 +356,9 @@ TEST(Compile1996, WarningsFormatted) {
         EXPECT_TRUE(result.ok) << c.source.substr(0, 60);
         EXPECT_EQ(Formatted(result), c.expected) << c.source.substr(0, 60);
         // None of them exists without the fault model.
-        if (c.plain_compiles) EXPECT_TRUE(Compile(c.source, 0).diagnostics.empty()) << c.source.substr(0, 60);
+        if (c.plain_compiles) {
+            EXPECT_TRUE(Compile(c.source, 0).diagnostics.empty()) << c.source.substr(0, 60);
+        }
     }
     const auto overflow = Compile(many_behaviours + "END_PLAN", 1);
     ASSERT_EQ(overflow.diagnostics.size(), 1u);
@@ -319,7 +369,10 @@ TEST(Compile1996, StaleStringTakesBytesOfAnEarlierToken) {
     const char* source = "DO_ACTION 3 id_ACT_Jump \"abcdef\" 1 \"ab END_PLAN";
     const auto faithful = Compile(source, 1);
     EXPECT_EQ(faithful.words, Words{}
-                                  .kw(kDoAction).v({3, 4}).str("abcdef").v({1})
+                                  .kw(kDoAction)
+                                  .v({3, 4})
+                                  .str("abcdef")
+                                  .v({1})
                                   .v({0xABCDEFFE, 'a', 'b', 0, 'd', 'e', 'f', 0})
                                   .end()
                                   .w);
@@ -405,17 +458,18 @@ TEST(Compile1996, TablesRefuseWritesPastTheObject) {
     options.dialect = 1;
     ortex::cc::Compiler1996 compiler(plantest::Symbols(true), options, "");
     using Table = ortex::cc::NameTables::Table;
-    for (const auto& [table, name] : std::map<Table, std::string>{
-             {Table::kBehaviour, "behaviour name table"},
-             {Table::kInteractor, "interactor name table"},
-             {Table::kLocalReal, "local-real name table"}}) {
+    for (const auto& [table, name] :
+         std::map<Table, std::string>{{Table::kBehaviour, "behaviour name table"},
+                                      {Table::kInteractor, "interactor name table"},
+                                      {Table::kLocalReal, "local-real name table"}}) {
         try {
             compiler.names.store(table, 100000, "x");
             ADD_FAILURE() << name;
         } catch (const ortex::cc::Hazard& hazard) {
             EXPECT_EQ(hazard.kind, "corrupt");
-            EXPECT_EQ(hazard.message,
-                      "the original compiler would write past the end of its object (heap corruption): " + name);
+            EXPECT_EQ(
+                hazard.message,
+                "the original compiler would write past the end of its object (heap corruption): " + name);
         }
     }
     // The plain tables grow instead and ignore negative rows.
@@ -452,11 +506,13 @@ TEST(Compile1996, PlanSourceCallable) {
         return std::nullopt;
     };
     // B and b share one cache entry; the callable sees the name as written.
-    const auto shared = Compile("CHANGE_OF_PLAN 2 \"B\" \"y\" CHANGE_OF_PLAN 2 \"b\" \"x\" END_PLAN", 0, false, count);
+    const auto shared =
+        Compile("CHANGE_OF_PLAN 2 \"B\" \"y\" CHANGE_OF_PLAN 2 \"b\" \"x\" END_PLAN", 0, false, count);
     EXPECT_TRUE(shared.ok);
     EXPECT_EQ(asked, (std::map<std::string, int>{{"B", 1}}));
-    EXPECT_EQ(shared.words,
-              Words{}.kw(kChangeOfPlan).v({2}).str("B").v({1}).kw(kChangeOfPlan).v({2}).str("b").v({0}).end().w);
+    EXPECT_EQ(
+        shared.words,
+        Words{}.kw(kChangeOfPlan).v({2}).str("B").v({1}).kw(kChangeOfPlan).v({2}).str("b").v({0}).end().w);
 
     asked.clear();
     const auto missing = Compile("CHANGE_OF_PLAN 2 \"Nope\" \"y\" END_PLAN", 0, false, count);
@@ -474,9 +530,10 @@ TEST(Compile1996, PlanSourceCallable) {
     EXPECT_TRUE(asked.empty());
 
     // An exception of the callable leaves the compile.
-    EXPECT_THROW(Compile("CHANGE_OF_PLAN 2 \"B\" \"y\" END_PLAN", 0, false,
-                         [](const std::string&) -> std::optional<std::string> { throw std::runtime_error("io"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        Compile("CHANGE_OF_PLAN 2 \"B\" \"y\" END_PLAN", 0, false,
+                [](const std::string&) -> std::optional<std::string> { throw std::runtime_error("io"); }),
+        std::runtime_error);
 }
 
 TEST(Compile1996, SymbolsPassedInAreNotChanged) {

@@ -66,7 +66,8 @@ struct Words {
     }
     Words& str(std::string_view text) {
         w.push_back(0xABCDEFFEu);
-        for (char c : text) w.push_back(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c))));
+        for (char c : text)
+            w.push_back(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c))));
         w.push_back(0);
         return *this;
     }
