@@ -224,10 +224,15 @@ std::string strip_comments(std::string_view text) {
     return out;
 }
 
+// All member tables of a vocabulary together, as far as headers fill them.
+constexpr std::int64_t kMaxHeaderSlots = std::int64_t{1} << 22;
+
 class HeaderParser {
 public:
     HeaderParser(Vocabulary& vocabulary, std::string_view text, std::string* error)
-        : m_vocabulary(vocabulary), m_text(text), m_error(error) {}
+        : m_vocabulary(vocabulary), m_text(text), m_error(error) {
+        for (const auto& e : vocabulary.enums) m_slots += e->size();
+    }
 
     bool Run() {
         const std::size_t n = m_text.size();
@@ -343,8 +348,13 @@ private:
                 if (!ReadLiteral(running)) return Fail("bad value for " + member + " in enum " + e.type_name);
             }
             if (running < 0) return Fail("negative value for " + member);
-            if (running > kMaxEnumValue)
+            // Each enum's table is dense, so a few large values in a small file
+            // could otherwise ask for gigabytes.
+            const std::int64_t growth = std::max<std::int64_t>(0, running + 1 - e.size());
+            if (running > kMaxEnumValue || m_slots + growth > kMaxHeaderSlots) {
                 return Fail("value too large for " + member + " in enum " + e.type_name);
+            }
+            m_slots += growth;
             if (e.add(member, static_cast<std::int32_t>(running)) < 0) {
                 return Fail("duplicate symbol " + member + " in enum " + e.type_name);
             }
@@ -356,6 +366,7 @@ private:
     std::string_view m_text;
     std::string* m_error;
     std::size_t m_pos = 0;
+    std::int64_t m_slots = 0;  // member-table entries of the whole vocabulary
 };
 
 }  // namespace

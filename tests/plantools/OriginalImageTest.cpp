@@ -92,14 +92,14 @@ TEST(OriginalImage, ClearNameTablesClearsOnlyFirstBytes) {
         image.bytes[e] = 'x';
         image.bytes[e + 1] = 'y';
     }
-    // Outside the tables: the 61st message-interactor row and the keywords.
-    image.bytes[103068 + 60 * 640] = 'z';
+    // Outside the tables: the byte before the message-interactor table.
+    image.bytes[103067] = 'z';
     image.clear_name_tables();
     for (int64_t e : entries) {
         EXPECT_EQ(image.bytes[e], 0) << e;
         EXPECT_EQ(image.bytes[e + 1], 'y') << e;
     }
-    EXPECT_EQ(image.bytes[103068 + 60 * 640], 'z');
+    EXPECT_EQ(image.bytes[103067], 'z');
     EXPECT_EQ(image.string_at(8668), "SET_COLLISION_INTERACTOR");
 }
 

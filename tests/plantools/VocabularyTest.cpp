@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "value too large for Y in enum A",
                    "",
                    {}},
+        HeaderCase{"many large tables",
+                   "enum A { X = 1048575 }; enum B { X = 1048575 }; enum C { X = 1048575 }; "
+                   "enum D { X = 1048575 }; enum E { X = 1048575 };",
+                   false,
+                   "value too large for X in enum E",
+                   "E",
+                   {}},
         HeaderCase{"symbolic value", "enum A { X = B };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"parenthesised value", "enum A { X = (1) };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"value at the end", "enum A { X =", false, "bad value for X in enum A", "", {}},

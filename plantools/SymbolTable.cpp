@@ -1,0 +1,486 @@
+#include "plantools/SymbolTable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "plantools/Symbols1996.h"
+#include "plantools/numbers.h"
+
+namespace ortex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kNotBuiltScenes = "the scene reader is not built yet";
+
+bool is_separator(char c) {
+    return c == '\t' || c == ' ' || c == '&' || c == ',';
+}
+bool is_number_start(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+bool starts_with(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+bool is_1999(uint8_t dialect) {
+    return dialect == 2 || dialect == 3;
+}
+
+int32_t next_value(int32_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + 1);
+}
+
+// Places the cursor after the next '{'; false when there is none.
+bool enter_block(TokenCursor& cursor) {
+    while (!cursor.at_end() && cursor.peek() != '{') ++cursor.position;
+    if (cursor.at_end()) return false;
+    ++cursor.position;
+    return true;
+}
+
+}  // namespace
+
+// --- Symbol table ---------------------------------------------------------
+
+SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
+    hints[{"SendMessage", 2}] = "@Message";
+}
+
+void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
+    if (name.empty()) return;
+    records.push_back(cc::SymbolRecord{name, value, source});
+    by_lower_name.emplace(lower_case(name), records.size() - 1);
+    vocabulary->ensure_enum(source).add(name, value);
+}
+
+const cc::SymbolRecord* SymbolTable::find_symbol(const std::string& name) const {
+    const auto it = by_lower_name.find(lower_case(name));
+    return it == by_lower_name.end() ? nullptr : &records[it->second];
+}
+
+std::string SymbolTable::name_of(const std::string& enum_spec, int32_t value) const {
+    std::string type_name = enum_spec;
+    if (!enum_spec.empty() && enum_spec[0] == '@') {
+        const std::string wanted = enum_spec.substr(1);
+        uint8_t ns = 0;
+        while (ns < kNamespaceCount && wanted != namespace_name(ns)) ++ns;
+        if (ns == kNamespaceCount) return {};
+        type_name = vocabulary->namespace_enum_name(ns);
+    }
+    const Enum* e = vocabulary->find_enum(type_name);
+    if (e == nullptr) return {};
+    const std::string* member = e->name(value);
+    if (member == nullptr || member->empty()) return {};
+    if (!is_symbol_name(*member) || pronoun_tag(*member) != 0) return {};
+    if (is_1999(dialect) && member->size() >= 36) return {};
+    // Only a name that a compiler resolves back to this very value.
+    const cc::SymbolRecord* record = find_symbol(*member);
+    if (record == nullptr || record->value != value) return {};
+    return *member;
+}
+
+std::string SymbolTable::name(uint8_t ns, int32_t value) const {
+    if (ns >= kNamespaceCount) return {};
+    return name_of(vocabulary->namespace_enum_name(ns), value);
+}
+
+bool is_prn_name_1996(const std::string& name) {
+    return name.size() >= 6 && name.compare(3, 3, "PRN") == 0;
+}
+
+uint16_t SymbolTable::pronoun_tag(const std::string& name) const {
+    if (!is_1999(dialect)) return is_prn_name_1996(name) ? 0xFEDC : 0;
+    if (starts_with(name, "id_PRN_")) return 0xFEDD;
+    if (starts_with(name, "id_PRT_")) return 0xFEDC;
+    return 0;
+}
+
+bool SymbolTable::is_symbol_name(const std::string& name) const {
+    return starts_with(name, "id") || starts_with(name, "_") || starts_with(name, "A_") ||
+           starts_with(name, "AA_") || (is_1999(dialect) && starts_with(name, "BC_"));
+}
+
+std::string SymbolTable::value_text(uint8_t ns, int32_t value) const {
+    if (ns < kNamespaceCount) {
+        if (const Enum* e = vocabulary->namespace_enum(ns)) {
+            if (const std::string* member = e->name(value)) {
+                std::string s = short_name(*member);
+                if (!s.empty()) return s;
+            }
+        }
+    }
+    return std::to_string(value);
+}
+
+bool SymbolTable::hint_is_message(const std::string& action, int32_t position) const {
+    const auto it = hints.find(HintKey{action, position});
+    return it != hints.end() && it->second == "@Message";
+}
+
+bool parse_hint(SymbolTable& table, const std::string& hint, std::string* error) {
+    const size_t colon = hint.find(':');
+    const size_t equals = hint.find('=');
+    if (colon == std::string::npos || equals == std::string::npos || equals < colon) {
+        if (error != nullptr) *error = "bad hint (want Action:index=Namespace): " + hint;
+        return false;
+    }
+    HintKey key{short_name(hint.substr(0, colon)),
+                cc::read_decimal(hint.substr(colon + 1, equals - colon - 1))};
+    table.hints[key] = hint.substr(equals + 1);
+    return true;
+}
+
+void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols) {
+    const size_t count = std::min<size_t>(symbols.records.size(), 5000);
+    for (size_t i = 0; i < count; ++i) {
+        const cc::SymbolRecord& r = symbols.records[i];
+        if (r.value == -1) break;
+        table.add_symbol(r.name, r.value, r.source);
+    }
+    const std::pair<const char*, uint8_t> reserved[] = {
+        {"reservedACFIDs", 4}, {"reservedAgdIDs", 3}, {"reservedMsgIDs", 0}};
+    for (const auto& [type_name, ns] : reserved) {
+        const Enum* source = table.vocabulary->find_enum(type_name);
+        if (source == nullptr) continue;
+        const std::vector<std::string> names = source->names;
+        Enum& target = table.vocabulary->ensure_enum(table.vocabulary->namespace_enum_name(ns));
+        for (size_t v = 0; v < names.size(); ++v) {
+            if (!names[v].empty() && names[v].find("NUMRES") == std::string::npos)
+                target.add(names[v], static_cast<int32_t>(v));
+        }
+    }
+}
+
+// --- Token cursor ---------------------------------------------------------
+
+bool is_line_end(char c) {
+    return c == 0 || c == '\n' || c == '\r';
+}
+
+char TokenCursor::peek(uint64_t k) const {
+    if (position >= text.size() || k >= text.size() - position) return 0;
+    return text[position + k];
+}
+
+bool TokenCursor::at_end() const {
+    return position >= text.size() || text[position] == 0;
+}
+
+bool TokenCursor::at_separator() const {
+    return !at_end() && is_separator(peek());
+}
+
+bool TokenCursor::at_comment() const {
+    const char c = peek();
+    return c == '#' || c == '(' || (c == '/' && (peek(1) == '/' || peek(1) == '*'));
+}
+
+void TokenCursor::skip_line() {
+    while (position < text.size() && !is_line_end(peek())) ++position;
+    if (peek() == '\r') ++position;
+    while (position < text.size() && !is_line_end(peek())) ++position;
+    if (peek() == '\n') ++position;
+}
+
+std::string TokenCursor::next_token() {
+    while (at_separator()) ++position;
+    std::string token;
+    for (;;) {
+        for (;;) {
+            if (at_end()) break;
+            const char c = peek();
+            if (is_separator(c)) {
+                while (at_separator()) ++position;
+                break;
+            }
+            if (at_comment() || c == '\r' || c == '\n') {
+                skip_line();
+                break;
+            }
+            if (c == '}') {
+                if (token.empty()) {
+                    ++position;
+                    return "}";
+                }
+                break;
+            }
+            token.push_back(c);
+            ++position;
+        }
+        if (token.empty() && !at_end()) continue;
+        return token;
+    }
+}
+
+// --- Loading ----------------------------------------------------------------
+
+std::string lower_case(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string upper_stem(const std::string& path) {
+    std::string stem = cc::path_file_name(path);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos) stem.erase(dot);
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return stem;
+}
+
+bool find_file_nocase(const std::string& folder, const std::vector<std::string>& components,
+                      std::string& path) {
+    std::string current = folder;
+    try {
+        for (const std::string& component : components) {
+            std::error_code ec;
+            if (!fs::is_directory(current, ec)) return false;
+            const std::string found = cc::find_entry_nocase(current, component);
+            if (found.empty()) return false;
+            current += "/" + found;
+        }
+    } catch (const fs::filesystem_error&) {
+        return false;
+    }
+    path = current;
+    return true;
+}
+
+bool load_vocabulary(SymbolTable& table, const std::string& game_dir, std::string* error, cc::Scene* scene,
+                     cc::OriginalSymbols* original) {
+    if (is_1999(table.dialect)) {
+        std::string local;
+        cc::OriginalSymbols symbols;
+        try {
+            symbols = cc::load_symbols_1999(game_dir, table.dialect, &local, scene);
+        } catch (const std::exception& e) {
+            local = e.what();
+        } catch (const cc::Hazard& h) {
+            local = h.message;
+        } catch (const cc::Thrown& t) {
+            local = t.message;
+        }
+        if (!local.empty()) {
+            if (error != nullptr) *error = local;
+            return false;
+        }
+        add_reserved_ids(table, symbols);
+        if (original != nullptr) *original = std::move(symbols);
+        if (error != nullptr) error->clear();
+        return true;
+    }
+    if (original != nullptr) {
+        // The compile-time symbols are a by-product here; their failures do
+        // not decide the result.
+        try {
+            *original = cc::load_symbols_1996(game_dir, nullptr, table.dialect == 1);
+        } catch (...) {
+        }
+    }
+    std::string enum_ids;
+    if (!find_file_nocase(game_dir, {"enumIDs.h"}, enum_ids)) {
+        if (error != nullptr) *error = "no enumIDs.h in " + game_dir;
+        return false;
+    }
+    std::string anim, sounds, info;
+    find_file_nocase(game_dir, {"ANIMDATA", "ANIMASSM.TXT"}, anim);
+    find_file_nocase(game_dir, {"SNDFILES.LST"}, sounds);
+    find_file_nocase(game_dir, {"INFOBTXT.LST"}, info);
+    return fill_vocabulary(table, enum_ids, anim, sounds, info, error, {}, nullptr, nullptr);
+}
+
+bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std::string& anim_assm,
+                     const std::string& snd_files, const std::string& info_text, std::string* error,
+                     const std::string& reserved_ids, cc::Scene* scene, cc::OriginalSymbols* original) {
+    cc::SymbolFiles files;
+    const std::pair<const std::string*, std::optional<std::string>*> reads[] = {
+        {&reserved_ids, &files.reserved_ids},
+        {&enum_ids, &files.enum_ids},
+        {&anim_assm, &files.anim_assm},
+        {&snd_files, &files.snd_files},
+        {&info_text, &files.info_text}};
+    for (const auto& [path, slot] : reads) {
+        if (path->empty()) continue;
+        std::string text;
+        if (!read_text_file(*path, text, error)) return false;
+        *slot = std::move(text);
+    }
+
+    if (is_1999(table.dialect)) {
+        try {
+            cc::OriginalSymbols symbols = cc::parse_symbol_file(files, table.dialect, scene);
+            add_reserved_ids(table, symbols);
+            if (original != nullptr) *original = std::move(symbols);
+        } catch (const std::exception& e) {
+            if (error != nullptr) *error = e.what();
+            return false;
+        }
+        if (error != nullptr) error->clear();
+        return true;
+    }
+
+    if (original != nullptr) {
+        try {
+            *original = cc::parse_symbols_1996(files, table.dialect == 1);
+        } catch (...) {
+        }
+    }
+
+    if (!files.enum_ids) {
+        if (error != nullptr) *error = "cannot open " + enum_ids;
+        return false;
+    }
+    const std::string& header = *files.enum_ids;
+    Vocabulary parsed;
+    if (!parsed.parse_header(header, error)) return false;
+    const std::vector<std::string> block_names = parsed.enum_names();
+    auto block_source = [&](size_t block) {
+        return block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block);
+    };
+
+    // Every token between braces counts, initialisers included, numbered from
+    // 0 in each block: that is how the original compiler saw the header.
+    {
+        TokenCursor cursor(header);
+        size_t block = 0;
+        int32_t value = 0;
+        if (enter_block(cursor)) {
+            while (!cursor.at_end()) {
+                const std::string token = cursor.next_token();
+                if (token == "}") {
+                    ++block;
+                    value = 0;
+                    if (!enter_block(cursor)) break;
+                } else if (!token.empty()) {
+                    table.add_symbol(token, value, block_source(block));
+                    value = next_value(value);
+                }
+            }
+        }
+    }
+
+    if (files.anim_assm) {
+        TokenCursor cursor(*files.anim_assm);
+        cursor.skip_line();
+        int32_t value = 0;
+        while (!cursor.at_end()) {
+            const std::string token = cursor.next_token();
+            if (token.size() >= 3 && starts_with(token, "AA_")) {
+                table.add_symbol(token, value, "AnimAssm");
+                value = next_value(value);
+            } else {
+                cursor.skip_line();
+            }
+        }
+    }
+
+    if (files.snd_files) {
+        TokenCursor cursor(*files.snd_files);
+        int32_t value = 0;
+        while (!cursor.at_end()) {
+            if (cursor.at_comment()) cursor.skip_line();
+            const std::string token = cursor.next_token();
+            if (!token.empty() && is_number_start(token[0])) {
+                cursor.skip_line();
+            } else {
+                table.add_symbol("id_SND_" + token, value, "Sounds");
+                value = next_value(value);
+            }
+        }
+    }
+
+    if (files.info_text) {
+        TokenCursor cursor(*files.info_text);
+        int32_t value = 0;
+        while (!cursor.at_end()) {
+            if (cursor.at_comment()) {
+                cursor.skip_line();
+            } else {
+                table.add_symbol("id_TXT_" + cursor.next_token(), value, "InfoText");
+                value = next_value(value);
+                cursor.skip_line();
+            }
+        }
+    }
+
+    if (error != nullptr) error->clear();
+    return true;
+}
+
+bool load_enum_headers(SymbolTable& table, const std::string& folder, std::string* error, cc::Scene* scene,
+                       cc::OriginalSymbols* original) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        if (error != nullptr) *error = "not a directory: " + folder;
+        return false;
+    }
+    bool has_enum_ids = false;
+    bool has_anim = false;
+    std::vector<fs::path> headers, lists;
+    try {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const std::string name = lower_case(entry.path().filename().string());
+            if (name == "enumids.h") has_enum_ids = true;
+            if (name == "animdata" && entry.is_directory(ec)) has_anim = true;
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string extension = lower_case(entry.path().extension().string());
+            if (extension == ".h") headers.push_back(entry.path());
+            if (extension == ".lst") lists.push_back(entry.path());
+        }
+    } catch (const fs::filesystem_error& e) {
+        if (error != nullptr) *error = e.what();
+        return false;
+    }
+    if (is_1999(table.dialect) || (has_enum_ids && has_anim))
+        return load_vocabulary(table, folder, error, scene, original);
+    std::sort(headers.begin(), headers.end());
+    std::sort(lists.begin(), lists.end());
+    if (headers.empty()) {
+        if (error != nullptr) *error = "no enum headers (*.H) in " + folder;
+        return false;
+    }
+    for (const fs::path& header : headers)
+        if (!load_enum_header(table, header.string(), error)) return false;
+    for (const fs::path& list : lists)
+        if (!load_list_file(table, upper_stem(list.string()), list.string(), error)) return false;
+    return true;
+}
+
+bool load_enum_header(SymbolTable& table, const std::string& path, std::string* error) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    Vocabulary parsed;
+    std::string message;
+    if (!parsed.parse_header(text, &message)) {
+        if (error != nullptr) *error = path + ": " + message;
+        return false;
+    }
+    for (const auto& e : parsed.enums) {
+        for (size_t v = 0; v < e->names.size(); ++v)
+            if (!e->names[v].empty()) table.add_symbol(e->names[v], static_cast<int32_t>(v), e->type_name);
+    }
+    return true;
+}
+
+bool load_list_file(SymbolTable& table, const std::string& type_name, const std::string& path,
+                    std::string* error) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    Vocabulary parsed;
+    parsed.add_list(type_name, text, ListFormat{0, "#", ""});
+    if (const Enum* e = parsed.find_enum(type_name)) {
+        for (size_t v = 0; v < e->names.size(); ++v)
+            if (!e->names[v].empty()) table.add_symbol(e->names[v], static_cast<int32_t>(v), type_name);
+    }
+    return true;
+}
+
+bool load_scene_file(cc::Scene&, const std::string& path, std::string* error) {
+    if (error != nullptr) *error = path + ": " + kNotBuiltScenes;
+    return false;
+}
+
+}  // namespace ortex
