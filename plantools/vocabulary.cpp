@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 
 namespace ortex {
 
@@ -68,14 +66,19 @@ std::string short_name(std::string_view name) {
 }
 
 bool read_text_file(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens like a file but cannot be read: that is a failure too.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::string text;
+    if (file) {
+        char buffer[65536];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    }
+    if (!file || std::ferror(file.get())) {
         if (error) *error = "cannot open " + path;
         return false;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    out = std::move(contents).str();
+    out = std::move(text);
     return true;
 }
 

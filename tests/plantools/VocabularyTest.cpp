@@ -160,6 +160,8 @@ TEST(ParseHeader, ReadsAFileWithCrLf) {
     EXPECT_FALSE(v.parse_header_file(missing, &error));
     EXPECT_EQ(error, "cannot open " + missing);
     EXPECT_FALSE(v.parse_header_file(missing));
+    EXPECT_FALSE(v.parse_header_file(dir.Str(), &error));  // a folder
+    EXPECT_EQ(error, "cannot open " + dir.Str());
 }
 
 TEST(Enum, AddAndLookUp) {
