@@ -22,6 +22,19 @@ uint8_t image_byte(const OriginalImage& image, int64_t offset) {
     return image.bytes[static_cast<size_t>(offset)];
 }
 
+// Whether OriginalImage::string_at(offset) would equal the name, without building the text.
+bool text_at_equals(const OriginalImage& image, int64_t offset, std::string_view name) {
+    const int64_t size = static_cast<int64_t>(image.bytes.size());
+    if (offset < 0 || offset >= size) return name.empty();
+    const int64_t length = static_cast<int64_t>(name.size());
+    for (int64_t i = 0; i < length; ++i) {
+        if (offset + i >= size) return false;
+        const uint8_t b = image.bytes[static_cast<size_t>(offset + i)];
+        if (b == 0 || b != static_cast<uint8_t>(name[static_cast<size_t>(i)])) return false;
+    }
+    return offset + length == size || image.bytes[static_cast<size_t>(offset + length)] == 0;
+}
+
 bool begins_number(std::string_view token) {
     if (token.empty()) return false;
     const char c = token[0];
@@ -129,21 +142,37 @@ void NameTables::store(Table table, int32_t row, const std::string& name) {
         return;
     }
     if (row < 0) return;
+    index_valid_[static_cast<size_t>(table)] = false;
     auto& names = array(table);
     if (static_cast<size_t>(row) >= names.size()) names.resize(static_cast<size_t>(row) + 1);
     names[static_cast<size_t>(row)] = name;
 }
 
+// The plain tables can hold tens of thousands of names; every string token
+// looks them up, so the first row of each name is kept in a map, rebuilt after
+// a change.
+int32_t NameTables::first_row(Table table, const std::string& name) const {
+    const size_t t = static_cast<size_t>(table);
+    auto& index = index_[t];
+    if (!index_valid_[t]) {
+        index.clear();
+        const auto& names = array(table);
+        for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], static_cast<int32_t>(i));
+        index_valid_[t] = true;
+    }
+    const auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
+}
+
 int32_t NameTables::find(Table table, int32_t row_count, const std::string& name) const {
     if (faithful) {
         for (int32_t i = 0; i < row_count; ++i) {
-            if (image->string_at(offset_of(table) + name_entry_size * i) == name) return i;
+            if (text_at_equals(*image, offset_of(table) + int64_t{name_entry_size} * i, name)) return i;
         }
         return -1;
     }
     const auto& names = array(table);
-    const auto it = std::find(names.begin(), names.end(), name);
-    if (it != names.end()) return static_cast<int32_t>(it - names.begin());
+    if (const int32_t row = first_row(table, name); row >= 0) return row;
     if (name.empty() && static_cast<int64_t>(names.size()) < row_count)
         return static_cast<int32_t>(names.size());
     return -1;
@@ -152,7 +181,7 @@ int32_t NameTables::find(Table table, int32_t row_count, const std::string& name
 uint16_t NameTables::find_behaviour(const std::string& name) const {
     const auto not_found = [&]() { return Thrown{std::string(msg1996::kNoBehaviour) + name}; };
     if (faithful) {
-        if (image->string_at(behaviour_names_offset) == name) return 0;
+        if (text_at_equals(*image, behaviour_names_offset, name)) return 0;
         if (image_byte(*image, behaviour_names_offset) == 0) throw not_found();
         // No row limit: past 60 behaviours the walk goes on through the other
         // tables and the rest of the object, as the original's did.
@@ -161,12 +190,11 @@ uint16_t NameTables::find_behaviour(const std::string& name) const {
             if (offset >= image->size || offset < 0) {
                 throw Hazard{std::string(msg1996::kCorrupt), std::string(msg1996::kBehaviourWalk)};
             }
-            if (image->string_at(offset) == name) return static_cast<uint16_t>(k);
+            if (text_at_equals(*image, offset, name)) return static_cast<uint16_t>(k);
             if (image_byte(*image, offset) == 0) throw not_found();
         }
     }
-    const auto it = std::find(behaviour_names.begin(), behaviour_names.end(), name);
-    if (it != behaviour_names.end()) return static_cast<uint16_t>(it - behaviour_names.begin());
+    if (const int32_t row = first_row(Table::kBehaviour, name); row >= 0) return static_cast<uint16_t>(row);
     if (name.empty()) return static_cast<uint16_t>(behaviour_names.size());
     throw not_found();
 }

@@ -83,6 +83,10 @@ public:
 private:
     std::vector<std::string>& array(Table table);
     const std::vector<std::string>& array(Table table) const;
+    int32_t first_row(Table table, const std::string& name) const;
+
+    mutable std::array<std::unordered_map<std::string, int32_t>, 3> index_;
+    mutable std::array<bool, 3> index_valid_{};
 };
 
 // Copies a name and its terminating 0 into the image at an offset; a write

@@ -266,6 +266,15 @@ TEST(Compile1996, ErrorsFormatted) {
     }
 }
 
+TEST(Compile1996, MovedFromSymbolsAreRefused) {
+    ortex::cc::OriginalSymbols moved;
+    const ortex::cc::OriginalSymbols taker(std::move(moved));
+    const auto result = ortex::cc::compile("END_PLAN", moved, ortex::cc::CompileOptions{});
+    EXPECT_FALSE(result.ok);
+    ASSERT_NE(result.first_error(), nullptr);
+    EXPECT_EQ(result.first_error()->code, "no-symbols");
+}
+
 TEST(Compile1996, HangWhereTheOriginalRanAway) {
     ortex::cc::OriginalSymbols fresh;  // a zeroed source buffer and no output words
     ortex::cc::CompileOptions options;
