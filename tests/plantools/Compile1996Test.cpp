@@ -117,6 +117,11 @@ TEST_P(BothDialects, WordsOfSmallSources) {
          Words{}.v({0xFFFF, 7, 50, 0xFEDC0000, 2, 31, 0xC0000000, 12}).end().w},
         // Bytes from 0x80 are sign-extended; braces and unknown words emit nothing.
         {"{ \"\xE9t\xE9\" } what END_PLAN", Words{}.str("\xE9t\xE9").end().w},
+        // A count of 65536 is 0 in the prescan's 16 bits: no name is read.
+        {"DECLARE_LOCAL_REALS 65536 \"a\" END_PLAN", Words{}.kw(kDeclareLocals).v({65536}).str("a").end().w},
+        // The interactor-name parameter matches in any case.
+        {"SET_INTERACTOR_PARAM 2 id_set_interactorname \"I\" DO_ACTION 2 id_ACT_Jump \"I\" END_PLAN",
+         Words{}.kw(kSetParam).v({2, 1, 0xDCBA0000}).kw(kDoAction).v({2, 4, 0xDCBA0000}).end().w},
         // Only the first END_PLAN ends the PBN bytes; the words go on.
         {"END_PLAN 1 2 3", Words{}.end().v({1, 2, 3}).w},
     };
@@ -372,6 +377,21 @@ TEST(Compile1996, WarningsFormatted) {
     const auto overflow = Compile(many_behaviours + "END_PLAN", 1);
     ASSERT_EQ(overflow.diagnostics.size(), 1u);
     EXPECT_EQ(std::to_string(overflow.diagnostics[0].position), overflow_at);
+}
+
+TEST(Compile1996, LongTokensLeaveTheirTailInTheChainWord) {
+    const std::string source = std::string(43, '1') + " " + std::string(40, '1') + " END_PLAN";
+    ortex::cc::CompileOptions options;
+    options.dialect = 1;
+    ortex::cc::Compiler1996 compiler(plantest::Symbols(true), options, source);
+    const auto result = compiler.run();
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.diagnostics.size(), 2u);
+    EXPECT_EQ(result.diagnostics[0].check, "ortex1996-long-token");
+    EXPECT_EQ(result.diagnostics[0].position, 0);
+    EXPECT_EQ(result.diagnostics[1].position, 44);
+    // Bytes 40 to 42 of the 43-byte token, then the 40-byte token's terminator over byte 40.
+    EXPECT_EQ(static_cast<uint32_t>(compiler.chain_word), 0x00313100u);
 }
 
 TEST(Compile1996, StaleStringTakesBytesOfAnEarlierToken) {
