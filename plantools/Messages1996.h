@@ -1,7 +1,7 @@
 #pragma once
 // The error codes and texts of the 1996 compiler. The texts of the "throw"
 // code are the original compiler's own, line ends and double blanks included;
-// stored plans and the round-trip check compare them as they are.
+// callers and tests compare them byte for byte.
 #include <cstdint>
 #include <string>
 #include <string_view>
