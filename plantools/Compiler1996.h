@@ -127,6 +127,9 @@ public:
     };
 
     Compiler1996(const OriginalSymbols& symbols, const CompileOptions& options, std::string_view source);
+    // The name tables point into the compiler's own image.
+    Compiler1996(const Compiler1996&) = delete;
+    Compiler1996& operator=(const Compiler1996&) = delete;
 
     CompileResult run();
 
