@@ -52,6 +52,8 @@ inline constexpr uint32_t keyword_marker = 0xABCDEFFFu;
 
 // The buffer into which the original copied a token, with the memory around
 // it, so that the owner can see how far a long token's copy would have run.
+// data (and mask, when given) must hold offset + capacity bytes; nothing
+// outside them is ever touched.
 struct TokenSink {
     uint8_t* data = nullptr;
     int32_t offset = 0;

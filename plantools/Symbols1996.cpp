@@ -39,7 +39,7 @@ void SymbolRowWriter::add(const std::string& name, int32_t value, const std::str
     // The image is addressed with 32-bit offsets; symbol files that would not
     // fit are refused rather than wrapped.
     if (needed + 65536 > std::numeric_limits<int32_t>::max())
-        throw std::length_error("symbol files too large for the modelled compiler image");
+        throw std::runtime_error("symbol files too large for the modelled compiler image");
     if (static_cast<int64_t>(image.bytes.size()) < needed)
         image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
     std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
@@ -61,7 +61,7 @@ void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) 
         rows_end <= default_symbol_area_end ? default_symbol_area_end : (rows_end + 31) / 32 * 32;
     const int64_t new_size = area_end + message_interactor_area;
     if (new_size > std::numeric_limits<int32_t>::max())
-        throw std::length_error("symbol files too large for the modelled compiler image");
+        throw std::runtime_error("symbol files too large for the modelled compiler image");
     image.symbol_rows_end = static_cast<int32_t>(rows_end);
     image.symbol_area_end = static_cast<int32_t>(area_end);
     image.size = static_cast<int32_t>(new_size);
@@ -226,13 +226,23 @@ OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* erro
 }
 
 OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
-                                  const Scene*) {
-    if (dialect == 2 || dialect == 3) {
-        if (error == nullptr) throw std::runtime_error(kNotBuilt1999);
-        *error = kNotBuilt1999;
-        return OriginalSymbols();
+                                  const Scene* scene) {
+    if (dialect != 2 && dialect != 3) return load_symbols_1996(game_dir, error, dialect == 1);
+    SymbolFiles files;
+    std::string text;
+    if (read_game_file(game_dir, "reservedEnumIDs.h", text) || read_game_file(game_dir, "RENUMIDS.H", text))
+        files.reserved_ids = std::move(text);
+    if (read_game_file(game_dir, "enumIDs.h", text)) files.enum_ids = std::move(text);
+    if (read_game_file(game_dir, "AnimData/Animassm.txt", text)) files.anim_assm = std::move(text);
+    if (read_game_file(game_dir, "SndFiles.lst", text)) files.snd_files = std::move(text);
+    if (files.reserved_ids && files.enum_ids) {
+        if (error != nullptr) error->clear();
+        return parse_symbol_file(files, dialect, scene);
     }
-    return load_symbols_1996(game_dir, error, dialect == 1);
+    const std::string message = "no reservedEnumIDs.h and enumIDs.h in " + game_dir;
+    if (error == nullptr) throw std::runtime_error(message);
+    *error = message;
+    return OriginalSymbols();
 }
 
 OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene*) {

@@ -58,7 +58,7 @@ void load_plan_source(OriginalImage& image, const std::string& text) {
     } else {
         // Positions are 32-bit; a text that could not be addressed is refused.
         if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 2))
-            throw std::length_error("plan source of 2 GiB or more");
+            throw std::runtime_error("plan source of 2 GiB or more");
         if (image.source.size() < n + 2) image.source.resize(n + 2, 0);
         std::memcpy(image.source.data(), text.data(), n);
         image.source_length = static_cast<int32_t>(n);

@@ -6,6 +6,7 @@
 #include "plantools/SymbolTable.h"
 #include "plantools/Symbols1996.h"
 #include "tests/support/PlanSymbolFolder.h"
+#include "tests/support/SampleInstall.h"
 #include "tests/support/TempDir.h"
 
 namespace ortex {
@@ -228,6 +229,12 @@ TEST(SymbolTable, FindFileNoCase) {
 TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
     TempDir dir;
     testsupport::WritePlanSymbolFiles(dir.Path());
+    SymbolTable missing;
+    missing.dialect = 3;
+    std::string message;
+    EXPECT_FALSE(load_vocabulary(missing, dir.Str(), &message));
+    EXPECT_EQ(message, "no reservedEnumIDs.h and enumIDs.h in " + dir.Str());
+    WriteFileText(dir.Path() / "reservedEnumIDs.h", "enum reservedMsgIDs { id_MSG_R };");
     for (uint8_t dialect : {2, 3}) {
         SymbolTable table;
         table.dialect = dialect;
@@ -390,6 +397,26 @@ TEST(SymbolTable, TextUtilities) {
     EXPECT_EQ(upper_stem("Data\\SndFiles.lst"), "SNDFILES");
     EXPECT_EQ(upper_stem("dir/a.b.h"), "A.B");
     EXPECT_EQ(upper_stem("noext"), "NOEXT");
+}
+
+}  // namespace
+}  // namespace ortex
+
+namespace ortex {
+namespace {
+
+TEST(SymbolTable, LoadsTheSampleInstallation) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleInstallation(dir.Path());
+    SymbolTable table;
+    std::string error;
+    ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;
+    EXPECT_EQ(table.records.size(), 132u);
+    std::string fixer_error;
+    const cc::OriginalSymbols symbols =
+        cc::load_symbols_1996((dir.Path() / "Data").string(), &fixer_error, false);
+    EXPECT_EQ(fixer_error, "");
+    EXPECT_EQ(symbols.records.size(), 132u);
 }
 
 }  // namespace

@@ -191,8 +191,7 @@ TEST(Symbols1996, LongNamesAsTheOriginalSawThem) {
 
 TEST(Symbols1996, ValueWithoutZeroByteRunsIntoTheNextRow) {
     const std::string name = std::string(36, 'v');
-    std::string list = "title\r\n";
-    // 0x01010101 symbols are too many; use the row writer directly.
+    // A value without a 0 byte needs too many symbols; use the row writer.
     OriginalSymbols symbols;
     SymbolRowWriter writer(symbols);
     writer.add(name, 0x44434241, "E");
@@ -341,9 +340,16 @@ TEST(Symbols1996, DialectDispatch) {
     for (uint8_t dialect : {2, 3}) {
         error.clear();
         EXPECT_TRUE(load_symbols_1999(dir.Str(), dialect, &error).records.empty());
-        EXPECT_NE(error.find("not built yet"), std::string::npos);
+        EXPECT_EQ(error, "no reservedEnumIDs.h and enumIDs.h in " + dir.Str());
         EXPECT_THROW(load_symbols_1999(dir.Str(), dialect, nullptr), std::runtime_error);
         EXPECT_THROW(parse_symbol_file(SymbolFiles{}, dialect), std::runtime_error);
+    }
+    testsupport::WriteFileText(dir.Path() / "renumids.h", "enum reservedMsgIDs { id_MSG_R };");
+    try {
+        load_symbols_1999(dir.Str(), 3, &error);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(parse_symbol_file(Header("enum E { A };"), 1).image->rows_are_original);
 }
