@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct SDL_IOStream;
+
+// A binary file handle with a line reader for the original game's text files.
+// Paths are given in the program's backslash form; they are turned into forward
+// slashes and matched case-blind in the installation before opening.
+class FileStream {
+public:
+    enum Mode { kRead = 1, kCreate = 2, kUpdate = 3 };
+    enum Origin { kFromStart = 1, kFromCurrent = 2, kFromEnd = 3 };
+    static constexpr int kLineMax = 256;
+
+    FileStream() = default;
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    // 1 reads ("rb"), 2 creates or truncates ("w+b"), 3 updates ("r+b", creating
+    // the file when it does not exist); any other mode reads.
+    bool Open(const char* path, int mode);
+    bool IsOpen() const { return m_handle != nullptr; }
+
+    size_t Read(void* buffer, size_t count);
+    size_t Write(const void* buffer, size_t count);
+    // Origin 2 counts from the current position, 3 from the end, anything else
+    // from the start. Returns the new position, or -1.
+    int64_t Seek(int64_t offset, int origin);
+
+    // Reads a line of at most 256 characters without its line end; a run of CR
+    // and LF characters ends one line, so blank lines never come back. 0 means
+    // the end of the file (or text that begins with a line end). *line, when
+    // given, receives the line buffer, valid until the next call.
+    int ReadLine(const char** line = nullptr);
+    const char* LineBuffer() const { return m_line; }
+
+    void Close();
+    // As Close; false when buffered data could not be written or nothing was open.
+    bool CloseWithResult();
+
+private:
+    SDL_IOStream* m_handle = nullptr;
+    char m_line[kLineMax + 1] = {};
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The one place where paths into the installation are matched whatever the case
+// of their names. The original data and the program spell the same files
+// differently ("AnimData"/"animdata"), and the installation may come from a
+// case-insensitive file system.
+//
+// Takes a path with forward slashes and returns the path to open: the path
+// itself when it exists; otherwise each component that does not exist as spelt
+// is matched case-blind (ASCII) against its folder, the first match in byte
+// order winning. Components that match nothing are kept as given, so a file
+// created anew keeps the case the program gives it.
+std::string ResolveInstallPath(const std::string& forwardSlashPath);
+
+// ToForwardSlashPath followed by ResolveInstallPath: from the program's own
+// backslash form to the path to open.
+std::string ResolveBackslashPath(const char* path);
+
+// Receives the warning about two names in one folder that differ only in case.
+// The default writes it to SDL's log; an empty function restores the default.
+using InstallPathWarningSink = std::function<void(const std::string& message)>;
+void SetInstallPathWarningSink(InstallPathWarningSink sink);
