@@ -161,6 +161,16 @@ bool EngineObject::QueuePlanMessage(int code, int value) {
     return true;
 }
 
+bool EngineObject::TakePlanCommand(int32_t& code, int32_t& value) {
+    if (commandRing.count <= 0) return false;
+    const Ring::Entry& e = commandRing.entries[commandRing.head];
+    code = e.code;
+    value = e.value;
+    commandRing.head = static_cast<int16_t>((commandRing.head + 1) % 150);
+    --commandRing.count;
+    return true;
+}
+
 uint16_t EngineObject::FindPlan(const char* planName) {
     for (size_t i = 0; i < planNames.size(); ++i) {
         if (planName && planNames[i] == planName) return static_cast<uint16_t>(i);

@@ -88,6 +88,8 @@ public:
     // The world transform of the model component whose descriptor id is given;
     // null when the object has no such component.
     const TransformObject* FindComponentTransform(int16_t componentId) const;
+    // Takes the oldest command of the device-command ring; false when empty.
+    bool TakePlanCommand(int32_t& code, int32_t& value);
     // The handler registered for a message id, or null.
     MsgInteractor* GetMessageHandler(int msgId) const;
 

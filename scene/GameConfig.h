@@ -5,9 +5,7 @@
 #include "app/FileStream.h"
 #include "scene/ObjectDef.h"
 
-// A configuration text file of the data folder, read line by line. It
-// remembers whether a fatal error was reported while it was read, after
-// which nothing more is made from it.
+// A configuration text file of the data folder, read line by line.
 class ConfigFile {
 public:
     // name is relative to the data folder.
@@ -15,20 +13,20 @@ public:
     // The next line, without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     const std::string& Name() const { return m_name; }
-    bool Failed() const { return m_failed; }
-    void SetFailed() { m_failed = true; }
+
+    // When set, a block of another type keyword is refused as soon as its
+    // type is read (team files fix the type of each block).
+    int expectedKeyword = -1;
 
 private:
     FileStream m_stream;
     std::string m_name;
-    bool m_failed = false;
 };
 
 // The longest token a configuration line may hold.
 constexpr int kConfigTokenSize = 120;
 
-// The next complete definition, or none at the end of the file or after a
-// fatal error (then file.Failed()). id is read and written: a "Dromer" keeps
+// The next complete definition, or none at the end of the file. id is read and written: a "Dromer" keeps
 // the id it is given, other keywords take the next id of their range. With
 // rokBlock set, a "Rok" takes no id.
 std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock = false);

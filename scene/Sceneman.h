@@ -7,9 +7,10 @@
 #include "scene/TeamFiles.h"
 
 class CameraObject;
+class ConfigFile;
 class CollInteractor;
 class CollisionShape;
-class InputDeviceObject;
+class InputDeviceObj;
 struct ObjectDef;
 
 // The type keywords of object definitions, in table order (31 of them), with
@@ -166,7 +167,7 @@ private:
     EngineObject* activeList[kObjectIdCount] = {};
     std::unique_ptr<EngineObject> owned[kObjectIdCount];
     CameraObject* cameras[4] = {};
-    InputDeviceObject* devices[2] = {};
+    InputDeviceObj* devices[2] = {};
     int16_t deviceCount = 0;
     int16_t cameraCount = 0;
     uint8_t nextId[kObjectKeywordCount] = {};
@@ -201,6 +202,11 @@ private:
     std::unique_ptr<TeamCatalog> catalog;
 
     void RunCommandRing(EngineObject& object);
+    // Drops every list entry that points at an object about to be destroyed.
+    void ForgetObject(EngineObject* object);
+    // Creates the object of a definition read from a file; an id outside the
+    // object table is refused naming the file.
+    EngineObject* CreateFromFile(ConfigFile& file, ObjectDef* def, int id);
     bool LoadTeamFile(const char* path, int side);
 };
 

@@ -6,6 +6,7 @@
 #include "plans/PlanRuntime.h"
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
+#include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
 void SurfaceMotion::Init(EngineObject* obj, ObjectDef& def) {
@@ -61,7 +62,7 @@ void SurfaceMotion::Tick() {
         }
     }
     if (PlanRuntime* plan = owner->GetPlanRuntime()) plan->Tick();
-    // A dromer's condition belongs to the player objects, which update it
-    // themselves once they keep one.
-    if (owner->GetTypeCode() == 1) owner->UpdateCondition();
+    if (owner->GetTypeCode() == 1) {
+        if (auto* player = dynamic_cast<PlayerObject*>(owner)) player->UpdateCondition();
+    }
 }
