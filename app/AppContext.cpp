@@ -11,27 +11,13 @@ namespace {
 
 bool g_BatchMode = false;
 
-void FormatInto(std::string& out, const char* format, va_list args) {
-    if (!format) {
-        out.clear();
-        return;
-    }
-    va_list sizing;
-    va_copy(sizing, args);
-    int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    if (length < 0) {
-        out = format;
-        return;
-    }
-    out.resize(static_cast<size_t>(length) + 1);
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<size_t>(length));
-}
-
 }  // namespace
 
 int32_t g_PreviousAppState = 0;
+bool g_FullScreen = false;
+bool g_KeepDromeShaded = false;
+bool g_SoundOffSwitch = false;
+SDL_Window* g_MainWindow = nullptr;
 
 bool IsBatchMode() {
     return g_BatchMode;
@@ -43,7 +29,7 @@ void SetBatchMode(bool on) {
 const char* AppContext::ReportMessage(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatInto(messageBuffer, format, args);
+    messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
     ShowMessage(messageBuffer.c_str());
     return messageBuffer.c_str();
@@ -52,7 +38,7 @@ const char* AppContext::ReportMessage(const char* format, ...) {
 void AppContext::ReportError(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatInto(messageBuffer, format, args);
+    messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
     ShowMessage(messageBuffer.c_str());
     if (IsBatchMode()) EndProcess(3);
@@ -63,8 +49,7 @@ void AppContext::ReportError(const char* format, ...) {
 }
 
 void AppContext::ReportErrorText(const char* textOrId) {
-    std::string text;
-    if (reinterpret_cast<uintptr_t>(textOrId) > 0xFFFF) text = textOrId;
+    PathString text(textOrId);
     ReportError("%s", text.c_str());
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/PathString.h"
+
 #if defined(__GNUC__)
 #define YRRA_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #else
@@ -51,13 +53,13 @@ public:
     EndProcessFn SetEndProcess(EndProcessFn endProcess);
     [[noreturn]] void EndProcess(int exitCode);
 
-    std::string dataFolder;
-    std::string menuArtFolder;
-    std::string animFolder;
-    std::string modelFolder;
-    std::string plansFolder;
-    std::string soundsFolder;
-    std::string texturesFolder;
+    PathString dataFolder;
+    PathString menuArtFolder;
+    PathString animFolder;
+    PathString modelFolder;
+    PathString plansFolder;
+    PathString soundsFolder;
+    PathString texturesFolder;
     float lightAngles[3] = {0, 0, 0};
     int32_t frameRate = 0;
     bool windowReady = false;
@@ -65,8 +67,8 @@ public:
     bool hasFocus = false;
     uint16_t savedMatchState = 1;
     int32_t screenSaverState = 1;
-    std::string windowTitle;
-    std::string messageBuffer;
+    PathString windowTitle;
+    PathString messageBuffer;
     void (*exitCallback)() = nullptr;
 
 private:
@@ -85,6 +87,16 @@ void SetBatchMode(bool on);
 
 // The application state seen by the last run of the application-state handler.
 extern int32_t g_PreviousAppState;
+
+// The command-line switches "-f"/"-w", "-m" and "-s".
+extern bool g_FullScreen;
+extern bool g_KeepDromeShaded;
+extern bool g_SoundOffSwitch;
+
+// The main window, null before it is created and after it is destroyed. Kept
+// here so that the layers that draw into it need not know the shell.
+struct SDL_Window;
+extern SDL_Window* g_MainWindow;
 
 // Shows SDL's last error text as a message.
 void ReportSdlError();

@@ -54,7 +54,7 @@ TEST_F(ReporterTest, MessageIsFormattedShownAndReturned) {
     EXPECT_STREQ(text, "Model file rok.wbm could not be opened!");
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0], "Model file rok.wbm could not be opened!");
-    EXPECT_EQ(g_AppContext.messageBuffer, g_shown[0]);
+    EXPECT_EQ(std::string(g_AppContext.messageBuffer.c_str()), g_shown[0]);
 }
 
 TEST_F(ReporterTest, FatalErrorExitCodes) {

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own data pack, Yrra_data.pak: a ZIP archive held whole in
+// memory, read without any ZIP library. Only stored and deflated entries are
+// supported; CRCs, encryption, ZIP64 and spanned archives are not.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DataPackEntry {
+    uint16_t method = 0;  // 0 stored, 8 deflate
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+    uint32_t localHeaderOffset = 0;
+};
+
+// The whole archive file, and its entries by exact (case-sensitive) name.
+extern std::vector<uint8_t> g_DataPackBytes;
+extern std::map<std::string, DataPackEntry, std::less<>> g_DataPackIndex;
+
+class DataPack {
+public:
+    // Reads the archive whole and indexes its central directory. False when
+    // the file is missing, has no end record or a damaged directory.
+    static bool Open(const std::string& path);
+    // The same over bytes already in memory (they become g_DataPackBytes).
+    static bool OpenBytes(std::vector<uint8_t> bytes);
+    // The entry's bytes; empty when missing, damaged, of an unsupported
+    // method, or of zero length.
+    static std::vector<uint8_t> Extract(std::string_view name);
+
+    // Position of the end-of-central-directory record, searched from the end
+    // so that a comment of up to 65,535 bytes may follow it.
+    static bool FindEndOfCentralDirectory(uint64_t& recordOffset);
+    static bool ReadCentralDirectory(uint64_t recordOffset);
+};

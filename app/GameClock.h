@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// Steady-clock nanoseconds when the program was loaded: the zero of the game clock.
+extern int64_t g_ProgramStartTime;
+// While set (batch runs), the game clock reads g_FixedClockMs instead of the steady clock.
+extern bool g_FixedClockEnabled;
+extern int32_t g_FixedClockMs;
+// Steady-clock nanoseconds of the next frame's deadline; 0 before the first frame.
+extern int64_t g_FramePacerTarget;
+
+// Milliseconds of game time since the program was loaded.
+int32_t GetGameTimeMs();
+
+// Paces the interactive loop to 30 frames a second. A frame that ends late does
+// not sleep, and the deadlines keep their spacing so that the next frames catch
+// up; more than a second behind, the deadlines start again from now.
+void WaitForNextFrame();
+
+struct WallClockTime {
+    int32_t seconds;
+    int32_t milliseconds;  // 0 to 999
+    int32_t reserved;      // always 0
+};
+WallClockTime GetWallClockTime();
+
+// The start-up's load-statistics timer: it is never advanced.
+int32_t GetLoadTimerMs();
+
+struct FpsCounter {
+    uint32_t drawnFrames = 0;
+    uint32_t steps = 0;
+    uint32_t timedSections = 0;
+    uint32_t startMs = 0;
+    uint32_t stepStartMs = 0;
+    double stepOverheadMs = 0.0;
+    double sectionOverheadMs = 0.0;
+    double drawOverheadMs = 0.0;
+    double drawTimeTotal = 0.0;
+    double updateTimeTotal = 0.0;
+    bool enabled = true;
+
+    // Measures the cost of counting once, runs two game frames and then leaves
+    // counting off until the frame-timing command turns it on.
+    void Start();
+    // Counts one frame; every 5000 ms of game time gives a new rate, else 0.
+    double CountFrame();
+    double MeasureBlitOverhead();
+    double MeasureFrameOverhead();
+};
+extern FpsCounter g_FpsCounter;
+// The shown rate, "FPS %02d" or "FPS %02d BLIT".
+extern char g_FpsText[100];
+// The last rate as a whole number of frames a second.
+extern int32_t g_LastFrameRate;
+
+// Replaceable for tests and for the layers above; an empty function means the
+// real thing. The steady clock gives nanoseconds, the system time units of
+// 100 ns since 1 January 1970, and the sleep waits the given nanoseconds.
+extern std::function<int64_t()> g_SteadyClockSource;
+extern std::function<void(int64_t)> g_PreciseSleep;
+extern std::function<int64_t()> g_SystemTimeSource;
+// One game frame, run twice by FpsCounter::Start; the scene plugs it in.
+extern std::function<void()> g_GameFrameCallback;
+
+int64_t ReadSteadyClockNs();

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// Joins the arguments after the program name with single blanks; "-sim" hands
+// the words after it to the batch runner's parser, which says how many it took.
+// In batch mode " -w -s" is appended.
+std::string BuildCommandLine(int argc, char** argv);
+
+// Sets the switch flags from the command line: "-b", "-f", "-m", "-s", "-w".
+void ParseCommandSwitches(const char* line);
+
+// "-b": every dromer plays on the AI plans from the start.
+extern bool g_AutopilotRequested;

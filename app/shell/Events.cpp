@@ -1,0 +1,364 @@
+#include "app/shell/Events.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "app/GameSingletons.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Splash.h"
+#include "app/shell/Startup.h"
+#include "devtools/DebugOverlay.h"
+#include "frontend/Screen.h"
+#include "render/Graphics.h"
+#include "render/Presenter.h"
+
+bool g_QuitRequested = false;
+bool g_InLiveResizeStep = false;
+uint8_t g_KeyDownTable[256];
+
+namespace {
+
+// Whole events are copied: deferring never allocates.
+SDL_Event g_EventQueue[kEventQueueSize];
+uint64_t g_EventQueueCount = 0;
+
+constexpr int kKeyF1 = 112;
+constexpr int kKeyF2 = 113;
+
+Screen* CurrentScreen() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
+bool MatchState() { return g_AppContext.appState == kAppStateMatch; }
+
+struct ScancodeVirtualKey {
+    SDL_Scancode scancode;
+    int virtualKey;
+};
+
+// Searched in this order; Alt keys and F10 have no entry.
+constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
+    {SDL_SCANCODE_RETURN, 13},       {SDL_SCANCODE_ESCAPE, 27},       {SDL_SCANCODE_BACKSPACE, 8},
+    {SDL_SCANCODE_TAB, 9},           {SDL_SCANCODE_SPACE, 32},        {SDL_SCANCODE_MINUS, 189},
+    {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_BACKSLASH, 220},   {SDL_SCANCODE_SEMICOLON, 186},   {SDL_SCANCODE_APOSTROPHE, 222},
+    {SDL_SCANCODE_GRAVE, 192},       {SDL_SCANCODE_COMMA, 188},       {SDL_SCANCODE_PERIOD, 190},
+    {SDL_SCANCODE_SLASH, 191},       {SDL_SCANCODE_NONUSBACKSLASH, 226}, {SDL_SCANCODE_CAPSLOCK, 20},
+    {SDL_SCANCODE_F1, 112},          {SDL_SCANCODE_F2, 113},          {SDL_SCANCODE_F3, 114},
+    {SDL_SCANCODE_F4, 115},          {SDL_SCANCODE_F5, 116},          {SDL_SCANCODE_F6, 117},
+    {SDL_SCANCODE_F7, 118},          {SDL_SCANCODE_F8, 119},          {SDL_SCANCODE_F9, 120},
+    {SDL_SCANCODE_F11, 122},         {SDL_SCANCODE_F12, 123},         {SDL_SCANCODE_PRINTSCREEN, 44},
+    {SDL_SCANCODE_SCROLLLOCK, 145},  {SDL_SCANCODE_PAUSE, 19},        {SDL_SCANCODE_INSERT, 45},
+    {SDL_SCANCODE_HOME, 36},         {SDL_SCANCODE_PAGEUP, 33},       {SDL_SCANCODE_DELETE, 46},
+    {SDL_SCANCODE_END, 35},          {SDL_SCANCODE_PAGEDOWN, 34},     {SDL_SCANCODE_RIGHT, 39},
+    {SDL_SCANCODE_LEFT, 37},         {SDL_SCANCODE_DOWN, 40},         {SDL_SCANCODE_UP, 38},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 144}, {SDL_SCANCODE_KP_DIVIDE, 111},  {SDL_SCANCODE_KP_MULTIPLY, 106},
+    {SDL_SCANCODE_KP_MINUS, 109},    {SDL_SCANCODE_KP_PLUS, 107},     {SDL_SCANCODE_KP_ENTER, 13},
+    {SDL_SCANCODE_KP_1, 97},         {SDL_SCANCODE_KP_2, 98},         {SDL_SCANCODE_KP_3, 99},
+    {SDL_SCANCODE_KP_4, 100},        {SDL_SCANCODE_KP_5, 101},        {SDL_SCANCODE_KP_6, 102},
+    {SDL_SCANCODE_KP_7, 103},        {SDL_SCANCODE_KP_8, 104},        {SDL_SCANCODE_KP_9, 105},
+    {SDL_SCANCODE_KP_0, 96},         {SDL_SCANCODE_KP_PERIOD, 110},   {SDL_SCANCODE_APPLICATION, 93},
+    {SDL_SCANCODE_LCTRL, 17},        {SDL_SCANCODE_RCTRL, 17},        {SDL_SCANCODE_LSHIFT, 16},
+    {SDL_SCANCODE_RSHIFT, 16},       {SDL_SCANCODE_LGUI, 91},         {SDL_SCANCODE_RGUI, 92},
+};
+static_assert(sizeof kScancodeVirtualKeyTable / sizeof kScancodeVirtualKeyTable[0] == 66);
+
+void OnKeyEvent(const SDL_KeyboardEvent& key) {
+    if (key.mod & (SDL_KMOD_LALT | SDL_KMOD_RALT)) return;
+    int code = ScancodeToVirtualKey(key.scancode, key.key);
+    if (code == 0) return;
+    if (!key.down) {
+        PostKeyUp(code);
+        return;
+    }
+    if (DebugOverlayWantsKeyboard() && code != kKeyF2) return;
+    PostKeyDown(code);
+}
+
+void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
+    int message;
+    if (button.button == SDL_BUTTON_LEFT) {
+        message = kMsgLeftUp;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        message = kMsgRightUp;
+    } else {
+        return;
+    }
+    if (button.down) {
+        if (DebugOverlayWantsMouse()) return;
+        message = message == kMsgLeftUp ? kMsgLeftDown : kMsgRightDown;
+    }
+    SDL_MouseButtonFlags mask = SDL_GetMouseState(nullptr, nullptr);
+    if (button.down) {
+        mask |= SDL_BUTTON_MASK(button.button);
+    } else {
+        mask &= ~SDL_BUTTON_MASK(button.button);
+    }
+    int flags = ToWindowsMouseFlags(mask);
+    FrontEndPoint p = ToPixels(button.x, button.y);
+    if (button.down) {
+        OnKeyDown(message, flags, p.x, p.y);
+    } else {
+        OnKeyUp(message, flags, p.x, p.y);
+    }
+}
+
+}  // namespace
+
+bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
+    if (!g_AppContext.windowReady || !event) return true;
+    DebugOverlayProcessEvent(*event);
+    if (IsPresenting()) {
+        QueueEvent(*event);
+    } else {
+        DrainEventQueue();
+        DispatchEvent(*event);
+    }
+    return true;
+}
+
+void QueueEvent(const SDL_Event& event) {
+    if (g_EventQueueCount >= kEventQueueSize) return;
+    std::memcpy(&g_EventQueue[g_EventQueueCount], &event, sizeof(SDL_Event));
+    ++g_EventQueueCount;
+}
+
+void DrainEventQueue() {
+    if (g_EventQueueCount == 0) return;
+    // Events that arrive while these are dispatched go into the emptied queue.
+    SDL_Event pending[kEventQueueSize];
+    uint64_t count = g_EventQueueCount;
+    std::memcpy(pending, g_EventQueue, sizeof(SDL_Event) * count);
+    g_EventQueueCount = 0;
+    for (uint64_t i = 0; i < count; ++i) DispatchEvent(pending[i]);
+}
+
+int QueuedEventCount() { return static_cast<int>(g_EventQueueCount); }
+
+bool PumpEvents() {
+    SDL_PumpEvents();
+    DrainEventQueue();
+    // The watch has already handled every event.
+    SDL_FlushEvents(0, 0xFFFF);
+    return !g_QuitRequested;
+}
+
+void DispatchEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_EVENT_QUIT:
+            g_QuitRequested = true;
+            break;
+        case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
+            if (!g_ClosingDown) OnCloseRequested();
+            g_QuitRequested = true;
+            break;
+        case SDL_EVENT_WINDOW_EXPOSED:
+            RedrawExposedWindow();
+            if (event.window.data1 != 0 && !g_InLiveResizeStep) {
+                g_InLiveResizeStep = true;
+                MainLoopStep();
+                g_InLiveResizeStep = false;
+            }
+            break;
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+            OnWindowPixelSizeChanged(event.window.data1, event.window.data2);
+            break;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED:
+            if (Screen* screen = CurrentScreen()) screen->SetFullRedraw(1);
+            OnFocusChanged(true);
+            break;
+        case SDL_EVENT_WINDOW_FOCUS_LOST:
+            OnFocusChanged(false);
+            break;
+        case SDL_EVENT_KEY_DOWN:
+        case SDL_EVENT_KEY_UP:
+            OnKeyEvent(event.key);
+            break;
+        case SDL_EVENT_MOUSE_MOTION:
+            if (!DebugOverlayWantsMouse()) {
+                FrontEndPoint p = ToPixels(event.motion.x, event.motion.y);
+                OnMouseMove(ToWindowsMouseFlags(event.motion.state), p.x, p.y);
+            }
+            break;
+        case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        case SDL_EVENT_MOUSE_BUTTON_UP:
+            OnMouseButtonEvent(event.button);
+            break;
+        default:
+            break;
+    }
+}
+
+void PostKeyDown(int key) { OnKeyDown(kMsgKeyDown, key, 0, 0); }
+void PostKeyUp(int key) { OnKeyUp(kMsgKeyUp, key, 0, 0); }
+
+void OnKeyDown(int message, int key, int x, int y) {
+    if (g_SplashIndex != 0) {
+        AdvanceSplash();
+        return;
+    }
+    if (message == kMsgKeyDown && key == kKeyF2) {
+        ToggleDebugWindow();
+        return;
+    }
+    RecordKeyState(message, key);
+    // A match is only ever running once the game systems exist; until then
+    // state 15 falls through to the keys every state shares.
+    if (!MatchState()) {
+        if (Screen* screen = CurrentScreen()) {
+            if (message == kMsgKeyDown) {
+                if (key != kKeyF1) screen->RouteKey(kMsgKeyDown, key, 0);
+            } else {
+                FrontEndPoint p = WindowToFrontEndCoords(x, y);
+                screen->RouteMouse(message, key, p.x, p.y);
+            }
+            return;
+        }
+    }
+    // Enter, Pause and Escape go to the in-match hotkeys once they exist; all
+    // other keys are dropped.
+}
+
+void OnKeyUp(int message, int key, int x, int y) {
+    RecordKeyState(message, key);
+    if (MatchState()) return;
+    if (message != kMsgKeyUp) {
+        if (Screen* screen = CurrentScreen()) {
+            FrontEndPoint p = WindowToFrontEndCoords(x, y);
+            screen->RouteMouse(message, key, p.x, p.y);
+        }
+    }
+}
+
+void OnMouseMove(int flags, int x, int y) {
+    Screen* screen = CurrentScreen();
+    if (!screen || MatchState()) return;
+    FrontEndPoint p = WindowToFrontEndCoords(x, y);
+    screen->RouteMouse(kMsgMouseMove, flags, p.x, p.y);
+}
+
+void RecordKeyState(int message, int key) {
+    if (key < 0 || key >= 256) return;
+    if (message == kMsgKeyDown || message == kMsgKeyUp) g_KeyDownTable[key] = message == kMsgKeyDown;
+}
+
+void ReleaseHeldKeys() {
+    for (uint8_t& down : g_KeyDownTable) down = 0;
+}
+
+LetterboxRect GetLetterboxRect(int w, int h) {
+    int c = w * 480 / 640;
+    int d = w;
+    if (h < c) {
+        d = h * 640 / 480;
+        c = h;
+    }
+    return {(w - d) / 2, (h - c) / 2, d, c};
+}
+
+LetterboxRect GetLetterboxRect() {
+    int w = 0, h = 0;
+    if (g_MainWindow) SDL_GetWindowSizeInPixels(g_MainWindow, &w, &h);
+    return GetLetterboxRect(w, h);
+}
+
+FrontEndPoint WindowToFrontEndCoords(const LetterboxRect& box, int x, int y) {
+    if (box.width <= 0 || box.height <= 0) return {x, y};
+    return {(x - box.x) * 640 / box.width, (y - box.y) * 480 / box.height};
+}
+
+FrontEndPoint WindowToFrontEndCoords(int x, int y) { return WindowToFrontEndCoords(GetLetterboxRect(), x, y); }
+
+FrontEndPoint ToPixels(float x, float y, float density) {
+    return {static_cast<int>(x * density), static_cast<int>(y * density)};
+}
+
+FrontEndPoint ToPixels(float x, float y) {
+    float density = g_MainWindow ? SDL_GetWindowPixelDensity(g_MainWindow) : 1.0f;
+    if (density <= 0.0f) density = 1.0f;
+    return ToPixels(x, y, density);
+}
+
+int ToWindowsMouseFlags(SDL_MouseButtonFlags mask, SDL_Keymod modifiers) {
+    int flags = 0;
+    if (mask & SDL_BUTTON_LMASK) flags |= kMouseFlagLeft;
+    if (mask & SDL_BUTTON_RMASK) flags |= kMouseFlagRight;
+    if (mask & SDL_BUTTON_MMASK) flags |= kMouseFlagMiddle;
+    if (mask & SDL_BUTTON_X1MASK) flags |= kMouseFlagX1;
+    if (mask & SDL_BUTTON_X2MASK) flags |= kMouseFlagX2;
+    if (modifiers & SDL_KMOD_SHIFT) flags |= kMouseFlagShift;
+    if (modifiers & SDL_KMOD_CTRL) flags |= kMouseFlagCtrl;
+    return flags;
+}
+
+int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) { return ToWindowsMouseFlags(mask, SDL_GetModState()); }
+
+int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key) {
+    // Letters follow the keyboard layout, digits their position.
+    if (key >= 'a' && key <= 'z') return static_cast<int>(key - 'a' + 'A');
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return '0';
+    for (const ScancodeVirtualKey& pair : kScancodeVirtualKeyTable) {
+        if (pair.scancode == scancode) return pair.virtualKey;
+    }
+    return 0;
+}
+
+void OnFocusChanged(bool focused) {
+    if (g_ClosingDown || focused == g_AppContext.hasFocus) return;
+    g_AppContext.hasFocus = focused;
+    if (focused) {
+        SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+        RedrawExposedWindow();
+    } else {
+        ReleaseHeldKeys();
+        SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        g_AppContext.screenSaverState = SetScreenSaverEnabled(true);
+    }
+}
+
+bool RedrawExposedWindow() {
+    if (g_SplashIndex != 0) {
+        PresentFrontEndFrame();
+        return true;
+    }
+    if (Screen* screen = CurrentScreen(); screen && !MatchState()) screen->Draw();
+    return !(g_AppStarted && MatchState());
+}
+
+void OnWindowPixelSizeChanged(int width, int height) {
+    SetRenderSize(width, height);
+    RefreshFrontEnd();
+}
+
+void SetRenderSize(int width, int height) {
+    if (!g_RenderTarget8.pixels) return;
+    width = width < 320 ? 320 : width > 4096 ? 4096 : width;
+    width &= ~3;
+    height = height < 200 ? 200 : height > 2160 ? 2160 : height;
+    if (width == g_RenderTarget8.width && height == g_RenderTarget8.height) return;
+    g_RequestedRenderSize[0] = width;
+    g_RequestedRenderSize[1] = height;
+    g_ViewSize[0] = 0;
+    g_ViewSize[1] = 0;
+    ResizeFrameBuffer(width, height);
+}
+
+void SyncRenderSize() {
+    int w = 0, h = 0;
+    if (g_MainWindow) SDL_GetWindowSizeInPixels(g_MainWindow, &w, &h);
+    OnWindowPixelSizeChanged(w, h);
+}
+
+// The camera views are laid out here once the scene's cameras exist.
+void ApplyVideoMode() {}
+
+FrontEndFrame GetFrontEndFrameBuffer() { return {FrontEndFrameBuffer, kFrontEndWidth, kFrontEndHeight}; }
+
+void PresentFrontEndFrame() {
+    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
+}
+
+void RefreshFrontEnd() {
+    if (!MatchState()) PresentFrontEndFrame();
+}

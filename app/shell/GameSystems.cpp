@@ -1,0 +1,32 @@
+#include "app/shell/GameSystems.h"
+
+#include "app/AppContext.h"
+#include "app/GameSingletons.h"
+#include "app/shell/FrontEndStates.h"
+#include "frontend/Screen.h"
+
+bool StartGameSystems() { return true; }
+
+void StopGameSystems() {}
+
+int OnAppStateChange() {
+    int32_t current = g_AppContext.appState;
+    if (current == g_PreviousAppState) {
+        if (Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen)) screen->Tick();
+    } else if (current != kAppStateStartMatch && current != kAppStateMatch && current != 24) {
+        ClearFrontEndFrame();
+        SwitchFrontEndScreen();
+    }
+    g_PreviousAppState = g_AppContext.appState;
+    return 1;
+}
+
+void GameFrame() {}
+
+void DrawGame(float) {}
+
+int SetAppState(int state) {
+    int previous = g_AppContext.appState;
+    g_AppContext.appState = state;
+    return previous;
+}

@@ -1,0 +1,131 @@
+#include "app/shell/MainWindow.h"
+
+#include <SDL3/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "app/shell/Events.h"
+
+bool g_ScreenSaverDisabled = false;
+
+namespace {
+
+SDL_Cursor* g_BusyCursor = nullptr;
+bool g_InitialSizeSet = false;
+
+// The program's icon, drawn rather than loaded: a rok on a dark tile.
+SDL_Surface* MakeAppIcon() {
+    constexpr int kSize = 32;
+    SDL_Surface* icon = SDL_CreateSurface(kSize, kSize, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return nullptr;
+    auto* pixels = static_cast<uint32_t*>(icon->pixels);
+    const int pitch = icon->pitch / 4;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float dx = x + 0.5f - kSize / 2.0f, dy = y + 0.5f - kSize / 2.0f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            uint32_t colour = 0xFF182028;
+            if (r < 12.0f) colour = 0xFFE0A030;
+            if (r < 12.0f && std::fabs(dx - dy) < 2.0f) colour = 0xFF603010;
+            pixels[y * pitch + x] = colour;
+        }
+    }
+    return icon;
+}
+
+bool BoxesToStandardError() {
+    const char* route = std::getenv("YRRA_MESSAGE_BOXES");
+    return route && std::strcmp(route, "stderr") == 0;
+}
+
+}  // namespace
+
+bool CreateMainWindow(const char* title) {
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
+    g_MainWindow = SDL_CreateWindow(title, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!g_MainWindow) return false;
+    if (SDL_Surface* icon = MakeAppIcon()) {
+        SDL_SetWindowIcon(g_MainWindow, icon);
+        SDL_DestroySurface(icon);
+    }
+    SDL_AddEventWatch(OnSdlEvent, nullptr);
+    return true;
+}
+
+void DestroyMainWindow() {
+    if (g_MainWindow) SDL_DestroyWindow(g_MainWindow);
+    SDL_Quit();
+    g_MainWindow = nullptr;
+}
+
+SDL_Window* GetMainWindow() { return g_MainWindow; }
+
+void SetInitialWindowSize() {
+    if (g_InitialSizeSet || !g_MainWindow) return;
+    g_InitialSizeSet = true;
+    SDL_SetWindowSize(g_MainWindow, 1920, 1080);
+    SDL_SetWindowPosition(g_MainWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind) {
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    int result = 0;
+    constexpr SDL_MessageBoxButtonFlags kEnter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    constexpr SDL_MessageBoxButtonFlags kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    if (buttonSet == 1) {
+        buttons[count++] = {kEnter, 0, "OK"};
+        buttons[count++] = {kEscape, 1, "Cancel"};
+        result = 1;
+    } else if (buttonSet == 2) {
+        buttons[count++] = {kEnter, 2, "Yes"};
+        buttons[count++] = {kEscape, 3, "No"};
+        result = 3;
+    } else {
+        buttons[count++] = {kEnter | kEscape, 0, "OK"};
+    }
+    if (BoxesToStandardError()) {
+        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", message ? message : "");
+        std::fflush(stderr);
+        return result;
+    }
+    SDL_MessageBoxFlags flags = kind == 2   ? SDL_MESSAGEBOX_ERROR
+                                : kind == 1 ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data{};
+    data.flags = flags;
+    data.window = g_MainWindow;
+    data.title = caption ? caption : "";
+    data.message = message ? message : "";
+    data.numbuttons = count;
+    data.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0) result = pressed;
+    return result;
+}
+
+bool AskYesNo(const char* message, const char* caption) { return ShowMessageBox(message, caption, 2, 0) == 2; }
+
+bool SetScreenSaverEnabled(bool enable) {
+    bool wasEnabled = SDL_ScreenSaverEnabled();
+    g_ScreenSaverDisabled = !enable;
+    if (enable) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+    return wasEnabled;
+}
+
+void SetBusyCursor(bool busy) {
+    if (busy) {
+        if (!g_BusyCursor) g_BusyCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        if (g_BusyCursor) SDL_SetCursor(g_BusyCursor);
+    } else {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The one SDL window, message boxes, the screen saver and the busy cursor.
+struct SDL_Window;
+
+// SDL video, the window (640 x 480, hidden, resizable), its icon and the event watch.
+bool CreateMainWindow(const char* title);
+// Destroys the window and shuts SDL down.
+void DestroyMainWindow();
+SDL_Window* GetMainWindow();
+// Once per run: 1920 x 1080, centred on the screen.
+void SetInitialWindowSize();
+
+// Button sets: 1 OK/Cancel, 2 Yes/No, anything else OK. Kinds: 2 error,
+// 1 warning, anything else information. Returns the pressed button's id
+// (OK 0, Cancel 1, Yes 2, No 3).
+//
+// With the environment variable YRRA_MESSAGE_BOXES=stderr the box is written
+// to standard error as "caption: message" and answered with its Escape button,
+// so that scripted runs never block.
+int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind);
+bool AskYesNo(const char* message, const char* caption);
+
+// Enables or disables the system screen saver; returns whether it was enabled.
+bool SetScreenSaverEnabled(bool enable);
+extern bool g_ScreenSaverDisabled;
+
+void SetBusyCursor(bool busy);

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+// StartApplication succeeded; the interactive loop runs only then.
+extern bool g_AppStarted;
+// The window-close shutdown has run; focus changes are ignored from then on.
+extern bool g_ClosingDown;
+
+// The start-up sequence; true when the window was opened.
+bool StartApplication(const std::string& line);
+// The title and the data folders, from the program's folder.
+void SetDataFolders();
+void SelectModelFolder(int textured);
+bool OpenMainWindow(const char* title);
+void InitApp(bool windowReady);
+// Destroys the window and ends the process with exit code 0 at once.
+[[noreturn]] void ExitApplication();
+void OnOutOfMemory();
+// The orderly shutdown when the window is closed; ends with a quit event.
+void ShutdownOnClose();
+void OnCloseRequested();
+
+// The two start-up failures.
+extern const char* const kTextsMissingMessage;
+extern const char* const kDataPackMissingMessage;

@@ -1,0 +1,5 @@
+#pragma once
+#include "frontend/Screen.h"
+
+class MultiSetupOptionsScreen : public Screen {
+};
