@@ -17,14 +17,11 @@ BoundBubble::~BoundBubble() {
 }
 
 void BoundBubble::GetWorldCentre(float out[3]) const {
-    const float centre[3] = {sphere ? sphere->x : 0.0f, sphere ? sphere->y : 0.0f, sphere ? sphere->z : 0.0f};
-    if (transform) {
-        transform->TransformPoint(centre, out);
-    } else {
-        out[0] = centre[0];
-        out[1] = centre[1];
-        out[2] = centre[2];
-    }
+    Vec3 centre{sphere ? sphere->x : 0.0f, sphere ? sphere->y : 0.0f, sphere ? sphere->z : 0.0f};
+    if (transform) transform->TransformPoint(&centre, &centre);
+    out[0] = centre.x;
+    out[1] = centre.y;
+    out[2] = centre.z;
 }
 
 bool BoundBubble::DoesInterset(const BoundBubble& other) const {

@@ -1,10 +1,10 @@
 #include "scene/EngineObject.h"
 
-#include <cmath>
 #include <cstring>
 #include <strings.h>
 
 #include "app/AppContext.h"
+#include "geometry/Vec3.h"
 #include "plans/Interactor.h"
 #include "plans/PlanRuntime.h"
 #include "scene/BoundBubble.h"
@@ -16,17 +16,6 @@ namespace {
 
 bool ValidMessageId(int msgId) { return msgId >= 0 && msgId < kMessageIdCount; }
 
-float Length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-// Normalises in place; a length not above 1e-7 leaves the zero vector.
-void Normalise3(float v[3]) {
-    const float len = Length3(v);
-    if (len > 1e-7f) {
-        for (int i = 0; i < 3; ++i) v[i] /= len;
-    } else {
-        v[0] = v[1] = v[2] = 0.0f;
-    }
-}
 
 }  // namespace
 
@@ -85,7 +74,7 @@ void EngineObject::SetAgendaHead(AgendaItem* head) {
 
 void* EngineObject::GetInputSource() { return motion ? motion->inputSource : nullptr; }
 
-float* EngineObject::GetPosition() { return motion->position; }
+float* EngineObject::GetPosition() { return &motion->position.x; }
 
 void EngineObject::PostMessage(int msgId, int value, int senderId, int flag) {
     if (!ValidMessageId(msgId) || messageHandlerIndex[msgId] == 0) return;
@@ -182,7 +171,7 @@ uint16_t EngineObject::FindPlan(const char* planName) {
 std::array<float, 3> EngineObject::GetWorldPosition() {
     // Component 0's world transform; an object without components has only its own.
     const TransformObject* t = FindComponentTransform(0);
-    const float* m = const_cast<TransformObject*>(t ? t : &worldTransform)->GetMatrix();
+    const float* m = (t ? t : &worldTransform)->GetMatrix();
     return {m[3], m[7], m[11]};
 }
 
@@ -194,8 +183,8 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
 void EngineObject::UpdateTransform(int16_t root) {
     (void)root;
     flags |= kFlagTransformUpdated;
-    orientation.Compose(worldTransform, baseTransform);
-    worldTransform.AddTranslation(motion->position[0], motion->position[1], motion->position[2]);
+    orientation.Compose(&worldTransform, &baseTransform);
+    worldTransform.AddTranslation(&motion->position);
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {
@@ -206,40 +195,35 @@ const TransformObject* EngineObject::FindComponentTransform(int16_t componentId)
 
 void EngineObject::GetBoundingCentre(float out[3]) {
     const float* m = orientation.GetMatrix();
-    for (int i = 0; i < 3; ++i) out[i] = motion->position[i] + boundingRadius * m[i * 4 + 2];
+    const Vec3& p = motion->position;
+    out[0] = p.x + boundingRadius * m[2];
+    out[1] = p.y + boundingRadius * m[6];
+    out[2] = p.z + boundingRadius * m[10];
 }
 
 int EngineObject::GetRelativeSector(EngineObject* other) {
-    float d[3];
-    for (int i = 0; i < 3; ++i) d[i] = other->motion->position[i] - motion->position[i];
-    Normalise3(d);
-    float h[3] = {motion->heading[0], motion->heading[1], motion->heading[2]};
-    Normalise3(h);
-    const float c = h[0] * d[0] + h[1] * d[1] + h[2] * d[2];
+    Vec3 d;
+    SubtractVectors(&other->motion->position, &motion->position, &d);
+    NormalizeVector(&d);
+    Vec3 h;
+    NormalizedCopy(&motion->heading, &h);
+    const float c = DotProduct(&h, &d);
     const int s = c < -0.707f ? 0 : c < 0.0f ? 1 : c >= 0.5f ? 3 : 2;
-    return d[1] * h[0] - d[0] * h[1] > 0.0f ? s : 7 - s;
+    return d.y * h.x - d.x * h.y > 0.0f ? s : 7 - s;
 }
 
 float EngineObject::DistanceIfAhead(EngineObject* other, float cosLimit) {
-    float d[3];
-    for (int i = 0; i < 3; ++i) d[i] = other->motion->position[i] - motion->position[i];
-    const float len = Length3(d);
-    float u[3] = {d[0], d[1], d[2]};
-    Normalise3(u);
-    const float* h = motion->heading;
-    return cosLimit < u[0] * h[0] + u[1] * h[1] + u[2] * h[2] ? len : 0.0f;
+    Vec3 d;
+    SubtractVectors(&other->motion->position, &motion->position, &d);
+    Vec3 u;
+    NormalizedCopy(&d, &u);
+    return cosLimit < DotProduct(&u, &motion->heading) ? VectorLength(&d) : 0.0f;
 }
 
-void EngineObject::SetVelocity(const float v[3]) {
+void EngineObject::SetVelocity(const Vec3& v) {
     SurfaceMotion& m = *motion;
-    for (int i = 0; i < 3; ++i) {
-        m.velocity[i] = v[i];
-        m.previousPosition[i] = m.position[i] - v[i];
-    }
-    m.speed = Length3(v);
-    if (m.speed != 0.0f) {
-        float u[3] = {v[0], v[1], v[2]};
-        Normalise3(u);
-        for (int i = 0; i < 3; ++i) m.heading[i] = u[i];
-    }
+    m.velocity = v;
+    SubtractVectors(&m.position, &v, &m.previousPosition);
+    m.speed = VectorLength(&v);
+    if (m.speed != 0.0f) NormalizedCopy(&v, &m.heading);
 }

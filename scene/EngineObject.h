@@ -74,7 +74,7 @@ public:
     int GetRelativeSector(EngineObject* other);
     float DistanceIfAhead(EngineObject* other, float cosLimit);
     float DistanceIfAheadDefault(EngineObject* other) { return DistanceIfAhead(other, 0.5f); }
-    void SetVelocity(const float v[3]);
+    void SetVelocity(const Vec3& v);
 
     const std::string& GetName() const { return name; }
     int32_t GetTypeCode() const { return typeCode; }

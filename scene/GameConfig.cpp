@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/AppContext.h"
+#include "app/PathString.h"
 #include "app/TextTokens.h"
 #include "scene/Sceneman.h"
 
@@ -353,7 +354,7 @@ void ParsePlanList(const char* rest, ObjectDef& def) {
 
 bool ConfigFile::Open(const char* name) {
     m_name = name ? name : "";
-    return m_stream.Open((g_AppContext.dataFolder + m_name).c_str(), FileStream::kRead);
+    return m_stream.Open(MakeDataPath(g_AppContext.dataFolder, m_name.c_str()).c_str(), FileStream::kRead);
 }
 
 bool ConfigFile::ReadLine(std::string& line) {

@@ -11,9 +11,7 @@
 
 void SurfaceMotion::Init(EngineObject* obj, ObjectDef& def) {
     owner = obj;
-    position[0] = previousPosition[0] = def.x;
-    position[1] = previousPosition[1] = def.y;
-    position[2] = previousPosition[2] = def.z;
+    position = previousPosition = Vec3{def.x, def.y, def.z};
     speed = 0.0f;
     Sceneman* scene = TheSceneman();
     surface = scene ? scene->GetEnvironmentSurface() : nullptr;
@@ -31,9 +29,7 @@ void SurfaceMotion::Init(EngineObject* obj, ObjectDef& def) {
     gravity = scene ? scene->tickScale : 0.0f;
     if (def.azimuth < 0.0f) def.azimuth += 360.0f;
     const float radians = def.azimuth * 0.0174532925f;
-    heading[0] = std::cos(radians);
-    heading[1] = -std::sin(radians);
-    heading[2] = 0.0f;
+    heading = Vec3{std::cos(radians), -std::sin(radians), 0.0f};
     headingAngle = radians;
 }
 
@@ -43,7 +39,9 @@ void SurfaceMotion::Rescale() {
     const float r = scene->tickTime * scene->previousTickRate;
     const float r2 = scene->tickTime2 * scene->previousTickRate2;
     speed *= r;
-    for (float& v : velocity) v *= r;
+    velocity.x *= r;
+    velocity.y *= r;
+    velocity.z *= r;
     acceleration *= r2;
     gravity = scene->tickTime2 * gravityFactor;
     speedLimit = scene->tickTime * baseSpeed;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "geometry/Vec3.h"
+
 class AgendaItem;
 class CollisionShape;
 class EngineObject;
@@ -15,23 +17,23 @@ struct SurfaceMotion {
     float acceleration = 0.0f;
     float speedLimit = 0.0f;
     float baseSpeed = 0.0f;
-    float accelerationVector[3] = {};
-    float velocity[3] = {};
-    float heading[3] = {};
-    float travelDirection[3] = {};
-    float position[3] = {};
-    float previousPosition[3] = {};
+    Vec3 accelerationVector;
+    Vec3 velocity;
+    Vec3 heading;
+    Vec3 travelDirection;
+    Vec3 position;
+    Vec3 previousPosition;
     const BubbleAttach* attachment = nullptr;
     const CollisionShape* surface = nullptr;
-    float surfaceNormal[3] = {};
+    Vec3 surfaceNormal;
     float gravity = 0.0f;
-    float sideForce[3] = {};
+    Vec3 sideForce;
     float restitution = 0.0f;
-    float glideVelocity[3] = {};
-    float velocityRing[4][3] = {};
-    float pullRing[4][3] = {};
+    Vec3 glideVelocity;
+    Vec3 velocityRing[4];
+    Vec3 pullRing[4];
     int32_t ringIndex = 0;
-    float reservedVector[3] = {};
+    Vec3 reservedVector;
     float thrust = 0.0f;
     float sideRate = 0.0f;
     float reservedRate = 0.0f;
@@ -46,8 +48,8 @@ struct SurfaceMotion {
     float speed = 0.0f;
     uint8_t reservedByte = 0;
     void* inputSource = nullptr;  // network play only; never set here
-    float followDirection[3] = {};
-    float followTarget[3] = {};
+    Vec3 followDirection;
+    Vec3 followTarget;
 
     void Reset() { *this = SurfaceMotion{}; }
     void Init(EngineObject* obj, ObjectDef& def);

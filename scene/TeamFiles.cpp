@@ -1,5 +1,6 @@
 #include "scene/TeamFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -10,8 +11,9 @@
 
 void SetTeamString(char (&field)[kTeamStringSize], const char* text) {
     // Longer values are cut to the field; the last byte stays the terminator.
-    std::strncpy(field, text ? text : "", kTeamStringSize - 1);
-    field[kTeamStringSize - 1] = '\0';
+    const size_t length = text ? std::min(std::strlen(text), static_cast<size_t>(kTeamStringSize - 1)) : 0;
+    if (length) std::memcpy(field, text, length);
+    field[length] = '\0';
 }
 
 namespace {
