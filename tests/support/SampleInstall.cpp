@@ -1,5 +1,7 @@
 #include "tests/support/SampleInstall.h"
 
+#include "tests/support/GameConfigWriter.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -16,6 +18,7 @@ void WriteInstallSkeleton(const fs::path& root) {
 void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
+    WriteSampleGameConfig(root / "Data");
 }
 
 }  // namespace testsupport
