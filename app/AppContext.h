@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/GameText.h"
 #include "app/PathString.h"
 
 #if defined(__GNUC__)
@@ -68,6 +69,7 @@ public:
     uint16_t savedMatchState = 1;
     int32_t screenSaverState = 1;
     PathString windowTitle;
+    GameTextTable texts{2};
     PathString messageBuffer;
     void (*exitCallback)() = nullptr;
 

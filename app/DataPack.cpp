@@ -34,7 +34,8 @@ bool DataPack::Open(const std::string& path) {
         g_DataPackIndex.clear();
         return false;
     }
-    return OpenBytes(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return OpenBytes(
+        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 bool DataPack::OpenBytes(std::vector<uint8_t> bytes) {
@@ -101,29 +102,30 @@ std::vector<uint8_t> DataPack::Extract(std::string_view name) {
     if (!r.Ok()) return {};
 
     switch (entry.method) {
-    case 0:
-        if (entry.compressedSize != entry.uncompressedSize) return {};
-        return std::vector<uint8_t>(data.begin(), data.end());
-    case 8: {
-        if (entry.uncompressedSize / kMaxDeflateRatio > entry.compressedSize) return {};
-        if (entry.uncompressedSize == 0) return {};
-        // The inflater counts in int.
-        if (entry.uncompressedSize > INT_MAX || entry.compressedSize > INT_MAX - kInflateLookahead) return {};
-        // The inflater refuses to decode a code once fewer than 16 bits of
-        // input are left, even when the code is shorter; a stream whose
-        // last code sits in its final two bytes would fail. Two zero bytes
-        // behind the stream give it that look-ahead and are never decoded
-        // from a complete stream.
-        std::vector<char> input(data.begin(), data.end());
-        input.resize(input.size() + kInflateLookahead, 0);
-        std::vector<uint8_t> out(entry.uncompressedSize);
-        const int produced =
-            stbi_zlib_decode_noheader_buffer(reinterpret_cast<char*>(out.data()), static_cast<int>(out.size()),
-                                             input.data(), static_cast<int>(input.size()));
-        if (produced < 0 || static_cast<uint64_t>(produced) != out.size()) return {};
-        return out;
-    }
-    default:
-        return {};
+        case 0:
+            if (entry.compressedSize != entry.uncompressedSize) return {};
+            return std::vector<uint8_t>(data.begin(), data.end());
+        case 8: {
+            if (entry.uncompressedSize / kMaxDeflateRatio > entry.compressedSize) return {};
+            if (entry.uncompressedSize == 0) return {};
+            // The inflater counts in int.
+            if (entry.uncompressedSize > INT_MAX || entry.compressedSize > INT_MAX - kInflateLookahead)
+                return {};
+            // The inflater refuses to decode a code once fewer than 16 bits of
+            // input are left, even when the code is shorter; a stream whose
+            // last code sits in its final two bytes would fail. Two zero bytes
+            // behind the stream give it that look-ahead and are never decoded
+            // from a complete stream.
+            std::vector<char> input(data.begin(), data.end());
+            input.resize(input.size() + kInflateLookahead, 0);
+            std::vector<uint8_t> out(entry.uncompressedSize);
+            const int produced = stbi_zlib_decode_noheader_buffer(reinterpret_cast<char*>(out.data()),
+                                                                  static_cast<int>(out.size()), input.data(),
+                                                                  static_cast<int>(input.size()));
+            if (produced < 0 || static_cast<uint64_t>(produced) != out.size()) return {};
+            return out;
+        }
+        default:
+            return {};
     }
 }

@@ -1,4 +1,56 @@
 #pragma once
+// Texts of the original executable by numeric id. They are loaded at start-up
+// from the text cache beside the program, "torvane_Yrra_strings.txt", which
+// is first written from TORVEX.EXE's string tables when it is missing; the
+// user may edit it. Texts are kept as 8-bit (ISO 8859-1) characters.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-// The text of the original executable with the given id, or null when it has none.
+extern std::unordered_map<int32_t, std::string> g_GameTextMap;
+
+// Fills g_GameTextMap from the cache in the program folder (which ends with a
+// path separator), writing the cache from TORVEX.EXE first when it is missing.
+bool LoadGameTexts(const char* folder);
+
+// Replaces g_GameTextMap by the texts of a cache file's contents.
+void ParseGameTexts(std::string_view cache);
+
+struct StringTableTexts {
+    std::map<int32_t, std::string> texts;  // UTF-8, ids 0 to 4095
+    bool ok = false;
+};
+StringTableTexts ReadStringTables(const std::string& exePath);
+
+// Writes the cache from the executable's string tables and the program's own
+// texts; false (and no cache left behind) when either step fails.
+bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath);
+
+std::string EscapeGameText(std::string_view text);
+std::string UnescapeGameText(std::string_view text);
+// UTF-8 to 8-bit characters; code points above 255 become '?'.
+std::string DecodeGameTextUtf8(std::string_view utf8);
+
+// The text of the id; an empty text when the id has none. The pointer refers
+// into g_GameTextMap.
 const char* FindGameText(unsigned id);
+
+// A ring of short-lived text copies: a text fetched here stays valid until
+// the ring comes round again.
+class GameTextTable {
+public:
+    static constexpr size_t kSlotSize = 256;
+
+    explicit GameTextTable(int slotCount);
+    // A copy of the text, cut to 255 characters.
+    const char* GetText(unsigned id);
+
+private:
+    int16_t m_nextSlot = 0;
+    std::vector<std::array<char, kSlotSize>> m_slots;
+    int16_t m_slotCount;
+};

@@ -140,7 +140,9 @@ PeResourceList PeImage::Read() {
 
 }  // namespace
 
-PeResourceList ReadPeResourcesFromBytes(std::span<const uint8_t> bytes) { return PeImage(bytes).Read(); }
+PeResourceList ReadPeResourcesFromBytes(std::span<const uint8_t> bytes) {
+    return PeImage(bytes).Read();
+}
 
 PeResourceList ReadPeResources(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -7,8 +7,18 @@ bool g_DebugWindowOpen = false;
 }
 
 void DebugOverlayProcessEvent(const SDL_Event&) {}
-bool DebugOverlayWantsKeyboard() { return false; }
-bool DebugOverlayWantsMouse() { return false; }
-void ToggleDebugWindow() { g_DebugWindowOpen = !g_DebugWindowOpen; }
-bool IsDebugWindowOpen() { return g_DebugWindowOpen; }
-bool RunDevToolFrame() { return false; }
+bool DebugOverlayWantsKeyboard() {
+    return false;
+}
+bool DebugOverlayWantsMouse() {
+    return false;
+}
+void ToggleDebugWindow() {
+    g_DebugWindowOpen = !g_DebugWindowOpen;
+}
+bool IsDebugWindowOpen() {
+    return g_DebugWindowOpen;
+}
+bool RunDevToolFrame() {
+    return false;
+}

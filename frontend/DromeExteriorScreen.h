@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class DromeExteriorScreen : public Screen {
-};
+class DromeExteriorScreen : public Screen {};

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class FinalCeremonyScreen : public Screen {
-};
+class FinalCeremonyScreen : public Screen {};

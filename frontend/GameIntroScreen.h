@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class GameIntroScreen : public Screen {
-};
+class GameIntroScreen : public Screen {};

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class HeadToHeadSetupUIScreen : public Screen {
-};
+class HeadToHeadSetupUIScreen : public Screen {};

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class JumbotronScreen : public Screen {
-};
+class JumbotronScreen : public Screen {};

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class KeyConfigScreen : public Screen {
-};
+class KeyConfigScreen : public Screen {};

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class LobbyScreen : public Screen {
-};
+class LobbyScreen : public Screen {};

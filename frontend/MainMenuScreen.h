@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class MainMenuScreen : public Screen {
-};
+class MainMenuScreen : public Screen {};

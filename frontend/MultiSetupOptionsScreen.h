@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class MultiSetupOptionsScreen : public Screen {
-};
+class MultiSetupOptionsScreen : public Screen {};

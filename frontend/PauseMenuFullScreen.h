@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuFullScreen : public Screen {
-};
+class PauseMenuFullScreen : public Screen {};

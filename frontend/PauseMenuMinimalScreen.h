@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuMinimalScreen : public Screen {
-};
+class PauseMenuMinimalScreen : public Screen {};

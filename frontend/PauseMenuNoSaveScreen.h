@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuNoSaveScreen : public Screen {
-};
+class PauseMenuNoSaveScreen : public Screen {};

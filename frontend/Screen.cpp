@@ -15,7 +15,9 @@ void CreateBitmapCache() {
     g_GameSingletons[GameSingletons::BitmapCache].Reset(new FrontEndBitmapCache{});
 }
 
-Screen::Screen() { CreateBitmapCache(); }
+Screen::Screen() {
+    CreateBitmapCache();
+}
 Screen::~Screen() = default;
 
 void Screen::RouteKey(int, int, int) {}
@@ -37,4 +39,6 @@ void ClearFrontEndFrame() {
     PresentFrontEnd();
 }
 
-bool InitPaletteAndGamepads() { return true; }
+bool InitPaletteAndGamepads() {
+    return true;
+}

@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class TournamentSetupUIScreen : public Screen {
-};
+class TournamentSetupUIScreen : public Screen {};

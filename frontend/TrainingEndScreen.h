@@ -1,5 +1,4 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class TrainingEndScreen : public Screen {
-};
+class TrainingEndScreen : public Screen {};

@@ -62,4 +62,6 @@ int ResizeFrameBuffer(int width, int height) {
     return changed ? 1 : 0;
 }
 
-bool GetGraphicsFlag(int) { return false; }
+bool GetGraphicsFlag(int) {
+    return false;
+}

@@ -4,4 +4,6 @@
 // then the palette holds no colours and the front end draws in 32-bit colour.
 CGPalette::CGPalette() = default;
 
-void CGPalette::Release() { m_imageName.clear(); }
+void CGPalette::Release() {
+    m_imageName.clear();
+}

@@ -34,8 +34,8 @@ bool EnsureRenderer(int width, int height) {
         }
     }
     if (!g_FrameTexture) {
-        g_FrameTexture =
-            SDL_CreateTexture(g_Renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        g_FrameTexture = SDL_CreateTexture(g_Renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
         if (!g_FrameTexture) return false;
     }
     return true;
@@ -43,7 +43,9 @@ bool EnsureRenderer(int width, int height) {
 
 }  // namespace
 
-bool IsPresenting() { return g_Presenting; }
+bool IsPresenting() {
+    return g_Presenting;
+}
 
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height) {
     if (!g_MainWindow || !pixels || width <= 0 || height <= 0) return;

@@ -28,8 +28,12 @@ uint64_t g_EventQueueCount = 0;
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF2 = 113;
 
-Screen* CurrentScreen() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
-bool MatchState() { return g_AppContext.appState == kAppStateMatch; }
+Screen* CurrentScreen() {
+    return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
+}
+bool MatchState() {
+    return g_AppContext.appState == kAppStateMatch;
+}
 
 struct ScancodeVirtualKey {
     SDL_Scancode scancode;
@@ -38,28 +42,72 @@ struct ScancodeVirtualKey {
 
 // Searched in this order; Alt keys and F10 have no entry.
 constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
-    {SDL_SCANCODE_RETURN, 13},       {SDL_SCANCODE_ESCAPE, 27},       {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},           {SDL_SCANCODE_SPACE, 32},        {SDL_SCANCODE_MINUS, 189},
-    {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_RIGHTBRACKET, 221},
-    {SDL_SCANCODE_BACKSLASH, 220},   {SDL_SCANCODE_SEMICOLON, 186},   {SDL_SCANCODE_APOSTROPHE, 222},
-    {SDL_SCANCODE_GRAVE, 192},       {SDL_SCANCODE_COMMA, 188},       {SDL_SCANCODE_PERIOD, 190},
-    {SDL_SCANCODE_SLASH, 191},       {SDL_SCANCODE_NONUSBACKSLASH, 226}, {SDL_SCANCODE_CAPSLOCK, 20},
-    {SDL_SCANCODE_F1, 112},          {SDL_SCANCODE_F2, 113},          {SDL_SCANCODE_F3, 114},
-    {SDL_SCANCODE_F4, 115},          {SDL_SCANCODE_F5, 116},          {SDL_SCANCODE_F6, 117},
-    {SDL_SCANCODE_F7, 118},          {SDL_SCANCODE_F8, 119},          {SDL_SCANCODE_F9, 120},
-    {SDL_SCANCODE_F11, 122},         {SDL_SCANCODE_F12, 123},         {SDL_SCANCODE_PRINTSCREEN, 44},
-    {SDL_SCANCODE_SCROLLLOCK, 145},  {SDL_SCANCODE_PAUSE, 19},        {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_HOME, 36},         {SDL_SCANCODE_PAGEUP, 33},       {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_END, 35},          {SDL_SCANCODE_PAGEDOWN, 34},     {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_LEFT, 37},         {SDL_SCANCODE_DOWN, 40},         {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144}, {SDL_SCANCODE_KP_DIVIDE, 111},  {SDL_SCANCODE_KP_MULTIPLY, 106},
-    {SDL_SCANCODE_KP_MINUS, 109},    {SDL_SCANCODE_KP_PLUS, 107},     {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_KP_1, 97},         {SDL_SCANCODE_KP_2, 98},         {SDL_SCANCODE_KP_3, 99},
-    {SDL_SCANCODE_KP_4, 100},        {SDL_SCANCODE_KP_5, 101},        {SDL_SCANCODE_KP_6, 102},
-    {SDL_SCANCODE_KP_7, 103},        {SDL_SCANCODE_KP_8, 104},        {SDL_SCANCODE_KP_9, 105},
-    {SDL_SCANCODE_KP_0, 96},         {SDL_SCANCODE_KP_PERIOD, 110},   {SDL_SCANCODE_APPLICATION, 93},
-    {SDL_SCANCODE_LCTRL, 17},        {SDL_SCANCODE_RCTRL, 17},        {SDL_SCANCODE_LSHIFT, 16},
-    {SDL_SCANCODE_RSHIFT, 16},       {SDL_SCANCODE_LGUI, 91},         {SDL_SCANCODE_RGUI, 92},
+    {SDL_SCANCODE_RETURN, 13},
+    {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_BACKSPACE, 8},
+    {SDL_SCANCODE_TAB, 9},
+    {SDL_SCANCODE_SPACE, 32},
+    {SDL_SCANCODE_MINUS, 189},
+    {SDL_SCANCODE_EQUALS, 187},
+    {SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_BACKSLASH, 220},
+    {SDL_SCANCODE_SEMICOLON, 186},
+    {SDL_SCANCODE_APOSTROPHE, 222},
+    {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_PERIOD, 190},
+    {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDL_SCANCODE_CAPSLOCK, 20},
+    {SDL_SCANCODE_F1, 112},
+    {SDL_SCANCODE_F2, 113},
+    {SDL_SCANCODE_F3, 114},
+    {SDL_SCANCODE_F4, 115},
+    {SDL_SCANCODE_F5, 116},
+    {SDL_SCANCODE_F6, 117},
+    {SDL_SCANCODE_F7, 118},
+    {SDL_SCANCODE_F8, 119},
+    {SDL_SCANCODE_F9, 120},
+    {SDL_SCANCODE_F11, 122},
+    {SDL_SCANCODE_F12, 123},
+    {SDL_SCANCODE_PRINTSCREEN, 44},
+    {SDL_SCANCODE_SCROLLLOCK, 145},
+    {SDL_SCANCODE_PAUSE, 19},
+    {SDL_SCANCODE_INSERT, 45},
+    {SDL_SCANCODE_HOME, 36},
+    {SDL_SCANCODE_PAGEUP, 33},
+    {SDL_SCANCODE_DELETE, 46},
+    {SDL_SCANCODE_END, 35},
+    {SDL_SCANCODE_PAGEDOWN, 34},
+    {SDL_SCANCODE_RIGHT, 39},
+    {SDL_SCANCODE_LEFT, 37},
+    {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_UP, 38},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
+    {SDL_SCANCODE_KP_DIVIDE, 111},
+    {SDL_SCANCODE_KP_MULTIPLY, 106},
+    {SDL_SCANCODE_KP_MINUS, 109},
+    {SDL_SCANCODE_KP_PLUS, 107},
+    {SDL_SCANCODE_KP_ENTER, 13},
+    {SDL_SCANCODE_KP_1, 97},
+    {SDL_SCANCODE_KP_2, 98},
+    {SDL_SCANCODE_KP_3, 99},
+    {SDL_SCANCODE_KP_4, 100},
+    {SDL_SCANCODE_KP_5, 101},
+    {SDL_SCANCODE_KP_6, 102},
+    {SDL_SCANCODE_KP_7, 103},
+    {SDL_SCANCODE_KP_8, 104},
+    {SDL_SCANCODE_KP_9, 105},
+    {SDL_SCANCODE_KP_0, 96},
+    {SDL_SCANCODE_KP_PERIOD, 110},
+    {SDL_SCANCODE_APPLICATION, 93},
+    {SDL_SCANCODE_LCTRL, 17},
+    {SDL_SCANCODE_RCTRL, 17},
+    {SDL_SCANCODE_LSHIFT, 16},
+    {SDL_SCANCODE_RSHIFT, 16},
+    {SDL_SCANCODE_LGUI, 91},
+    {SDL_SCANCODE_RGUI, 92},
 };
 static_assert(sizeof kScancodeVirtualKeyTable / sizeof kScancodeVirtualKeyTable[0] == 66);
 
@@ -133,7 +181,9 @@ void DrainEventQueue() {
     for (uint64_t i = 0; i < count; ++i) DispatchEvent(pending[i]);
 }
 
-int QueuedEventCount() { return static_cast<int>(g_EventQueueCount); }
+int QueuedEventCount() {
+    return static_cast<int>(g_EventQueueCount);
+}
 
 bool PumpEvents() {
     SDL_PumpEvents();
@@ -189,8 +239,12 @@ void DispatchEvent(const SDL_Event& event) {
     }
 }
 
-void PostKeyDown(int key) { OnKeyDown(kMsgKeyDown, key, 0, 0); }
-void PostKeyUp(int key) { OnKeyUp(kMsgKeyUp, key, 0, 0); }
+void PostKeyDown(int key) {
+    OnKeyDown(kMsgKeyDown, key, 0, 0);
+}
+void PostKeyUp(int key) {
+    OnKeyUp(kMsgKeyUp, key, 0, 0);
+}
 
 void OnKeyDown(int message, int key, int x, int y) {
     if (g_SplashIndex != 0) {
@@ -267,7 +321,9 @@ FrontEndPoint WindowToFrontEndCoords(const LetterboxRect& box, int x, int y) {
     return {(x - box.x) * 640 / box.width, (y - box.y) * 480 / box.height};
 }
 
-FrontEndPoint WindowToFrontEndCoords(int x, int y) { return WindowToFrontEndCoords(GetLetterboxRect(), x, y); }
+FrontEndPoint WindowToFrontEndCoords(int x, int y) {
+    return WindowToFrontEndCoords(GetLetterboxRect(), x, y);
+}
 
 FrontEndPoint ToPixels(float x, float y, float density) {
     return {static_cast<int>(x * density), static_cast<int>(y * density)};
@@ -291,7 +347,9 @@ int ToWindowsMouseFlags(SDL_MouseButtonFlags mask, SDL_Keymod modifiers) {
     return flags;
 }
 
-int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) { return ToWindowsMouseFlags(mask, SDL_GetModState()); }
+int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) {
+    return ToWindowsMouseFlags(mask, SDL_GetModState());
+}
 
 int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key) {
     // Letters follow the keyboard layout, digits their position.
@@ -353,7 +411,9 @@ void SyncRenderSize() {
 // The camera views are laid out here once the scene's cameras exist.
 void ApplyVideoMode() {}
 
-FrontEndFrame GetFrontEndFrameBuffer() { return {FrontEndFrameBuffer, kFrontEndWidth, kFrontEndHeight}; }
+FrontEndFrame GetFrontEndFrameBuffer() {
+    return {FrontEndFrameBuffer, kFrontEndWidth, kFrontEndHeight};
+}
 
 void PresentFrontEndFrame() {
     PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);

@@ -141,7 +141,8 @@ void SwitchFrontEndScreen() {
     if (state == 7) g_LiveMatchInfo = static_cast<MatchInfoUIScreen*>(screen);
     if (state == 12) g_LiveGameConfig = static_cast<GameConfigUIScreen*>(screen);
     if (state == 13) g_LiveSaveLoad = static_cast<SaveLoadUIScreen*>(screen);
-    if (entry.rule != ReturnRule::None) SetReturnState(state, screen, ResolveReturnState(entry.rule, g_PreviousAppState));
+    if (entry.rule != ReturnRule::None)
+        SetReturnState(state, screen, ResolveReturnState(entry.rule, g_PreviousAppState));
 
     g_GameSingletons[GameSingletons::CurrentScreen].Reset(screen);
     screen->Refresh();

@@ -6,10 +6,10 @@ class Screen;
 // How a state's screen is given the state it returns to.
 enum class ReturnRule {
     None,
-    PreviousOrKeptMatchInfo,     // the previous state; the kept match-info state after 19 or 13
-    KeptMatchInfo,               // always the kept match-info state
-    PreviousOrKeptGameConfig,    // the previous state; the kept game-config state after 19 or 25
-    PreviousOrKeptSaveLoad,      // the previous state; the kept save-load state after 19
+    PreviousOrKeptMatchInfo,   // the previous state; the kept match-info state after 19 or 13
+    KeptMatchInfo,             // always the kept match-info state
+    PreviousOrKeptGameConfig,  // the previous state; the kept game-config state after 19 or 25
+    PreviousOrKeptSaveLoad,    // the previous state; the kept save-load state after 19
 };
 
 struct FrontEndStateEntry {

@@ -5,7 +5,9 @@
 #include "app/shell/FrontEndStates.h"
 #include "frontend/Screen.h"
 
-bool StartGameSystems() { return true; }
+bool StartGameSystems() {
+    return true;
+}
 
 void StopGameSystems() {}
 

@@ -62,7 +62,9 @@ void DestroyMainWindow() {
     g_MainWindow = nullptr;
 }
 
-SDL_Window* GetMainWindow() { return g_MainWindow; }
+SDL_Window* GetMainWindow() {
+    return g_MainWindow;
+}
 
 void SetInitialWindowSize() {
     if (g_InitialSizeSet || !g_MainWindow) return;
@@ -108,7 +110,9 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     return result;
 }
 
-bool AskYesNo(const char* message, const char* caption) { return ShowMessageBox(message, caption, 2, 0) == 2; }
+bool AskYesNo(const char* message, const char* caption) {
+    return ShowMessageBox(message, caption, 2, 0) == 2;
+}
 
 bool SetScreenSaverEnabled(bool enable) {
     bool wasEnabled = SDL_ScreenSaverEnabled();

@@ -23,3 +23,9 @@ void OnCloseRequested();
 // The two start-up failures.
 extern const char* const kTextsMissingMessage;
 extern const char* const kDataPackMissingMessage;
+
+// AppContext's message display for the running program: an error box whose
+// caption is the window title and text 35, or the console line in batch mode.
+void ShowMessageInBox(const char* message);
+// An information box around the screen-saver setting; the pressed button.
+int ShowInfoBox(const char* message, const char* caption, int buttonSet);

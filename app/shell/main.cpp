@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/AppContext.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/SimRunner.h"
+#include "app/shell/Startup.h"
+
+int main(int argc, char** argv) {
+    g_AppContext.SetMessageSink(ShowMessageInBox);
+    std::string line = BuildCommandLine(argc, argv);
+    g_AppStarted = StartApplication(line);
+    if (g_AppStarted && IsBatchMode()) {
+        int status = RunBatchSimulation();
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+    if (g_AppStarted) RunInteractiveLoop();
+    return 0;
+}

@@ -1,10 +1,9 @@
-#include "app/DataPack.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "app/DataPack.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -12,9 +11,13 @@ using namespace testsupport;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
-std::string Text(const std::vector<uint8_t>& v) { return {v.begin(), v.end()}; }
+std::string Text(const std::vector<uint8_t>& v) {
+    return {v.begin(), v.end()};
+}
 
 std::string Repetitive(size_t n) {
     std::string s;
@@ -89,7 +92,9 @@ struct DamagedDirectory {
     std::function<void(ZipImage&)> damage;
 };
 
-void PrintTo(const DamagedDirectory& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const DamagedDirectory& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class DataPackDamagedDirectory : public testing::TestWithParam<DamagedDirectory> {};
 
@@ -104,23 +109,24 @@ TEST_P(DataPackDamagedDirectory, OpenFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataPackDamagedDirectory,
-    testing::Values(
-        DamagedDirectory{"shorter than an end record", [](ZipImage& z) { z.bytes.resize(21); }},
-        DamagedDirectory{"no end record", [](ZipImage& z) { z.bytes[z.endRecord] = 'X'; }},
-        DamagedDirectory{"more entries than headers",
-                         [](ZipImage& z) { PutLe16(z.bytes, z.endRecord + 10, 3); }},
-        DamagedDirectory{"directory offset past the end",
-                         [](ZipImage& z) { PutLe32(z.bytes, z.endRecord + 16, 0xFFFFFFF0u); }},
-        DamagedDirectory{"bad header signature", [](ZipImage& z) { z.bytes[z.centralOffsets[1]] = 'Y'; }},
-        DamagedDirectory{"name runs past the end",
-                         [](ZipImage& z) { PutLe16(z.bytes, z.centralOffsets[1] + 28, 0xFFFF); }},
-        DamagedDirectory{"truncated central directory",
-                         [](ZipImage& z) {
-                             // Keep the end record but cut the last header in half.
-                             std::vector<uint8_t> end(z.bytes.begin() + z.endRecord, z.bytes.end());
-                             z.bytes.resize(z.centralOffsets[1] + 20);
-                             z.bytes.insert(z.bytes.end(), end.begin(), end.end());
-                         }}),
+    testing::Values(DamagedDirectory{"shorter than an end record", [](ZipImage& z) { z.bytes.resize(21); }},
+                    DamagedDirectory{"no end record", [](ZipImage& z) { z.bytes[z.endRecord] = 'X'; }},
+                    DamagedDirectory{"more entries than headers",
+                                     [](ZipImage& z) { PutLe16(z.bytes, z.endRecord + 10, 3); }},
+                    DamagedDirectory{"directory offset past the end",
+                                     [](ZipImage& z) { PutLe32(z.bytes, z.endRecord + 16, 0xFFFFFFF0u); }},
+                    DamagedDirectory{"bad header signature",
+                                     [](ZipImage& z) { z.bytes[z.centralOffsets[1]] = 'Y'; }},
+                    DamagedDirectory{"name runs past the end",
+                                     [](ZipImage& z) { PutLe16(z.bytes, z.centralOffsets[1] + 28, 0xFFFF); }},
+                    DamagedDirectory{"truncated central directory",
+                                     [](ZipImage& z) {
+                                         // Keep the end record but cut the last header in half.
+                                         std::vector<uint8_t> end(z.bytes.begin() + z.endRecord,
+                                                                  z.bytes.end());
+                                         z.bytes.resize(z.centralOffsets[1] + 20);
+                                         z.bytes.insert(z.bytes.end(), end.begin(), end.end());
+                                     }}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)
@@ -134,7 +140,9 @@ struct DamagedEntry {
     std::function<void(ZipImage&)> damage;
 };
 
-void PrintTo(const DamagedEntry& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const DamagedEntry& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class DataPackDamagedEntry : public testing::TestWithParam<DamagedEntry> {};
 
@@ -153,7 +161,9 @@ ZipEntry Entry(uint16_t method, std::vector<uint8_t> data, uint32_t size) {
     return ZipEntry{"e", method, std::move(data), size, {}, {}};
 }
 
-std::vector<uint8_t> Deflated(const std::string& s) { return DeflateRaw(Bytes(s)); }
+std::vector<uint8_t> Deflated(const std::string& s) {
+    return DeflateRaw(Bytes(s));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataPackDamagedEntry,
@@ -162,21 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedEntry{"method 14", Entry(14, Bytes("abcd"), 4), {}},
         DamagedEntry{"stored sizes differ", Entry(0, Bytes("abcd"), 5), {}},
         DamagedEntry{"deflate stream ends early",
-                     Entry(8, [] { auto d = Deflated(Repetitive(5000)); d.resize(d.size() / 2); return d; }(),
-                           5000),
+                     Entry(
+                         8,
+                         [] {
+                             auto d = Deflated(Repetitive(5000));
+                             d.resize(d.size() / 2);
+                             return d;
+                         }(),
+                         5000),
                      {}},
         DamagedEntry{"deflate produces more than recorded", Entry(8, Deflated(Repetitive(5000)), 4999), {}},
         DamagedEntry{"deflate produces less than recorded", Entry(8, Deflated(Repetitive(5000)), 5001), {}},
         DamagedEntry{"deflate ratio too high", Entry(8, std::vector<uint8_t>(1000, 0), 2000000), {}},
         DamagedEntry{"deflate garbage", Entry(8, Bytes("\xff\xff\xff\xff\xff\xff"), 6), {}},
-        DamagedEntry{"entry past the end",
-                     Entry(0, Bytes("abcd"), 4),
+        DamagedEntry{"entry past the end", Entry(0, Bytes("abcd"), 4),
                      [](ZipImage& z) {
                          PutLe32(z.bytes, z.centralOffsets[0] + 20, 0x7FFFFFFF);
                          PutLe32(z.bytes, z.centralOffsets[0] + 24, 0x7FFFFFFF);
                      }},
-        DamagedEntry{"local header past the end",
-                     Entry(0, Bytes("abcd"), 4),
+        DamagedEntry{"local header past the end", Entry(0, Bytes("abcd"), 4),
                      [](ZipImage& z) { PutLe32(z.bytes, z.centralOffsets[0] + 42, 0xFFFFFFFFu); }},
         DamagedEntry{"bad local signature", Entry(0, Bytes("abcd"), 4),
                      [](ZipImage& z) { z.bytes[z.localOffsets[0]] = 'Q'; }},

@@ -1,9 +1,8 @@
-#include "app/PeResources.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "app/PeResources.h"
 #include "tests/support/PeWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
@@ -12,7 +11,9 @@ using namespace testsupport;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 PeWriter SampleExe(bool is64) {
     PeWriter pe(is64);
@@ -37,8 +38,9 @@ TEST_P(PeResourcesWidth, ReadsEveryResourceInDirectoryOrder) {
     // String table blocks 1 and 2; block 1 in its first language only.
     EXPECT_EQ(list.entries[0].type, 6);
     EXPECT_EQ(list.entries[0].id, 1);
-    EXPECT_EQ(list.entries[0].data, StringTableBlock({u"", u"one", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                                      {}, {}, u"fifteen"}));
+    EXPECT_EQ(
+        list.entries[0].data,
+        StringTableBlock({u"", u"one", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, u"fifteen"}));
     EXPECT_EQ(list.entries[1].type, 6);
     EXPECT_EQ(list.entries[1].id, 2);
 
@@ -85,7 +87,9 @@ struct DamagedPe {
     std::function<void(PeImageLayout&)> damage;
 };
 
-void PrintTo(const DamagedPe& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const DamagedPe& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class PeResourcesDamaged : public testing::TestWithParam<DamagedPe> {};
 
@@ -105,9 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPe{"empty", [](PeImageLayout& p) { p.bytes.clear(); }},
         DamagedPe{"cut before the header offset", [](PeImageLayout& p) { p.bytes.resize(62); }},
         DamagedPe{"cut inside the PE header", [](PeImageLayout& p) { p.bytes.resize(p.peHeader + 10); }},
-        DamagedPe{"cut inside the optional header", [](PeImageLayout& p) { p.bytes.resize(p.peHeader + 140); }},
-        DamagedPe{"cut inside the section table", [](PeImageLayout& p) { p.bytes.resize(p.sectionHeader + 12); }},
-        DamagedPe{"cut inside the resources", [](PeImageLayout& p) { p.bytes.resize(p.resourceSection + 20); }},
+        DamagedPe{"cut inside the optional header",
+                  [](PeImageLayout& p) { p.bytes.resize(p.peHeader + 140); }},
+        DamagedPe{"cut inside the section table",
+                  [](PeImageLayout& p) { p.bytes.resize(p.sectionHeader + 12); }},
+        DamagedPe{"cut inside the resources",
+                  [](PeImageLayout& p) { p.bytes.resize(p.resourceSection + 20); }},
         DamagedPe{"no PE signature", [](PeImageLayout& p) { p.bytes[p.peHeader + 2] = 1; }},
         DamagedPe{"header offset past the end", [](PeImageLayout& p) { PutLe32(p.bytes, 60, 0xFFFFFFF0u); }},
         DamagedPe{"resource address in no section",

@@ -163,7 +163,7 @@ PeImageLayout PeWriter::Build() const {
     Put(out, opt + 60, kSectionFileOffset, 4);  // size of headers
     Put(out, opt + 68, 2, 2);                   // subsystem: GUI
     const uint32_t dirs = opt + (m_is64 ? 112 : 96);
-    Put(out, dirs - 4, 16, 4);  // number of data directories
+    Put(out, dirs - 4, 16, 4);            // number of data directories
     Put(out, dirs + 16, kSectionRva, 4);  // resource directory
     Put(out, dirs + 20, size, 4);
     img.sectionHeader = opt + optionalSize;

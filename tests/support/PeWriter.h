@@ -20,9 +20,9 @@ struct PeResource {
 
 struct PeImageLayout {
     std::vector<uint8_t> bytes;
-    uint32_t peHeader = 0;           // offset of "PE", 0, 0
-    uint32_t sectionHeader = 0;      // offset of the resource section's header
-    uint32_t resourceSection = 0;    // file offset of the resource section
+    uint32_t peHeader = 0;              // offset of "PE", 0, 0
+    uint32_t sectionHeader = 0;         // offset of the resource section's header
+    uint32_t resourceSection = 0;       // file offset of the resource section
     std::vector<uint32_t> dataEntries;  // file offset of each resource's data entry, in Add order
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/SampleInstall.h"
 
 #include "tests/support/GameConfigWriter.h"
+#include "tests/support/SampleTexts.h"
 
 namespace testsupport {
 
@@ -18,6 +19,7 @@ void WriteInstallSkeleton(const fs::path& root) {
 void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
+    WriteSampleTextsAndSettings(root);
     WriteSampleGameConfig(root / "Data");
 }
 

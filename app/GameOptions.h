@@ -1,0 +1,32 @@
+#pragma once
+// Named access to the match options of quobe.ini's "Options" section, and the
+// install level read once from "Misc".
+#include <cstdint>
+
+class GameOptions {
+public:
+    GameOptions();
+
+    int32_t GetDifficulty() const;
+    int32_t GetBrutality() const;
+    int32_t GetSfxVolume() const;
+    int32_t GetMusicVolume() const;
+    int32_t GetScreenSize() const;
+    int32_t GetPeriodLength() const;
+
+    bool SetDifficulty(int32_t value);
+    bool SetBrutality(int32_t value);
+    bool SetSfxVolume(int32_t value);
+    bool SetMusicVolume(int32_t value);
+    bool SetScreenSize(int32_t value);
+    bool SetPeriodLength(int32_t value);
+
+    const char* sectionName;
+    const char* difficultyKey;
+    const char* brutalityKey;
+    const char* sfxVolumeKey;
+    const char* musicVolumeKey;
+    const char* screenSizeKey;
+    const char* periodLengthKey;
+    int32_t installLevel;
+};

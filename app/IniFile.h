@@ -1,0 +1,51 @@
+#pragma once
+// The original game's settings file, quobe.ini: sections of key=value lines.
+// Nothing is cached: every read reads the whole file and every write reads
+// it, changes one line and writes it all back with CR LF line ends.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct IniFileLocation {
+    bool sectionFound = false;
+    size_t sectionLine = 0;
+    bool keyFound = false;
+    size_t keyLine = 0;
+    size_t insertAt = 0;  // behind the section's last non-blank line
+};
+
+class IniFile {
+public:
+    // The file's lines without their line ends; none when it cannot be read.
+    static std::vector<std::string> ReadLines(const std::string& path);
+    static IniFileLocation Locate(const std::vector<std::string>& lines, std::string_view section,
+                                  std::string_view key);
+    static std::optional<std::string> Find(const std::string& path, std::string_view section,
+                                           std::string_view key);
+    // The value as a decimal number (negative reads as 0); the default only
+    // when the key is missing.
+    static int32_t GetInt(const std::string& path, std::string_view section, std::string_view key,
+                          int32_t defaultValue);
+    static std::string GetString(const std::string& path, std::string_view section, std::string_view key,
+                                 std::string_view defaultValue);
+    // Replaces or adds key=value and rewrites the file through a temporary
+    // file beside it, so a failed write leaves the old file whole.
+    static bool SetValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value);
+};
+
+bool EqualsNoCase(const char* a, size_t aLength, const char* b, size_t bLength);
+// Without leading and trailing blanks, tabs and carriage returns.
+std::string TrimBlanks(std::string_view text);
+
+// The same on the data folder's quobe.ini, found whatever the case of its
+// name. In batch mode nothing is written and the writes return false.
+int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue);
+std::string ReadIniString(const char* section, const char* key, const char* defaultValue);
+bool WriteIniInt(const char* section, const char* key, int32_t value);
+bool WriteIniString(const char* section, const char* key, const char* value);
+// The path that ReadIniInt and the others use.
+std::string QuobeIniPath();

@@ -1,0 +1,157 @@
+#include "app/shell/Startup.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/AppContext.h"
+#include "app/DataPack.h"
+#include "app/GameClock.h"
+#include "app/GameSingletons.h"
+#include "app/GameText.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/Events.h"
+#include "app/shell/FrontEndStates.h"
+#include "app/shell/GameSystems.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Splash.h"
+#include "frontend/Screen.h"
+#include "render/Graphics.h"
+#include "render/Palette.h"
+
+bool g_AppStarted = false;
+bool g_ClosingDown = false;
+
+const char* const kTextsMissingMessage =
+    "Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from "
+    "there.";
+const char* const kDataPackMissingMessage =
+    "Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe.";
+
+namespace {
+constexpr const char* kStartupCaption = "Torvane Yrra";
+constexpr int kBoxError = 2;
+
+[[noreturn]] void FailStartup(const char* message) {
+    ShowMessageBox(message, kStartupCaption, 0, kBoxError);
+    g_AppContext.EndProcess(1);
+}
+}  // namespace
+
+bool StartApplication(const std::string& line) {
+    g_CommandLine = line;
+    std::set_new_handler(OnOutOfMemory);
+
+    const char* base = SDL_GetBasePath();
+    if (!base || !LoadGameTexts(base)) FailStartup(kTextsMissingMessage);
+    if (!DataPack::Open(std::string(base) + "Yrra_data.pak")) FailStartup(kDataPackMissingMessage);
+
+    SetDataFolders();
+    ParseCommandSwitches(line.c_str());
+    g_FullScreen = false;
+
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
+    g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
+    InitGraphics();
+
+    if (!IsBatchMode()) {
+        SDL_ShowWindow(g_MainWindow);
+        SetScreenSaverEnabled(true);
+        g_SplashIndex = 0;
+        AdvanceSplash();
+    }
+    PumpEvents();
+
+    StartGameSystems();
+    ApplyVideoMode();
+    CreateRenderEngineBuffers(1);
+    SyncRenderSize();
+    g_FpsCounter.Start();
+    return windowOpen;
+}
+
+void SetDataFolders() {
+    AppContext& app = g_AppContext;
+    app.windowTitle = app.texts.GetText(67);
+    PathString base;
+    base.Reserve(260);
+    if (const char* folder = SDL_GetBasePath()) base.Assign(static_cast<int>(std::strlen(folder)), folder);
+    app.dataFolder = MakeDataPath(base, "Data\\");
+    app.menuArtFolder = MakeDataPath(app.dataFolder, "assets8");
+    app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
+    SelectModelFolder(0);
+    app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
+    app.soundsFolder = MakeDataPath(app.dataFolder, "Sounds");
+    app.texturesFolder = MakeDataPath(app.dataFolder, "Textures");
+}
+
+void SelectModelFolder(int textured) {
+    g_AppContext.modelFolder =
+        MakeDataPath(g_AppContext.dataFolder, textured ? "Models\\Mdltxt" : "Models\\Mdlshd");
+}
+
+bool OpenMainWindow(const char* title) {
+    return CreateMainWindow(title) && InitPaletteAndGamepads();
+}
+
+void InitApp(bool windowReady) {
+    if (!windowReady) g_AppContext.ReportError("InitApp - Null window handle.");
+    InitLights();
+}
+
+void ExitApplication() {
+    DestroyMainWindow();
+    g_AppContext.EndProcess(0);
+}
+
+void OnOutOfMemory() {
+    // Reporting allocates a little; a second failure must not come back here.
+    std::set_new_handler(nullptr);
+    g_AppContext.ReportError("Out of memory: the memory pool of operator new is empty.");
+}
+
+void ShutdownOnClose() {
+    DestroyCurrentScreen();
+    StopGameSystems();
+    SingletonSlot& palette = g_GameSingletons[GameSingletons::Palette];
+    if (CGPalette* p = palette.Get<CGPalette>()) {
+        p->Release();
+        palette.Destroy();
+    }
+    FreeFrameBuffer();
+    FreeRenderEngineBuffers();
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void OnCloseRequested() {
+    ShutdownOnClose();
+    g_ClosingDown = true;
+}
+
+void ShowMessageInBox(const char* message) {
+    if (IsBatchMode()) {
+        std::printf("error: %s\n", message);
+        std::fflush(stdout);
+        return;
+    }
+    bool wasEnabled = SetScreenSaverEnabled(true);
+    PathString caption(g_AppContext.windowTitle);
+    const char* suffix = g_AppContext.texts.GetText(35);
+    caption.Append(1, " ");
+    caption.Append(static_cast<int>(std::strlen(suffix)), suffix);
+    ShowMessageBox(message, caption.c_str(), 0, kBoxError);
+    SetScreenSaverEnabled(wasEnabled);
+}
+
+int ShowInfoBox(const char* message, const char* caption, int buttonSet) {
+    bool wasEnabled = SetScreenSaverEnabled(true);
+    int pressed = ShowMessageBox(message, caption, buttonSet, 0);
+    SetScreenSaverEnabled(wasEnabled);
+    return pressed;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs inside the virtual X server: starts the program, checks its window,
+# takes a screenshot and closes the window as a window manager would.
+#   window_session.sh MODE GAME_FOLDER
+set -uo pipefail
+mode="$1" game="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$game"
+
+if [ "$mode" = batch ]; then
+    out="$(timeout 60 ./torvane_Yrra -sim HOME AWAY 2 2>&1)"
+    rc=$?
+    echo "$out"
+    [ "$rc" -eq 2 ] || { echo "FAIL: exit code $rc, expected 2"; exit 1; }
+    grep -qF "not built yet" <<<"$out" || { echo "FAIL: the runner did not report"; exit 1; }
+    echo "PASS"
+    exit 0
+fi
+
+./torvane_Yrra >program.log 2>&1 &
+pid=$!
+wid=""
+for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$wid" ]; then
+    cat program.log
+    echo "FAIL: no window appeared"
+    kill "$pid" 2>/dev/null
+    exit 1
+fi
+xdotool getwindowgeometry "$wid"
+# The title is text 67 of the sample executable.
+title="$(xdotool getwindowname "$wid")"
+[ "$title" = "Torvane Sample" ] || { echo "FAIL: window title '$title'"; kill "$pid"; exit 1; }
+sleep 1
+import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
+identify "$game/screenshot.png"
+kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended by itself"; exit 1; }
+
+python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    echo "FAIL: the program did not end after its window was closed"
+    exit 1
+fi
+wait "$pid"
+rc=$?
+cat program.log
+[ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+echo "PASS"

@@ -1,0 +1,42 @@
+#include "tests/support/SampleTexts.h"
+
+#include "tests/support/PeWriter.h"
+#include "tests/support/SettingsFiles.h"
+
+namespace testsupport {
+
+const std::map<uint32_t, std::string>& SampleGameTexts() {
+    static const std::map<uint32_t, std::string> texts = {
+        {32, "ASSEM"},                              // marks an assembly's header line in AnimAssm.txt
+        {35, "Message"},                              // message-box caption behind the window title
+        {66, "MSG_"},                               // trigger keywords naming a plan symbol
+        {67, "Torvane Sample"},                            // window title
+        {91, "Collision plane without a normal."},  // fatal report of a degenerate plane
+        {159, "Face-off"},                          // the HUD's two intro texts
+        {160, "Skate to the rok!"},
+        {161, "vs."},
+        {162, "Leave the drome?"},  // quit questions, picked at random
+        {163, "Done for today?"},
+        {164, "Back to the desktop?"},
+        {165, "Quit"},
+    };
+    return texts;
+}
+
+void WriteSampleExecutable(const std::filesystem::path& path) {
+    std::map<uint32_t, std::u16string> wide;
+    for (const auto& [id, text] : SampleGameTexts()) wide[id] = Widen(text);
+    PeWriter pe;
+    pe.AddStringTable(wide);
+    // A second language of one block, which the program never reads.
+    pe.AddStringTable({{67, u"Torvane Sample (UK)"}}, 0x809);
+    pe.Add(16, 1, {0xBD, 0x04, 0xEF, 0xFE});  // a stub version block
+    pe.WriteTo(path.string());
+}
+
+void WriteSampleTextsAndSettings(const std::filesystem::path& root) {
+    WriteSampleExecutable(root / "TORVEX.EXE");
+    WriteSampleSettings(root);
+}
+
+}  // namespace testsupport
