@@ -4,6 +4,8 @@
 
 #include "app/AppContext.h"
 #include "app/GameClock.h"
+#include "app/GameOptions.h"
+#include "app/IniFile.h"
 #include "app/GameSingletons.h"
 #include "behaviours/BehaviorPools.h"
 #include "plans/Interactor.h"
@@ -80,6 +82,15 @@ Sceneman* TheSceneman() { return g_GameSingletons.Get<Sceneman>(GameSingletons::
 
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
+    GameOptions localOptions;
+    const GameOptions* options = g_GameSingletons[GameSingletons::Options]
+                                     ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
+                                     : &localOptions;
+    difficulty = options->GetDifficulty();
+    brutality = options->GetBrutality();
+    periodLength = options->GetPeriodLength();
+    attackMode = ReadIniInt("Options", "AttackMode", 0);
+    teammateMode = ReadIniInt("Options", "TeammateMode", 0);
     catalog = std::make_unique<TeamCatalog>();
 }
 

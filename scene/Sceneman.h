@@ -141,6 +141,10 @@ public:
     TeamRecord* GetAwayTeam() const { return awayTeam.get(); }
     const TeamCatalog* GetCatalog() const { return catalog.get(); }
     int GetDifficulty() const { return difficulty; }
+    int GetBrutality() const { return brutality; }
+    int GetPeriodLength() const { return periodLength; }
+    int GetAttackMode() const { return attackMode; }
+    int GetTeammateMode() const { return teammateMode; }
     bool SetDifficulty(int n);
     void SetTeamsStale(bool stale) { teamsStale = stale ? 1 : 0; }
 
@@ -195,6 +199,12 @@ private:
     int32_t homeScore = -1;
     int32_t awayScore = -1;
     int32_t difficulty = 0;
+    int32_t brutality = 0;
+    int32_t screenSize = -1;
+    int32_t periodLength = 0;
+    int32_t attackMode = 0;
+    int32_t teammateMode = 0;
+    uint8_t awardFlags[6] = {};
     int32_t teamsStale = 0;
     std::unique_ptr<TeamRecord> homeTeam;
     std::unique_ptr<TeamRecord> awayTeam;

@@ -368,3 +368,22 @@ TEST_F(ConfigTest, CatalogRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
+    testsupport::WriteFileText(dataDir / "quobe.ini",
+                               "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
+    Sceneman& scene = MakeScene();
+    EXPECT_EQ(scene.GetDifficulty(), 2);
+    EXPECT_EQ(scene.GetBrutality(), 3);
+    EXPECT_EQ(scene.GetPeriodLength(), 120000);
+    EXPECT_EQ(scene.GetAttackMode(), 1);
+    EXPECT_EQ(scene.GetTeammateMode(), 0);
+    EXPECT_EQ(scene.loadedHomeTeam, 5);
+    EXPECT_EQ(scene.loadedAwayTeam, 10);
+    EXPECT_EQ(scene.loadedArena, 1);
+    EXPECT_FALSE(scene.SetDifficulty(3));
+}
+
+}  // namespace

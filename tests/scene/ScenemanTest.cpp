@@ -306,6 +306,7 @@ TEST_F(ScenemanTest, ReloadingAnArenaGivesTheSameIdsAndClearsItsBubbles) {
 
 TEST_F(ScenemanTest, ReloadingTeamsWhenStale) {
     Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.SetDifficulty(0));
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
     // The sample game.cfg loaded catalog entries 0 and 1 outside LoadTeams.
     ASSERT_TRUE(scene.LoadTeams(0, 1));
