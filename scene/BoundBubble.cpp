@@ -53,7 +53,8 @@ bool BoundBubble::SpheresIntersect(const BoundBubble& a, const BoundBubble& b) {
 }
 
 bool InitAttachPaks(BoundBubble& bubble, BubbleAttach& attach) {
-    if (const TransformObject* t = bubble.owner ? bubble.owner->FindComponentTransform(attach.component) : nullptr) {
+    if (const TransformObject* t =
+            bubble.owner ? bubble.owner->FindComponentTransform(attach.component) : nullptr) {
         attach.transform = t;
         return true;
     }

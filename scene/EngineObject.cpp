@@ -1,7 +1,8 @@
 #include "scene/EngineObject.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "app/AppContext.h"
 #include "geometry/Vec3.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-bool ValidMessageId(int msgId) { return msgId >= 0 && msgId < kMessageIdCount; }
-
+bool ValidMessageId(int msgId) {
+    return msgId >= 0 && msgId < kMessageIdCount;
+}
 
 }  // namespace
 
@@ -55,6 +57,18 @@ bool EngineObject::InitModel(int objectId, ObjectDef* def) {
     return false;
 }
 
+bool EngineObject::ReInitModel(int objectId, ObjectDef* def) {
+    id = objectId;
+    baseTransform.Init(false);
+    if (!def) return false;
+    if (strcasecmp(def->modelFile.c_str(), "null") == 0) {
+        flags |= kFlagNoModel | kFlagOutOfPlay;
+        return true;
+    }
+    g_AppContext.ReportError("Could not find model: %s in model database.  Check model directory.",
+                             def->modelFile.c_str());
+}
+
 void EngineObject::InitCollision(BubbleDef* record) {
     if (!record) return;
     if (record->kind == 1 || record->kind == 4 || record->kind == 5) {
@@ -66,15 +80,21 @@ void EngineObject::InitCollision(BubbleDef* record) {
     g_AppContext.ReportError("InitCollision - BAD TYPE!");
 }
 
-AgendaItem* EngineObject::GetAgendaHead() { return motion ? motion->agendaHead : nullptr; }
+AgendaItem* EngineObject::GetAgendaHead() {
+    return motion ? motion->agendaHead : nullptr;
+}
 
 void EngineObject::SetAgendaHead(AgendaItem* head) {
     if (motion) motion->agendaHead = head;
 }
 
-void* EngineObject::GetInputSource() { return motion ? motion->inputSource : nullptr; }
+void* EngineObject::GetInputSource() {
+    return motion ? motion->inputSource : nullptr;
+}
 
-float* EngineObject::GetPosition() { return &motion->position.x; }
+float* EngineObject::GetPosition() {
+    return &motion->position.x;
+}
 
 void EngineObject::PostMessage(int msgId, int value, int senderId, int flag) {
     if (!ValidMessageId(msgId) || messageHandlerIndex[msgId] == 0) return;

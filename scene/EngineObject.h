@@ -41,7 +41,9 @@ public:
     AgendaItem* GetAgendaHead() override;
     void SetAgendaHead(AgendaItem* head) override;
     void PostMessage(int msgId, int value, int senderId, int flag) override;
-    void PostMessageFrom(int msgId, int value, int senderId) override { PostMessage(msgId, value, senderId, 0); }
+    void PostMessageFrom(int msgId, int value, int senderId) override {
+        PostMessage(msgId, value, senderId, 0);
+    }
     void PostMessageSimple(int msgId, int value) override { PostMessage(msgId, value, kNoObject, 0); }
     void DeliverMessage(int msgId, int value, uint16_t aux, int senderId, int flag) override;
     void PlayAnimation(const AnimAssembly* assembly, float blendFactor, int mode) override;
@@ -61,14 +63,15 @@ public:
     void SetVisible(uint8_t v) override { visible = v; }
     void UpdateTransformAtLod() override { UpdateTransform(rootComponent); }
 
-    virtual void NetworkTick() {}                                       // 26
-    virtual void SetHolderId(int holder) { holderId = holder; }         // 27
-    virtual void DrawShadow(const CollisionShape* surface);            // 28
+    virtual void NetworkTick() {}                                                                       // 26
+    virtual void SetHolderId(int holder) { holderId = holder; }                                         // 27
+    virtual void DrawShadow(const CollisionShape* surface);                                             // 28
     virtual uint16_t GetShadowVertexCount() const { return static_cast<uint16_t>(shadowVertexCount); }  // 29
     virtual uint16_t GetComponentCount() const { return static_cast<uint16_t>(componentCount); }        // 30
-    virtual void UpdateTransform(int16_t root);                         // 31
+    virtual void UpdateTransform(int16_t root);                                                         // 31
 
     bool InitModel(int objectId, ObjectDef* def);
+    bool ReInitModel(int objectId, ObjectDef* def);
     void InitCollision(BubbleDef* record);
     void GetBoundingCentre(float out[3]);
     int GetRelativeSector(EngineObject* other);

@@ -8,29 +8,88 @@
 #include "app/TextTokens.h"
 #include "scene/Sceneman.h"
 
-const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {
-    "id_RAT_WeightClass", "id_RAT_Stamina", "id_RAT_Checking", "id_RAT_Balance", "id_RAT_Speed",
-    "id_RAT_ShotPower", "id_RAT_ShotAccuracy", "id_RAT_PassAccuracy", "id_RAT_OffensiveAbility",
-    "id_RAT_LongShotEnable", "id_RAT_Immunity", "id_RAT_LongPassEnable", "id_RAT_MultiPointSpread",
-    "id_RAT_RokHandling", "id_RAT_ArmoryRange", "id_RAT_Damage", "id_RAT_Gender", "id_RAT_Speedburst0a",
-    "id_RAT_Speedburst0b", "id_RAT_Speedburst1a", "id_RAT_Speedburst1b", "id_RAT_Speedburst2a",
-    "id_RAT_Speedburst2b", "id_RAT_Speedburst3a", "id_RAT_Speedburst3b", "id_RAT_Speedburst4a",
-    "id_RAT_Speedburst4b", "id_RAT_Bungee0", "id_RAT_Bungee1", "id_RAT_Bungee2", "id_RAT_Pass0", "id_RAT_Pass1",
-    "id_RAT_Pass2", "id_RAT_WinCloseFreeRok", "id_RAT_LoseCloseFreeRok", "id_RAT_WinFarFreeRok",
-    "id_RAT_LoseFarFreeRok", "id_RAT_WinOffWingJob", "id_RAT_LoseOffWingJob", "id_RAT_Multiplier0",
-    "id_RAT_Multiplier1", "id_RAT_Turnstile0", "id_RAT_Turnstile1", "id_RAT_Killball0", "id_RAT_Killball1",
-    "id_RAT_Randomize0", "id_RAT_Randomize1", "id_RAT_Fighting0", "id_RAT_Fighting1", "id_RAT_Fighting2",
-    "id_RAT_Fighting3", "id_RAT_Fighting4", "id_RAT_FlyingRepetoire", "id_RAT_HalfpipeRepetoire",
-    "id_RAT_CarryRokThrowDist", "id_RAT_WinCarryRokRegroupDist", "id_RAT_LoseCarryRokRegroupDist",
-    "id_RAT_WinAggressionOnOthers", "id_RAT_LoseAggressionOnOthers", "id_RAT_SubOutDamage",
-    "id_RAT_SubInDamage", "id_RAT_MultiRange", "id_RAT_MinSubIn", "EndRatings"};
+const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",
+                                                                "id_RAT_Stamina",
+                                                                "id_RAT_Checking",
+                                                                "id_RAT_Balance",
+                                                                "id_RAT_Speed",
+                                                                "id_RAT_ShotPower",
+                                                                "id_RAT_ShotAccuracy",
+                                                                "id_RAT_PassAccuracy",
+                                                                "id_RAT_OffensiveAbility",
+                                                                "id_RAT_LongShotEnable",
+                                                                "id_RAT_Immunity",
+                                                                "id_RAT_LongPassEnable",
+                                                                "id_RAT_MultiPointSpread",
+                                                                "id_RAT_RokHandling",
+                                                                "id_RAT_ArmoryRange",
+                                                                "id_RAT_Damage",
+                                                                "id_RAT_Gender",
+                                                                "id_RAT_Speedburst0a",
+                                                                "id_RAT_Speedburst0b",
+                                                                "id_RAT_Speedburst1a",
+                                                                "id_RAT_Speedburst1b",
+                                                                "id_RAT_Speedburst2a",
+                                                                "id_RAT_Speedburst2b",
+                                                                "id_RAT_Speedburst3a",
+                                                                "id_RAT_Speedburst3b",
+                                                                "id_RAT_Speedburst4a",
+                                                                "id_RAT_Speedburst4b",
+                                                                "id_RAT_Bungee0",
+                                                                "id_RAT_Bungee1",
+                                                                "id_RAT_Bungee2",
+                                                                "id_RAT_Pass0",
+                                                                "id_RAT_Pass1",
+                                                                "id_RAT_Pass2",
+                                                                "id_RAT_WinCloseFreeRok",
+                                                                "id_RAT_LoseCloseFreeRok",
+                                                                "id_RAT_WinFarFreeRok",
+                                                                "id_RAT_LoseFarFreeRok",
+                                                                "id_RAT_WinOffWingJob",
+                                                                "id_RAT_LoseOffWingJob",
+                                                                "id_RAT_Multiplier0",
+                                                                "id_RAT_Multiplier1",
+                                                                "id_RAT_Turnstile0",
+                                                                "id_RAT_Turnstile1",
+                                                                "id_RAT_Killball0",
+                                                                "id_RAT_Killball1",
+                                                                "id_RAT_Randomize0",
+                                                                "id_RAT_Randomize1",
+                                                                "id_RAT_Fighting0",
+                                                                "id_RAT_Fighting1",
+                                                                "id_RAT_Fighting2",
+                                                                "id_RAT_Fighting3",
+                                                                "id_RAT_Fighting4",
+                                                                "id_RAT_FlyingRepetoire",
+                                                                "id_RAT_HalfpipeRepetoire",
+                                                                "id_RAT_CarryRokThrowDist",
+                                                                "id_RAT_WinCarryRokRegroupDist",
+                                                                "id_RAT_LoseCarryRokRegroupDist",
+                                                                "id_RAT_WinAggressionOnOthers",
+                                                                "id_RAT_LoseAggressionOnOthers",
+                                                                "id_RAT_SubOutDamage",
+                                                                "id_RAT_SubInDamage",
+                                                                "id_RAT_MultiRange",
+                                                                "id_RAT_MinSubIn",
+                                                                "EndRatings"};
 
-const char* const g_GoalieRatingKeys[kGoalieRatingCount + 1] = {
-    "id_GRT_WeightClass", "id_GRT_Strength",       "id_GRT_ReactionTime",  "id_GRT_Balance",
-    "id_GRT_Speed",       "id_GRT_PassAccuracy",   "id_GRT_Intelligence",  "id_GRT_UnderPressure",
-    "id_GRT_SaveRight",   "id_GRT_SaveLeft",       "id_GRT_SaveHigh",      "id_GRT_SaveLow",
-    "id_GRT_ShieldBlocking", "id_GRT_CatchingAbility", "id_GRT_Aggression", "id_GRT_Overall",
-    "EndRatings"};
+const char* const g_GoalieRatingKeys[kGoalieRatingCount + 1] = {"id_GRT_WeightClass",
+                                                                "id_GRT_Strength",
+                                                                "id_GRT_ReactionTime",
+                                                                "id_GRT_Balance",
+                                                                "id_GRT_Speed",
+                                                                "id_GRT_PassAccuracy",
+                                                                "id_GRT_Intelligence",
+                                                                "id_GRT_UnderPressure",
+                                                                "id_GRT_SaveRight",
+                                                                "id_GRT_SaveLeft",
+                                                                "id_GRT_SaveHigh",
+                                                                "id_GRT_SaveLow",
+                                                                "id_GRT_ShieldBlocking",
+                                                                "id_GRT_CatchingAbility",
+                                                                "id_GRT_Aggression",
+                                                                "id_GRT_Overall",
+                                                                "EndRatings"};
 
 namespace {
 
@@ -56,22 +115,52 @@ enum ConfigKeyword {
     kConfigKeywordCount
 };
 
-const char* const g_ConfigKeywords[kConfigKeywordCount] = {
-    "Environment",      "HomeTeam",          "AwayTeam",          "DefineObject",
-    "EndObjectDefinition", "SetMotionParams", "SetRatings",       "SetRatings1",
-    "SetRatings2",      "SetRatings3",       "SetGoalieRatings",  "SetGoalieRatings1",
-    "SetGoalieRatings2", "SetGoalieRatings3", "SetSpecialGoalieRatings", "SetCollisionObject",
-    "SetPlans"};
+const char* const g_ConfigKeywords[kConfigKeywordCount] = {"Environment",
+                                                           "HomeTeam",
+                                                           "AwayTeam",
+                                                           "DefineObject",
+                                                           "EndObjectDefinition",
+                                                           "SetMotionParams",
+                                                           "SetRatings",
+                                                           "SetRatings1",
+                                                           "SetRatings2",
+                                                           "SetRatings3",
+                                                           "SetGoalieRatings",
+                                                           "SetGoalieRatings1",
+                                                           "SetGoalieRatings2",
+                                                           "SetGoalieRatings3",
+                                                           "SetSpecialGoalieRatings",
+                                                           "SetCollisionObject",
+                                                           "SetPlans"};
 
 constexpr int kBubbleTypeCount = 27;
-const char* const g_BubbleTypes[kBubbleTypeCount] = {
-    "DromerAwarenessBubble", "DromerModelBubble", "DromerBodyBubble", "DromerScoopBubble",
-    "RampBubble",            "RokBubble",         "GoalSideBubble",   "GoalZoneBubble",
-    "GoalCaseBubble",        "GoalPortBubble",    "CameraBubble",     "HeadCamBubble",
-    "MultiplierBubble",      "TurnstileBubble",   "StartgunBubble",   "LaserHurdleBubble",
-    "ArmoryBubble",          "LimboPoleBubble",   "FastLaneBubble",   "ExplosionBubble",
-    "HurdleBubble",          "RandomizerBubble",  "MAJOR KLUDGE HERE", "SlowLaneBubble",
-    "MineBubble",            "SwarfBubble",       "BodyPartBubble"};
+const char* const g_BubbleTypes[kBubbleTypeCount] = {"DromerAwarenessBubble",
+                                                     "DromerModelBubble",
+                                                     "DromerBodyBubble",
+                                                     "DromerScoopBubble",
+                                                     "RampBubble",
+                                                     "RokBubble",
+                                                     "GoalSideBubble",
+                                                     "GoalZoneBubble",
+                                                     "GoalCaseBubble",
+                                                     "GoalPortBubble",
+                                                     "CameraBubble",
+                                                     "HeadCamBubble",
+                                                     "MultiplierBubble",
+                                                     "TurnstileBubble",
+                                                     "StartgunBubble",
+                                                     "LaserHurdleBubble",
+                                                     "ArmoryBubble",
+                                                     "LimboPoleBubble",
+                                                     "FastLaneBubble",
+                                                     "ExplosionBubble",
+                                                     "HurdleBubble",
+                                                     "RandomizerBubble",
+                                                     "MAJOR KLUDGE HERE",
+                                                     "SlowLaneBubble",
+                                                     "MineBubble",
+                                                     "SwarfBubble",
+                                                     "BodyPartBubble"};
 constexpr int kScoopBubble = 3;
 constexpr int kRampBubble = 4;
 constexpr int kRandomizerBubble = 21;
@@ -152,7 +241,8 @@ int16_t ClampShort(long v) {
     return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
 }
 
-void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, ObjectDef& def, int& id, bool rokBlock) {
+void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, ObjectDef& def, int& id,
+                      bool rokBlock) {
     Sceneman* scene = TheSceneman();
     PairScanner pairs(rest);
     char key[kConfigTokenSize];
@@ -165,7 +255,8 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
             continue;
         }
         if (strcasecmp(key, "type") == 0) {
-            const int keyword = pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
+            const int keyword =
+                pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
             if (keyword < 0) g_AppContext.ReportError("Game Config file error: bad type keyword %s!", value);
             if (file.expectedKeyword >= 0 && keyword != file.expectedKeyword) {
                 g_AppContext.ReportError("Team definition file invalid %s!", file.Name().c_str());
@@ -180,17 +271,20 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
             } else if (!(rokBlock && keyword == kKeywordRok)) {
                 const int next = scene ? scene->NextIdOf(keyword) : -1;
                 if (next < 0 || next > g_ObjectKeywords[keyword].lastId) {
-                    g_AppContext.ReportError("Error: Too many %s objects!", g_ObjectKeywords[keyword].keyword);
+                    g_AppContext.ReportError("Error: Too many %s objects!",
+                                             g_ObjectKeywords[keyword].keyword);
                 }
                 id = next;
                 if (scene) scene->TakeId(keyword);
             }
         } else if (strcasecmp(key, "modfile") == 0) {
-            if (!pairs.NextValue(value)) g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
+            if (!pairs.NextValue(value))
+                g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
             def.modelFile = value;
             haveModel = true;
         } else if (strcasecmp(key, "name") == 0) {
-            if (!pairs.NextValue(value)) g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
+            if (!pairs.NextValue(value))
+                g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
             def.name = Underscores(value);
             haveName = true;
         } else if (strcasecmp(key, "mat") == 0) {
@@ -202,7 +296,8 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
             break;  // "None" or an unknown key ends the line
         }
     }
-    if (!haveType || !haveModel || !haveName) g_AppContext.ReportError("Incomplete Game Object def: %s!", line);
+    if (!haveType || !haveModel || !haveName)
+        g_AppContext.ReportError("Incomplete Game Object def: %s!", line);
     def.ratingKind = 0;
 }
 
@@ -225,7 +320,8 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
                         : strcasecmp(key, "elas") == 0  ? &def.elasticity
                                                         : nullptr;
         if (!target) break;  // "name" and unknown keys end the line
-        if (!pairs.NextFloat(*target)) g_AppContext.ReportError("Game Config file error: accel param %s!", key);
+        if (!pairs.NextFloat(*target))
+            g_AppContext.ReportError("Game Config file error: accel param %s!", key);
     }
 }
 
@@ -285,15 +381,20 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
         if (strcasecmp(key, "type") == 0) {
             type = pairs.NextValue(value) ? FindKeyword(value, g_BubbleTypes, kBubbleTypeCount) : -1;
             if (type < 0) {
-                g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!", value);
+                g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!",
+                                         value);
             }
-            if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer) type = kRedRandomizerBubble;
+            if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer)
+                type = kRedRandomizerBubble;
         } else if (strcasecmp(key, "component") == 0) {
-            if (!pairs.NextInt(component)) g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+            if (!pairs.NextInt(component))
+                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
         } else if (strcasecmp(key, "radius") == 0) {
-            if (!pairs.NextFloat(radius)) g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+            if (!pairs.NextFloat(radius))
+                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
         } else if (strcasecmp(key, "centroid") == 0) {
-            if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) || !pairs.NextFloat(centroid[2])) {
+            if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
+                !pairs.NextFloat(centroid[2])) {
                 g_AppContext.ReportError("Game Config file error: collision centroid %s!", rest);
             }
             haveCentroid = true;
@@ -369,33 +470,87 @@ bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
     const int d = id;
     int colId = -1;
     switch (record.id) {
-        case 0: colId = 41 + d; break;
-        case 1: colId = 3 * d; break;
-        case 2: colId = 3 * d + 2; break;
-        case 3: colId = 3 * d + 1; break;
-        case 4: colId = 29 + (d - 12); break;
-        case 5: colId = 27; break;
-        case 6: colId = d == 7 ? 21 : d == 8 ? 25 : -1; break;
-        case 7: colId = d == 7 ? 18 : d == 8 ? 22 : -1; break;
-        case 8: colId = d == 7 ? 19 : d == 8 ? 23 : -1; break;
-        case 9: colId = d == 7 ? 20 : d == 8 ? 24 : -1; break;
-        case 10: colId = 28; break;
-        case 11: colId = 48; break;
-        case 12: colId = 49 + (d - 27); break;
-        case 13: colId = 55 + (d - 33); break;
-        case 14: colId = 47; break;
-        case 15: colId = 68 + (d - 46); break;
-        case 16: colId = 74 + (d - 52); break;
-        case 17: colId = 62 + (d - 40); break;
-        case 18: colId = 78 + (d - 56); break;
-        case 19: colId = 82 + (d - 60); break;
-        case 20: colId = 88 + (d - 66); break;
-        case 21: colId = 95 + (d - 72); break;
-        case 22: colId = 103 + (d - 80); break;
-        case 23: colId = 80 + (d - 58); break;
-        case 24: colId = 76; break;
-        case 25: colId = 77; break;
-        case 26: colId = 109 + (d - 94); break;
+        case 0:
+            colId = 41 + d;
+            break;
+        case 1:
+            colId = 3 * d;
+            break;
+        case 2:
+            colId = 3 * d + 2;
+            break;
+        case 3:
+            colId = 3 * d + 1;
+            break;
+        case 4:
+            colId = 29 + (d - 12);
+            break;
+        case 5:
+            colId = 27;
+            break;
+        case 6:
+            colId = d == 7 ? 21 : d == 8 ? 25 : -1;
+            break;
+        case 7:
+            colId = d == 7 ? 18 : d == 8 ? 22 : -1;
+            break;
+        case 8:
+            colId = d == 7 ? 19 : d == 8 ? 23 : -1;
+            break;
+        case 9:
+            colId = d == 7 ? 20 : d == 8 ? 24 : -1;
+            break;
+        case 10:
+            colId = 28;
+            break;
+        case 11:
+            colId = 48;
+            break;
+        case 12:
+            colId = 49 + (d - 27);
+            break;
+        case 13:
+            colId = 55 + (d - 33);
+            break;
+        case 14:
+            colId = 47;
+            break;
+        case 15:
+            colId = 68 + (d - 46);
+            break;
+        case 16:
+            colId = 74 + (d - 52);
+            break;
+        case 17:
+            colId = 62 + (d - 40);
+            break;
+        case 18:
+            colId = 78 + (d - 56);
+            break;
+        case 19:
+            colId = 82 + (d - 60);
+            break;
+        case 20:
+            colId = 88 + (d - 66);
+            break;
+        case 21:
+            colId = 95 + (d - 72);
+            break;
+        case 22:
+            colId = 103 + (d - 80);
+            break;
+        case 23:
+            colId = 80 + (d - 58);
+            break;
+        case 24:
+            colId = 76;
+            break;
+        case 25:
+            colId = 77;
+            break;
+        case 26:
+            colId = 109 + (d - 94);
+            break;
         default:
             g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
                                      static_cast<short>(id));
@@ -403,10 +558,12 @@ bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
     // Records of objects that get no id of their own (bench players, a team's
     // rok look) are never registered; every other one must name a table entry.
     if (id >= 0 && id < kObjectIdCount && (colId < 0 || colId >= kCollisionObjectCount)) {
-        g_AppContext.ReportError("Game Config file error: collision object id %d of object %d out of range in %s!",
-                                 colId, id, file ? file->Name().c_str() : "");
+        g_AppContext.ReportError(
+            "Game Config file error: collision object id %d of object %d out of range in %s!", colId, id,
+            file ? file->Name().c_str() : "");
     }
-    record.id = static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);
+    record.id =
+        static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);
     return true;
 }
 
@@ -418,7 +575,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);
-        if (k < 0 && g_FixedPlans && strcasecmp(keyword, "SetSpecialRatings") == 0) k = kSetSpecialGoalieRatings;
+        if (k < 0 && g_FixedPlans && strcasecmp(keyword, "SetSpecialRatings") == 0)
+            k = kSetSpecialGoalieRatings;
         if (k < 0) continue;
         if (k == kDefineObject) {
             def = std::make_unique<ObjectDef>();
@@ -426,7 +584,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
             continue;
         }
         if (!def) {
-            g_AppContext.ReportError("Game Config file error: missing DefineObject before other parameters %s!", rest);
+            g_AppContext.ReportError(
+                "Game Config file error: missing DefineObject before other parameters %s!", rest);
         }
         switch (k) {
             case kEndObjectDefinition:
@@ -437,23 +596,45 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
                     if ((*values)[62] == -1.0f) (*values)[62] = set == 0 ? 40.0f : 0.0f;
                 }
                 return def;
-            case kSetMotionParams: ParseMotionParams(rest, *def); break;
+            case kSetMotionParams:
+                ParseMotionParams(rest, *def);
+                break;
             case kSetRatings:
-            case kSetRatings1: ParseRatings(rest, *def, 1, 0); break;
-            case kSetRatings2: ParseRatings(rest, *def, 1, 1); break;
-            case kSetRatings3: ParseRatings(rest, *def, 1, 2); break;
+            case kSetRatings1:
+                ParseRatings(rest, *def, 1, 0);
+                break;
+            case kSetRatings2:
+                ParseRatings(rest, *def, 1, 1);
+                break;
+            case kSetRatings3:
+                ParseRatings(rest, *def, 1, 2);
+                break;
             case kSetGoalieRatings:
-            case kSetGoalieRatings1: ParseRatings(rest, *def, 2, 0); break;
-            case kSetGoalieRatings2: ParseRatings(rest, *def, 2, 1); break;
-            case kSetGoalieRatings3: ParseRatings(rest, *def, 2, 2); break;
-            case kSetSpecialGoalieRatings: ParseRatings(rest, *def, 2, 3); break;
-            case kSetCollisionObject: ParseCollisionObject(file, rest, *def, id); break;
-            case kSetPlans: ParsePlanList(rest, *def); break;
-            default: break;  // game.cfg declarations mean nothing inside a block
+            case kSetGoalieRatings1:
+                ParseRatings(rest, *def, 2, 0);
+                break;
+            case kSetGoalieRatings2:
+                ParseRatings(rest, *def, 2, 1);
+                break;
+            case kSetGoalieRatings3:
+                ParseRatings(rest, *def, 2, 2);
+                break;
+            case kSetSpecialGoalieRatings:
+                ParseRatings(rest, *def, 2, 3);
+                break;
+            case kSetCollisionObject:
+                ParseCollisionObject(file, rest, *def, id);
+                break;
+            case kSetPlans:
+                ParsePlanList(rest, *def);
+                break;
+            default:
+                break;  // game.cfg declarations mean nothing inside a block
         }
     }
     if (def) {
-        g_AppContext.ReportError("Game Config file error: missing of EndOfDefinition for %s!", def->name.c_str());
+        g_AppContext.ReportError("Game Config file error: missing of EndOfDefinition for %s!",
+                                 def->name.c_str());
     }
     return nullptr;
 }

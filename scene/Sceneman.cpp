@@ -5,8 +5,8 @@
 #include "app/AppContext.h"
 #include "app/GameClock.h"
 #include "app/GameOptions.h"
-#include "app/IniFile.h"
 #include "app/GameSingletons.h"
+#include "app/IniFile.h"
 #include "behaviours/BehaviorPools.h"
 #include "plans/Interactor.h"
 #include "plans/PlanPools.h"
@@ -22,7 +22,9 @@
 #include "scene/SurfaceMotion.h"
 
 bool g_FixedPlans = true;
-bool FixedPlansEnabled() { return g_FixedPlans; }
+bool FixedPlansEnabled() {
+    return g_FixedPlans;
+}
 bool g_NoPeriodEnd = false;
 KeyboardDeviceObj* g_KeyboardDevice = nullptr;
 
@@ -74,11 +76,15 @@ namespace {
 constexpr float kTimeScale = 1.0f;
 constexpr float kStepSampleWeight = 0.2f * kTimeScale;
 
-bool IsDeviceType(int typeCode) { return typeCode >= 20 && typeCode <= 23; }
+bool IsDeviceType(int typeCode) {
+    return typeCode >= 20 && typeCode <= 23;
+}
 
 }  // namespace
 
-Sceneman* TheSceneman() { return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman); }
+Sceneman* TheSceneman() {
+    return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
+}
 
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
@@ -143,25 +149,54 @@ void Sceneman::CreateGamePools() {
 EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {
     if (!def) return nullptr;
     if (id < 0 || id >= kObjectIdCount) {
-        g_AppContext.ReportError("Game Config file error: invalid object id %d for %s!", id, def->name.c_str());
+        g_AppContext.ReportError("Game Config file error: invalid object id %d for %s!", id,
+                                 def->name.c_str());
     }
     std::unique_ptr<EngineObject> object;
     switch (def->typeCode) {
-        case 1: object = std::make_unique<PlayerObject>(id, def); break;
-        case 2: object = std::make_unique<RokObject>(id, def); break;
-        case 3: object = std::make_unique<DromeObject>(id, def); break;
-        case 4: object = std::make_unique<RampObject>(id, def); break;
-        case 5: object = std::make_unique<GoalObject>(id, def); break;
-        case 6: object = std::make_unique<CameraObject>(id, def); break;
-        case 18: object = std::make_unique<ParticleSystem>(id, def); break;
-        case 20: object = std::make_unique<KeyboardDeviceObj>(id, def); break;
-        case 21: object = std::make_unique<GamepadDeviceObj>(id, def); break;
-        case 22: object = std::make_unique<JoystickDeviceObj>(id, def); break;
-        case 23: object = std::make_unique<MouseDeviceObj>(id, def); break;
+        case 1:
+            object = std::make_unique<PlayerObject>(id, def);
+            break;
+        case 2:
+            object = std::make_unique<RokObject>(id, def);
+            break;
+        case 3:
+            object = std::make_unique<DromeObject>(id, def);
+            break;
+        case 4:
+            object = std::make_unique<RampObject>(id, def);
+            break;
+        case 5:
+            object = std::make_unique<GoalObject>(id, def);
+            break;
+        case 6:
+            object = std::make_unique<CameraObject>(id, def);
+            break;
+        case 18:
+            object = std::make_unique<ParticleSystem>(id, def);
+            break;
+        case 20:
+            object = std::make_unique<KeyboardDeviceObj>(id, def);
+            break;
+        case 21:
+            object = std::make_unique<GamepadDeviceObj>(id, def);
+            break;
+        case 22:
+            object = std::make_unique<JoystickDeviceObj>(id, def);
+            break;
+        case 23:
+            object = std::make_unique<MouseDeviceObj>(id, def);
+            break;
         case 26:
-        case 27: object = std::make_unique<WeaponObject>(id, def); break;
-        case 28: object = std::make_unique<CoachObject>(id, def); break;
-        default: object = std::make_unique<EngineObject>(id, def); break;
+        case 27:
+            object = std::make_unique<WeaponObject>(id, def);
+            break;
+        case 28:
+            object = std::make_unique<CoachObject>(id, def);
+            break;
+        default:
+            object = std::make_unique<EngineObject>(id, def);
+            break;
     }
     EngineObject* raw = object.get();
     if (auto* camera = dynamic_cast<CameraObject*>(raw)) {
@@ -252,6 +287,14 @@ bool Sceneman::RemoveFromActiveList(int id) {
     return false;
 }
 
+void Sceneman::ReplaceObjectDefinition(int id, ObjectDef* def) {
+    std::unique_ptr<EngineObject> object = DetachObject(id);
+    if (!object) return;
+    object->ReInitModel(id, def);
+    RegisterObject(id, std::move(object));
+    SizeCameraDrawLists();
+}
+
 bool Sceneman::SizeCameraDrawLists() {
     if (totalComponentCount == sizedComponentCount) return false;
     for (int i = 0; i < cameraCount; ++i) {
@@ -338,7 +381,8 @@ void Sceneman::RunCommandRing(EngineObject& object) {
     while (object.TakePlanCommand(word, value)) {
         if (word == -2 || word == -3) {
             if (word == -2) object.SelectPlan(static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16));
-            if (PlanRuntime* plan = object.GetPlanRuntime()) plan->SwitchBehavior(static_cast<int16_t>(value & 0xFFFF));
+            if (PlanRuntime* plan = object.GetPlanRuntime())
+                plan->SwitchBehavior(static_cast<int16_t>(value & 0xFFFF));
         } else if (word < 0) {
             const uint32_t w = static_cast<uint32_t>(word);
             PlanRuntime* plan = object.GetPlanRuntime();
@@ -435,7 +479,9 @@ void Sceneman::InitMatchClock() {
     clockState = -1;
 }
 
-int32_t Sceneman::GetMatchTimeMs() const { return GetGameTimeMs() - totalPausedTime; }
+int32_t Sceneman::GetMatchTimeMs() const {
+    return GetGameTimeMs() - totalPausedTime;
+}
 
 void Sceneman::UpdateMatchClock() {
     previousTickTime = tickTime;

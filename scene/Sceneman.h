@@ -72,6 +72,7 @@ public:
     std::unique_ptr<EngineObject> DetachObject(int id);
     bool ActivateObject(int id);
     bool RemoveFromActiveList(int id);
+    void ReplaceObjectDefinition(int id, ObjectDef* def);
     bool SizeCameraDrawLists();
     EngineObject* GetObject(int id) const;
     int GetTypeCount(int keyword) const;
@@ -125,7 +126,9 @@ public:
     bool LoadEnvironmentFile(const char* name);
     void UnloadEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return environment.get(); }
-    const CollisionShape* GetEnvironmentSurface() const { return environment ? environment->surface : nullptr; }
+    const CollisionShape* GetEnvironmentSurface() const {
+        return environment ? environment->surface : nullptr;
+    }
     ObjectDef* GetArenaRokDefinition() const;
     ObjectDef* GetTeamRokDefinition(int n) const;
 

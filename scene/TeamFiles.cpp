@@ -1,8 +1,9 @@
 #include "scene/TeamFiles.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "app/AppContext.h"
 #include "app/TextTokens.h"
@@ -43,7 +44,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
     while (file.ReadLine(line)) {
         const char* pos = nullptr;
         if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
-        if (std::strcmp(token, "DefineTeam") != 0) continue;
+        if (strcasecmp(token, "DefineTeam") != 0) continue;
         auto record = std::make_unique<TeamRecord>();
         bool haveName = false;
         while (pos) {
@@ -105,7 +106,8 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
     for (int block = 0; block < 9; ++block) {
         if (block == 3 || block == 4) continue;
         const int id = block < 3 ? side + 2 * block : (side ? 98 : 94) + block - 5;
-        record->objects[block] = scene ? scene->CreateSceneObject(record->definitions[block].get(), id) : nullptr;
+        record->objects[block] =
+            scene ? scene->CreateSceneObject(record->definitions[block].get(), id) : nullptr;
     }
     static const int kRowBlocks[kTeamRows] = {0, 1, 3, 4};
     const int difficulty = scene ? scene->GetDifficulty() : 0;
@@ -143,10 +145,12 @@ TeamCatalog::TeamCatalog() {
             g_AppContext.ReportMessage("More than max allowed teams ( %d ) in catalog!", kMaxCatalogTeams);
             break;
         }
-        if (std::strlen(entry) >= kTeamStringSize) g_AppContext.ReportError("Team filename to long %s!", entry);
+        if (std::strlen(entry) >= kTeamStringSize)
+            g_AppContext.ReportError("Team filename to long %s!", entry);
         ConfigFile team;
         if (!team.Open(entry)) {
-            g_AppContext.ReportError("team definition file could not be opened while building catalog %s!", entry);
+            g_AppContext.ReportError("team definition file could not be opened while building catalog %s!",
+                                     entry);
         }
         std::unique_ptr<TeamRecord> record = ParseTeamDefinition(team);
         if (!record) g_AppContext.ReportError("Team definition error in file %s!", entry);
@@ -170,8 +174,12 @@ bool Sceneman::LoadTeamFile(const char* path, int side) {
     return true;
 }
 
-bool Sceneman::LoadHomeTeamFile(const char* path) { return LoadTeamFile(path, 0); }
-bool Sceneman::LoadAwayTeamFile(const char* path) { return LoadTeamFile(path, 1); }
+bool Sceneman::LoadHomeTeamFile(const char* path) {
+    return LoadTeamFile(path, 0);
+}
+bool Sceneman::LoadAwayTeamFile(const char* path) {
+    return LoadTeamFile(path, 1);
+}
 
 void Sceneman::RemoveTeamObjects(TeamRecord& record) {
     for (EngineObject*& object : record.objects) {

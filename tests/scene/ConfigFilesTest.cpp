@@ -1,6 +1,4 @@
 #include <string>
-
-#include "scene/SurfaceMotion.h"
 #include <vector>
 
 #include "scene/ArenaObjects.h"
@@ -10,6 +8,7 @@
 #include "scene/DromeObject.h"
 #include "scene/GameConfig.h"
 #include "scene/PlayerObject.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
 
 using namespace scenetest;
@@ -28,11 +27,11 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
         const char* name;
     };
     const Expected table[] = {
-        {0, "Dromer 0"},     {1, "Dromer 0"},      {2, "Dromer 1"},     {3, "Dromer 1"},    {4, "Dromer 2"},
-        {5, "Dromer 2"},     {6, "Rok"},           {7, "North Goal"},   {8, "South Goal"},  {9, "Main Camera"},
-        {10, "Drome"},       {12, "Ramp 1"},       {13, "Ramp 2"},      {23, "Referee"},    {24, "Sound Man"},
-        {25, "Head Cam"},    {86, "Keyboard"},     {92, "Home Coach"},  {93, "Away Coach"}, {94, "Part 0"},
-        {97, "Part 3"},      {98, "Part 0"},       {101, "Part 3"},
+        {0, "Dromer 0"},  {1, "Dromer 0"},  {2, "Dromer 1"},    {3, "Dromer 1"},    {4, "Dromer 2"},
+        {5, "Dromer 2"},  {6, "Rok"},       {7, "North Goal"},  {8, "South Goal"},  {9, "Main Camera"},
+        {10, "Drome"},    {12, "Ramp 1"},   {13, "Ramp 2"},     {23, "Referee"},    {24, "Sound Man"},
+        {25, "Head Cam"}, {86, "Keyboard"}, {92, "Home Coach"}, {93, "Away Coach"}, {94, "Part 0"},
+        {97, "Part 3"},   {98, "Part 0"},   {101, "Part 3"},
     };
     for (const Expected& e : table) {
         EngineObject* object = scene.GetObject(e.id);
@@ -53,7 +52,8 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     EXPECT_NE(dynamic_cast<CoachObject*>(scene.GetObject(93)), nullptr);
     EXPECT_EQ(g_KeyboardDevice, scene.GetObject(86));
     // Null models bind nothing and are out of play; the drome is never culled.
-    EXPECT_EQ(scene.GetObject(6)->GetFlags() & (kFlagNoModel | kFlagOutOfPlay), kFlagNoModel | kFlagOutOfPlay);
+    EXPECT_EQ(scene.GetObject(6)->GetFlags() & (kFlagNoModel | kFlagOutOfPlay),
+              kFlagNoModel | kFlagOutOfPlay);
     EXPECT_TRUE(scene.GetObject(10)->GetFlags() & kFlagNeverCulled);
     EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 0);
     // Away dromers' definitions carry the away flag; body-part definitions are not kept.
@@ -68,6 +68,13 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     EXPECT_FLOAT_EQ(scene.GetHomeTeam()->definitions[0]->azimuth, 270.0f);
     EXPECT_NEAR(scene.GetObject(0)->GetMotion()->heading.y, 1.0f, 1e-6f);
     EXPECT_EQ(scene.GetObject(0)->GetPlanNames(), (std::vector<std::string>{"Human", "Defense"}));
+    // The rok takes another definition's look under the same id and stays active.
+    EngineObject* rok = scene.GetObject(6);
+    const int active = scene.GetActiveCount();
+    scene.ReplaceObjectDefinition(6, scene.GetTeamRokDefinition(0));
+    EXPECT_EQ(scene.GetObject(6), rok);
+    EXPECT_EQ(scene.GetActiveCount(), active);
+    EXPECT_EQ(scene.GetObjectCount(), 27);
 }
 
 // Each keyword's objects take the ids of its range in order.
@@ -99,17 +106,17 @@ TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllKeywords, KeywordIdTest,
-    ::testing::Values(KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1}, KeywordIds{"Ramp", 12, 13},
-                      KeywordIds{"NGoal", 7, -1}, KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
-                      KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1},
-                      KeywordIds{"Turnstile", 33, 34}, KeywordIds{"Multiplier", 27, 28},
-                      KeywordIds{"LaserHurdle", 46, 47}, KeywordIds{"GreenRandomizer", 72, 73},
-                      KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1}, KeywordIds{"SoundMan", 24, -1},
-                      KeywordIds{"LimboPole", 40, 41}, KeywordIds{"Hurdle", 66, 67}, KeywordIds{"FastLane", 56, 57},
-                      KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53}, KeywordIds{"Keyboard", 86, -1},
-                      KeywordIds{"Gamepad", 87, 88}, KeywordIds{"Joystick", 89, 90}, KeywordIds{"Mouse", 91, -1},
-                      KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1}, KeywordIds{"Swarf", 55, -1},
-                      KeywordIds{"Coach", 92, 93}),
+    ::testing::Values(
+        KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1}, KeywordIds{"Ramp", 12, 13},
+        KeywordIds{"NGoal", 7, -1}, KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
+        KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1}, KeywordIds{"Turnstile", 33, 34},
+        KeywordIds{"Multiplier", 27, 28}, KeywordIds{"LaserHurdle", 46, 47},
+        KeywordIds{"GreenRandomizer", 72, 73}, KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
+        KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41}, KeywordIds{"Hurdle", 66, 67},
+        KeywordIds{"FastLane", 56, 57}, KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
+        KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88}, KeywordIds{"Joystick", 89, 90},
+        KeywordIds{"Mouse", 91, -1}, KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
+        KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
     [](const ::testing::TestParamInfo<KeywordIds>& info) { return std::string(info.param.keyword); });
 
 TEST_F(ConfigTest, CollisionRecordsRegisterUnderTheirIds) {
@@ -142,8 +149,9 @@ TEST_F(ConfigTest, TeamRowsTakeTheRatingSetOfTheDifficulty) {
     for (const Case c : {Case{0, 3, 10}, Case{1, 3, 20}, Case{2, 3, 30}, Case{2, 1, 10}, Case{1, 2, 20}}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", sets " << c.setsInFile);
         testsupport::WriteSampleGameConfig(dataDir);
-        testsupport::WriteTeamFile(dataDir, "HOMERS.TEM",
-                                   testsupport::TeamFileSpec{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
+        testsupport::WriteTeamFile(
+            dataDir, "HOMERS.TEM",
+            testsupport::TeamFileSpec{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
         Sceneman& scene = MakeScene();
         ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
         ASSERT_TRUE(scene.InitSceneman("game.cfg"));
@@ -172,7 +180,10 @@ TEST_F(ConfigTest, FixedPlanRatingAliasesApplyOnlyWithFixedPlans) {
         Sceneman& scene = MakeEmptyScene();
         testsupport::WriteConfigFile(
             dataDir, "rated.cfg",
-            {{"God", "Rated", "null", {"SetRatings id_RAT_Stealing = 7 id_RAT_Speed = 9", "SetRatings2 id_RAT_Speed = 4"}}});
+            {{"God",
+              "Rated",
+              "null",
+              {"SetRatings id_RAT_Stealing = 7 id_RAT_Speed = 9", "SetRatings2 id_RAT_Speed = 4"}}});
         int id = kNoObject;
         ConfigFile file;
         ASSERT_TRUE(file.Open("rated.cfg"));
@@ -211,7 +222,8 @@ TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
     Sceneman& scene = MakeScene();
     EXPECT_FALSE(scene.InitSceneman("game.cfg"));
     ASSERT_FALSE(Shown().empty());
-    EXPECT_EQ(Shown().front(), "Badly formed Game Config file Environment declaration Environment ARENA1.ENV!");
+    EXPECT_EQ(Shown().front(),
+              "Badly formed Game Config file Environment declaration Environment ARENA1.ENV!");
     EXPECT_EQ(scene.GetHomeTeam(), nullptr);
     // common.cfg is still read.
     EXPECT_NE(scene.GetObject(86), nullptr);
@@ -220,7 +232,8 @@ TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
 TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
     testsupport::WriteSampleGameConfig(dataDir);
     const std::string longName(60, 'N');
-    testsupport::WriteTeamFile(dataDir, "HOMERS.TEM", testsupport::TeamFileSpec{longName, std::string(40, 'E')});
+    testsupport::WriteTeamFile(dataDir, "HOMERS.TEM",
+                               testsupport::TeamFileSpec{longName, std::string(40, 'E')});
     Sceneman& scene = MakeScene();
     const TeamRecord* entry = scene.GetCatalog()->Get(0);
     ASSERT_NE(entry, nullptr);
@@ -234,7 +247,8 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 31; ++i) {
         names.push_back("T" + std::to_string(i) + ".TEM");
-        testsupport::WriteTeamFile(dataDir, names.back(), testsupport::TeamFileSpec{"Team_" + std::to_string(i)});
+        testsupport::WriteTeamFile(dataDir, names.back(),
+                                   testsupport::TeamFileSpec{"Team_" + std::to_string(i)});
     }
     testsupport::WriteTeamsCat(dataDir, names);
     Sceneman& scene = MakeScene();
@@ -255,7 +269,9 @@ struct Refusal {
 
 class RefusalTest : public SceneTest, public ::testing::WithParamInterface<Refusal> {};
 
-std::string Blocks(const std::vector<ObjectBlock>& blocks) { return testsupport::ObjectBlocksText(blocks); }
+std::string Blocks(const std::vector<ObjectBlock>& blocks) {
+    return testsupport::ObjectBlocksText(blocks);
+}
 
 std::string RampsText(int n) {
     std::vector<ObjectBlock> blocks;
@@ -267,7 +283,8 @@ std::string TeamWithBlock3(const char* type) {
     std::string text = testsupport::TeamFileText({});
     // Turn the fourth block (the first bench dromer) into another type.
     const std::string from = "DefineObject type = Dromer modfile = null name = Dromer_3";
-    text.replace(text.find(from), from.size(), std::string("DefineObject type = ") + type + " modfile = null name = Dromer_3");
+    text.replace(text.find(from), from.size(),
+                 std::string("DefineObject type = ") + type + " modfile = null name = Dromer_3");
     return text;
 }
 
@@ -290,19 +307,27 @@ TEST_P(RefusalTest, IsFatalWithItsMessage) {
 
 const std::string kEightRamps = RampsText(8);
 const std::string kKeyboardModelBubble =
-    Blocks({{"Keyboard", "Keys", "null", {"SetCollisionObject type = DromerModelBubble radius = 1 centroid = 0 0 0"}}});
-const std::string kGoalBubbleOnRamp =
-    Blocks({{"Ramp", "Ramp", "null", {"SetCollisionObject type = GoalSideBubble radius = 1 centroid = 0 0 0"}}});
+    Blocks({{"Keyboard",
+             "Keys",
+             "null",
+             {"SetCollisionObject type = DromerModelBubble radius = 1 centroid = 0 0 0"}}});
+const std::string kGoalBubbleOnRamp = Blocks(
+    {{"Ramp", "Ramp", "null", {"SetCollisionObject type = GoalSideBubble radius = 1 centroid = 0 0 0"}}});
 const std::string kScoopWithoutAttach =
-    Blocks({{"Coach", "Scooper", "null", {"SetCollisionObject type = DromerScoopBubble radius = 1 centroid = 0 0 0"}}});
+    Blocks({{"Coach",
+             "Scooper",
+             "null",
+             {"SetCollisionObject type = DromerScoopBubble radius = 1 centroid = 0 0 0"}}});
 const std::string kDromerInConfig = Blocks({{"Dromer", "Stray_Dromer"}});
 const std::string kNullObject = Blocks({{"Null", "Nobody"}});
 const std::string kBodyPartInConfig = Blocks({{"BodyPart", "Arm"}});
 const std::string kThreeDevices = Blocks({{"Keyboard", "K"}, {"Gamepad", "G1"}, {"Gamepad", "G2"}});
 const std::string kBadRating = Blocks({{"God", "Ref", "null", {"SetRatings id_RAT_Speed = fast"}}});
 const std::string kEndRatingsValue = Blocks({{"God", "Ref", "null", {"SetRatings EndRatings = 3"}}});
-const std::string kBadBubbleType = Blocks({{"God", "Ref", "null", {"SetCollisionObject type = Balloon centroid = 0 0 0"}}});
-const std::string kNoCentroid = Blocks({{"God", "Ref", "null", {"SetCollisionObject type = CameraBubble radius = 1"}}});
+const std::string kBadBubbleType =
+    Blocks({{"God", "Ref", "null", {"SetCollisionObject type = Balloon centroid = 0 0 0"}}});
+const std::string kNoCentroid =
+    Blocks({{"God", "Ref", "null", {"SetCollisionObject type = CameraBubble radius = 1"}}});
 const std::string kTeamBlock3BodyPart = TeamWithBlock3("BodyPart");
 const std::string kTeamWithoutRok = TeamWithoutRok();
 
@@ -320,9 +345,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Game Config file error: object Stray Dromer has no valid id (102) in bad.cfg!"},
         Refusal{"NullObject", "bad.cfg", kNullObject.c_str(), 0,
                 "Game Config file error: object Nobody has no valid id (102) in bad.cfg!"},
-        Refusal{"BodyPartOutsideTeamFile", "bad.cfg", kBodyPartInConfig.c_str(), 0, "Invalid model ID for bodypart\n"},
+        Refusal{"BodyPartOutsideTeamFile", "bad.cfg", kBodyPartInConfig.c_str(), 0,
+                "Invalid model ID for bodypart\n"},
         Refusal{"ThirdInputDevice", "bad.cfg", kThreeDevices.c_str(), 0, "Too many input devices!"},
-        Refusal{"RatingNotANumber", "bad.cfg", kBadRating.c_str(), 0, "Game Config file error: ratings for object Ref!"},
+        Refusal{"RatingNotANumber", "bad.cfg", kBadRating.c_str(), 0,
+                "Game Config file error: ratings for object Ref!"},
         Refusal{"EndRatingsWithValue", "bad.cfg", kEndRatingsValue.c_str(), 0,
                 "Game Config file error: ratings for object Ref!"},
         Refusal{"UnknownBubbleType", "bad.cfg", kBadBubbleType.c_str(), 0,
@@ -335,14 +362,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "Incomplete Game Object def: DefineObject type = God modfile = null!"},
         Refusal{"ParameterBeforeDefineObject", "bad.cfg", "SetRatings id_RAT_Speed = 3\r\n", 0,
                 "Game Config file error: missing DefineObject before other parameters  id_RAT_Speed = 3!"},
-        Refusal{"MissingEndOfDefinition", "bad.cfg", "DefineObject type = God modfile = null name = Ref\r\n", 0,
-                "Game Config file error: missing of EndOfDefinition for Ref!"},
-        Refusal{"NamedModelWithoutDatabase", "bad.cfg", "DefineObject type = God modfile = ref.wbm name = R\r\nEndObjectDefinition\r\n", 0,
+        Refusal{"MissingEndOfDefinition", "bad.cfg", "DefineObject type = God modfile = null name = Ref\r\n",
+                0, "Game Config file error: missing of EndOfDefinition for Ref!"},
+        Refusal{"NamedModelWithoutDatabase", "bad.cfg",
+                "DefineObject type = God modfile = ref.wbm name = R\r\nEndObjectDefinition\r\n", 0,
                 "Could not find model: ref.wbm in model database.  Check model directory."},
-        Refusal{"TeamBlockOfWrongType", "BAD.TEM", kTeamBlock3BodyPart.c_str(), 1, "Team definition file invalid BAD.TEM!"},
-        Refusal{"TeamMissingABlock", "BAD.TEM", kTeamWithoutRok.c_str(), 1, "Team definition file incomplete BAD.TEM!"},
-        Refusal{"TeamWithoutHeader", "BAD.TEM", kDromerInConfig.c_str(), 1, "Away team definition error in file BAD.TEM!"},
-        Refusal{"ArenaWithTooManyOfAKind", "BAD.ENV", kEightRamps.c_str(), 2, "Error: Too many Ramp objects!"}),
+        Refusal{"TeamBlockOfWrongType", "BAD.TEM", kTeamBlock3BodyPart.c_str(), 1,
+                "Team definition file invalid BAD.TEM!"},
+        Refusal{"TeamMissingABlock", "BAD.TEM", kTeamWithoutRok.c_str(), 1,
+                "Team definition file incomplete BAD.TEM!"},
+        Refusal{"TeamWithoutHeader", "BAD.TEM", kDromerInConfig.c_str(), 1,
+                "Away team definition error in file BAD.TEM!"},
+        Refusal{"ArenaWithTooManyOfAKind", "BAD.ENV", kEightRamps.c_str(), 2,
+                "Error: Too many Ramp objects!"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
 
 TEST_F(ConfigTest, MissingTeamFileIsFatal) {
@@ -356,10 +388,12 @@ TEST_F(ConfigTest, CatalogRefusals) {
         const char* message;
     };
     const std::string longName(33, 'x');
-    for (const Case& c : {Case{{}, "Error: empty team catalog!"},
-                          Case{{"MISSING.TEM"}, "team definition file could not be opened while building catalog MISSING.TEM!"},
-                          Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"},
-                          Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!"}}) {
+    for (const Case& c :
+         {Case{{}, "Error: empty team catalog!"},
+          Case{{"MISSING.TEM"},
+               "team definition file could not be opened while building catalog MISSING.TEM!"},
+          Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"},
+          Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!"}}) {
         testsupport::WriteSampleGameConfig(dataDir);
         testsupport::WriteConfigFile(dataDir, "NOHEAD.TEM", {{"Dromer", "D"}});
         testsupport::WriteTeamsCat(dataDir, c.entries);
@@ -372,8 +406,9 @@ TEST_F(ConfigTest, CatalogRefusals) {
 namespace {
 
 TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
-    testsupport::WriteFileText(dataDir / "quobe.ini",
-                               "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
+    testsupport::WriteFileText(
+        dataDir / "quobe.ini",
+        "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
     Sceneman& scene = MakeScene();
     EXPECT_EQ(scene.GetDifficulty(), 2);
     EXPECT_EQ(scene.GetBrutality(), 3);

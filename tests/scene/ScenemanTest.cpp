@@ -38,12 +38,28 @@ TEST_F(ScenemanTest, ActiveListOrder) {
          {{86, kDev}, {23, kOther}, {24, kOther}, {9, 6}, {25, 6}, {26, kOther}, {2, kDromer}},
          {86, 23, 24, 2, 9, 25, 26}},
         {"dromers activated in id order line up behind one device",
-         {{86, kDev}, {23, kOther}, {24, kOther}, {9, 6}, {25, 6}, {26, kOther},
-          {0, kDromer}, {1, kDromer}, {2, kDromer}, {3, kDromer}},
+         {{86, kDev},
+          {23, kOther},
+          {24, kOther},
+          {9, 6},
+          {25, 6},
+          {26, kOther},
+          {0, kDromer},
+          {1, kDromer},
+          {2, kDromer},
+          {3, kDromer}},
          {86, 0, 1, 2, 3, 23, 24, 9, 25, 26}},
         {"out of id order they do not",
-         {{86, kDev}, {23, kOther}, {24, kOther}, {9, 6}, {25, 6}, {26, kOther},
-          {3, kDromer}, {1, kDromer}, {0, kDromer}, {2, kDromer}},
+         {{86, kDev},
+          {23, kOther},
+          {24, kOther},
+          {9, 6},
+          {25, 6},
+          {26, kOther},
+          {3, kDromer},
+          {1, kDromer},
+          {0, kDromer},
+          {2, kDromer}},
          {86, 0, 23, 2, 1, 24, 9, 3, 25, 26}},
     };
     for (const Case& c : cases) {
@@ -86,7 +102,8 @@ TEST_F(ScenemanTest, MessagesAreDeliveredInPostingOrderIncludingThosePostedDurin
     a.PostMessageSimple(99, 0);  // no handler: never queued
     EXPECT_EQ(scene.GetQueuedMessageCount(), 2);
     scene.DispatchSceneMessages();
-    const std::vector<std::vector<int>> expected = {{30, 5, 1, 31}, {31, 6, 2, 102}, {31, 7, 3, 30}, {30, 8, 4, 31}};
+    const std::vector<std::vector<int>> expected = {
+        {30, 5, 1, 31}, {31, 6, 2, 102}, {31, 7, 3, 30}, {30, 8, 4, 31}};
     ASSERT_EQ(Deliveries().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const Delivery& d = Deliveries()[i];
@@ -103,7 +120,8 @@ TEST_F(ScenemanTest, QueueHoldsAtMost1023Messages) {
     a.AddMessageHandler(&h);
     for (int i = 0; i < kMaxQueuedMessages; ++i) a.PostMessageSimple(1, i);
     EXPECT_EQ(scene.GetQueuedMessageCount(), 1023);
-    EXPECT_EQ(FatalOf([&] { a.PostMessageSimple(1, 0); }), "Overflow of Sceneman MessagesToProcess array for model Object 30");
+    EXPECT_EQ(FatalOf([&] { a.PostMessageSimple(1, 0); }),
+              "Overflow of Sceneman MessagesToProcess array for model Object 30");
     EXPECT_EQ(scene.GetQueuedMessageCount(), 1023);
 }
 
@@ -146,7 +164,8 @@ TEST_F(ScenemanTest, MessageHandlerTable) {
     EXPECT_EQ(a.GetMessageHandler(0), handlers[48].get());
     EXPECT_EQ(handlers[48]->handlerSlot, 49);
     RecordingHandler fiftieth(&a, 4);
-    EXPECT_EQ(FatalOf([&] { a.AddMessageHandler(&fiftieth); }), "Too many scene message handlers on one object!");
+    EXPECT_EQ(FatalOf([&] { a.AddMessageHandler(&fiftieth); }),
+              "Too many scene message handlers on one object!");
     // A handler that is never re-armed receives nothing.
     handlers[47]->armed = -1;  // id 2
     a.DeliverMessage(2, 0, 0xFFFF, 102, 0);
@@ -220,7 +239,9 @@ TEST_F(ScenemanTest, RestartBroadcastReachesNobodyWhilePeriodsCannotEnd) {
 // overlap, 51 is far away.
 void WriteBubbles(const std::filesystem::path& dataDir) {
     auto bubble = [](const char* centre) {
-        return std::string("SetCollisionObject type = MultiplierBubble component = -2 radius = 1 centroid = ") + centre;
+        return std::string(
+                   "SetCollisionObject type = MultiplierBubble component = -2 radius = 1 centroid = ") +
+               centre;
     };
     testsupport::WriteConfigFile(dataDir, "bubbles.cfg",
                                  {{"Multiplier", "M0", "null", {bubble("0 0 0")}},
@@ -260,7 +281,8 @@ TEST_F(ScenemanTest, OnlyTheFirstFiringCollisionInteractorOfAListFires) {
 TEST_F(ScenemanTest, SpheresThatOnlyTouchDoNotIntersect) {
     Sceneman& scene = MakeEmptyScene();
     auto bubble = [](const char* centre) {
-        return std::string("SetCollisionObject type = HurdleBubble component = -2 radius = 1 centroid = ") + centre;
+        return std::string("SetCollisionObject type = HurdleBubble component = -2 radius = 1 centroid = ") +
+               centre;
     };
     testsupport::WriteConfigFile(dataDir, "touch.cfg",
                                  {{"Hurdle", "H0", "null", {bubble("0 0 0")}},
@@ -365,7 +387,8 @@ TEST_F(ScenemanTest, MatchTickRunsObjectsThenInteractorsThenMessages) {
 
     scene.SetMatchState(1);
     scene.MatchTick();
-    EXPECT_EQ(order, (std::vector<std::string>{"tick a", "tick b", "interactor", "message 11", "message 10"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"tick a", "tick b", "interactor", "message 11", "message 10"}));
     EXPECT_EQ(scene.GetQueuedMessageCount(), 0);
     EXPECT_FLOAT_EQ(scene.tickScale, 32.0f * scene.tickTime2);
 }
@@ -396,7 +419,7 @@ TEST_F(ScenemanTest, RelativeSectorAndDistanceAhead) {
         float distance;
     };
     const float c60 = 0.5f, s60 = 0.8660254f;
-    for (const Case& c : {Case{{5, 0, 0}, 4, 5.0f},  // straight ahead: the mirrored sector
+    for (const Case& c : {Case{{5, 0, 0}, 4, 5.0f},   // straight ahead: the mirrored sector
                           Case{{-5, 0, 0}, 7, 0.0f},  // straight behind
                           Case{{0, 5, 0}, 2, 0.0f}, Case{{0, -5, 0}, 5, 0.0f}, Case{{3, 3, 0}, 3, 4.2426405f},
                           Case{{2 * c60, 2 * s60, 0}, 3, 0.0f}}) {  // 60 degrees off: the test is strict

@@ -18,8 +18,8 @@ std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks) {
 
 std::string TeamFileText(const TeamFileSpec& spec) {
     std::string text = "# team file\r\n";
-    text += "DefineTeam name = " + spec.name + " idlogo = " + spec.logo + " environment = " + spec.environment +
-            " dromext = ext.bmp\r\n";
+    text += "DefineTeam name = " + spec.name + " idlogo = " + spec.logo +
+            " environment = " + spec.environment + " dromext = ext.bmp\r\n";
     std::vector<ObjectBlock> blocks;
     for (int k = 0; k < 5; ++k) {
         ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k)};
@@ -33,17 +33,19 @@ std::string TeamFileText(const TeamFileSpec& spec) {
         blocks.push_back(b);
     }
     for (int k = 0; k < 4; ++k) blocks.push_back({"BodyPart", "Part_" + std::to_string(k)});
-    blocks.push_back({"Rok", "Team_Rok", "null", {"SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0"}});
+    blocks.push_back(
+        {"Rok", "Team_Rok", "null", {"SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0"}});
     return text + ObjectBlocksText(blocks);
 }
 
 void WriteGameCfg(const fs::path& dataDir, const std::string& environment, const std::string& home,
                   const std::string& away) {
-    WriteFileText(dataDir / "game.cfg", "# match set-up\r\nEnvironment = " + environment + "\r\nHomeTeam = " + home +
-                                            "\r\nAwayTeam = " + away + "\r\n");
+    WriteFileText(dataDir / "game.cfg", "# match set-up\r\nEnvironment = " + environment +
+                                            "\r\nHomeTeam = " + home + "\r\nAwayTeam = " + away + "\r\n");
 }
 
-void WriteConfigFile(const fs::path& dataDir, const std::string& name, const std::vector<ObjectBlock>& blocks) {
+void WriteConfigFile(const fs::path& dataDir, const std::string& name,
+                     const std::vector<ObjectBlock>& blocks) {
     WriteFileText(dataDir / name, ObjectBlocksText(blocks));
 }
 
@@ -59,7 +61,10 @@ void WriteTeamsCat(const fs::path& dataDir, const std::vector<std::string>& team
 
 std::vector<ObjectBlock> CommonBlocks() {
     return {
-        {"MainCamera", "Main_Camera", "null", {"SetCollisionObject type = CameraBubble radius = 2 centroid = 0 0 0"}},
+        {"MainCamera",
+         "Main_Camera",
+         "null",
+         {"SetCollisionObject type = CameraBubble radius = 2 centroid = 0 0 0"}},
         {"HeadCam", "Head_Cam"},
         {"Keyboard", "Keyboard", "null", {"SetPlans Keys"}},
         {"God", "Referee"},
@@ -72,13 +77,20 @@ std::vector<ObjectBlock> CommonBlocks() {
 std::vector<ObjectBlock> ArenaBlocks() {
     return {
         {"Drome", "Drome"},
-        {"Rok", "Rok", "null",
+        {"Rok",
+         "Rok",
+         "null",
          {"SetMotionParams pos = 0 0 5 accel = 1 speed = 30 fric = 0.1 elas = 0.5",
           "SetCollisionObject type = RokBubble component = -1 radius = 1.5 centroid = 0 0 0"}},
-        {"NGoal", "North_Goal", "null",
+        {"NGoal",
+         "North_Goal",
+         "null",
          {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 40 0",
           "SetCollisionObject type = GoalPortBubble radius = 2 centroid = 0 42 0"}},
-        {"SGoal", "South_Goal", "null", {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 -40 0"}},
+        {"SGoal",
+         "South_Goal",
+         "null",
+         {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 -40 0"}},
         {"Ramp", "Ramp_1", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = 10 0 0"}},
         {"Ramp", "Ramp_2", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = -10 0 0"}},
     };

@@ -10,7 +10,10 @@ namespace testsupport {
 struct ObjectBlock {
     ObjectBlock(std::string type_, std::string name_, std::string model_ = "null",
                 std::vector<std::string> lines_ = {})
-        : type(std::move(type_)), name(std::move(name_)), model(std::move(model_)), lines(std::move(lines_)) {}
+        : type(std::move(type_)),
+          name(std::move(name_)),
+          model(std::move(model_)),
+          lines(std::move(lines_)) {}
 
     std::string type;
     std::string name;
@@ -45,11 +48,12 @@ struct TeamFileSpec {
 std::string TeamFileText(const TeamFileSpec& spec);
 
 // Files inside the data folder (dataDir is the "Data" folder itself).
-void WriteGameCfg(const std::filesystem::path& dataDir, const std::string& environment, const std::string& home,
-                  const std::string& away);
+void WriteGameCfg(const std::filesystem::path& dataDir, const std::string& environment,
+                  const std::string& home, const std::string& away);
 void WriteConfigFile(const std::filesystem::path& dataDir, const std::string& name,
                      const std::vector<ObjectBlock>& blocks);
-void WriteTeamFile(const std::filesystem::path& dataDir, const std::string& fileName, const TeamFileSpec& spec);
+void WriteTeamFile(const std::filesystem::path& dataDir, const std::string& fileName,
+                   const TeamFileSpec& spec);
 void WriteTeamsCat(const std::filesystem::path& dataDir, const std::vector<std::string>& teamFiles);
 
 // The objects every match has: cameras, the keyboard, the referee, the sound
