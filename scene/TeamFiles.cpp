@@ -184,7 +184,14 @@ bool Sceneman::LoadAwayTeamFile(const char* path) {
 void Sceneman::RemoveTeamObjects(TeamRecord& record) {
     for (EngineObject*& object : record.objects) {
         if (!object) continue;
-        RemoveLoadedObject(object->GetId());
+        // The record does not own its objects: look the object up rather than
+        // trust a pointer that another file may have replaced in the meantime.
+        for (int id = 0; id < kObjectIdCount; ++id) {
+            if (objects[id] == object) {
+                RemoveLoadedObject(id);
+                break;
+            }
+        }
         object = nullptr;
     }
 }
