@@ -113,8 +113,10 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
     const int difficulty = scene ? scene->GetDifficulty() : 0;
     for (int row = 0; row < kTeamRows; ++row) {
         const ObjectDef& def = *record->definitions[kRowBlocks[row]];
-        const std::vector<float>* set = def.ratingSets[difficulty].get();
-        if (!set || def.ratingSetKinds[difficulty] != 1) set = def.ratingSets[0].get();
+        // The difficulty comes from the settings file; only 0-2 name a player set.
+        const bool valid = difficulty >= 0 && difficulty <= 2 && def.ratingSets[difficulty] &&
+                           def.ratingSetKinds[difficulty] == 1;
+        const std::vector<float>* set = def.ratingSets[valid ? difficulty : 0].get();
         for (int i = 0; i < kPlayerRatingCount; ++i) record->ratings[row][i] = set ? (*set)[i] : 0.0f;
         for (float& s : record->statistics[row]) s = 0.0f;
     }

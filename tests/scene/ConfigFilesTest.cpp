@@ -421,4 +421,12 @@ TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
     EXPECT_FALSE(scene.SetDifficulty(3));
 }
 
+TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
+    testsupport::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 11.0f);
+    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 51.0f);
+}
+
 }  // namespace
