@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "app/AppContext.h"
+#include "geometry/MathUtil.h"
+#include "geometry/RandomStream.h"
 #include "geometry/Vec3.h"
 #include "plans/Interactor.h"
 #include "plans/PlanRuntime.h"
 #include "scene/BoundBubble.h"
 #include "scene/ObjectDef.h"
+#include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -246,4 +249,28 @@ void EngineObject::SetVelocity(const Vec3& v) {
     SubtractVectors(&m.position, &v, &m.previousPosition);
     m.speed = VectorLength(&v);
     if (m.speed != 0.0f) NormalizedCopy(&v, &m.heading);
+}
+
+void EngineObject::AnnounceContact(EngineObject* other) {
+    if (((RandomDrawHash() >> 1) % 5) != 0) return;  // one contact in five goes on
+    auto* me = dynamic_cast<PlayerObject*>(this);
+    auto* them = dynamic_cast<PlayerObject*>(other);
+    Sceneman* scene = TheSceneman();
+    if (!me || !them || !scene) return;
+    auto gender = [](const PlayerObject* p) { return GetRating(p->ratings, 16); };
+    auto sideNumber = [scene](const EngineObject* o) {
+        return (o->GetId() & 1) ? scene->loadedAwayTeam : scene->loadedHomeTeam;
+    };
+    EngineObject* soundMan = scene->GetObject(24);
+    if ((id & 1) == (other->GetId() & 1)) {
+        if (TruncateToInt(gender(me)) & TruncateToInt(gender(them))) return;
+        const PlayerObject* picked = (RandomDrawHash() & 2) ? me : them;
+        if (gender(picked) >= 1.0f) return;
+        if (soundMan) soundMan->PostMessageSimple(117, sideNumber(this));
+        return;
+    }
+    const PlayerObject* picked = (RandomDrawHash() & 2) ? me : them;
+    int value = sideNumber(picked);
+    if (gender(picked) >= 1.0f) value += scene->GetCatalog() ? scene->GetCatalog()->Count() : 0;
+    if (soundMan) soundMan->PostMessageSimple(118, value);
 }

@@ -78,6 +78,8 @@ public:
     float DistanceIfAhead(EngineObject* other, float cosLimit);
     float DistanceIfAheadDefault(EngineObject* other) { return DistanceIfAhead(other, 0.5f); }
     void SetVelocity(const Vec3& v);
+    // Two dromers collided: now and then the sound man hears of it.
+    void AnnounceContact(EngineObject* other);
 
     const std::string& GetName() const { return name; }
     int32_t GetTypeCode() const { return typeCode; }

@@ -444,3 +444,77 @@ TEST_F(ScenemanTest, DestroyingAnObjectClearsItsCollisionEntriesAndLists) {
 }
 
 }  // namespace
+
+#include "geometry/RandomStream.h"
+#include "scene/PlayerObject.h"
+
+namespace {
+
+TEST_F(ScenemanTest, DromerContactsReachTheSoundManOneTimeInFive) {
+    struct Case {
+        const char* label;
+        int first, second;
+        float firstGender, secondGender;
+        int message;              // 0: never posted
+        std::vector<int> values;  // the values that may be posted
+    };
+    // The loaded team numbers are 5 (home) and 10 (away); the catalog holds 2 teams.
+    const Case cases[] = {
+        {"opponents: the picked side's number, plus the catalog size for gender 1",
+         0,
+         1,
+         0.0f,
+         1.0f,
+         118,
+         {5, 12}},
+        {"team-mates of gender 0: the side's number", 1, 3, 0.0f, 0.0f, 117, {10}},
+        {"team-mates sharing a gender bit: nothing", 0, 2, 1.0f, 1.0f, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sceneman& scene = MakeEmptyScene();
+        TestObject& soundMan = AddTestObject(scene, 24, 24);
+        RecordingHandler h117(&soundMan, 117), h118(&soundMan, 118);
+        soundMan.AddMessageHandler(&h117);
+        soundMan.AddMessageHandler(&h118);
+        PlayerObject* players[2];
+        for (int k = 0; k < 2; ++k) {
+            const int id = k ? c.second : c.first;
+            ObjectDef def = NullDef("Dromer", 1);
+            auto p = std::make_unique<PlayerObject>(id, &def);
+            p->ratings.values[1 + 16] = k ? c.secondGender : c.firstGender;
+            players[k] = p.get();
+            scene.RegisterObject(id, std::move(p));
+        }
+        SetRandomSeed(1234);
+        Deliveries().clear();
+        int passes = 0;
+        for (int i = 0; i < 500; ++i) {
+            const uint32_t before = g_RandomDrawCount;
+            const bool goesOn = ((RandomHashAt(g_RandomSeed, before) >> 1) % 5) == 0;
+            players[0]->AnnounceContact(players[1]);
+            // A contact that goes on draws once more to pick a dromer, unless
+            // two team-mates share a gender bit.
+            EXPECT_EQ(g_RandomDrawCount - before, goesOn && c.message ? 2u : 1u);
+            passes += goesOn;
+        }
+        scene.DispatchSceneMessages();
+        EXPECT_GT(passes, 60);
+        EXPECT_LT(passes, 140);
+        if (c.message == 0) {
+            EXPECT_TRUE(Deliveries().empty());
+            continue;
+        }
+        EXPECT_EQ(static_cast<int>(Deliveries().size()), passes);
+        std::vector<int> seen;
+        for (const Delivery& d : Deliveries()) {
+            EXPECT_EQ(d.message, c.message);
+            if (std::find(seen.begin(), seen.end(), d.value) == seen.end()) seen.push_back(d.value);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, c.values);
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+    }
+}
+
+}  // namespace
