@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "geometry/RandomStream.h"
+#include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -444,9 +447,6 @@ TEST_F(ScenemanTest, DestroyingAnObjectClearsItsCollisionEntriesAndLists) {
 }
 
 }  // namespace
-
-#include "geometry/RandomStream.h"
-#include "scene/PlayerObject.h"
 
 namespace {
 
