@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__GNUC__)
+#define PATHSTRING_PRINTF_FORMAT __attribute__((format(printf, 2, 3)))
+#else
+#define PATHSTRING_PRINTF_FORMAT
+#endif
+
 // The program's string for paths and messages. The characters live in one heap
 // block behind a small header; copies always copy the characters, so an owned
 // block's reference count stays 1 and the count only tells the shared empty
@@ -40,45 +46,23 @@ public:
     char* Reserve(int n);
     void Clear();
 
-    const char* Format(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 2, 3)))
-#endif
-        ;
+    const char* Format(const char* format, ...) PATHSTRING_PRINTF_FORMAT;
     const char* FormatV(const char* format, va_list args);
 
     // folder + "\" + name + "." + extension; name + "." + extension without a folder.
     void JoinPath(const char* folder, const char* name, const char* extension);
 
-    const char* c_str() const {
-        return m_chars;
-    }
-    operator const char*() const {
-        return m_chars;
-    }
-    int Length() const {
-        return GetHeader()->length;
-    }
-    int Capacity() const {
-        return GetHeader()->capacity;
-    }
-    int RefCount() const {
-        return GetHeader()->refCount;
-    }
-    bool Empty() const {
-        return m_chars[0] == '\0';
-    }
-    bool OwnsBlock() const {
-        return m_block != nullptr;
-    }
-
-    // The number of characters FormatV reserves before formatting.
-    static int EstimateFormatLength(const char* format, va_list args);
+    const char* c_str() const { return m_chars; }
+    int Length() const { return GetHeader()->length; }
+    int Capacity() const { return GetHeader()->capacity; }
+    int RefCount() const { return GetHeader()->refCount; }
+    bool Empty() const { return m_chars[0] == '\0'; }
+    bool OwnsBlock() const { return m_block != nullptr; }
 
 private:
-    Header* GetHeader() const {
-        return reinterpret_cast<Header*>(m_chars - sizeof(Header));
-    }
+    // The number of characters FormatV reserves before formatting.
+    static int EstimateFormatLength(const char* format, va_list args);
+    Header* GetHeader() const { return reinterpret_cast<Header*>(m_chars - sizeof(Header)); }
     void ReplaceBlock(int capacity, int keepLength);
     void SetLength(int length);
 

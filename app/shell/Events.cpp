@@ -6,6 +6,7 @@
 
 #include "app/AppContext.h"
 #include "app/GameSingletons.h"
+#include "app/shell/GameSystems.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
@@ -380,7 +381,11 @@ bool RedrawExposedWindow() {
         PresentFrontEndFrame();
         return true;
     }
-    if (Screen* screen = CurrentScreen(); screen && !MatchState()) screen->Draw();
+    if (Screen* screen = CurrentScreen(); screen && !MatchState()) {
+        screen->Draw();
+    } else if (g_AppStarted && MatchState() && g_ScreenSaverDisabled) {
+        GameFrame();
+    }
     return !(g_AppStarted && MatchState());
 }
 

@@ -13,8 +13,8 @@
 bool MainLoopStep() {
     // The music restarts here once the audio manager exists.
     if (g_AppContext.hasFocus) {
+        // Exactly one of: the splash, an open developer tool, the front end, a match.
         if (UpdateSplash()) {
-            // the splash is all this step does
         } else if (RunDevToolFrame()) {
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
@@ -23,7 +23,7 @@ bool MainLoopStep() {
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (GetGraphicsFlag(2)) {
-            DrawGame(1.0f);
+            DrawGame(1.0f);  // the fixed-step clock gives the fraction once it exists
             g_PreviousAppState = kAppStateMatch;
             g_FpsCounter.CountFrame();
         } else {

@@ -12,6 +12,7 @@
 #include "app/GameClock.h"
 #include "app/GameSingletons.h"
 #include "app/GameText.h"
+#include "app/Preferences.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
 #include "app/shell/FrontEndStates.h"
@@ -66,6 +67,7 @@ bool StartApplication(const std::string& line) {
     }
     PumpEvents();
 
+    ReadPreferences("Prefs.txt");
     StartGameSystems();
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);

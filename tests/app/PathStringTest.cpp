@@ -73,7 +73,8 @@ TEST(PathString, AssignReusesABlockThatFitsAndReplacesOneThatDoesNot) {
     EXPECT_STREQ(t.c_str(), "name");
     t.Assign(PathString("a much longer text than before"));
     EXPECT_STREQ(t.c_str(), "a much longer text than before");
-    t = t;
+    PathString& alias = t;
+    t = alias;
     EXPECT_STREQ(t.c_str(), "a much longer text than before");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct SwitchCase {
     const char* line;
     bool autopilot, fullScreen, shaded, soundOff;
 };
+std::ostream& operator<<(std::ostream& out, const SwitchCase& c) {
+    return out << '"' << c.line << '"';
+}
 
 class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {};
 

@@ -1,6 +1,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ TEST_F(EventsTest, AltChordsF1AndUnmappedKeysGiveNothing) {
     Send(KeyEvent(true, SDL_SCANCODE_F10, SDLK_F10));
     Send(KeyEvent(true, SDL_SCANCODE_F1, SDLK_F1));
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_EQ(g_KeyDownTable['X'], 0);
+    EXPECT_EQ(g_KeyDownTable[int{'X'}], 0);
     EXPECT_EQ(g_KeyDownTable[112], 1);  // F1 is recorded though no screen sees it
 }
 
@@ -166,12 +167,12 @@ TEST_F(EventsTest, EachPressDuringTheSplashSkipsOneBitmap) {
 TEST_F(EventsTest, LosingTheFocusReleasesHeldKeys) {
     g_AppContext.hasFocus = true;
     Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
-    ASSERT_EQ(g_KeyDownTable['A'], 1);
+    ASSERT_EQ(g_KeyDownTable[int{'A'}], 1);
     SDL_Event lost{};
     lost.type = SDL_EVENT_WINDOW_FOCUS_LOST;
     Send(lost);
     EXPECT_FALSE(g_AppContext.hasFocus);
-    EXPECT_EQ(g_KeyDownTable['A'], 0);
+    EXPECT_EQ(g_KeyDownTable[int{'A'}], 0);
     SDL_Event gained{};
     gained.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
     g_calls.clear();
@@ -217,6 +218,9 @@ struct LetterboxCase {
     int w, h;
     LetterboxRect box;
 };
+std::ostream& operator<<(std::ostream& out, const LetterboxCase& c) {
+    return out << c.w << "x" << c.h;
+}
 class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxTest, CentredFourByThreeArea) {
@@ -271,6 +275,9 @@ struct KeyCase {
     SDL_Keycode key;
     int virtualKey;
 };
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+    return out << "scancode " << c.scancode << " key " << c.key;
+}
 class VirtualKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeyTest, Translation) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <typeinfo>
 
@@ -110,6 +111,9 @@ TEST_F(FrontEndStatesTest, StateTenIsAFatalError) {
 struct ReturnCase {
     int32_t state, previous, expected;
 };
+std::ostream& operator<<(std::ostream& out, const ReturnCase& c) {
+    return out << "state " << c.state << " after " << c.previous;
+}
 class ReturnStateTest : public FrontEndStatesTest, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(ReturnStateTest, NewScreenReceivesItsReturnState) {

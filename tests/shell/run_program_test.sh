@@ -20,6 +20,8 @@ cmake --install "$build" --prefix "$game" >/dev/null || { echo "FAIL: cmake --in
 # Message boxes go to standard error so that nothing waits for a click.
 export YRRA_MESSAGE_BOXES=stderr
 export SDL_AUDIO_DRIVER=dummy
+# Only matters for sanitizer builds.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 expect_failure() {  # message
     out="$(cd "$game" && SDL_VIDEO_DRIVER=offscreen timeout 60 ./torvane_Yrra 2>&1)"

@@ -35,7 +35,7 @@ fi
 xdotool getwindowgeometry "$wid"
 # The title is text 67 of the sample executable.
 title="$(xdotool getwindowname "$wid")"
-[ "$title" = "Torvane Sample" ] || { echo "FAIL: window title '$title'"; kill "$pid"; exit 1; }
+[ "$title" = "Torvane" ] || { echo "FAIL: window title '$title'"; kill "$pid"; exit 1; }
 sleep 1
 import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
 identify "$game/screenshot.png"

@@ -8,16 +8,16 @@ namespace testsupport {
 const std::map<uint32_t, std::string>& SampleGameTexts() {
     static const std::map<uint32_t, std::string> texts = {
         {32, "ASSEM"},                              // marks an assembly's header line in AnimAssm.txt
-        {35, "Message"},                              // message-box caption behind the window title
+        {35, "Error"},                              // message-box caption behind the window title
         {66, "MSG_"},                               // trigger keywords naming a plan symbol
-        {67, "Torvane Sample"},                            // window title
+        {67, "Torvane"},                            // window title
         {91, "Collision plane without a normal."},  // fatal report of a degenerate plane
         {159, "Face-off"},                          // the HUD's two intro texts
         {160, "Skate to the rok!"},
         {161, "vs."},
-        {162, "Leave the drome?"},  // quit questions, picked at random
-        {163, "Done for today?"},
-        {164, "Back to the desktop?"},
+        {162, "Leave the drome and quit?"},  // quit questions, picked at random
+        {163, "Hang up your skates?"},
+        {164, "Really quit Torvane?"},
         {165, "Quit"},
     };
     return texts;
@@ -29,7 +29,7 @@ void WriteSampleExecutable(const std::filesystem::path& path) {
     PeWriter pe;
     pe.AddStringTable(wide);
     // A second language of one block, which the program never reads.
-    pe.AddStringTable({{67, u"Torvane Sample (UK)"}}, 0x809);
+    pe.AddStringTable({{67, u"Torvane (UK)"}}, 0x809);
     pe.Add(16, 1, {0xBD, 0x04, 0xEF, 0xFE});  // a stub version block
     pe.WriteTo(path.string());
 }
