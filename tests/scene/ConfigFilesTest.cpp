@@ -430,3 +430,22 @@ TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigTest, MissingArenaLeavesTheMatchWithoutOne) {
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    ASSERT_NE(scene.GetObject(10), nullptr);
+    Shown().clear();
+    EXPECT_FALSE(scene.LoadEnvironmentFile("NONE.ENV"));
+    EXPECT_EQ(Shown().size(), 1u);  // the platform's error text, not fatal
+    EXPECT_EQ(scene.GetObject(10), nullptr);
+    EXPECT_EQ(scene.GetObject(6), nullptr);
+    // Selecting a catalog arena loads that team's home drome.
+    EXPECT_TRUE(scene.SelectArena(0));
+    EXPECT_NE(scene.GetObject(10), nullptr);
+    EXPECT_EQ(scene.loadedArena, 0);
+}
+
+}  // namespace
