@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-60}"; shift || true
 build="$root/build-fuzz"
 "$root/scripts/setup.sh"
-BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF
+BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^yrra_fuzzer(\([a-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
@@ -20,5 +20,11 @@ for t in "${targets[@]}"; do
     fuzz_zip) cp "$build/Yrra_data.pak" "$corpus/" ;;
   esac
   echo "== $t ($secs s)"
-  "$build/tests/fuzz/$t" -max_total_time="$secs" -max_len=16384 -print_final_stats=1 "$corpus" 2>&1 | tail -3
+  log="$build/$t.log"
+  if "$build/tests/fuzz/$t" -max_total_time="$secs" -max_len=16384 -artifact_prefix="$build/$t-" "$corpus" >"$log" 2>&1; then
+    grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
+  else
+    tail -40 "$log"; echo "== $t FAILED (log: $log)"; failed=1
+  fi
 done
+exit "${failed:-0}"
