@@ -80,33 +80,25 @@ int32_t GetLoadTimerMs() {
     return 0;
 }
 
-double FpsCounter::MeasureBlitOverhead() {
+// Times kOverheadSamples increments of one count, each with its clock reading,
+// and leaves the counter cleared.
+double FpsCounter::MeasureCountOverhead(uint32_t FpsCounter::*count) {
     int32_t a = GetGameTimeMs();
     for (int i = 0; i < kOverheadSamples; ++i) {
-        ++steps;
+        ++(this->*count);
         (void)ReadSteadyClockNs();
     }
     int32_t b = GetGameTimeMs();
-    double result = static_cast<double>(b - a) / steps;
+    double result = static_cast<double>(b - a) / (this->*count);
     drawnFrames = steps = timedSections = 0;
     startMs = 0;
     drawTimeTotal = updateTimeTotal = 0.0;
     return result;
 }
 
-double FpsCounter::MeasureFrameOverhead() {
-    int32_t a = GetGameTimeMs();
-    for (int i = 0; i < kOverheadSamples; ++i) {
-        ++timedSections;
-        (void)ReadSteadyClockNs();
-    }
-    int32_t b = GetGameTimeMs();
-    double result = static_cast<double>(b - a) / timedSections;
-    drawnFrames = steps = timedSections = 0;
-    startMs = 0;
-    drawTimeTotal = updateTimeTotal = 0.0;
-    return result;
-}
+double FpsCounter::MeasureBlitOverhead() { return MeasureCountOverhead(&FpsCounter::steps); }
+
+double FpsCounter::MeasureFrameOverhead() { return MeasureCountOverhead(&FpsCounter::timedSections); }
 
 double FpsCounter::CountFrame() {
     ++timedSections;

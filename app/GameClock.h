@@ -48,6 +48,9 @@ struct FpsCounter {
     double CountFrame();
     double MeasureBlitOverhead();
     double MeasureFrameOverhead();
+
+private:
+    double MeasureCountOverhead(uint32_t FpsCounter::*count);
 };
 extern FpsCounter g_FpsCounter;
 // The shown rate, "FPS %02d" or "FPS %02d BLIT".

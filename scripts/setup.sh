@@ -86,6 +86,14 @@ bin_version() {
 
 ver_ge() { [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -1)" = "$2" ]; }
 
+# Downloads a source package into a fresh work folder and unpacks it to WORK/src.
+# apt checks the files against the suite's signed index before dpkg-source sees them.
+fetch_source() { # pkg work
+  rm -rf "$2"; mkdir -p "$2"
+  (cd "$2" && apt-get "${APT_OPTS[@]}" source --download-only -qq "$1" >/dev/null 2>&1) || die "could not download $1 source"
+  (cd "$2" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack $1 source"
+}
+
 # Fast path: a stamp file for each dependency names the version that is in place.
 have_stamp() { ls "$DEPS"/"$1"-*/.done >/dev/null 2>&1; }
 
@@ -98,10 +106,8 @@ if ! have_stamp sdl3; then
   ver_ge "$up" 3.2.0 || die "libsdl3 $up is older than 3.2.0"
   prefix="$DEPS/sdl3-$up"
   work="$CACHE_ROOT/build/sdl3-$up"
-  rm -rf "$work"; mkdir -p "$work"
   log "building SDL $up"
-  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only -qq libsdl3 >/dev/null 2>&1) || die "could not download libsdl3 source"
-  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack libsdl3 source"
+  fetch_source libsdl3 "$work"
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_STATIC=OFF -DSDL_SHARED=ON \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >"$work/configure.log" 2>&1 \
@@ -122,10 +128,8 @@ if ! have_stamp imgui; then
   ver_ge "$up" 1.92.0 || die "imgui $up is older than 1.92.0"
   prefix="$DEPS/imgui-$up"
   work="$CACHE_ROOT/build/imgui-$up"
-  rm -rf "$work"; mkdir -p "$work"
   log "fetching Dear ImGui $up"
-  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only -qq imgui >/dev/null 2>&1) || die "could not download imgui source"
-  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack imgui source"
+  fetch_source imgui "$work"
   mkdir -p "$prefix/backends"
   cp "$work"/src/*.h "$work"/src/*.cpp "$prefix/"
   for b in imgui_impl_sdl3 imgui_impl_sdlrenderer3 imgui_impl_sdlgpu3; do
