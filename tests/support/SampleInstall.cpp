@@ -1,6 +1,7 @@
 #include "tests/support/SampleInstall.h"
 
 #include "tests/support/PlanSymbolFolder.h"
+#include "tests/support/GameConfigWriter.h"
 #include "tests/support/SampleTexts.h"
 
 namespace testsupport {
@@ -21,6 +22,7 @@ void WriteSampleInstallation(const fs::path& root) {
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
+    WriteSampleGameConfig(root / "Data");
 }
 
 }  // namespace testsupport

@@ -1,0 +1,10 @@
+#pragma once
+// Creation and release of the behaviour and agenda-item pools in the
+// singleton table, run by the scene manager's set-up and destructor.
+
+void CreateBehaviorPools();
+void PreallocateBehaviorPools();
+void DestroyBehaviorPools();
+void CreateAgendaPools();
+void PreallocateAgendaPools();
+void DestroyAgendaPools();

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+#include "scene/EngineObject.h"
+
+// The main camera (9) and the head camera (25).
+class CameraObject : public EngineObject {
+public:
+    CameraObject(int id, ObjectDef* def) : EngineObject(id, def) {}
+    // Follows the tracked object; the paused match still runs it for the main camera.
+    virtual void ViewIt() {}
+    // Makes room in the draw stack for every component of the scene.
+    virtual void SizeDrawStack(uint16_t totalComponents) { (void)totalComponents; }
+};

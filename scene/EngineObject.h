@@ -1,0 +1,144 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/TransformObject.h"
+#include "scene/ObjectBase.h"
+
+class BoundBubble;
+class CollisionShape;
+struct BubbleDef;
+struct ObjectDef;
+
+// Scene-message ids are 0..141; 142 is none. Object ids are 0..101; 102 is none.
+constexpr int kMessageIdCount = 142;
+constexpr int kNoMessage = 142;
+constexpr int kObjectIdCount = 102;
+constexpr int kNoObject = 102;
+constexpr int kMessageHandlerSlots = 50;
+
+// Object flag bits.
+constexpr uint32_t kFlagNeverCulled = 0x01;
+constexpr uint32_t kFlagNoModel = 0x04;
+constexpr uint32_t kFlagOutOfPlay = 0x10;
+constexpr uint32_t kFlagTransformUpdated = 0x20;
+
+// The base of every scene object: identity, model binding, motion record,
+// plans and the per-object table of scene-message handlers.
+class EngineObject : public ObjectBase {
+public:
+    EngineObject(int id, ObjectDef* def);
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    ~EngineObject() override;
+
+    uint16_t GetId() const override { return static_cast<uint16_t>(id); }
+    SurfaceMotion* GetMotion() override { return motion.get(); }
+    TransformObject* GetOrientation() override { return &orientation; }
+    AgendaItem* GetAgendaHead() override;
+    void SetAgendaHead(AgendaItem* head) override;
+    void PostMessage(int msgId, int value, int senderId, int flag) override;
+    void PostMessageFrom(int msgId, int value, int senderId) override {
+        PostMessage(msgId, value, senderId, 0);
+    }
+    void PostMessageSimple(int msgId, int value) override { PostMessage(msgId, value, kNoObject, 0); }
+    void DeliverMessage(int msgId, int value, uint16_t aux, int senderId, int flag) override;
+    void PlayAnimation(const AnimAssembly* assembly, float blendFactor, int mode) override;
+    void SetTriggerNotify(int index, int targetId, int message, int value) override;
+    void ClearMessageHandlers() override;
+    PlanRuntime* GetPlanRuntime() override { return currentPlan; }
+    void AddMessageHandler(MsgInteractor* handler) override;
+    void* GetInputSource() override;
+    void* GetInputSourceAgain() override { return GetInputSource(); }
+    void SelectPlan(uint16_t index) override;
+    int32_t GetControlState() const override { return controlState; }
+    bool QueuePlanMessage(int code, int value) override;
+    uint16_t FindPlan(const char* planName) override;
+    std::array<float, 3> GetWorldPosition() override;
+    float* GetPosition() override;
+    uint8_t IsVisible() const override { return visible; }
+    void SetVisible(uint8_t v) override { visible = v; }
+    void UpdateTransformAtLod() override { UpdateTransform(rootComponent); }
+
+    virtual void NetworkTick() {}                                                                       // 26
+    virtual void SetHolderId(int holder) { holderId = holder; }                                         // 27
+    virtual void DrawShadow(const CollisionShape* surface);                                             // 28
+    virtual uint16_t GetShadowVertexCount() const { return static_cast<uint16_t>(shadowVertexCount); }  // 29
+    virtual uint16_t GetComponentCount() const { return static_cast<uint16_t>(componentCount); }        // 30
+    virtual void UpdateTransform(int16_t root);                                                         // 31
+
+    bool InitModel(int objectId, ObjectDef* def);
+    bool ReInitModel(int objectId, ObjectDef* def);
+    void InitCollision(BubbleDef* record);
+    void GetBoundingCentre(float out[3]);
+    int GetRelativeSector(EngineObject* other);
+    float DistanceIfAhead(EngineObject* other, float cosLimit);
+    float DistanceIfAheadDefault(EngineObject* other) { return DistanceIfAhead(other, 0.5f); }
+    void SetVelocity(const Vec3& v);
+    // Two dromers collided: now and then the sound man hears of it.
+    void AnnounceContact(EngineObject* other);
+
+    const std::string& GetName() const { return name; }
+    int32_t GetTypeCode() const { return typeCode; }
+    uint32_t GetFlags() const { return flags; }
+    void SetFlags(uint32_t f) { flags = f; }
+    int32_t GetPartnerId() const { return partnerId; }
+    int32_t GetHolderId() const { return holderId; }
+    BoundBubble* GetBubbles() const { return bubbles.get(); }
+    TransformObject& GetWorldTransform() { return worldTransform; }
+    const std::vector<std::string>& GetPlanNames() const { return planNames; }
+    // The world transform of the model component whose descriptor id is given;
+    // null when the object has no such component.
+    const TransformObject* FindComponentTransform(int16_t componentId) const;
+    // Takes the oldest command of the device-command ring; false when empty.
+    bool TakePlanCommand(int32_t& code, int32_t& value);
+    // The handler registered for a message id, or null.
+    MsgInteractor* GetMessageHandler(int msgId) const;
+
+protected:
+    struct Ring {
+        struct Entry {
+            int32_t code = -1;
+            int32_t value = -1;
+        };
+        Entry entries[150];
+        int16_t count = 0;
+        int16_t head = 0;
+    };
+
+    int32_t id = 0;
+    std::string name;
+    int32_t typeCode = 0;
+    int16_t componentCount = 0;
+    int16_t lod = 0;
+    float lodSwitchDistance2 = 0.0f;
+    int16_t shadowVertexCount = 0;
+    int16_t shadowPolygonCount = 0;
+    float boundingRadius = 0.0f;
+    float boundingCentroid[3] = {};
+    int16_t rootComponent = 0;
+    TransformObject baseTransform;
+    TransformObject orientation;
+    TransformObject worldTransform;
+    std::unique_ptr<BoundBubble> bubbles;
+    int32_t controlState = 2;
+    uint8_t visible = 0;
+    uint32_t flags = 0;
+    std::unique_ptr<SurfaceMotion> motion;
+    PlanRuntime* currentPlan = nullptr;
+    std::vector<std::unique_ptr<PlanRuntime>> shippedPlans;
+    std::vector<std::unique_ptr<PlanRuntime>> fixedPlans;
+    std::vector<std::string> planNames;
+    int16_t planCount = 0;
+    uint8_t messageHandlerIndex[kMessageIdCount] = {};
+    MsgInteractor* messageHandlers[kMessageHandlerSlots] = {};
+    int16_t messageHandlerCount = 1;
+    int32_t partnerId = kNoObject;
+    int32_t holderId = 0;
+    Ring commandRing;
+    Ring remoteRing;
+    int16_t polygonCount = 0;
+};

@@ -1,0 +1,640 @@
+#include "scene/GameConfig.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "app/PathString.h"
+#include "app/TextTokens.h"
+#include "scene/Sceneman.h"
+
+const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",
+                                                                "id_RAT_Stamina",
+                                                                "id_RAT_Checking",
+                                                                "id_RAT_Balance",
+                                                                "id_RAT_Speed",
+                                                                "id_RAT_ShotPower",
+                                                                "id_RAT_ShotAccuracy",
+                                                                "id_RAT_PassAccuracy",
+                                                                "id_RAT_OffensiveAbility",
+                                                                "id_RAT_LongShotEnable",
+                                                                "id_RAT_Immunity",
+                                                                "id_RAT_LongPassEnable",
+                                                                "id_RAT_MultiPointSpread",
+                                                                "id_RAT_RokHandling",
+                                                                "id_RAT_ArmoryRange",
+                                                                "id_RAT_Damage",
+                                                                "id_RAT_Gender",
+                                                                "id_RAT_Speedburst0a",
+                                                                "id_RAT_Speedburst0b",
+                                                                "id_RAT_Speedburst1a",
+                                                                "id_RAT_Speedburst1b",
+                                                                "id_RAT_Speedburst2a",
+                                                                "id_RAT_Speedburst2b",
+                                                                "id_RAT_Speedburst3a",
+                                                                "id_RAT_Speedburst3b",
+                                                                "id_RAT_Speedburst4a",
+                                                                "id_RAT_Speedburst4b",
+                                                                "id_RAT_Bungee0",
+                                                                "id_RAT_Bungee1",
+                                                                "id_RAT_Bungee2",
+                                                                "id_RAT_Pass0",
+                                                                "id_RAT_Pass1",
+                                                                "id_RAT_Pass2",
+                                                                "id_RAT_WinCloseFreeRok",
+                                                                "id_RAT_LoseCloseFreeRok",
+                                                                "id_RAT_WinFarFreeRok",
+                                                                "id_RAT_LoseFarFreeRok",
+                                                                "id_RAT_WinOffWingJob",
+                                                                "id_RAT_LoseOffWingJob",
+                                                                "id_RAT_Multiplier0",
+                                                                "id_RAT_Multiplier1",
+                                                                "id_RAT_Turnstile0",
+                                                                "id_RAT_Turnstile1",
+                                                                "id_RAT_Killball0",
+                                                                "id_RAT_Killball1",
+                                                                "id_RAT_Randomize0",
+                                                                "id_RAT_Randomize1",
+                                                                "id_RAT_Fighting0",
+                                                                "id_RAT_Fighting1",
+                                                                "id_RAT_Fighting2",
+                                                                "id_RAT_Fighting3",
+                                                                "id_RAT_Fighting4",
+                                                                "id_RAT_FlyingRepetoire",
+                                                                "id_RAT_HalfpipeRepetoire",
+                                                                "id_RAT_CarryRokThrowDist",
+                                                                "id_RAT_WinCarryRokRegroupDist",
+                                                                "id_RAT_LoseCarryRokRegroupDist",
+                                                                "id_RAT_WinAggressionOnOthers",
+                                                                "id_RAT_LoseAggressionOnOthers",
+                                                                "id_RAT_SubOutDamage",
+                                                                "id_RAT_SubInDamage",
+                                                                "id_RAT_MultiRange",
+                                                                "id_RAT_MinSubIn",
+                                                                "EndRatings"};
+
+const char* const g_GoalieRatingKeys[kGoalieRatingCount + 1] = {"id_GRT_WeightClass",
+                                                                "id_GRT_Strength",
+                                                                "id_GRT_ReactionTime",
+                                                                "id_GRT_Balance",
+                                                                "id_GRT_Speed",
+                                                                "id_GRT_PassAccuracy",
+                                                                "id_GRT_Intelligence",
+                                                                "id_GRT_UnderPressure",
+                                                                "id_GRT_SaveRight",
+                                                                "id_GRT_SaveLeft",
+                                                                "id_GRT_SaveHigh",
+                                                                "id_GRT_SaveLow",
+                                                                "id_GRT_ShieldBlocking",
+                                                                "id_GRT_CatchingAbility",
+                                                                "id_GRT_Aggression",
+                                                                "id_GRT_Overall",
+                                                                "EndRatings"};
+
+namespace {
+
+// The line keywords of configuration files; the first three only in game.cfg.
+enum ConfigKeyword {
+    kEnvironment,
+    kHomeTeam,
+    kAwayTeam,
+    kDefineObject,
+    kEndObjectDefinition,
+    kSetMotionParams,
+    kSetRatings,
+    kSetRatings1,
+    kSetRatings2,
+    kSetRatings3,
+    kSetGoalieRatings,
+    kSetGoalieRatings1,
+    kSetGoalieRatings2,
+    kSetGoalieRatings3,
+    kSetSpecialGoalieRatings,
+    kSetCollisionObject,
+    kSetPlans,
+    kConfigKeywordCount
+};
+
+const char* const g_ConfigKeywords[kConfigKeywordCount] = {"Environment",
+                                                           "HomeTeam",
+                                                           "AwayTeam",
+                                                           "DefineObject",
+                                                           "EndObjectDefinition",
+                                                           "SetMotionParams",
+                                                           "SetRatings",
+                                                           "SetRatings1",
+                                                           "SetRatings2",
+                                                           "SetRatings3",
+                                                           "SetGoalieRatings",
+                                                           "SetGoalieRatings1",
+                                                           "SetGoalieRatings2",
+                                                           "SetGoalieRatings3",
+                                                           "SetSpecialGoalieRatings",
+                                                           "SetCollisionObject",
+                                                           "SetPlans"};
+
+constexpr int kBubbleTypeCount = 27;
+const char* const g_BubbleTypes[kBubbleTypeCount] = {"DromerAwarenessBubble",
+                                                     "DromerModelBubble",
+                                                     "DromerBodyBubble",
+                                                     "DromerScoopBubble",
+                                                     "RampBubble",
+                                                     "RokBubble",
+                                                     "GoalSideBubble",
+                                                     "GoalZoneBubble",
+                                                     "GoalCaseBubble",
+                                                     "GoalPortBubble",
+                                                     "CameraBubble",
+                                                     "HeadCamBubble",
+                                                     "MultiplierBubble",
+                                                     "TurnstileBubble",
+                                                     "StartgunBubble",
+                                                     "LaserHurdleBubble",
+                                                     "ArmoryBubble",
+                                                     "LimboPoleBubble",
+                                                     "FastLaneBubble",
+                                                     "ExplosionBubble",
+                                                     "HurdleBubble",
+                                                     "RandomizerBubble",
+                                                     "MAJOR KLUDGE HERE",
+                                                     "SlowLaneBubble",
+                                                     "MineBubble",
+                                                     "SwarfBubble",
+                                                     "BodyPartBubble"};
+constexpr int kScoopBubble = 3;
+constexpr int kRampBubble = 4;
+constexpr int kRandomizerBubble = 21;
+constexpr int kRedRandomizerBubble = 22;
+
+// A token of the rest of a line: keys end at a blank, "=" or tab, values at a
+// blank, tab, CR or LF.
+const char* const kKeyDelimiters = " =\t";
+const char* const kValueDelimiters = " \t\r\n";
+
+// Walks the "key = value" pairs of one line.
+class PairScanner {
+public:
+    explicit PairScanner(const char* rest) : m_pos(rest) {}
+
+    // The next key; hasEquals tells whether "=" follows it. False at the end.
+    bool NextKey(char (&key)[kConfigTokenSize], bool& hasEquals) {
+        if (!m_pos) return false;
+        const char* end = nullptr;
+        if (!NextToken(m_pos, key, nullptr, kKeyDelimiters, kConfigTokenSize, &end)) return false;
+        m_pos = end;
+        const char* after = end ? SkipPastChar(end, "=") : nullptr;
+        hasEquals = after != nullptr;
+        if (after) m_pos = after;
+        return true;
+    }
+
+    bool NextValue(char (&value)[kConfigTokenSize]) {
+        if (!m_pos) return false;
+        const char* end = nullptr;
+        if (!NextToken(m_pos, value, nullptr, kValueDelimiters, kConfigTokenSize, &end)) return false;
+        m_pos = end;
+        return true;
+    }
+
+    bool NextFloat(float& out) {
+        char value[kConfigTokenSize];
+        return NextValue(value) && ParseFloat(value, out);
+    }
+
+    bool NextInt(long& out) {
+        char value[kConfigTokenSize];
+        return NextValue(value) && ParseInt(value, out);
+    }
+
+    static bool ParseFloat(const char* text, float& out) {
+        char* end = nullptr;
+        out = std::strtof(text, &end);
+        return end != text;
+    }
+    static bool ParseInt(const char* text, long& out) {
+        char* end = nullptr;
+        out = std::strtol(text, &end, 10);
+        return end != text;
+    }
+
+private:
+    const char* m_pos;
+};
+
+// Splits a line into its first token (the keyword) and the rest.
+bool SplitKeyword(const char* line, char (&keyword)[kConfigTokenSize], const char*& rest) {
+    const char* end = nullptr;
+    if (!NextToken(line, keyword, nullptr, " \t", kConfigTokenSize, &end)) return false;
+    rest = end ? end : "";
+    return true;
+}
+
+std::string Underscores(const char* text) {
+    std::string s = text;
+    for (char& c : s) {
+        if (c == '_') c = ' ';
+    }
+    return s;
+}
+
+int16_t ClampShort(long v) {
+    return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
+
+void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, ObjectDef& def, int& id,
+                      bool rokBlock) {
+    Sceneman* scene = TheSceneman();
+    PairScanner pairs(rest);
+    char key[kConfigTokenSize];
+    char value[kConfigTokenSize] = "";
+    bool hasEquals = false;
+    bool haveType = false, haveModel = false, haveName = false;
+    while (pairs.NextKey(key, hasEquals)) {
+        if (strcasecmp(key, "UseMyPallette") == 0) {
+            def.ownPalette = 1;
+            continue;
+        }
+        if (strcasecmp(key, "type") == 0) {
+            const int keyword =
+                pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
+            if (keyword < 0) g_AppContext.ReportError("Game Config file error: bad type keyword %s!", value);
+            if (file.expectedKeyword >= 0 && keyword != file.expectedKeyword) {
+                g_AppContext.ReportError("Team definition file invalid %s!", file.Name().c_str());
+            }
+            def.keywordIndex = keyword;
+            def.typeCode = g_ObjectKeywords[keyword].typeCode;
+            haveType = true;
+            if (keyword == kKeywordDromer) {
+                // A dromer keeps the id its reader gives it.
+            } else if (keyword == kKeywordBodyPart) {
+                if (id < 94 || id > 101) g_AppContext.ReportError("Invalid model ID for bodypart\n");
+            } else if (!(rokBlock && keyword == kKeywordRok)) {
+                const int next = scene ? scene->NextIdOf(keyword) : -1;
+                if (next < 0 || next > g_ObjectKeywords[keyword].lastId) {
+                    g_AppContext.ReportError("Error: Too many %s objects!",
+                                             g_ObjectKeywords[keyword].keyword);
+                }
+                id = next;
+                if (scene) scene->TakeId(keyword);
+            }
+        } else if (strcasecmp(key, "modfile") == 0) {
+            if (!pairs.NextValue(value))
+                g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
+            def.modelFile = value;
+            haveModel = true;
+        } else if (strcasecmp(key, "name") == 0) {
+            if (!pairs.NextValue(value))
+                g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
+            def.name = Underscores(value);
+            haveName = true;
+        } else if (strcasecmp(key, "mat") == 0) {
+            if (!pairs.NextValue(value)) {
+                g_AppContext.ReportError("Game Config file error: Bad matXref name: %s!", rest);
+            }
+            def.materialName = value;
+        } else {
+            break;  // "None" or an unknown key ends the line
+        }
+    }
+    if (!haveType || !haveModel || !haveName)
+        g_AppContext.ReportError("Incomplete Game Object def: %s!", line);
+    def.ratingKind = 0;
+}
+
+void ParseMotionParams(const char* rest, ObjectDef& def) {
+    PairScanner pairs(rest);
+    char key[kConfigTokenSize];
+    bool hasEquals = false;
+    while (pairs.NextKey(key, hasEquals)) {
+        if (strcasecmp(key, "pos") == 0) {
+            if (!pairs.NextFloat(def.x) || !pairs.NextFloat(def.y) || !pairs.NextFloat(def.z)) {
+                g_AppContext.ReportError("Game Config file error: bad type keyword %s!", key);
+            }
+            continue;
+        }
+        float* target = strcasecmp(key, "accel") == 0   ? &def.acceleration
+                        : strcasecmp(key, "speed") == 0 ? &def.speed
+                        : strcasecmp(key, "azim") == 0  ? &def.azimuth
+                        : strcasecmp(key, "elev") == 0  ? &def.elevation
+                        : strcasecmp(key, "fric") == 0  ? &def.friction
+                        : strcasecmp(key, "elas") == 0  ? &def.elasticity
+                                                        : nullptr;
+        if (!target) break;  // "name" and unknown keys end the line
+        if (!pairs.NextFloat(*target))
+            g_AppContext.ReportError("Game Config file error: accel param %s!", key);
+    }
+}
+
+// Player keys that only the fixed plans' data spells this way.
+int FixedPlanRatingAlias(const char* key) {
+    if (strcasecmp(key, "id_RAT_RokReceiving") == 0) return 12;
+    if (strcasecmp(key, "id_RAT_Stealing") == 0) return 13;
+    if (strcasecmp(key, "d_RAT_SubInDamage") == 0) return 60;
+    if (strcasecmp(key, "id_RAT_Pass") == 0) return 32;
+    return -1;
+}
+
+void ParseRatings(const char* rest, ObjectDef& def, int kind, int set) {
+    auto& values = def.ratingSets[set];
+    if (!values) {
+        def.ratingKind = kind;
+        def.ratingSetKinds[set] = kind;
+        // Every set has room for the player keys, so that a goalie set that a
+        // player line reaches later is never written past its end.
+        values = std::make_unique<std::vector<float>>(kPlayerRatingCount, 0.0f);
+        if (kind == 2) {
+            std::fill(values->begin(), values->begin() + kGoalieRatingCount, 5.0f);
+        } else if (g_FixedPlans) {
+            (*values)[60] = -1.0f;
+            (*values)[62] = -1.0f;
+        }
+    }
+    const char* const* keys = kind == 1 ? g_PlayerRatingKeys : g_GoalieRatingKeys;
+    const int count = kind == 1 ? kPlayerRatingCount : kGoalieRatingCount;
+    PairScanner pairs(rest);
+    char key[kConfigTokenSize];
+    bool hasEquals = false;
+    while (pairs.NextKey(key, hasEquals) && hasEquals) {
+        int index = FindKeyword(key, keys, static_cast<uint16_t>(count + 1));
+        if (index < 0 && kind == 1 && g_FixedPlans) index = FixedPlanRatingAlias(key);
+        if (index < 0) break;
+        long v = 0;
+        if (index == count || !pairs.NextInt(v)) {
+            g_AppContext.ReportError("Game Config file error: ratings for object %s!", def.name.c_str());
+        }
+        (*values)[index] = static_cast<float>(v);
+    }
+}
+
+void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, int id) {
+    int type = -1;
+    long component = -1;
+    float radius = -1.0f;
+    float centroid[3] = {};
+    float attachPoint[3] = {};
+    bool haveCentroid = false, haveAttach = false, useDetail = false;
+    PairScanner pairs(rest);
+    char key[kConfigTokenSize];
+    char value[kConfigTokenSize] = "";
+    bool hasEquals = false;
+    while (pairs.NextKey(key, hasEquals)) {
+        if (strcasecmp(key, "type") == 0) {
+            type = pairs.NextValue(value) ? FindKeyword(value, g_BubbleTypes, kBubbleTypeCount) : -1;
+            if (type < 0) {
+                g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!",
+                                         value);
+            }
+            if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer)
+                type = kRedRandomizerBubble;
+        } else if (strcasecmp(key, "component") == 0) {
+            if (!pairs.NextInt(component))
+                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+        } else if (strcasecmp(key, "radius") == 0) {
+            if (!pairs.NextFloat(radius))
+                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+        } else if (strcasecmp(key, "centroid") == 0) {
+            if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
+                !pairs.NextFloat(centroid[2])) {
+                g_AppContext.ReportError("Game Config file error: collision centroid %s!", rest);
+            }
+            haveCentroid = true;
+        } else if (strcasecmp(key, "attachPoint") == 0) {
+            if (!pairs.NextFloat(attachPoint[0]) || !pairs.NextFloat(attachPoint[1]) ||
+                !pairs.NextFloat(attachPoint[2])) {
+                g_AppContext.ReportError("Game Config file error: collision attachPoint %s!", rest);
+            }
+            haveAttach = true;
+        } else if (strcasecmp(key, "useDetail") == 0) {
+            useDetail = true;
+        } else {
+            break;
+        }
+    }
+    if (type < 0) g_AppContext.ReportError("Game Config error: collision object type missing: %s!", rest);
+    if (!haveCentroid) g_AppContext.ReportError("Game Config error: collision centroid missing: %s!", rest);
+    // A scoop follows its dromer's attach point; without one it would follow nothing.
+    if (type == kScoopBubble && !haveAttach) {
+        g_AppContext.ReportError("Game Config file error: DromerScoopBubble of %s has no attachPoint in %s!",
+                                 def.name.c_str(), file.Name().c_str());
+    }
+    auto record = std::make_unique<BubbleDef>();
+    record->id = static_cast<int16_t>(type);
+    record->kind = type == kScoopBubble ? 4 : type == kRampBubble ? 5 : 1;
+    if (haveAttach) {
+        record->attach = std::make_unique<BubbleAttach>();
+        record->attach->ownerWord = static_cast<int16_t>(record->kind == 4 ? id : 0);
+        record->attach->component = ClampShort(component);
+        record->attach->x = attachPoint[0];
+        record->attach->y = attachPoint[1];
+        record->attach->z = attachPoint[2];
+    } else {
+        record->hullFlag = useDetail ? 1 : 0;
+    }
+    SetUpGameObjectAssignment(id, *record, &file);
+    record->sphere = std::make_unique<BubbleSphere>();
+    record->sphere->component = ClampShort(component);
+    record->sphere->radius = radius;
+    record->sphere->x = centroid[0];
+    record->sphere->y = centroid[1];
+    record->sphere->z = centroid[2];
+    def.AppendCollision(std::move(record));
+}
+
+void ParsePlanList(const char* rest, ObjectDef& def) {
+    const char* pos = rest;
+    char name[kConfigTokenSize];
+    while (pos) {
+        const char* end = nullptr;
+        if (!NextToken(pos, name, nullptr, kValueDelimiters, kConfigTokenSize, &end)) break;
+        def.planNames.emplace_back(name);
+        pos = end;
+    }
+}
+
+}  // namespace
+
+bool ConfigFile::Open(const char* name) {
+    m_name = name ? name : "";
+    return m_stream.Open(MakeDataPath(g_AppContext.dataFolder, m_name.c_str()).c_str(), FileStream::kRead);
+}
+
+bool ConfigFile::ReadLine(std::string& line) {
+    const char* text = nullptr;
+    const int length = m_stream.ReadLine(&text);
+    if (length <= 0) return false;
+    line.assign(text, static_cast<size_t>(length));
+    return true;
+}
+
+bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
+    const int d = id;
+    int colId = -1;
+    switch (record.id) {
+        case 0:
+            colId = 41 + d;
+            break;
+        case 1:
+            colId = 3 * d;
+            break;
+        case 2:
+            colId = 3 * d + 2;
+            break;
+        case 3:
+            colId = 3 * d + 1;
+            break;
+        case 4:
+            colId = 29 + (d - 12);
+            break;
+        case 5:
+            colId = 27;
+            break;
+        case 6:
+            colId = d == 7 ? 21 : d == 8 ? 25 : -1;
+            break;
+        case 7:
+            colId = d == 7 ? 18 : d == 8 ? 22 : -1;
+            break;
+        case 8:
+            colId = d == 7 ? 19 : d == 8 ? 23 : -1;
+            break;
+        case 9:
+            colId = d == 7 ? 20 : d == 8 ? 24 : -1;
+            break;
+        case 10:
+            colId = 28;
+            break;
+        case 11:
+            colId = 48;
+            break;
+        case 12:
+            colId = 49 + (d - 27);
+            break;
+        case 13:
+            colId = 55 + (d - 33);
+            break;
+        case 14:
+            colId = 47;
+            break;
+        case 15:
+            colId = 68 + (d - 46);
+            break;
+        case 16:
+            colId = 74 + (d - 52);
+            break;
+        case 17:
+            colId = 62 + (d - 40);
+            break;
+        case 18:
+            colId = 78 + (d - 56);
+            break;
+        case 19:
+            colId = 82 + (d - 60);
+            break;
+        case 20:
+            colId = 88 + (d - 66);
+            break;
+        case 21:
+            colId = 95 + (d - 72);
+            break;
+        case 22:
+            colId = 103 + (d - 80);
+            break;
+        case 23:
+            colId = 80 + (d - 58);
+            break;
+        case 24:
+            colId = 76;
+            break;
+        case 25:
+            colId = 77;
+            break;
+        case 26:
+            colId = 109 + (d - 94);
+            break;
+        default:
+            g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
+                                     static_cast<short>(id));
+    }
+    // Records of objects that get no id of their own (bench players, a team's
+    // rok look) are never registered; every other one must name a table entry.
+    if (id >= 0 && id < kObjectIdCount && (colId < 0 || colId >= kCollisionObjectCount)) {
+        g_AppContext.ReportError(
+            "Game Config file error: collision object id %d of object %d out of range in %s!", colId, id,
+            file ? file->Name().c_str() : "");
+    }
+    record.id =
+        static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);
+    return true;
+}
+
+std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
+    std::unique_ptr<ObjectDef> def;
+    std::string line;
+    char keyword[kConfigTokenSize];
+    while (file.ReadLine(line)) {
+        const char* rest = nullptr;
+        if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
+        int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);
+        if (k < 0 && g_FixedPlans && strcasecmp(keyword, "SetSpecialRatings") == 0)
+            k = kSetSpecialGoalieRatings;
+        if (k < 0) continue;
+        if (k == kDefineObject) {
+            def = std::make_unique<ObjectDef>();
+            ParseModelObjDef(file, line.c_str(), rest, *def, id, rokBlock);
+            continue;
+        }
+        if (!def) {
+            g_AppContext.ReportError(
+                "Game Config file error: missing DefineObject before other parameters %s!", rest);
+        }
+        switch (k) {
+            case kEndObjectDefinition:
+                for (int set = 0; set < 3; ++set) {
+                    auto& values = def->ratingSets[set];
+                    if (!values || def->ratingSetKinds[set] != 1) continue;
+                    if ((*values)[60] == -1.0f) (*values)[60] = set == 0 ? 50.0f : 0.0f;
+                    if ((*values)[62] == -1.0f) (*values)[62] = set == 0 ? 40.0f : 0.0f;
+                }
+                return def;
+            case kSetMotionParams:
+                ParseMotionParams(rest, *def);
+                break;
+            case kSetRatings:
+            case kSetRatings1:
+                ParseRatings(rest, *def, 1, 0);
+                break;
+            case kSetRatings2:
+                ParseRatings(rest, *def, 1, 1);
+                break;
+            case kSetRatings3:
+                ParseRatings(rest, *def, 1, 2);
+                break;
+            case kSetGoalieRatings:
+            case kSetGoalieRatings1:
+                ParseRatings(rest, *def, 2, 0);
+                break;
+            case kSetGoalieRatings2:
+                ParseRatings(rest, *def, 2, 1);
+                break;
+            case kSetGoalieRatings3:
+                ParseRatings(rest, *def, 2, 2);
+                break;
+            case kSetSpecialGoalieRatings:
+                ParseRatings(rest, *def, 2, 3);
+                break;
+            case kSetCollisionObject:
+                ParseCollisionObject(file, rest, *def, id);
+                break;
+            case kSetPlans:
+                ParsePlanList(rest, *def);
+                break;
+            default:
+                break;  // game.cfg declarations mean nothing inside a block
+        }
+    }
+    if (def) {
+        g_AppContext.ReportError("Game Config file error: missing of EndOfDefinition for %s!",
+                                 def->name.c_str());
+    }
+    return nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/FileStream.h"
+#include "scene/ObjectDef.h"
+
+// A configuration text file of the data folder, read line by line.
+class ConfigFile {
+public:
+    // name is relative to the data folder.
+    bool Open(const char* name);
+    // The next line, without its line end; false at the end of the file.
+    bool ReadLine(std::string& line);
+    const std::string& Name() const { return m_name; }
+
+    // When set, a block of another type keyword is refused as soon as its
+    // type is read (team files fix the type of each block).
+    int expectedKeyword = -1;
+
+private:
+    FileStream m_stream;
+    std::string m_name;
+};
+
+// The longest token a configuration line may hold.
+constexpr int kConfigTokenSize = 120;
+
+// The next complete definition, or none at the end of the file. id is read and written: a "Dromer" keeps
+// the id it is given, other keywords take the next id of their range. With
+// rokBlock set, a "Rok" takes no id.
+std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock = false);
+
+// Replaces the record's bubble-type index by its collision-object id.
+bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file = nullptr);
+
+// The player and goalie rating key tables (each ends with "EndRatings").
+extern const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1];
+extern const char* const g_GoalieRatingKeys[kGoalieRatingCount + 1];

@@ -1,0 +1,237 @@
+#include "scene/TeamFiles.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "app/TextTokens.h"
+#include "scene/GameConfig.h"
+#include "scene/Sceneman.h"
+
+void SetTeamString(char (&field)[kTeamStringSize], const char* text) {
+    // Longer values are cut to the field; the last byte stays the terminator.
+    const size_t length = text ? std::min(std::strlen(text), static_cast<size_t>(kTeamStringSize - 1)) : 0;
+    if (length) std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+namespace {
+
+struct HeaderKey {
+    const char* key;
+    const char* error;
+    char (TeamRecord::*field)[kTeamStringSize];
+};
+
+const HeaderKey kHeaderKeys[] = {
+    {"name", "Team asgn error: Team name: %s!", &TeamRecord::teamName},
+    {"idlogo", "Team asgn error: Team LogoBMPname: %s!", &TeamRecord::logo},
+    {"tslogo", "Team asgn error: Team select logo: %s!", &TeamRecord::selectLogo},
+    {"tstext", "Team asgn error: Team select text: %s!", &TeamRecord::selectText},
+    {"tstitle", "Team asgn error: Team select title: %s!", &TeamRecord::selectTitle},
+    {"tsanim", "Team asgn error: Team select animation name: %s!", &TeamRecord::selectAnim},
+    {"environment", "Team asgn error: Team environment name: %s!", &TeamRecord::environment},
+    {"dromext", "Team asgn error: Team select Drome exterior name: %s!", &TeamRecord::dromeExterior},
+};
+
+}  // namespace
+
+std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
+    std::string line;
+    char token[kConfigTokenSize];
+    while (file.ReadLine(line)) {
+        const char* pos = nullptr;
+        if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
+        if (strcasecmp(token, "DefineTeam") != 0) continue;
+        auto record = std::make_unique<TeamRecord>();
+        bool haveName = false;
+        while (pos) {
+            const char* end = nullptr;
+            if (!NextToken(pos, token, nullptr, " =\t", kConfigTokenSize, &end)) break;
+            const char* after = end ? SkipPastChar(end, "=") : nullptr;
+            if (!after) break;
+            const HeaderKey* known = nullptr;
+            for (const HeaderKey& k : kHeaderKeys) {
+                if (strcasecmp(token, k.key) == 0) known = &k;
+            }
+            if (!known) break;
+            char value[kConfigTokenSize];
+            if (!NextToken(after, value, nullptr, " \t\r\n", kConfigTokenSize, &end)) {
+                g_AppContext.ReportMessage(known->error, known->key);
+                return nullptr;
+            }
+            if (known->field == &TeamRecord::teamName) {
+                for (char* c = value; *c; ++c) {
+                    if (*c == '_') *c = ' ';
+                }
+                haveName = true;
+            }
+            SetTeamString((*record).*(known->field), value);
+            pos = end;
+        }
+        if (!haveName) {
+            g_AppContext.ReportMessage("Incomplete Team def:\n%s!", line.c_str());
+            return nullptr;
+        }
+        return record;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
+    Sceneman* scene = TheSceneman();
+    ConfigFile file;
+    if (!file.Open(path)) g_AppContext.ReportError("Can't Open away team file %s!", path);
+    std::unique_ptr<TeamRecord> record = ParseTeamDefinition(file);
+    if (!record) g_AppContext.ReportError("Away team definition error in file %s!", path);
+    SetTeamString(record->fileName, path);
+    for (int block = 0; block < kTeamBlocks; ++block) {
+        int id = -1;
+        if (block < 3) {
+            id = side + 2 * block;
+        } else if (block < 5) {
+            id = kNoObject;
+        } else if (block < 9) {
+            id = (side ? 98 : 94) + block - 5;
+        }
+        // Blocks 0-4 are dromers and 5-8 body parts; the rok block is free.
+        file.expectedKeyword = block < 5 ? kKeywordDromer : block < 9 ? kKeywordBodyPart : -1;
+        std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id, block == 9);
+        if (!def) g_AppContext.ReportError("Team definition file incomplete %s!", path);
+        if (side) def->awaySide = 1;
+        record->definitions[block] = std::move(def);
+    }
+    for (int block = 0; block < 9; ++block) {
+        if (block == 3 || block == 4) continue;
+        const int id = block < 3 ? side + 2 * block : (side ? 98 : 94) + block - 5;
+        record->objects[block] =
+            scene ? scene->CreateSceneObject(record->definitions[block].get(), id) : nullptr;
+    }
+    static const int kRowBlocks[kTeamRows] = {0, 1, 3, 4};
+    const int difficulty = scene ? scene->GetDifficulty() : 0;
+    for (int row = 0; row < kTeamRows; ++row) {
+        const ObjectDef& def = *record->definitions[kRowBlocks[row]];
+        // The difficulty comes from the settings file; only 0-2 name a player set.
+        const bool valid = difficulty >= 0 && difficulty <= 2 && def.ratingSets[difficulty] &&
+                           def.ratingSetKinds[difficulty] == 1;
+        const std::vector<float>* set = def.ratingSets[valid ? difficulty : 0].get();
+        for (int i = 0; i < kPlayerRatingCount; ++i) record->ratings[row][i] = set ? (*set)[i] : 0.0f;
+        for (float& s : record->statistics[row]) s = 0.0f;
+    }
+    for (int block = 5; block < 9; ++block) record->definitions[block].reset();
+    record->firstPlayingRow = 0;
+    record->secondPlayingRow = 1;
+    return record;
+}
+
+TeamCatalog::TeamCatalog() {
+    ConfigFile list;
+    if (!list.Open("teams.cat")) {
+        ReportSdlError();
+        g_AppContext.Quit();
+        return;
+    }
+    std::string line;
+    char entry[kConfigTokenSize];
+    while (list.ReadLine(line)) {
+        if (!NextToken(line.c_str(), entry, nullptr, " \t\r\n", kConfigTokenSize, nullptr)) {
+            // A token too long for the reader is still a name, and too long.
+            const char* start = line.c_str() + std::strspn(line.c_str(), " \t");
+            if (*start && *start != '#') g_AppContext.ReportError("Team filename to long %s!", start);
+            continue;
+        }
+        if (entry[0] == '#') continue;
+        if (static_cast<int>(m_teams.size()) >= kMaxCatalogTeams) {
+            g_AppContext.ReportMessage("More than max allowed teams ( %d ) in catalog!", kMaxCatalogTeams);
+            break;
+        }
+        if (std::strlen(entry) >= kTeamStringSize)
+            g_AppContext.ReportError("Team filename to long %s!", entry);
+        ConfigFile team;
+        if (!team.Open(entry)) {
+            g_AppContext.ReportError("team definition file could not be opened while building catalog %s!",
+                                     entry);
+        }
+        std::unique_ptr<TeamRecord> record = ParseTeamDefinition(team);
+        if (!record) g_AppContext.ReportError("Team definition error in file %s!", entry);
+        SetTeamString(record->fileName, entry);
+        m_teams.push_back(std::move(record));
+    }
+    if (m_teams.empty()) g_AppContext.ReportError("Error: empty team catalog!");
+}
+
+const TeamRecord* TeamCatalog::Get(int n) const {
+    return n >= 0 && n < static_cast<int>(m_teams.size()) ? m_teams[n].get() : nullptr;
+}
+
+bool Sceneman::LoadTeamFile(const char* path, int side) {
+    std::unique_ptr<TeamRecord> record = ReadTeamDefinitionFile(path, side);
+    if (!record) return false;
+    std::unique_ptr<TeamRecord>& slot = side ? awayTeam : homeTeam;
+    // The objects of the record being replaced went with their ids: the new
+    // ones registered into the same slots.
+    slot = std::move(record);
+    return true;
+}
+
+bool Sceneman::LoadHomeTeamFile(const char* path) {
+    return LoadTeamFile(path, 0);
+}
+bool Sceneman::LoadAwayTeamFile(const char* path) {
+    return LoadTeamFile(path, 1);
+}
+
+void Sceneman::RemoveTeamObjects(TeamRecord& record) {
+    for (EngineObject*& object : record.objects) {
+        if (!object) continue;
+        // The record does not own its objects: look the object up rather than
+        // trust a pointer that another file may have replaced in the meantime.
+        for (int id = 0; id < kObjectIdCount; ++id) {
+            if (objects[id] == object) {
+                RemoveLoadedObject(id);
+                break;
+            }
+        }
+        object = nullptr;
+    }
+}
+
+bool Sceneman::UnloadHomeTeam() {
+    if (!homeTeam) return false;
+    RemoveTeamObjects(*homeTeam);
+    homeTeam.reset();
+    return true;
+}
+
+bool Sceneman::UnloadAwayTeam() {
+    if (!awayTeam) return false;
+    RemoveTeamObjects(*awayTeam);
+    awayTeam.reset();
+    return true;
+}
+
+bool Sceneman::LoadTeams(int home, int away) {
+    if (!catalog || !catalog->Get(home) || !catalog->Get(away)) return false;
+    if (home != loadedHomeTeam || teamsStale) UnloadHomeTeam();
+    if (away != loadedAwayTeam || teamsStale) UnloadAwayTeam();
+    if (!homeTeam) {
+        loadedHomeTeam = static_cast<int16_t>(home);
+        LoadHomeTeamFile(catalog->Get(home)->fileName);
+    }
+    if (!awayTeam) {
+        loadedAwayTeam = static_cast<int16_t>(away);
+        LoadAwayTeamFile(catalog->Get(away)->fileName);
+    }
+    teamsStale = 0;
+    return true;
+}
+
+bool Sceneman::SelectArena(int n) {
+    if (n == loadedArena) return true;
+    loadedArena = static_cast<int16_t>(n);
+    const TeamRecord* team = catalog ? catalog->Get(n) : nullptr;
+    if (!team) return true;
+    return LoadEnvironmentFile(team->environment);
+}

@@ -1,0 +1,451 @@
+#include <string>
+#include <vector>
+
+#include "scene/ArenaObjects.h"
+#include "scene/CameraObject.h"
+#include "scene/CoachObject.h"
+#include "scene/DeviceObjects.h"
+#include "scene/DromeObject.h"
+#include "scene/GameConfig.h"
+#include "scene/PlayerObject.h"
+#include "scene/SurfaceMotion.h"
+#include "tests/scene/SceneFixture.h"
+
+using namespace scenetest;
+using testsupport::ObjectBlock;
+using testsupport::WriteFileText;
+
+namespace {
+
+using ConfigTest = SceneTest;
+
+TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    struct Expected {
+        int id;
+        const char* name;
+    };
+    const Expected table[] = {
+        {0, "Dromer 0"},  {1, "Dromer 0"},  {2, "Dromer 1"},    {3, "Dromer 1"},    {4, "Dromer 2"},
+        {5, "Dromer 2"},  {6, "Rok"},       {7, "North Goal"},  {8, "South Goal"},  {9, "Main Camera"},
+        {10, "Drome"},    {12, "Ramp 1"},   {13, "Ramp 2"},     {23, "Referee"},    {24, "Sound Man"},
+        {25, "Head Cam"}, {86, "Keyboard"}, {92, "Home Coach"}, {93, "Away Coach"}, {94, "Part 0"},
+        {97, "Part 3"},   {98, "Part 0"},   {101, "Part 3"},
+    };
+    for (const Expected& e : table) {
+        EngineObject* object = scene.GetObject(e.id);
+        ASSERT_NE(object, nullptr) << e.id;
+        EXPECT_EQ(object->GetName(), e.name) << e.id;
+        EXPECT_EQ(object->GetId(), e.id);
+    }
+    // Three dromers and four body parts a team, six arena objects, seven common ones.
+    EXPECT_EQ(scene.GetObjectCount(), 27);
+    EXPECT_EQ(scene.GetObject(11), nullptr);
+    // The factory makes each keyword's class.
+    EXPECT_NE(dynamic_cast<PlayerObject*>(scene.GetObject(5)), nullptr);
+    EXPECT_NE(dynamic_cast<RokObject*>(scene.GetObject(6)), nullptr);
+    EXPECT_NE(dynamic_cast<GoalObject*>(scene.GetObject(8)), nullptr);
+    EXPECT_NE(dynamic_cast<CameraObject*>(scene.GetObject(25)), nullptr);
+    EXPECT_NE(dynamic_cast<DromeObject*>(scene.GetObject(10)), nullptr);
+    EXPECT_NE(dynamic_cast<RampObject*>(scene.GetObject(13)), nullptr);
+    EXPECT_NE(dynamic_cast<CoachObject*>(scene.GetObject(93)), nullptr);
+    EXPECT_EQ(g_KeyboardDevice, scene.GetObject(86));
+    // Null models bind nothing and are out of play; the drome is never culled.
+    EXPECT_EQ(scene.GetObject(6)->GetFlags() & (kFlagNoModel | kFlagOutOfPlay),
+              kFlagNoModel | kFlagOutOfPlay);
+    EXPECT_TRUE(scene.GetObject(10)->GetFlags() & kFlagNeverCulled);
+    EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 0);
+    // Away dromers' definitions carry the away flag; body-part definitions are not kept.
+    EXPECT_EQ(scene.GetAwayTeam()->definitions[0]->awaySide, 1);
+    EXPECT_EQ(scene.GetHomeTeam()->definitions[0]->awaySide, 0);
+    EXPECT_EQ(scene.GetHomeTeam()->definitions[5], nullptr);
+    EXPECT_NE(scene.GetTeamRokDefinition(1), nullptr);
+    EXPECT_EQ(scene.GetArenaRokDefinition()->name, "Rok");
+    EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Home Rollers");
+    // The motion parameters reach the motion record; the azimuth is kept positive.
+    EXPECT_FLOAT_EQ(scene.GetObject(6)->GetPosition()[2], 5.0f);
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->definitions[0]->azimuth, 270.0f);
+    EXPECT_NEAR(scene.GetObject(0)->GetMotion()->heading.y, 1.0f, 1e-6f);
+    EXPECT_EQ(scene.GetObject(0)->GetPlanNames(), (std::vector<std::string>{"Human", "Defense"}));
+    // The rok takes another definition's look under the same id and stays active.
+    EngineObject* rok = scene.GetObject(6);
+    const int active = scene.GetActiveCount();
+    scene.ReplaceObjectDefinition(6, scene.GetTeamRokDefinition(0));
+    EXPECT_EQ(scene.GetObject(6), rok);
+    EXPECT_EQ(scene.GetActiveCount(), active);
+    EXPECT_EQ(scene.GetObjectCount(), 27);
+}
+
+// Each keyword's objects take the ids of its range in order.
+struct KeywordIds {
+    const char* keyword;
+    int first;
+    int second;  // -1: the range holds one id
+};
+
+class KeywordIdTest : public SceneTest, public ::testing::WithParamInterface<KeywordIds> {};
+
+TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
+    const KeywordIds& k = GetParam();
+    Sceneman& scene = MakeEmptyScene();
+    testsupport::WriteConfigFile(dataDir, "one.cfg", {{k.keyword, "First"}});
+    ASSERT_TRUE(scene.ReadObjectDefinitionFile("one.cfg"));
+    ASSERT_NE(scene.GetObject(k.first), nullptr);
+    EXPECT_EQ(scene.GetObject(k.first)->GetName(), "First");
+    testsupport::WriteConfigFile(dataDir, "two.cfg", {{k.keyword, "Second"}});
+    if (k.second < 0) {
+        EXPECT_EQ(FatalOf([&] { scene.ReadObjectDefinitionFile("two.cfg"); }),
+                  std::string("Error: Too many ") + k.keyword + " objects!");
+    } else {
+        ASSERT_TRUE(scene.ReadObjectDefinitionFile("two.cfg"));
+        ASSERT_NE(scene.GetObject(k.second), nullptr);
+        EXPECT_EQ(scene.GetObject(k.second)->GetName(), "Second");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllKeywords, KeywordIdTest,
+    ::testing::Values(
+        KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1}, KeywordIds{"Ramp", 12, 13},
+        KeywordIds{"NGoal", 7, -1}, KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
+        KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1}, KeywordIds{"Turnstile", 33, 34},
+        KeywordIds{"Multiplier", 27, 28}, KeywordIds{"LaserHurdle", 46, 47},
+        KeywordIds{"GreenRandomizer", 72, 73}, KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
+        KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41}, KeywordIds{"Hurdle", 66, 67},
+        KeywordIds{"FastLane", 56, 57}, KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
+        KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88}, KeywordIds{"Joystick", 89, 90},
+        KeywordIds{"Mouse", 91, -1}, KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
+        KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
+    [](const ::testing::TestParamInfo<KeywordIds>& info) { return std::string(info.param.keyword); });
+
+TEST_F(ConfigTest, CollisionRecordsRegisterUnderTheirIds) {
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    struct Expected {
+        int16_t colId;
+        int owner;
+    };
+    // Rok 27, north goal zone 18 and port 20, south goal zone 22, ramps 29 and 30, camera 28.
+    for (const Expected& e : {Expected{27, 6}, Expected{18, 7}, Expected{20, 7}, Expected{22, 8},
+                              Expected{29, 12}, Expected{30, 13}, Expected{28, 9}}) {
+        BoundBubble* bubble = scene.PeekColObj(e.colId);
+        ASSERT_NE(bubble, nullptr) << e.colId;
+        EXPECT_EQ(bubble->owner, scene.GetObject(e.owner)) << e.colId;
+        EXPECT_EQ(bubble->id, e.colId);
+    }
+    // The goal's two records make a chain of two bubbles.
+    EXPECT_EQ(scene.PeekColObj(18)->children, scene.PeekColObj(20));
+    EXPECT_EQ(scene.PeekColObj(29)->kind, 5);
+    EXPECT_FLOAT_EQ(scene.PeekColObj(27)->radius, 1.5f);
+}
+
+TEST_F(ConfigTest, TeamRowsTakeTheRatingSetOfTheDifficulty) {
+    struct Case {
+        int difficulty;
+        int setsInFile;
+        float firstRowSpeed;  // rows 0-3 are blocks 0, 1, 3 and 4
+    };
+    for (const Case c : {Case{0, 3, 10}, Case{1, 3, 20}, Case{2, 3, 30}, Case{2, 1, 10}, Case{1, 2, 20}}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", sets " << c.setsInFile);
+        testsupport::WriteSampleGameConfig(dataDir);
+        testsupport::WriteTeamFile(
+            dataDir, "HOMERS.TEM",
+            testsupport::TeamFileSpec{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
+        Sceneman& scene = MakeScene();
+        ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
+        ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+        const TeamRecord& home = *scene.GetHomeTeam();
+        const int blocks[4] = {0, 1, 3, 4};
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_FLOAT_EQ(home.ratings[row][4], c.firstRowSpeed + blocks[row]) << row;
+            EXPECT_FLOAT_EQ(home.ratings[row][15], 100.0f);
+            EXPECT_FLOAT_EQ(home.statistics[row][0], 0.0f);
+        }
+        // Unset substitution values get their defaults in set 0 only.
+        EXPECT_FLOAT_EQ(home.definitions[0]->ratingSets[0]->at(60), 50.0f);
+        EXPECT_FLOAT_EQ(home.definitions[0]->ratingSets[0]->at(62), 40.0f);
+        if (c.setsInFile > 1) {
+            EXPECT_FLOAT_EQ(home.definitions[0]->ratingSets[1]->at(60), 0.0f);
+        }
+        EXPECT_EQ(home.firstPlayingRow, 0);
+        EXPECT_EQ(home.secondPlayingRow, 1);
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+    }
+}
+
+TEST_F(ConfigTest, FixedPlanRatingAliasesApplyOnlyWithFixedPlans) {
+    for (bool fixed : {true, false}) {
+        g_FixedPlans = fixed;
+        Sceneman& scene = MakeEmptyScene();
+        testsupport::WriteConfigFile(
+            dataDir, "rated.cfg",
+            {{"God",
+              "Rated",
+              "null",
+              {"SetRatings id_RAT_Stealing = 7 id_RAT_Speed = 9", "SetRatings2 id_RAT_Speed = 4"}}});
+        int id = kNoObject;
+        ConfigFile file;
+        ASSERT_TRUE(file.Open("rated.cfg"));
+        std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
+        ASSERT_NE(def, nullptr);
+        const std::vector<float>& set0 = *def->ratingSets[0];
+        // Without the alias the unknown key ends the line before the speed.
+        EXPECT_FLOAT_EQ(set0[13], fixed ? 7.0f : 0.0f);
+        EXPECT_FLOAT_EQ(set0[4], fixed ? 9.0f : 0.0f);
+        EXPECT_FLOAT_EQ(set0[60], fixed ? 50.0f : 0.0f);
+        EXPECT_FLOAT_EQ((*def->ratingSets[1])[60], 0.0f);
+        EXPECT_FLOAT_EQ((*def->ratingSets[1])[4], 4.0f);
+        (void)scene;
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+    }
+}
+
+TEST_F(ConfigTest, SecondDefineObjectDiscardsTheFirstAndNameEndsMotionParams) {
+    Sceneman& scene = MakeEmptyScene();
+    WriteFileText(dataDir / "twice.cfg",
+                  "DefineObject type = Hurdle modfile = null name = Lost\r\n"
+                  "DefineObject type = Ramp modfile = null name = Kept\r\n"
+                  "SetMotionParams name = x pos = 1 2 3\r\n"
+                  "not a keyword line\r\n"
+                  "EndObjectDefinition\r\n");
+    ASSERT_TRUE(scene.ReadObjectDefinitionFile("twice.cfg"));
+    EXPECT_EQ(scene.GetObject(66), nullptr);
+    ASSERT_NE(scene.GetObject(12), nullptr);
+    EXPECT_EQ(scene.GetObject(12)->GetName(), "Kept");
+    EXPECT_FLOAT_EQ(scene.GetObject(12)->GetPosition()[0], 0.0f);
+}
+
+TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
+    testsupport::WriteSampleGameConfig(dataDir);
+    WriteFileText(dataDir / "game.cfg", "Environment ARENA1.ENV\r\nHomeTeam = HOMERS.TEM\r\n");
+    Sceneman& scene = MakeScene();
+    EXPECT_FALSE(scene.InitSceneman("game.cfg"));
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().front(),
+              "Badly formed Game Config file Environment declaration Environment ARENA1.ENV!");
+    EXPECT_EQ(scene.GetHomeTeam(), nullptr);
+    // common.cfg is still read.
+    EXPECT_NE(scene.GetObject(86), nullptr);
+}
+
+TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
+    testsupport::WriteSampleGameConfig(dataDir);
+    const std::string longName(60, 'N');
+    testsupport::WriteTeamFile(dataDir, "HOMERS.TEM",
+                               testsupport::TeamFileSpec{longName, std::string(40, 'E')});
+    Sceneman& scene = MakeScene();
+    const TeamRecord* entry = scene.GetCatalog()->Get(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(entry->teamName), std::string(31, 'N'));
+    EXPECT_EQ(std::string(entry->environment), std::string(31, 'E'));
+    EXPECT_STREQ(entry->fileName, "HOMERS.TEM");
+}
+
+TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
+    testsupport::WriteSampleGameConfig(dataDir);
+    std::vector<std::string> names;
+    for (int i = 0; i < 31; ++i) {
+        names.push_back("T" + std::to_string(i) + ".TEM");
+        testsupport::WriteTeamFile(dataDir, names.back(),
+                                   testsupport::TeamFileSpec{"Team_" + std::to_string(i)});
+    }
+    testsupport::WriteTeamsCat(dataDir, names);
+    Sceneman& scene = MakeScene();
+    EXPECT_EQ(scene.GetCatalog()->Count(), 30);
+    EXPECT_STREQ(scene.GetCatalog()->Get(29)->teamName, "Team 29");
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "More than max allowed teams ( 30 ) in catalog!");
+}
+
+// Every refusal of a configuration, arena or team file, with its message.
+struct Refusal {
+    const char* label;
+    const char* file;
+    const char* text;  // written to the file
+    int loader;        // 0 object-definition file, 1 home team file, 2 arena file
+    const char* message;
+};
+
+class RefusalTest : public SceneTest, public ::testing::WithParamInterface<Refusal> {};
+
+std::string Blocks(const std::vector<ObjectBlock>& blocks) {
+    return testsupport::ObjectBlocksText(blocks);
+}
+
+std::string RampsText(int n) {
+    std::vector<ObjectBlock> blocks;
+    for (int i = 0; i < n; ++i) blocks.push_back({"Ramp", "Ramp_" + std::to_string(i)});
+    return Blocks(blocks);
+}
+
+std::string TeamWithBlock3(const char* type) {
+    std::string text = testsupport::TeamFileText({});
+    // Turn the fourth block (the first bench dromer) into another type.
+    const std::string from = "DefineObject type = Dromer modfile = null name = Dromer_3";
+    text.replace(text.find(from), from.size(),
+                 std::string("DefineObject type = ") + type + " modfile = null name = Dromer_3");
+    return text;
+}
+
+std::string TeamWithoutRok() {
+    std::string text = testsupport::TeamFileText({});
+    return text.substr(0, text.find("DefineObject type = Rok"));
+}
+
+TEST_P(RefusalTest, IsFatalWithItsMessage) {
+    const Refusal& r = GetParam();
+    Sceneman& scene = MakeEmptyScene();
+    WriteFileText(dataDir / r.file, r.text);
+    const std::string shown = FatalOf([&] {
+        if (r.loader == 0) scene.ReadObjectDefinitionFile(r.file);
+        if (r.loader == 1) scene.LoadHomeTeamFile(r.file);
+        if (r.loader == 2) scene.LoadEnvironmentFile(r.file);
+    });
+    EXPECT_EQ(shown, r.message);
+}
+
+const std::string kEightRamps = RampsText(8);
+const std::string kKeyboardModelBubble =
+    Blocks({{"Keyboard",
+             "Keys",
+             "null",
+             {"SetCollisionObject type = DromerModelBubble radius = 1 centroid = 0 0 0"}}});
+const std::string kGoalBubbleOnRamp = Blocks(
+    {{"Ramp", "Ramp", "null", {"SetCollisionObject type = GoalSideBubble radius = 1 centroid = 0 0 0"}}});
+const std::string kScoopWithoutAttach =
+    Blocks({{"Coach",
+             "Scooper",
+             "null",
+             {"SetCollisionObject type = DromerScoopBubble radius = 1 centroid = 0 0 0"}}});
+const std::string kDromerInConfig = Blocks({{"Dromer", "Stray_Dromer"}});
+const std::string kNullObject = Blocks({{"Null", "Nobody"}});
+const std::string kBodyPartInConfig = Blocks({{"BodyPart", "Arm"}});
+const std::string kThreeDevices = Blocks({{"Keyboard", "K"}, {"Gamepad", "G1"}, {"Gamepad", "G2"}});
+const std::string kBadRating = Blocks({{"God", "Ref", "null", {"SetRatings id_RAT_Speed = fast"}}});
+const std::string kEndRatingsValue = Blocks({{"God", "Ref", "null", {"SetRatings EndRatings = 3"}}});
+const std::string kBadBubbleType =
+    Blocks({{"God", "Ref", "null", {"SetCollisionObject type = Balloon centroid = 0 0 0"}}});
+const std::string kNoCentroid =
+    Blocks({{"God", "Ref", "null", {"SetCollisionObject type = CameraBubble radius = 1"}}});
+const std::string kTeamBlock3BodyPart = TeamWithBlock3("BodyPart");
+const std::string kTeamWithoutRok = TeamWithoutRok();
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusalTest,
+    ::testing::Values(
+        Refusal{"EighthRamp", "ramps.cfg", kEightRamps.c_str(), 0, "Error: Too many Ramp objects!"},
+        Refusal{"CollisionIdPastTheTable", "bad.cfg", kKeyboardModelBubble.c_str(), 0,
+                "Game Config file error: collision object id 258 of object 86 out of range in bad.cfg!"},
+        Refusal{"CollisionIdOfNoObject", "bad.cfg", kGoalBubbleOnRamp.c_str(), 0,
+                "Game Config file error: collision object id -1 of object 12 out of range in bad.cfg!"},
+        Refusal{"ScoopWithoutAttachPoint", "bad.cfg", kScoopWithoutAttach.c_str(), 0,
+                "Game Config file error: DromerScoopBubble of Scooper has no attachPoint in bad.cfg!"},
+        Refusal{"DromerOutsideTeamFile", "bad.cfg", kDromerInConfig.c_str(), 0,
+                "Game Config file error: object Stray Dromer has no valid id (102) in bad.cfg!"},
+        Refusal{"NullObject", "bad.cfg", kNullObject.c_str(), 0,
+                "Game Config file error: object Nobody has no valid id (102) in bad.cfg!"},
+        Refusal{"BodyPartOutsideTeamFile", "bad.cfg", kBodyPartInConfig.c_str(), 0,
+                "Invalid model ID for bodypart\n"},
+        Refusal{"ThirdInputDevice", "bad.cfg", kThreeDevices.c_str(), 0, "Too many input devices!"},
+        Refusal{"RatingNotANumber", "bad.cfg", kBadRating.c_str(), 0,
+                "Game Config file error: ratings for object Ref!"},
+        Refusal{"EndRatingsWithValue", "bad.cfg", kEndRatingsValue.c_str(), 0,
+                "Game Config file error: ratings for object Ref!"},
+        Refusal{"UnknownBubbleType", "bad.cfg", kBadBubbleType.c_str(), 0,
+                "Game Config file error: bad collision object type keyword Balloon!"},
+        Refusal{"BubbleWithoutCentroid", "bad.cfg", kNoCentroid.c_str(), 0,
+                "Game Config error: collision centroid missing:  type = CameraBubble radius = 1!"},
+        Refusal{"UnknownTypeKeyword", "bad.cfg", "DefineObject type = Wizard modfile = null name = W\r\n", 0,
+                "Game Config file error: bad type keyword Wizard!"},
+        Refusal{"IncompleteDefinition", "bad.cfg", "DefineObject type = God modfile = null\r\n", 0,
+                "Incomplete Game Object def: DefineObject type = God modfile = null!"},
+        Refusal{"ParameterBeforeDefineObject", "bad.cfg", "SetRatings id_RAT_Speed = 3\r\n", 0,
+                "Game Config file error: missing DefineObject before other parameters  id_RAT_Speed = 3!"},
+        Refusal{"MissingEndOfDefinition", "bad.cfg", "DefineObject type = God modfile = null name = Ref\r\n",
+                0, "Game Config file error: missing of EndOfDefinition for Ref!"},
+        Refusal{"NamedModelWithoutDatabase", "bad.cfg",
+                "DefineObject type = God modfile = ref.wbm name = R\r\nEndObjectDefinition\r\n", 0,
+                "Could not find model: ref.wbm in model database.  Check model directory."},
+        Refusal{"TeamBlockOfWrongType", "BAD.TEM", kTeamBlock3BodyPart.c_str(), 1,
+                "Team definition file invalid BAD.TEM!"},
+        Refusal{"TeamMissingABlock", "BAD.TEM", kTeamWithoutRok.c_str(), 1,
+                "Team definition file incomplete BAD.TEM!"},
+        Refusal{"TeamWithoutHeader", "BAD.TEM", kDromerInConfig.c_str(), 1,
+                "Away team definition error in file BAD.TEM!"},
+        Refusal{"ArenaWithTooManyOfAKind", "BAD.ENV", kEightRamps.c_str(), 2,
+                "Error: Too many Ramp objects!"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+TEST_F(ConfigTest, MissingTeamFileIsFatal) {
+    Sceneman& scene = MakeEmptyScene();
+    EXPECT_EQ(FatalOf([&] { scene.LoadHomeTeamFile("NOPE.TEM"); }), "Can't Open away team file NOPE.TEM!");
+}
+
+TEST_F(ConfigTest, CatalogRefusals) {
+    struct Case {
+        std::vector<std::string> entries;
+        const char* message;
+    };
+    const std::string longName(33, 'x');
+    for (const Case& c :
+         {Case{{}, "Error: empty team catalog!"},
+          Case{{"MISSING.TEM"},
+               "team definition file could not be opened while building catalog MISSING.TEM!"},
+          Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"},
+          Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!"}}) {
+        testsupport::WriteSampleGameConfig(dataDir);
+        testsupport::WriteConfigFile(dataDir, "NOHEAD.TEM", {{"Dromer", "D"}});
+        testsupport::WriteTeamsCat(dataDir, c.entries);
+        EXPECT_EQ(FatalOf([&] { MakeScene(); }), c.message);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
+    testsupport::WriteFileText(
+        dataDir / "quobe.ini",
+        "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
+    Sceneman& scene = MakeScene();
+    EXPECT_EQ(scene.GetDifficulty(), 2);
+    EXPECT_EQ(scene.GetBrutality(), 3);
+    EXPECT_EQ(scene.GetPeriodLength(), 120000);
+    EXPECT_EQ(scene.GetAttackMode(), 1);
+    EXPECT_EQ(scene.GetTeammateMode(), 0);
+    EXPECT_EQ(scene.loadedHomeTeam, 5);
+    EXPECT_EQ(scene.loadedAwayTeam, 10);
+    EXPECT_EQ(scene.loadedArena, 1);
+    EXPECT_FALSE(scene.SetDifficulty(3));
+}
+
+TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
+    testsupport::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 11.0f);
+    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 51.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigTest, MissingArenaLeavesTheMatchWithoutOne) {
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    ASSERT_NE(scene.GetObject(10), nullptr);
+    Shown().clear();
+    EXPECT_FALSE(scene.LoadEnvironmentFile("NONE.ENV"));
+    EXPECT_EQ(Shown().size(), 1u);  // the platform's error text, not fatal
+    EXPECT_EQ(scene.GetObject(10), nullptr);
+    EXPECT_EQ(scene.GetObject(6), nullptr);
+    // Selecting a catalog arena loads that team's home drome.
+    EXPECT_TRUE(scene.SelectArena(0));
+    EXPECT_NE(scene.GetObject(10), nullptr);
+    EXPECT_EQ(scene.loadedArena, 0);
+}
+
+}  // namespace

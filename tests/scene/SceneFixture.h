@@ -1,0 +1,193 @@
+#pragma once
+// The fixture and test doubles shared by the scene tests: a data folder of
+// synthetic files, reporters that record instead of ending the process, and
+// objects, plans and interactors whose reactions the tests can see.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/GameClock.h"
+#include "app/GameSingletons.h"
+#include "app/PathString.h"
+#include "plans/Interactor.h"
+#include "plans/PlanRuntime.h"
+#include "scene/EngineObject.h"
+#include "scene/ObjectDef.h"
+#include "scene/Sceneman.h"
+#include "tests/support/GameConfigWriter.h"
+#include "tests/support/TempDir.h"
+
+namespace scenetest {
+
+// Thrown by the replaced end-of-process hook so that a fatal report returns to the test.
+struct ProcessEnded {
+    int code;
+};
+
+inline std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+// One delivered message, as a handler saw it.
+struct Delivery {
+    int target;
+    int message;
+    int value;
+    int sender;
+};
+inline std::vector<Delivery>& Deliveries() {
+    static std::vector<Delivery> log;
+    return log;
+}
+
+// A message handler that records each delivery and may act on it.
+class RecordingHandler : public MsgInteractor {
+public:
+    RecordingHandler(EngineObject* target, int msgId, std::function<void(int value)> action = {})
+        : m_target(target), m_action(std::move(action)) {
+        messageId = msgId;
+        owner = target;
+        armed = 1;
+    }
+
+protected:
+    void Trigger(int value, uint16_t& aux) override {
+        (void)aux;
+        Deliveries().push_back({m_target->GetId(), messageId, value, senderId});
+        if (m_action) m_action(value);
+    }
+
+private:
+    EngineObject* m_target;
+    std::function<void(int value)> m_action;
+};
+
+// A collision interactor that counts how often it fired.
+class CountingInteractor : public CollInteractor {
+public:
+    CountingInteractor(EngineObject* who, int16_t first, int16_t second, int armedState = 1) {
+        owner = who;
+        firstColObj = first;
+        secondColObj = second;
+        armed = armedState;
+    }
+    void Trigger(int value, int argument, int mode) override {
+        ++fired;
+        CollInteractor::Trigger(value, argument, mode);
+    }
+    int fired = 0;
+};
+
+// A running plan whose tick runs a test's action.
+class TestPlan : public PlanRuntime {
+public:
+    void Tick() override {
+        ++ticks;
+        if (onTick) onTick();
+    }
+    int ticks = 0;
+    std::function<void()> onTick;
+    GameBehaviorObject behavior;
+};
+
+// An engine object with a plan of its own.
+class TestObject : public EngineObject {
+public:
+    TestObject(int id, ObjectDef* def) : EngineObject(id, def) {
+        plan.owner = this;
+        plan.currentBehavior = &plan.behavior;
+        currentPlan = &plan;
+    }
+    TestPlan plan;
+};
+
+inline ObjectDef NullDef(const std::string& name, int typeCode) {
+    ObjectDef def;
+    def.name = name;
+    def.modelFile = "null";
+    def.typeCode = typeCode;
+    return def;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shown().clear();
+        Deliveries().clear();
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
+        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
+        m_exit = g_AppContext.exitCallback;
+        g_AppContext.exitCallback = nullptr;
+        m_dataFolder = g_AppContext.dataFolder;
+        dataDir = tmp.Path() / "Data";
+        std::filesystem::create_directories(dataDir);
+        g_AppContext.dataFolder = PathString((dataDir.string() + "\\").c_str());
+        g_FixedClockEnabled = true;
+        g_FixedClockMs = 1000;
+    }
+
+    void TearDown() override {
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+        g_AppContext.SetMessageSink(m_sink);
+        g_AppContext.SetEndProcess(m_end);
+        g_AppContext.exitCallback = m_exit;
+        g_AppContext.dataFolder = m_dataFolder;
+        g_FixedClockEnabled = false;
+        g_FixedPlans = true;
+        g_NoPeriodEnd = false;
+    }
+
+    // The scene manager in its singleton slot, over the sample files unless
+    // the test wrote its own catalog.
+    Sceneman& MakeScene() {
+        if (!std::filesystem::exists(dataDir / "teams.cat")) testsupport::WriteSampleGameConfig(dataDir);
+        auto* scene = new Sceneman();
+        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        return *scene;
+    }
+
+    // A scene with its tables set up but no configuration read.
+    Sceneman& MakeEmptyScene() {
+        Sceneman& scene = MakeScene();
+        testsupport::WriteConfigFile(dataDir, "empty.cfg", {});
+        testsupport::WriteConfigFile(dataDir, "common.cfg", {});
+        scene.InitSceneman("empty.cfg");
+        return scene;
+    }
+
+    // Adds an active test object.
+    TestObject& AddTestObject(Sceneman& scene, int id, int typeCode = 13) {
+        ObjectDef def = NullDef("Object " + std::to_string(id), typeCode);
+        auto object = std::make_unique<TestObject>(id, &def);
+        TestObject& ref = *object;
+        scene.RegisterObject(id, std::move(object));
+        scene.ActivateObject(id);
+        return ref;
+    }
+
+    // Runs f, which must end in a fatal report; gives the report's text.
+    static std::string FatalOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProcessEnded&) {
+            return Shown().empty() ? std::string("(nothing shown)") : Shown().back();
+        }
+        return "(no fatal error)";
+    }
+
+    testsupport::TempDir tmp;
+    std::filesystem::path dataDir;
+
+private:
+    AppContext::ShowMessageFn m_sink{};
+    AppContext::EndProcessFn m_end{};
+    void (*m_exit)() = nullptr;
+    PathString m_dataFolder;
+};
+
+}  // namespace scenetest
