@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/Preferences.h"
 
 // The objects of this unit are constructed in the order they are defined and
 // destroyed in the reverse order; that order is the one a normal exit frees the
@@ -10,6 +11,9 @@
 
 uint32_t FrontEndFrameBuffer[kFrontEndWidth * kFrontEndHeight];
 std::string g_CommandLine;
+// Defined here rather than with the preferences so that it outlives the
+// table's objects, whose destructors may still name the key file.
+PathString g_KeyConfigPath("Data\\DftKeybd.cfg");
 
 GameSingletonTable g_GameSingletons;
 

@@ -12,7 +12,6 @@
 #include "app/AppContext.h"
 #include "app/FileSystem.h"
 
-PathString g_KeyConfigPath("Data\\DftKeybd.cfg");
 KeyConfigBinding g_KeyConfigBindings[kKeyConfigBindingCount] = {};
 float g_PhysicsTuning[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 bool g_TuningV2Flag = false;

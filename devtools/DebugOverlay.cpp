@@ -1,7 +1,8 @@
 #include "devtools/DebugOverlay.h"
 
 // The overlay's windows are drawn once the tools exist; until then it is never
-// initialised, takes no input and only remembers whether F2 asked for it.
+// initialised, takes no input, opens no dialog and only remembers whether F2
+// asked for it.
 namespace {
 bool g_DebugWindowOpen = false;
 }
@@ -22,3 +23,4 @@ bool IsDebugWindowOpen() {
 bool RunDevToolFrame() {
     return false;
 }
+void OpenOriginalDialog(int) {}

@@ -19,6 +19,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
+#include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
@@ -134,6 +135,10 @@ void ShutdownOnClose() {
 void OnCloseRequested() {
     ShutdownOnClose();
     g_ClosingDown = true;
+}
+
+void OpenPeekDialog() {
+    OpenOriginalDialog(462);
 }
 
 void ShowMessageInBox(const char* message) {

@@ -19,6 +19,8 @@ void OnOutOfMemory();
 // The orderly shutdown when the window is closed; ends with a quit event.
 void ShutdownOnClose();
 void OnCloseRequested();
+// The original "Animation peek" dialog; a plan action opens it.
+void OpenPeekDialog();
 
 // The two start-up failures.
 extern const char* const kTextsMissingMessage;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/GameSingletons.h"
+#include "app/Preferences.h"
 
 namespace {
 
@@ -95,6 +97,25 @@ TEST(GameSingletonsDeathTest, ExitAfterWindowCloseFindsTheSingleSlotsEmpty) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^-1 46 42 44 47 " + ExpectedOrder(true).substr(3) + "$");
+}
+
+// The globals that the table's objects may still use while they go are
+// released after them.
+struct ReadsGlobalsWhenDestroyed {
+    virtual ~ReadsGlobalsWhenDestroyed() {
+        std::fprintf(stderr, "[%s][%s]", g_KeyConfigPath.c_str(), g_CommandLine.c_str());
+        std::fflush(stderr);
+    }
+};
+
+TEST(GameSingletonsDeathTest, KeyConfigPathAndCommandLineOutliveTheTable) {
+    EXPECT_EXIT(
+        {
+            g_CommandLine = "-m -s";
+            g_GameSingletons[GameSingletons::CurrentScreen].Reset(new ReadsGlobalsWhenDestroyed);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^\\[Data\\\\DftKeybd\\.cfg\\]\\[-m -s\\]$");
 }
 
 }  // namespace
