@@ -221,6 +221,17 @@ TEST(Symbols1996, ImageSizeFollowsTheSymbolCount) {
     }
 }
 
+TEST(Symbols1996, ValuesCountInSixteenBits) {
+    std::string list = "title\r\n";
+    for (int i = 0; i < 32770; ++i) list += "AA_" + std::to_string(i) + "\r\n";
+    const OriginalSymbols symbols = parse_symbols_1996(Anim(list), false);
+    ASSERT_EQ(symbols.records.size(), 32770u);
+    EXPECT_EQ(symbols.records[32767].value, 32767);
+    EXPECT_EQ(symbols.records[32768].value, -32768);
+    EXPECT_EQ(symbols.records[32769].value, -32767);
+    EXPECT_EQ(static_cast<int32_t>(symbols.image->word_at(19068 + 40 * 32768 + 36)), -32768);
+}
+
 TEST(Symbols1996, FaithfulTooLargeFile) {
     SymbolFiles files;
     files.info_text = std::string(79999, 'a');
