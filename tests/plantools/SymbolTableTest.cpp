@@ -5,6 +5,7 @@
 
 #include "plantools/SymbolTable.h"
 #include "plantools/Symbols1996.h"
+#include "tests/plantools/SymbolRecords.h"
 #include "tests/support/PlanSymbolFolder.h"
 #include "tests/support/SampleInstall.h"
 #include "tests/support/TempDir.h"
@@ -15,22 +16,8 @@ namespace {
 using testsupport::TempDir;
 using testsupport::WriteFileText;
 
-struct Sym {
-    std::string name;
-    int32_t value;
-    std::string source;
-    bool operator==(const Sym&) const = default;
-};
-
-void PrintTo(const Sym& s, std::ostream* os) {
-    *os << s.name << "=" << s.value << " (" << s.source << ")";
-}
-
-std::vector<Sym> Records(const SymbolTable& table) {
-    std::vector<Sym> out;
-    for (const cc::SymbolRecord& r : table.records) out.push_back({r.name, r.value, r.source});
-    return out;
-}
+using testing::Records;
+using testing::Sym;
 
 // Fills a table from texts written to a folder; an empty text means no file.
 struct Filled {

@@ -6,28 +6,15 @@
 
 #include "plantools/Symbols1996.h"
 #include "plantools/vocabulary.h"
+#include "tests/plantools/SymbolRecords.h"
 #include "tests/support/PlanSymbolFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace ortex::cc {
 namespace {
 
-struct Sym {
-    std::string name;
-    int32_t value;
-    std::string source;
-    bool operator==(const Sym&) const = default;
-};
-
-void PrintTo(const Sym& s, std::ostream* os) {
-    *os << s.name << "=" << s.value << " (" << s.source << ")";
-}
-
-std::vector<Sym> Records(const OriginalSymbols& symbols) {
-    std::vector<Sym> out;
-    for (const SymbolRecord& r : symbols.records) out.push_back({r.name, r.value, r.source});
-    return out;
-}
+using testing::Records;
+using testing::Sym;
 
 SymbolFiles Header(const std::string& text) {
     SymbolFiles files;
