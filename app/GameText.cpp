@@ -169,12 +169,14 @@ StringTableTexts ReadStringTables(const std::string& exePath) {
     for (const PeResourceEntry& entry : resources.entries) {
         if (entry.type != kStringTableType || entry.id == 0) continue;
         const std::vector<uint8_t>& data = entry.data;
-        auto unit = [&](size_t at) { return uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8); };
+        // A unit cut off by the end of the block reads as 0.
+        auto unit = [&](size_t at) {
+            return at + 1 < data.size() ? uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8) : 0u;
+        };
         size_t pos = 0;
         for (int i = 0; i < 16; ++i) {
             if (data.size() < 2 || pos > data.size() - 2) break;
             const size_t count = unit(pos);
-            if (2 * count > data.size() - pos - 2) break;
             const size_t first = pos + 2;
             pos = first + 2 * count;
             if (count == 0) continue;
