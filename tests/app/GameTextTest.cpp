@@ -85,7 +85,7 @@ TEST(GameText, StringCutOffByTheEndOfItsBlock) {
     ASSERT_TRUE(tables.ok);
     ASSERT_EQ(tables.texts.size(), 3u);
     EXPECT_EQ(tables.texts.at(0), "ab");
-    EXPECT_EQ(tables.texts.at(1), std::string("cd\0\0\0", 5));  // the missing units read as 0
+    EXPECT_EQ(tables.texts.at(1), "cd");
     EXPECT_EQ(tables.texts.at(16), "ef");
 
     ASSERT_TRUE(LoadGameTexts(Folder(dir).c_str()));
