@@ -1,12 +1,11 @@
 #include "app/DataPack.h"
 
-#include <stb_image.h>
-
 #include <climits>
 #include <fstream>
 #include <iterator>
 
 #include "app/BoundedReader.h"
+#include "app/RawInflate.h"
 
 std::vector<uint8_t> g_DataPackBytes;
 std::map<std::string, DataPackEntry, std::less<>> g_DataPackIndex;
@@ -23,7 +22,6 @@ constexpr uint64_t kLocalHeaderSize = 30;
 // Deflate cannot expand data by more than about 1032:1; a larger claim is a
 // damaged or hostile entry, refused before any memory is committed to it.
 constexpr uint32_t kMaxDeflateRatio = 1032;
-constexpr size_t kInflateLookahead = 2;
 
 }  // namespace
 
@@ -109,19 +107,9 @@ std::vector<uint8_t> DataPack::Extract(std::string_view name) {
             if (entry.uncompressedSize / kMaxDeflateRatio > entry.compressedSize) return {};
             if (entry.uncompressedSize == 0) return {};
             // The inflater counts in int.
-            if (entry.uncompressedSize > INT_MAX || entry.compressedSize > INT_MAX - kInflateLookahead)
-                return {};
-            // The inflater refuses to decode a code once fewer than 16 bits of
-            // input are left, even when the code is shorter; a stream whose
-            // last code sits in its final two bytes would fail. Two zero bytes
-            // behind the stream give it that look-ahead and are never decoded
-            // from a complete stream.
-            std::vector<char> input(data.begin(), data.end());
-            input.resize(input.size() + kInflateLookahead, 0);
+            if (entry.uncompressedSize > INT_MAX) return {};
             std::vector<uint8_t> out(entry.uncompressedSize);
-            const int produced = stbi_zlib_decode_noheader_buffer(reinterpret_cast<char*>(out.data()),
-                                                                  static_cast<int>(out.size()), input.data(),
-                                                                  static_cast<int>(input.size()));
+            const int produced = InflateRaw(data, out);
             if (produced < 0 || static_cast<uint64_t>(produced) != out.size()) return {};
             return out;
         }

@@ -174,16 +174,20 @@ StringTableTexts ReadStringTables(const std::string& exePath) {
         for (int i = 0; i < 16; ++i) {
             if (data.size() < 2 || pos > data.size() - 2) break;
             const size_t count = unit(pos);
-            if (2 * count > data.size() - pos - 2) break;
             const size_t first = pos + 2;
             pos = first + 2 * count;
             if (count == 0) continue;
             const int64_t id = (int64_t(entry.id) - 1) * 16 + i;
             if (id > kMaxStringId) continue;
+            // A string cut off by the end of the block keeps the units that
+            // are there. The missing ones would read as 0 and end the text for
+            // every reader anyway; they are not written into the cache as
+            // zero bytes.
+            const size_t present = std::min(count, (data.size() - first) / 2);
             std::string text;
-            for (size_t k = 0; k < count; ++k) {
+            for (size_t k = 0; k < present; ++k) {
                 uint32_t cp = unit(first + 2 * k);
-                if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < count) {
+                if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < present) {
                     const uint32_t low = unit(first + 2 * (k + 1));
                     if (low >= 0xDC00 && low <= 0xDFFF) {
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);

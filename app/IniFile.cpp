@@ -140,6 +140,13 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
         lines.push_back(std::move(line));
     }
 
+    // Renaming over a file ignores its permissions; a file that could not be
+    // opened for writing stays as it is.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
+        return false;
+
     const std::string temp = path + ".tmp";
     bool ok;
     {
@@ -148,7 +155,6 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
         out.flush();
         ok = bool(out);
     }
-    std::error_code ec;
     if (ok) {
         std::filesystem::rename(temp, path, ec);
         ok = !ec;

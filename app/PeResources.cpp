@@ -14,7 +14,7 @@ constexpr uint32_t kHighBit = 0x80000000u;
 constexpr uint32_t kMaxDirectoryEntries = 4096;
 // Directories may point at each other, so a small hostile file can describe
 // millions of resources; real executables have a few thousand at most, and
-// their resource data never adds up to more than the file.
+// their resource data and names never add up to more than the file.
 constexpr size_t kMaxResources = 65536;
 constexpr uint64_t kDataSizeFactor = 4;
 
@@ -35,6 +35,7 @@ public:
 private:
     uint64_t RvaToOffset(uint32_t rva);
     std::vector<DirEntry> ReadDirectory(uint64_t offset);
+    bool FirstDirectoryEntry(uint64_t offset, DirEntry& first);
     std::string ReadName(uint64_t offset);
 
     BoundedReader m_r;
@@ -63,6 +64,24 @@ std::vector<DirEntry> PeImage::ReadDirectory(uint64_t offset) {
         if (m_r.Ok()) entries.push_back(e);
     }
     return entries;
+}
+
+// A language directory: only its first entry is used, but the whole
+// directory must lie inside the file. Checking its extent instead of reading
+// every entry keeps directories that point back at each other from costing
+// 4096 reads per resource.
+bool PeImage::FirstDirectoryEntry(uint64_t offset, DirEntry& first) {
+    const uint32_t named = m_r.U16At(offset + 12);
+    const uint32_t ids = m_r.U16At(offset + 14);
+    const uint32_t count = std::min(named + ids, kMaxDirectoryEntries);
+    if (!m_r.Ok()) return false;
+    if (!m_r.Fits(offset + 16, 8ull * count)) {
+        m_r.Fail();
+        return false;
+    }
+    if (count == 0) return false;
+    first = {m_r.U32At(offset + 16), m_r.U32At(offset + 20)};
+    return true;
 }
 
 std::string PeImage::ReadName(uint64_t offset) {
@@ -106,11 +125,12 @@ PeResourceList PeImage::Read() {
         for (const DirEntry& name : ReadDirectory(root + (type.offset & ~kHighBit))) {
             if (!m_r.Ok()) break;
             if (!(name.offset & kHighBit)) continue;
-            auto languages = ReadDirectory(root + (name.offset & ~kHighBit));
+            DirEntry language;
+            const bool hasLanguage = FirstDirectoryEntry(root + (name.offset & ~kHighBit), language);
             if (!m_r.Ok()) break;
-            if (languages.empty() || (languages.front().offset & kHighBit)) continue;
+            if (!hasLanguage || (language.offset & kHighBit)) continue;
 
-            const uint64_t dataEntry = root + languages.front().offset;
+            const uint64_t dataEntry = root + language.offset;
             const uint32_t dataRva = m_r.U32At(dataEntry);
             const uint32_t dataSize = m_r.U32At(dataEntry + 4);
             if (!m_r.Ok()) return result;
@@ -123,7 +143,8 @@ PeResourceList PeImage::Read() {
             entry.type = int32_t(type.nameOrId);
             if (name.nameOrId & kHighBit) {
                 entry.name = ReadName(root + (name.nameOrId & ~kHighBit));
-                if (!m_r.Ok()) return result;
+                dataTotal += entry.name.size();
+                if (!m_r.Ok() || dataTotal > dataLimit) return result;
             } else {
                 entry.id = int32_t(name.nameOrId);
             }

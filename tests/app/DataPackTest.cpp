@@ -181,6 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
                          }(),
                          5000),
                      {}},
+        DamagedEntry{"stored deflate block cut short",
+                     Entry(8,
+                           Bytes(std::string("\x01\x05\x00\xfa\xff"
+                                             "hel",
+                                             8)),
+                           5),
+                     {}},
+        DamagedEntry{"deflate stream without its last byte",
+                     Entry(
+                         8,
+                         [] {
+                             auto d = Deflated("x");
+                             d.pop_back();
+                             return d;
+                         }(),
+                         1),
+                     {}},
         DamagedEntry{"deflate produces more than recorded", Entry(8, Deflated(Repetitive(5000)), 4999), {}},
         DamagedEntry{"deflate produces less than recorded", Entry(8, Deflated(Repetitive(5000)), 5001), {}},
         DamagedEntry{"deflate ratio too high", Entry(8, std::vector<uint8_t>(1000, 0), 2000000), {}},

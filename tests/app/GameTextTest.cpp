@@ -67,6 +67,31 @@ TEST(GameText, CacheIsWrittenFromTheExecutableThenRead) {
     EXPECT_EQ(g_GameTextMap.size(), 8u);
 }
 
+TEST(GameText, StringCutOffByTheEndOfItsBlock) {
+    TempDir dir;
+    // Block 1: "ab", then a string of 5 units of which only 2 are there.
+    std::vector<uint8_t> block = StringTableBlock({u"ab", u"cd"});
+    block.resize(6 + 2 + 4);
+    block[6] = 5;
+    // Block 2: "ef", then a count cut in half.
+    std::vector<uint8_t> cut = StringTableBlock({u"ef"});
+    cut.resize(6 + 1);
+    PeWriter pe;
+    pe.Add(6, 1, block);
+    pe.Add(6, 2, cut);
+    pe.WriteTo(dir.File("TORVEX.EXE"));
+
+    const StringTableTexts tables = ReadStringTables(dir.File("TORVEX.EXE"));
+    ASSERT_TRUE(tables.ok);
+    ASSERT_EQ(tables.texts.size(), 3u);
+    EXPECT_EQ(tables.texts.at(0), "ab");
+    EXPECT_EQ(tables.texts.at(1), "cd");
+    EXPECT_EQ(tables.texts.at(16), "ef");
+
+    ASSERT_TRUE(LoadGameTexts(Folder(dir).c_str()));
+    EXPECT_STREQ(FindGameText(1), "cd");
+}
+
 TEST(GameText, CacheIsUsedWithoutTheExecutable) {
     TempDir dir;
     WriteFileText(dir.Path() / "torvane_Yrra_strings.txt", "# edited\n0x0043=My title\n");

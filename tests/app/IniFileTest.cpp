@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/AppContext.h"
 #include "app/GameOptions.h"
@@ -127,6 +128,17 @@ TEST(IniFile, FailedWriteLeavesTheFileWhole) {
     const fs::path ini = dir.Path() / "quobe.ini";
     WriteFileText(ini, "[Options]\nDifficulty=1\n");
     fs::create_directory(dir.Path() / "quobe.ini.tmp");  // the temporary file cannot be made
+    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=1\n");
+}
+
+TEST(IniFile, ReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    WriteFileText(ini, "[Options]\nDifficulty=1\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (std::fstream(ini, std::ios::in | std::ios::out))
+        GTEST_SKIP() << "file permissions do not bind this user";
     EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
     EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=1\n");
 }

@@ -24,6 +24,17 @@ PeWriter SampleExe(bool is64) {
     return pe;
 }
 
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// File offset of the language directory of the first type's first resource.
+size_t FirstLanguageDirectory(const PeImageLayout& p) {
+    const size_t root = p.resourceSection;
+    const size_t names = root + (Le32(p.bytes, root + 20) & 0x7FFFFFFF);
+    return root + (Le32(p.bytes, names + 20) & 0x7FFFFFFF);
+}
+
 }  // namespace
 
 class PeResourcesWidth : public testing::TestWithParam<bool> {};
@@ -125,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PeImageLayout& p) { PutLe32(p.bytes, p.dataEntries.back(), 0x90000000u); }},
         DamagedPe{"subdirectory offset past the end",
                   [](PeImageLayout& p) { PutLe32(p.bytes, p.resourceSection + 16 + 4, 0xFFFFFF00u); }},
+        DamagedPe{"language directory runs past the end",
+                  [](PeImageLayout& p) { PutLe16(p.bytes, FirstLanguageDirectory(p) + 14, 4096); }},
         DamagedPe{"section raw offset past the end",
                   [](PeImageLayout& p) { PutLe32(p.bytes, p.sectionHeader + 20, 0x7FFFFFF0u); }}),
     [](const auto& info) {
@@ -139,4 +152,59 @@ TEST(PeResources, HeaderMayStartWithAnything) {
     img.bytes[0] = 'X';
     img.bytes[1] = 'Y';
     EXPECT_TRUE(ReadPeResourcesFromBytes(img.bytes).ok);
+}
+
+TEST(PeResources, SharedSubdirectoriesAreNotWalkedOverAndOver) {
+    // 256 types share one directory of 4096 names, which all share one
+    // language directory of 4096 entries whose first is a subdirectory: a
+    // 100 KB file that names a million resources, none of them readable.
+    auto img = PeWriter().Build();
+    const size_t r = img.resourceSection, dir = 16 + 8 * 4096, names = dir, languages = 2 * dir;
+    img.bytes.resize(r + 3 * dir);
+    auto put = [&](size_t at, uint32_t entries, uint32_t target) {
+        PutLe16(img.bytes, at + 14, uint16_t(entries));
+        for (uint32_t i = 0; i < entries; ++i) {
+            PutLe32(img.bytes, at + 16 + 8 * i, i + 1);
+            PutLe32(img.bytes, at + 20 + 8 * i, 0x80000000u | uint32_t(target));
+        }
+    };
+    put(r, 256, names);
+    put(r + names, 4096, languages);
+    put(r + languages, 4096, languages);
+    PutLe32(img.bytes, img.sectionHeader + 8, uint32_t(3 * dir));
+    PutLe32(img.bytes, img.sectionHeader + 16, uint32_t(3 * dir));
+
+    const auto list = ReadPeResourcesFromBytes(img.bytes);
+    EXPECT_TRUE(list.ok);
+    EXPECT_TRUE(list.entries.empty());
+}
+
+TEST(PeResources, SharedNamesCountTowardsTheFileSize) {
+    // 15 types share one directory of 4096 resources that all carry the same
+    // 65,535-character name: 4 GB of names from a file of 200 KB.
+    auto img = PeWriter().Build();
+    const size_t r = img.resourceSection, dir = 16 + 8 * 4096, names = dir, languages = 2 * dir,
+                 data = languages + 24, name = data + 16;
+    img.bytes.resize(r + name + 2 + 2 * 65535);
+    PutLe16(img.bytes, r + 14, 15);
+    for (uint32_t i = 0; i < 15; ++i) {
+        PutLe32(img.bytes, r + 16 + 8 * i, i + 1);
+        PutLe32(img.bytes, r + 20 + 8 * i, 0x80000000u | uint32_t(names));
+    }
+    PutLe16(img.bytes, r + names + 12, 4096);
+    for (uint32_t i = 0; i < 4096; ++i) {
+        PutLe32(img.bytes, r + names + 16 + 8 * i, 0x80000000u | uint32_t(name));
+        PutLe32(img.bytes, r + names + 20 + 8 * i, 0x80000000u | uint32_t(languages));
+    }
+    PutLe16(img.bytes, r + languages + 14, 1);
+    PutLe32(img.bytes, r + languages + 20, uint32_t(data));
+    PutLe32(img.bytes, r + data, 0x1000 + uint32_t(data));  // an empty resource
+    PutLe16(img.bytes, r + name, 65535);
+    std::fill(img.bytes.begin() + long(r + name + 2), img.bytes.end(), 'n');
+    PutLe32(img.bytes, img.sectionHeader + 8, uint32_t(img.bytes.size() - r));
+    PutLe32(img.bytes, img.sectionHeader + 16, uint32_t(img.bytes.size() - r));
+
+    const auto list = ReadPeResourcesFromBytes(img.bytes);
+    EXPECT_FALSE(list.ok);
+    EXPECT_TRUE(list.entries.empty());
 }
