@@ -127,8 +127,8 @@ TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
     };
     for (const Row& r : {Row{kKeywordNull, "Null"}, Row{kKeywordDromer, "Dromer"}, Row{kKeywordRok, "Rok"},
                          Row{kKeywordRamp, "Ramp"}, Row{kKeywordRedRandomizer, "RedRandomizer"},
-                         Row{kKeywordArmory, "Armory"}, Row{kKeywordMine, "Mine"}, Row{kKeywordSwarf, "Swarf"},
-                         Row{kKeywordBodyPart, "BodyPart"}}) {
+                         Row{kKeywordArmory, "Armory"}, Row{kKeywordMine, "Mine"},
+                         Row{kKeywordSwarf, "Swarf"}, Row{kKeywordBodyPart, "BodyPart"}}) {
         EXPECT_STREQ(g_ObjectKeywords[r.index].keyword, r.keyword) << r.index;
     }
 }
