@@ -31,7 +31,7 @@ enum ObjectKeywordIndex {
     kKeywordDromer = 1,
     kKeywordRok = 2,
     kKeywordRamp = 4,
-    kKeywordRedRandomizer = 12,
+    kKeywordRedRandomizer = 14,
     kKeywordArmory = 21,
     kKeywordMine = 27,
     kKeywordSwarf = 28,

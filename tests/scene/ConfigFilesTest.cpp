@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
     [](const ::testing::TestParamInfo<KeywordIds>& info) { return std::string(info.param.keyword); });
 
+// The keyword indices that code names must point at those keywords.
+TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
+    struct Row {
+        int index;
+        const char* keyword;
+    };
+    for (const Row& r : {Row{kKeywordNull, "Null"}, Row{kKeywordDromer, "Dromer"}, Row{kKeywordRok, "Rok"},
+                         Row{kKeywordRamp, "Ramp"}, Row{kKeywordRedRandomizer, "RedRandomizer"},
+                         Row{kKeywordArmory, "Armory"}, Row{kKeywordMine, "Mine"},
+                         Row{kKeywordSwarf, "Swarf"}, Row{kKeywordBodyPart, "BodyPart"}}) {
+        EXPECT_STREQ(g_ObjectKeywords[r.index].keyword, r.keyword) << r.index;
+    }
+}
+
 TEST_F(ConfigTest, CollisionRecordsRegisterUnderTheirIds) {
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
