@@ -1,10 +1,10 @@
 #include "app/DataPack.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "app/BoundedReader.h"
+#include "app/FileSystem.h"
 #include "app/RawInflate.h"
 
 std::vector<uint8_t> g_DataPackBytes;
@@ -26,14 +26,13 @@ constexpr uint32_t kMaxDeflateRatio = 1032;
 }  // namespace
 
 bool DataPack::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         g_DataPackBytes.clear();
         g_DataPackIndex.clear();
         return false;
     }
-    return OpenBytes(
-        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return OpenBytes(std::move(bytes));
 }
 
 bool DataPack::OpenBytes(std::vector<uint8_t> bytes) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The one place where paths into the installation are matched whatever the case
 // of their names. The original data and the program spell the same files
@@ -17,6 +20,13 @@ std::string ResolveInstallPath(const std::string& forwardSlashPath);
 // ToForwardSlashPath followed by ResolveInstallPath: from the program's own
 // backslash form to the path to open.
 std::string ResolveBackslashPath(const char* path);
+
+// Reads a whole file (a path to open, already resolved). False when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& out);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Equality without regard to ASCII letter case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Receives the warning about two names in one folder that differ only in case.
 // The default writes it to SDL's log; an empty function restores the default.

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/FileSystem.h"
 #include "app/PathString.h"
@@ -34,13 +33,6 @@ constexpr const char* kGamepadHelp =
 constexpr int32_t kGamepadSectionHelpId = 169;
 constexpr const char* kGamepadSectionHelp =
     "The [Gamepad] section of quobe.ini picks the action for each button and trigger.";
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/AppContext.h"
 #include "app/FileSystem.h"
@@ -35,19 +34,10 @@ bool KeyOf(const std::string& line, std::string& key) {
 }
 
 bool Same(const std::string& a, std::string_view b) {
-    return EqualsNoCase(a.data(), a.size(), b.data(), b.size());
+    return EqualsNoCase(a, b);
 }
 
 }  // namespace
-
-bool EqualsNoCase(const char* a, size_t aLength, const char* b, size_t bLength) {
-    if (aLength != bLength) return false;
-    for (size_t i = 0; i < aLength; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string TrimBlanks(std::string_view text) {
     size_t begin = 0, end = text.size();
@@ -58,9 +48,8 @@ std::string TrimBlanks(std::string_view text) {
 
 std::vector<std::string> IniFile::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return lines;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadWholeFile(path, text)) return lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

@@ -37,7 +37,6 @@ public:
                          std::string_view value);
 };
 
-bool EqualsNoCase(const char* a, size_t aLength, const char* b, size_t bLength);
 // Without leading and trailing blanks, tabs and carriage returns.
 std::string TrimBlanks(std::string_view text);
 

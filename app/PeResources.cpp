@@ -1,10 +1,9 @@
 #include "app/PeResources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "app/BoundedReader.h"
+#include "app/FileSystem.h"
 
 namespace {
 
@@ -166,8 +165,7 @@ PeResourceList ReadPeResourcesFromBytes(std::span<const uint8_t> bytes) {
 }
 
 PeResourceList ReadPeResources(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return {};
     return ReadPeResourcesFromBytes(bytes);
 }

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/AppContext.h"
@@ -23,13 +21,6 @@ namespace {
 constexpr const char* kDefaultKeyConfig = "Data\\DftKeybd.cfg";
 // The original reads the name into a path buffer of 260 characters.
 constexpr size_t kMaxKeyConfigName = 259;
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 // Formatted input over the text of a file, as the original read it: a blank
 // in a format skips any white space, numbers skip leading white space, other

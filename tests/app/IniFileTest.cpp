@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/AppContext.h"
+#include "app/FileSystem.h"
 #include "app/GameOptions.h"
 #include "app/IniFile.h"
 #include "tests/support/SettingsFiles.h"
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IniFile, TrimAndCompare) {
     EXPECT_EQ(TrimBlanks(" \t\r a b \r\t "), "a b");
     EXPECT_EQ(TrimBlanks(" \t\r"), "");
-    EXPECT_TRUE(EqualsNoCase("Options", 7, "oPTIONS", 7));
-    EXPECT_FALSE(EqualsNoCase("Options", 7, "Option", 6));
+    EXPECT_TRUE(EqualsNoCase("Options", "oPTIONS"));
+    EXPECT_FALSE(EqualsNoCase("Options", "Option"));
 }
 
 TEST(IniFile, FailedWriteLeavesTheFileWhole) {

@@ -165,7 +165,7 @@ TEST_F(ConfigTest, TeamRowsTakeTheRatingSetOfTheDifficulty) {
         testsupport::WriteSampleGameConfig(dataDir);
         testsupport::WriteTeamFile(
             dataDir, "HOMERS.TEM",
-            testsupport::TeamFileSpec{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
+            testsupport::TeamFileFixture{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
         Sceneman& scene = MakeScene();
         ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
         ASSERT_TRUE(scene.InitSceneman("game.cfg"));
@@ -247,7 +247,7 @@ TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
     testsupport::WriteSampleGameConfig(dataDir);
     const std::string longName(60, 'N');
     testsupport::WriteTeamFile(dataDir, "HOMERS.TEM",
-                               testsupport::TeamFileSpec{longName, std::string(40, 'E')});
+                               testsupport::TeamFileFixture{longName, std::string(40, 'E')});
     Sceneman& scene = MakeScene();
     const TeamRecord* entry = scene.GetCatalog()->Get(0);
     ASSERT_NE(entry, nullptr);
@@ -262,7 +262,7 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
     for (int i = 0; i < 31; ++i) {
         names.push_back("T" + std::to_string(i) + ".TEM");
         testsupport::WriteTeamFile(dataDir, names.back(),
-                                   testsupport::TeamFileSpec{"Team_" + std::to_string(i)});
+                                   testsupport::TeamFileFixture{"Team_" + std::to_string(i)});
     }
     testsupport::WriteTeamsCat(dataDir, names);
     Sceneman& scene = MakeScene();

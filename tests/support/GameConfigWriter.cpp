@@ -16,16 +16,16 @@ std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks) {
     return text;
 }
 
-std::string TeamFileText(const TeamFileSpec& spec) {
+std::string TeamFileText(const TeamFileFixture& team) {
     std::string text = "# team file\r\n";
-    text += "DefineTeam name = " + spec.name + " idlogo = " + spec.logo +
-            " environment = " + spec.environment + " dromext = ext.bmp\r\n";
+    text += "DefineTeam name = " + team.name + " idlogo = " + team.logo +
+            " environment = " + team.environment + " dromext = ext.bmp\r\n";
     std::vector<ObjectBlock> blocks;
     for (int k = 0; k < 5; ++k) {
         ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k)};
-        for (int set = 0; set < spec.ratingSets; ++set) {
+        for (int set = 0; set < team.ratingSets; ++set) {
             b.lines.push_back("SetRatings" + std::to_string(set + 1) +
-                              " id_RAT_Speed = " + std::to_string(spec.ratingBase + 10 * set + k) +
+                              " id_RAT_Speed = " + std::to_string(team.ratingBase + 10 * set + k) +
                               " id_RAT_Damage = 100 EndRatings");
         }
         b.lines.push_back("SetMotionParams pos = 1 2 0 speed = 20 azim = -90");
@@ -49,8 +49,8 @@ void WriteConfigFile(const fs::path& dataDir, const std::string& name,
     WriteFileText(dataDir / name, ObjectBlocksText(blocks));
 }
 
-void WriteTeamFile(const fs::path& dataDir, const std::string& fileName, const TeamFileSpec& spec) {
-    WriteFileText(dataDir / fileName, TeamFileText(spec));
+void WriteTeamFile(const fs::path& dataDir, const std::string& fileName, const TeamFileFixture& team) {
+    WriteFileText(dataDir / fileName, TeamFileText(team));
 }
 
 void WriteTeamsCat(const fs::path& dataDir, const std::vector<std::string>& teamFiles) {
@@ -100,8 +100,8 @@ void WriteSampleGameConfig(const fs::path& dataDir) {
     WriteGameCfg(dataDir, "ARENA1.ENV", "HOMERS.TEM", "AWAYS.TEM");
     WriteConfigFile(dataDir, "common.cfg", CommonBlocks());
     WriteConfigFile(dataDir, "ARENA1.ENV", ArenaBlocks());
-    WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileSpec{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
-    WriteTeamFile(dataDir, "AWAYS.TEM", TeamFileSpec{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50});
+    WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileFixture{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
+    WriteTeamFile(dataDir, "AWAYS.TEM", TeamFileFixture{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50});
     WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});
 }
 

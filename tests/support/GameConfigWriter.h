@@ -29,10 +29,10 @@ std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks);
 // A team: header values and its ten blocks (five dromers, four body parts,
 // the rok). Dromer k gets "SetRatings<set+1> id_RAT_Speed = <ratingBase + 10 * set + k>"
 // for each of its three sets unless ratingSets is lower.
-struct TeamFileSpec {
-    TeamFileSpec() = default;
-    TeamFileSpec(std::string name_, std::string environment_ = "ARENA1.ENV", std::string logo_ = "logo.bmp",
-                 int ratingBase_ = 10, int ratingSets_ = 3)
+struct TeamFileFixture {
+    TeamFileFixture() = default;
+    TeamFileFixture(std::string name_, std::string environment_ = "ARENA1.ENV",
+                    std::string logo_ = "logo.bmp", int ratingBase_ = 10, int ratingSets_ = 3)
         : name(std::move(name_)),
           environment(std::move(environment_)),
           logo(std::move(logo_)),
@@ -45,7 +45,7 @@ struct TeamFileSpec {
     int ratingBase = 10;
     int ratingSets = 3;
 };
-std::string TeamFileText(const TeamFileSpec& spec);
+std::string TeamFileText(const TeamFileFixture& team);
 
 // Files inside the data folder (dataDir is the "Data" folder itself).
 void WriteGameCfg(const std::filesystem::path& dataDir, const std::string& environment,
@@ -53,7 +53,7 @@ void WriteGameCfg(const std::filesystem::path& dataDir, const std::string& envir
 void WriteConfigFile(const std::filesystem::path& dataDir, const std::string& name,
                      const std::vector<ObjectBlock>& blocks);
 void WriteTeamFile(const std::filesystem::path& dataDir, const std::string& fileName,
-                   const TeamFileSpec& spec);
+                   const TeamFileFixture& team);
 void WriteTeamsCat(const std::filesystem::path& dataDir, const std::vector<std::string>& teamFiles);
 
 // The objects every match has: cameras, the keyboard, the referee, the sound
