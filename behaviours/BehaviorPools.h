@@ -1,6 +1,7 @@
 #pragma once
 // Creation and release of the behaviour and agenda-item pools in the
-// singleton table, run by the scene manager's set-up and destructor.
+// singleton table, run by the scene manager's set-up and destructor through
+// the hooks that InstallBehaviorPoolHooks puts in place.
 
 void CreateBehaviorPools();
 void PreallocateBehaviorPools();
@@ -8,3 +9,5 @@ void DestroyBehaviorPools();
 void CreateAgendaPools();
 void PreallocateAgendaPools();
 void DestroyAgendaPools();
+
+void InstallBehaviorPoolHooks();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/GameSingletons.h"
+#include "app/core/GameSingletons.h"
 #include "render/Presenter.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
 // The plan side of the scene manager's pool creation: the two interactor pools
-// and the plan function and value tables.
+// and the plan function and value tables, reached through the hooks that
+// InstallPlanPoolHooks puts in place.
 
 void RegisterPlanFunctions();
 void RegisterPlanValueFunctions();
 void PreallocateInteractorPools();
 void DestroyInteractorPools();
+
+void InstallPlanPoolHooks();

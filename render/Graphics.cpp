@@ -3,11 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/AppContext.h"
-
-// Provided by the window layer, which the graphics start-up sizes and follows.
-void SetInitialWindowSize();
-void OnWindowPixelSizeChanged(int width, int height);
+#include "app/core/AppContext.h"
 
 RenderTarget8 g_RenderTarget8;
 int32_t g_RequestedRenderSize[2] = {640, 480};
@@ -19,10 +15,11 @@ std::vector<int16_t> g_LeftEdges;
 std::vector<int16_t> g_RightEdges;
 }  // namespace
 
-int InitGraphics() {
-    SetInitialWindowSize();
+int InitGraphics(const GraphicsWindowHooks& window) {
+    if (window.setInitialWindowSize) window.setInitialWindowSize();
     ResizeFrameBuffer(g_RequestedRenderSize[0], g_RequestedRenderSize[1]);
-    OnWindowPixelSizeChanged(g_RequestedRenderSize[0], g_RequestedRenderSize[1]);
+    if (window.onPixelSizeChanged)
+        window.onPixelSizeChanged(g_RequestedRenderSize[0], g_RequestedRenderSize[1]);
     return 1;
 }
 

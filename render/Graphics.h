@@ -16,8 +16,15 @@ extern RenderTarget8 g_RenderTarget8;
 extern int32_t g_RequestedRenderSize[2];
 extern int32_t g_ViewSize[2];
 
+// What graphics start-up asks of the window that shows the frame: its first
+// size, and the reaction to a change of its size in pixels.
+struct GraphicsWindowHooks {
+    void (*setInitialWindowSize)() = nullptr;
+    void (*onPixelSizeChanged)(int width, int height) = nullptr;
+};
+
 // Runs after the window is bound; the result is not used.
-int InitGraphics();
+int InitGraphics(const GraphicsWindowHooks& window);
 void InitLights();
 void CreateRenderEngineBuffers(int flag);
 void FreeFrameBuffer();

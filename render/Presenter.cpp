@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/AppContext.h"
-#include "app/GameSingletons.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "scene/BoundBubble.h"
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 #include "geometry/TransformObject.h"
 #include "scene/EngineObject.h"
 #include "scene/Sceneman.h"

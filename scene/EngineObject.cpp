@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 #include "geometry/MathUtil.h"
 #include "geometry/RandomStream.h"
 #include "geometry/Vec3.h"
-#include "plans/Interactor.h"
-#include "plans/PlanRuntime.h"
+#include "plans/base/Interactor.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/BoundBubble.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppContext.h"
-#include "app/PathString.h"
-#include "app/TextTokens.h"
+#include "app/core/AppContext.h"
+#include "app/core/PathString.h"
+#include "app/core/TextTokens.h"
 #include "scene/Sceneman.h"
 
 const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FileStream.h"
+#include "app/core/FileStream.h"
 #include "scene/ObjectDef.h"
 
 // A configuration text file of the data folder, read line by line.

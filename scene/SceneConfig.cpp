@@ -2,8 +2,8 @@
 // definition files and the arena (.ENV) files.
 #include <strings.h>
 
-#include "app/AppContext.h"
-#include "app/TextTokens.h"
+#include "app/core/AppContext.h"
+#include "app/core/TextTokens.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 

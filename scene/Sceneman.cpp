@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include "app/AppContext.h"
-#include "app/GameClock.h"
-#include "app/GameOptions.h"
-#include "app/GameSingletons.h"
-#include "app/IniFile.h"
-#include "behaviours/BehaviorPools.h"
-#include "plans/Interactor.h"
-#include "plans/PlanPools.h"
-#include "plans/PlanRuntime.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameOptions.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/IniFile.h"
+#include "plans/base/Interactor.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
 #include "scene/CoachObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
+#include "scene/GamePools.h"
 #include "scene/ObjectDef.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
@@ -110,9 +109,9 @@ Sceneman::~Sceneman() {
     awayTeam.reset();
     homeTeam.reset();
     environment.reset();
-    DestroyBehaviorPools();
-    DestroyAgendaPools();
-    DestroyInteractorPools();
+    CallPoolHook(g_GamePoolHooks.destroyBehaviorPools);
+    CallPoolHook(g_GamePoolHooks.destroyAgendaPools);
+    CallPoolHook(g_GamePoolHooks.destroyInteractorPools);
     catalog.reset();
 }
 
@@ -137,13 +136,13 @@ bool Sceneman::InitSceneman(const char* name) {
 }
 
 void Sceneman::CreateGamePools() {
-    CreateBehaviorPools();
-    CreateAgendaPools();
-    RegisterPlanFunctions();
-    RegisterPlanValueFunctions();
-    PreallocateBehaviorPools();
-    PreallocateAgendaPools();
-    PreallocateInteractorPools();
+    CallPoolHook(g_GamePoolHooks.createBehaviorPools);
+    CallPoolHook(g_GamePoolHooks.createAgendaPools);
+    CallPoolHook(g_GamePoolHooks.registerPlanFunctions);
+    CallPoolHook(g_GamePoolHooks.registerPlanValueFunctions);
+    CallPoolHook(g_GamePoolHooks.preallocateBehaviorPools);
+    CallPoolHook(g_GamePoolHooks.preallocateAgendaPools);
+    CallPoolHook(g_GamePoolHooks.preallocateInteractorPools);
 }
 
 EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {

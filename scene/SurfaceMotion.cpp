@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "behaviours/AgendaItem.h"
-#include "plans/PlanRuntime.h"
+#include "behaviours/base/AgendaItem.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"

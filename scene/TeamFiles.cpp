@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/AppContext.h"
-#include "app/TextTokens.h"
+#include "app/core/AppContext.h"
+#include "app/core/TextTokens.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 

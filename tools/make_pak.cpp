@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
-#include "tests/support/ZipWriter.h"
+#include "tools/writers/TempDir.h"
+#include "tools/writers/ZipWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
         }
         std::sort(names.begin(), names.end());
 
-        testsupport::ZipWriter zip;
+        writers::ZipWriter zip;
         for (const auto& name : names) {
-            const auto bytes = testsupport::ReadFileBytes(root / name);
-            auto deflated = testsupport::DeflateRaw(bytes);
+            const auto bytes = writers::ReadFileBytes(root / name);
+            auto deflated = writers::DeflateRaw(bytes);
             if (deflated.size() < bytes.size())
                 zip.AddRaw({name, 8, std::move(deflated), uint32_t(bytes.size()), {}, {}});
             else

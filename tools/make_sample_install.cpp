@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "tests/support/SampleInstall.h"
+#include "tools/writers/SampleInstall.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        testsupport::WriteSampleInstallation(argv[1]);
+        writers::WriteSampleInstallation(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_install: %s\n", e.what());
         return 1;

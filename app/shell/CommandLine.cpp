@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 #include "app/shell/SimRunner.h"
 
 bool g_AutopilotRequested = false;

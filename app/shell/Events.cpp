@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/AppContext.h"
-#include "app/GameSingletons.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"

@@ -1,7 +1,7 @@
 #include "app/shell/FrontEndStates.h"
 
-#include "app/AppContext.h"
-#include "app/GameSingletons.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "frontend/AwardsUIScreen.h"
 #include "frontend/ChampionshipSetupUIScreen.h"
 #include "frontend/DromeExteriorScreen.h"

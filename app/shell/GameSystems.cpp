@@ -1,11 +1,15 @@
 #include "app/shell/GameSystems.h"
 
-#include "app/AppContext.h"
-#include "app/GameSingletons.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
+#include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
+#include "plans/PlanPools.h"
 
 bool StartGameSystems() {
+    InstallBehaviorPoolHooks();
+    InstallPlanPoolHooks();
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/AppContext.h"
-#include "app/GameClock.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
 #include "app/shell/Events.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Splash.h"

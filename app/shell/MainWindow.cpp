@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 #include "app/shell/Events.h"
 
 bool g_ScreenSaverDisabled = false;

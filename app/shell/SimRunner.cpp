@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 
 SimOptions g_SimOptions;
 

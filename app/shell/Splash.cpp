@@ -1,6 +1,6 @@
 #include "app/shell/Splash.h"
 
-#include "app/GameClock.h"
+#include "app/core/GameClock.h"
 #include "app/shell/Events.h"
 #include "frontend/Screen.h"
 #include "render/Presenter.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <new>
 
-#include "app/AppContext.h"
-#include "app/DataPack.h"
-#include "app/GameClock.h"
-#include "app/GameSingletons.h"
-#include "app/GameText.h"
-#include "app/Preferences.h"
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/GameText.h"
+#include "app/core/Preferences.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
 #include "app/shell/FrontEndStates.h"
@@ -58,7 +58,7 @@ bool StartApplication(const std::string& line) {
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
-    InitGraphics();
+    InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});
 
     if (!IsBatchMode()) {
         SDL_ShowWindow(g_MainWindow);

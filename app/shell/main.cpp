@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/core/AppContext.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"

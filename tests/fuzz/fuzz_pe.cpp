@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/PeResources.h"
+#include "app/core/PeResources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PeResourceList list = ReadPeResourcesFromBytes(std::span<const uint8_t>(data, size));

@@ -5,19 +5,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppContext.h"
-#include "app/GameSingletons.h"
-#include "app/PathString.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/PathString.h"
 #include "scene/Sceneman.h"
-#include "tests/support/GameConfigWriter.h"
-#include "tests/support/TempDir.h"
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
 struct Ended {};
 
-testsupport::TempDir& Folder() {
-    static testsupport::TempDir dir;
+writers::TempDir& Folder() {
+    static writers::TempDir dir;
     return dir;
 }
 
@@ -26,9 +26,9 @@ void SetUpOnce() {
     if (done) return;
     done = true;
     const std::filesystem::path data = Folder().Path() / "Data";
-    testsupport::WriteSampleGameConfig(data);
-    testsupport::WriteConfigFile(data, "common.cfg", {});
-    testsupport::WriteConfigFile(data, "none.cfg", {});
+    writers::WriteSampleGameConfig(data);
+    writers::WriteConfigFile(data, "common.cfg", {});
+    writers::WriteConfigFile(data, "none.cfg", {});
     g_AppContext.dataFolder = PathString((data.string() + "\\").c_str());
     g_AppContext.SetMessageSink([](const char*) {});
     g_AppContext.SetEndProcess([](int) { throw Ended{}; });
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();
     if (size < 1) return 0;
     const std::filesystem::path file = Folder().Path() / "Data" / "FUZZ.TXT";
-    testsupport::WriteFileBytes(file, data + 1, size - 1);
+    writers::WriteFileBytes(file, data + 1, size - 1);
     try {
         auto* scene = new Sceneman();
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/PathString.h"
-#include "app/TextTokens.h"
+#include "app/core/PathString.h"
+#include "app/core/TextTokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

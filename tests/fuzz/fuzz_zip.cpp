@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataPack.h"
+#include "app/core/DataPack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataPack::OpenBytes(std::vector<uint8_t>(data, data + size));

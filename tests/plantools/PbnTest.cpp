@@ -5,7 +5,7 @@
 
 #include "plantools/keywords.h"
 #include "plantools/pbn.h"
-#include "tests/support/PlanWords.h"
+#include "tools/writers/PlanWords.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using ortex::tools::PlanHooks;
 using ortex::tools::PlanNode;
 using ortex::tools::PlanOperand;
 using ortex::tools::PlanTree;
-using testsupport::PbnImage;
-using testsupport::PlanWords;
+using writers::PbnImage;
+using writers::PlanWords;
 namespace ids = ortex::node_ids;
 
 struct PbnCase {

@@ -6,15 +6,15 @@
 #include "plantools/SymbolTable.h"
 #include "plantools/Symbols1996.h"
 #include "tests/plantools/SymbolRecords.h"
-#include "tests/support/PlanSymbolFolder.h"
-#include "tests/support/SampleInstall.h"
-#include "tests/support/TempDir.h"
+#include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleInstall.h"
+#include "tools/writers/TempDir.h"
 
 namespace ortex {
 namespace {
 
-using testsupport::TempDir;
-using testsupport::WriteFileText;
+using writers::TempDir;
+using writers::WriteFileText;
 
 using testing::Records;
 using testing::Sym;
@@ -143,7 +143,7 @@ TEST(SymbolTable, HeaderFailures) {
 
 TEST(SymbolTable, LoadsTheSyntheticGameFolder) {
     TempDir dir;
-    testsupport::WritePlanSymbolFiles(dir.Path());
+    writers::WritePlanSymbolFiles(dir.Path());
     SymbolTable table;
     std::string error = "stale";
     cc::OriginalSymbols original;
@@ -215,7 +215,7 @@ TEST(SymbolTable, FindFileNoCase) {
 
 TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
     TempDir dir;
-    testsupport::WritePlanSymbolFiles(dir.Path());
+    writers::WritePlanSymbolFiles(dir.Path());
     SymbolTable missing;
     missing.dialect = 3;
     std::string message;
@@ -229,7 +229,7 @@ TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
         EXPECT_FALSE(load_vocabulary(table, dir.Str(), &error));
         EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
         error.clear();
-        EXPECT_FALSE(fill_vocabulary(table, dir.File(testsupport::kPlanEnumHeaderName), "", "", "", &error));
+        EXPECT_FALSE(fill_vocabulary(table, dir.File(writers::kPlanEnumHeaderName), "", "", "", &error));
         EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
         error.clear();
         EXPECT_FALSE(load_enum_headers(table, dir.Str(), &error));
@@ -350,7 +350,7 @@ TEST(SymbolTable, HeaderFolderScan) {
 
 TEST(SymbolTable, HeaderFolderScanOfAGameFolder) {
     TempDir dir;
-    testsupport::WritePlanSymbolFiles(dir.Path());
+    writers::WritePlanSymbolFiles(dir.Path());
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_enum_headers(table, dir.Str(), &error)) << error;
@@ -393,8 +393,8 @@ namespace ortex {
 namespace {
 
 TEST(SymbolTable, LoadsTheSampleInstallation) {
-    testsupport::TempDir dir;
-    testsupport::WriteSampleInstallation(dir.Path());
+    writers::TempDir dir;
+    writers::WriteSampleInstallation(dir.Path());
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;

@@ -7,8 +7,8 @@
 #include "plantools/Symbols1996.h"
 #include "plantools/vocabulary.h"
 #include "tests/plantools/SymbolRecords.h"
-#include "tests/support/PlanSymbolFolder.h"
-#include "tests/support/TempDir.h"
+#include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/TempDir.h"
 
 namespace ortex::cc {
 namespace {
@@ -264,9 +264,9 @@ TEST(Symbols1996, TrailingIdentifier) {
 }
 
 TEST(Symbols1996, ReadGameFileIgnoresCase) {
-    testsupport::TempDir dir;
-    testsupport::WriteFileText(dir.Path() / "ANIMDATA" / "ANIMASSM.TXT", "anim");
-    testsupport::WriteFileText(dir.Path() / "sndfiles.LST", "snd");
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "ANIMDATA" / "ANIMASSM.TXT", "anim");
+    writers::WriteFileText(dir.Path() / "sndfiles.LST", "snd");
     std::string text = "unchanged";
     EXPECT_TRUE(read_game_file(dir.Str(), "AnimData/Animassm.txt", text));
     EXPECT_EQ(text, "anim");
@@ -282,16 +282,16 @@ TEST(Symbols1996, ReadGameFileIgnoresCase) {
 }
 
 TEST(Symbols1996, FindEntryPrefersExactThenSmallest) {
-    testsupport::TempDir dir;
+    writers::TempDir dir;
     for (const char* name : {"enumids.h", "ENUMIDS.H", "EnumIDs.h"})
-        testsupport::WriteFileText(dir.Path() / name, name);
+        writers::WriteFileText(dir.Path() / name, name);
     EXPECT_EQ(find_entry_nocase(dir.Str(), "enumIDs.h"), "ENUMIDS.H");
     EXPECT_EQ(find_entry_nocase(dir.Str(), "EnumIDs.h"), "EnumIDs.h");
 }
 
 TEST(Symbols1996, LoadFromTheSyntheticFolder) {
-    testsupport::TempDir dir;
-    testsupport::WritePlanSymbolFiles(dir.Path());
+    writers::TempDir dir;
+    writers::WritePlanSymbolFiles(dir.Path());
     for (bool faithful : {false, true}) {
         std::string error;
         const OriginalSymbols symbols = load_symbols_1996(dir.Str(), &error, faithful);
@@ -314,22 +314,22 @@ TEST(Symbols1996, LoadFromTheSyntheticFolder) {
 }
 
 TEST(Symbols1996, MissingFiles) {
-    testsupport::TempDir dir;
-    testsupport::WriteFileText(dir.Path() / "SndFiles.LST", "Hit\r\n");
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "SndFiles.LST", "Hit\r\n");
     std::string error;
     const OriginalSymbols symbols = load_symbols_1996(dir.Str(), &error, false);
     EXPECT_EQ(error, "no enumIDs.h in " + dir.Str());
     EXPECT_EQ(Records(symbols), (std::vector<Sym>{{"id_SND_Hit", 0, "Sndfiles"}}));
     // The error text is never cleared.
-    testsupport::WriteFileText(dir.Path() / "enumids.h", "enum E { A };");
+    writers::WriteFileText(dir.Path() / "enumids.h", "enum E { A };");
     error = "earlier";
     EXPECT_EQ(load_symbols_1996(dir.Str(), &error, false).records.size(), 2u);
     EXPECT_EQ(error, "earlier");
 }
 
 TEST(Symbols1996, DialectDispatch) {
-    testsupport::TempDir dir;
-    testsupport::WriteFileText(dir.Path() / "ENUMIDS.H", "enum E { A };");
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "ENUMIDS.H", "enum E { A };");
     std::string error;
     EXPECT_EQ(load_symbols_1999(dir.Str(), 0, &error).records.size(), 1u);
     EXPECT_FALSE(load_symbols_1999(dir.Str(), 0, &error).image->rows_are_original);
@@ -342,7 +342,7 @@ TEST(Symbols1996, DialectDispatch) {
         EXPECT_THROW(load_symbols_1999(dir.Str(), dialect, nullptr), std::runtime_error);
         EXPECT_THROW(parse_symbol_file(SymbolFiles{}, dialect), std::runtime_error);
     }
-    testsupport::WriteFileText(dir.Path() / "renumids.h", "enum reservedMsgIDs { id_MSG_R };");
+    writers::WriteFileText(dir.Path() / "renumids.h", "enum reservedMsgIDs { id_MSG_R };");
     try {
         load_symbols_1999(dir.Str(), 3, &error);
         ADD_FAILURE();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plantools/vocabulary.h"
-#include "tests/support/TempDir.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -144,9 +144,9 @@ TEST(ParseHeader, FailureKeepsEarlierEnumsAndWorksWithoutErrorText) {
 }
 
 TEST(ParseHeader, ReadsAFileWithCrLf) {
-    testsupport::TempDir dir;
-    testsupport::WriteFileText(dir.File("ENUMIDS.H"),
-                               "// stats\r\nenum StatID {\r\n  Goals,\r\n  Shots = 3\r\n};\r\n");
+    writers::TempDir dir;
+    writers::WriteFileText(dir.File("ENUMIDS.H"),
+                           "// stats\r\nenum StatID {\r\n  Goals,\r\n  Shots = 3\r\n};\r\n");
     Vocabulary v;
     std::string error;
     ASSERT_TRUE(v.parse_header_file(dir.File("ENUMIDS.H"), &error)) << error;
@@ -267,11 +267,11 @@ TEST(Lists, WordsAndPrefixes) {
     v.add_list("M", "header AA_skip\n  AA_Run x\nBB_No\nAA_Walk\n\tAA_Run", {1, "", "AA_"});
     EXPECT_EQ(Members(v, "M"), (MemberList{{"AA_Run", 0}, {"AA_Walk", 1}}));
 
-    testsupport::TempDir dir;
+    writers::TempDir dir;
     std::string error;
     EXPECT_FALSE(v.parse_list_file("N", dir.File("none.lst"), {}, &error));
     EXPECT_EQ(error, "cannot open " + dir.File("none.lst"));
-    testsupport::WriteFileText(dir.File("s.lst"), "Hit1 500\nHit2");
+    writers::WriteFileText(dir.File("s.lst"), "Hit1 500\nHit2");
     EXPECT_TRUE(v.parse_list_file("N", dir.File("s.lst"), {}, &error));
     EXPECT_EQ(Members(v, "N"), (MemberList{{"Hit1", 0}, {"Hit2", 1}}));
 }

@@ -12,8 +12,8 @@
 #include "tests/scene/SceneFixture.h"
 
 using namespace scenetest;
-using testsupport::ObjectBlock;
-using testsupport::WriteFileText;
+using writers::ObjectBlock;
+using writers::WriteFileText;
 
 namespace {
 
@@ -89,11 +89,11 @@ class KeywordIdTest : public SceneTest, public ::testing::WithParamInterface<Key
 TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
     const KeywordIds& k = GetParam();
     Sceneman& scene = MakeEmptyScene();
-    testsupport::WriteConfigFile(dataDir, "one.cfg", {{k.keyword, "First"}});
+    writers::WriteConfigFile(dataDir, "one.cfg", {{k.keyword, "First"}});
     ASSERT_TRUE(scene.ReadObjectDefinitionFile("one.cfg"));
     ASSERT_NE(scene.GetObject(k.first), nullptr);
     EXPECT_EQ(scene.GetObject(k.first)->GetName(), "First");
-    testsupport::WriteConfigFile(dataDir, "two.cfg", {{k.keyword, "Second"}});
+    writers::WriteConfigFile(dataDir, "two.cfg", {{k.keyword, "Second"}});
     if (k.second < 0) {
         EXPECT_EQ(FatalOf([&] { scene.ReadObjectDefinitionFile("two.cfg"); }),
                   std::string("Error: Too many ") + k.keyword + " objects!");
@@ -162,10 +162,9 @@ TEST_F(ConfigTest, TeamRowsTakeTheRatingSetOfTheDifficulty) {
     };
     for (const Case c : {Case{0, 3, 10}, Case{1, 3, 20}, Case{2, 3, 30}, Case{2, 1, 10}, Case{1, 2, 20}}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", sets " << c.setsInFile);
-        testsupport::WriteSampleGameConfig(dataDir);
-        testsupport::WriteTeamFile(
-            dataDir, "HOMERS.TEM",
-            testsupport::TeamFileFixture{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
+        writers::WriteSampleGameConfig(dataDir);
+        writers::WriteTeamFile(dataDir, "HOMERS.TEM",
+                               writers::TeamFileFixture{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
         Sceneman& scene = MakeScene();
         ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
         ASSERT_TRUE(scene.InitSceneman("game.cfg"));
@@ -192,7 +191,7 @@ TEST_F(ConfigTest, FixedPlanRatingAliasesApplyOnlyWithFixedPlans) {
     for (bool fixed : {true, false}) {
         g_FixedPlans = fixed;
         Sceneman& scene = MakeEmptyScene();
-        testsupport::WriteConfigFile(
+        writers::WriteConfigFile(
             dataDir, "rated.cfg",
             {{"God",
               "Rated",
@@ -231,7 +230,7 @@ TEST_F(ConfigTest, SecondDefineObjectDiscardsTheFirstAndNameEndsMotionParams) {
 }
 
 TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
-    testsupport::WriteSampleGameConfig(dataDir);
+    writers::WriteSampleGameConfig(dataDir);
     WriteFileText(dataDir / "game.cfg", "Environment ARENA1.ENV\r\nHomeTeam = HOMERS.TEM\r\n");
     Sceneman& scene = MakeScene();
     EXPECT_FALSE(scene.InitSceneman("game.cfg"));
@@ -244,10 +243,9 @@ TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
 }
 
 TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
-    testsupport::WriteSampleGameConfig(dataDir);
+    writers::WriteSampleGameConfig(dataDir);
     const std::string longName(60, 'N');
-    testsupport::WriteTeamFile(dataDir, "HOMERS.TEM",
-                               testsupport::TeamFileFixture{longName, std::string(40, 'E')});
+    writers::WriteTeamFile(dataDir, "HOMERS.TEM", writers::TeamFileFixture{longName, std::string(40, 'E')});
     Sceneman& scene = MakeScene();
     const TeamRecord* entry = scene.GetCatalog()->Get(0);
     ASSERT_NE(entry, nullptr);
@@ -257,14 +255,13 @@ TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
 }
 
 TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
-    testsupport::WriteSampleGameConfig(dataDir);
+    writers::WriteSampleGameConfig(dataDir);
     std::vector<std::string> names;
     for (int i = 0; i < 31; ++i) {
         names.push_back("T" + std::to_string(i) + ".TEM");
-        testsupport::WriteTeamFile(dataDir, names.back(),
-                                   testsupport::TeamFileFixture{"Team_" + std::to_string(i)});
+        writers::WriteTeamFile(dataDir, names.back(), writers::TeamFileFixture{"Team_" + std::to_string(i)});
     }
-    testsupport::WriteTeamsCat(dataDir, names);
+    writers::WriteTeamsCat(dataDir, names);
     Sceneman& scene = MakeScene();
     EXPECT_EQ(scene.GetCatalog()->Count(), 30);
     EXPECT_STREQ(scene.GetCatalog()->Get(29)->teamName, "Team 29");
@@ -284,7 +281,7 @@ struct Refusal {
 class RefusalTest : public SceneTest, public ::testing::WithParamInterface<Refusal> {};
 
 std::string Blocks(const std::vector<ObjectBlock>& blocks) {
-    return testsupport::ObjectBlocksText(blocks);
+    return writers::ObjectBlocksText(blocks);
 }
 
 std::string RampsText(int n) {
@@ -294,7 +291,7 @@ std::string RampsText(int n) {
 }
 
 std::string TeamWithBlock3(const char* type) {
-    std::string text = testsupport::TeamFileText({});
+    std::string text = writers::TeamFileText({});
     // Turn the fourth block (the first bench dromer) into another type.
     const std::string from = "DefineObject type = Dromer modfile = null name = Dromer_3";
     text.replace(text.find(from), from.size(),
@@ -303,7 +300,7 @@ std::string TeamWithBlock3(const char* type) {
 }
 
 std::string TeamWithoutRok() {
-    std::string text = testsupport::TeamFileText({});
+    std::string text = writers::TeamFileText({});
     return text.substr(0, text.find("DefineObject type = Rok"));
 }
 
@@ -408,9 +405,9 @@ TEST_F(ConfigTest, CatalogRefusals) {
                "team definition file could not be opened while building catalog MISSING.TEM!"},
           Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"},
           Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!"}}) {
-        testsupport::WriteSampleGameConfig(dataDir);
-        testsupport::WriteConfigFile(dataDir, "NOHEAD.TEM", {{"Dromer", "D"}});
-        testsupport::WriteTeamsCat(dataDir, c.entries);
+        writers::WriteSampleGameConfig(dataDir);
+        writers::WriteConfigFile(dataDir, "NOHEAD.TEM", {{"Dromer", "D"}});
+        writers::WriteTeamsCat(dataDir, c.entries);
         EXPECT_EQ(FatalOf([&] { MakeScene(); }), c.message);
     }
 }
@@ -420,7 +417,7 @@ TEST_F(ConfigTest, CatalogRefusals) {
 namespace {
 
 TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
-    testsupport::WriteFileText(
+    writers::WriteFileText(
         dataDir / "quobe.ini",
         "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
     Sceneman& scene = MakeScene();
@@ -436,7 +433,7 @@ TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
 }
 
 TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
-    testsupport::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
+    writers::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
     EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 11.0f);

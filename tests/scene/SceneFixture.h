@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/GameClock.h"
-#include "app/GameSingletons.h"
-#include "app/PathString.h"
-#include "plans/Interactor.h"
-#include "plans/PlanRuntime.h"
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/PathString.h"
+#include "plans/base/Interactor.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
-#include "tests/support/GameConfigWriter.h"
-#include "tests/support/TempDir.h"
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/TempDir.h"
 
 namespace scenetest {
 
@@ -145,7 +145,7 @@ protected:
     // The scene manager in its singleton slot, over the sample files unless
     // the test wrote its own catalog.
     Sceneman& MakeScene() {
-        if (!std::filesystem::exists(dataDir / "teams.cat")) testsupport::WriteSampleGameConfig(dataDir);
+        if (!std::filesystem::exists(dataDir / "teams.cat")) writers::WriteSampleGameConfig(dataDir);
         auto* scene = new Sceneman();
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
         return *scene;
@@ -154,8 +154,8 @@ protected:
     // A scene with its tables set up but no configuration read.
     Sceneman& MakeEmptyScene() {
         Sceneman& scene = MakeScene();
-        testsupport::WriteConfigFile(dataDir, "empty.cfg", {});
-        testsupport::WriteConfigFile(dataDir, "common.cfg", {});
+        writers::WriteConfigFile(dataDir, "empty.cfg", {});
+        writers::WriteConfigFile(dataDir, "common.cfg", {});
         scene.InitSceneman("empty.cfg");
         return scene;
     }
@@ -180,7 +180,7 @@ protected:
         return "(no fatal error)";
     }
 
-    testsupport::TempDir tmp;
+    writers::TempDir tmp;
     std::filesystem::path dataDir;
 
 private:

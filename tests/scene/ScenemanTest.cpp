@@ -246,10 +246,10 @@ void WriteBubbles(const std::filesystem::path& dataDir) {
                    "SetCollisionObject type = MultiplierBubble component = -2 radius = 1 centroid = ") +
                centre;
     };
-    testsupport::WriteConfigFile(dataDir, "bubbles.cfg",
-                                 {{"Multiplier", "M0", "null", {bubble("0 0 0")}},
-                                  {"Multiplier", "M1", "null", {bubble("1.5 0 0")}},
-                                  {"Multiplier", "M2", "null", {bubble("10 0 0")}}});
+    writers::WriteConfigFile(dataDir, "bubbles.cfg",
+                             {{"Multiplier", "M0", "null", {bubble("0 0 0")}},
+                              {"Multiplier", "M1", "null", {bubble("1.5 0 0")}},
+                              {"Multiplier", "M2", "null", {bubble("10 0 0")}}});
 }
 
 TEST_F(ScenemanTest, OnlyTheFirstFiringCollisionInteractorOfAListFires) {
@@ -287,10 +287,10 @@ TEST_F(ScenemanTest, SpheresThatOnlyTouchDoNotIntersect) {
         return std::string("SetCollisionObject type = HurdleBubble component = -2 radius = 1 centroid = ") +
                centre;
     };
-    testsupport::WriteConfigFile(dataDir, "touch.cfg",
-                                 {{"Hurdle", "H0", "null", {bubble("0 0 0")}},
-                                  {"Hurdle", "H1", "null", {bubble("2 0 0")}},
-                                  {"Hurdle", "H2", "null", {bubble("0 1.999 0")}}});
+    writers::WriteConfigFile(dataDir, "touch.cfg",
+                             {{"Hurdle", "H0", "null", {bubble("0 0 0")}},
+                              {"Hurdle", "H1", "null", {bubble("2 0 0")}},
+                              {"Hurdle", "H2", "null", {bubble("0 1.999 0")}}});
     ASSERT_TRUE(scene.ReadObjectDefinitionFile("touch.cfg"));
     EXPECT_FALSE(BoundBubble::SpheresIntersect(*scene.PeekColObj(88), *scene.PeekColObj(89)));
     EXPECT_TRUE(BoundBubble::SpheresIntersect(*scene.PeekColObj(88), *scene.PeekColObj(90)));

@@ -1,0 +1,110 @@
+#pragma once
+// The one application object: folders, application state, window readiness and
+// focus, the window title, and the two reporters through which every subsystem
+// reports a message or a fatal error.
+#include <cstdint>
+#include <string>
+
+#include "app/core/GameText.h"
+#include "app/core/PathString.h"
+
+#if defined(__GNUC__)
+#define YRRA_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define YRRA_PRINTF_FORMAT(fmt, first)
+#endif
+
+// Application states (AppState) that code outside the front end names.
+enum : int32_t {
+    kAppStateLobby = 3,
+    kAppStateStartMatch = 14,
+    kAppStateMatch = 15,
+    kAppStateQuitConfirm = 22,
+};
+
+class AppContext {
+public:
+    // Shows one reported message (replaces the message box or the console line).
+    using ShowMessageFn = void (*)(const char* message);
+    // Ends the process with an exit code. The program's own never returns; a
+    // test's may throw to get back to the test.
+    using EndProcessFn = void (*)(int exitCode);
+
+    AppContext() = default;
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Formats and shows a message; the program goes on. Returns the text shown.
+    const char* ReportMessage(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
+    // Formats and shows a fatal error, then ends the process: exit code 3 in
+    // batch mode; otherwise through Quit once the window is bound, and with
+    // exit code 1 when there is no exit callback yet.
+    [[noreturn]] void ReportError(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
+    // ReportError with a text id of the original executable (a value up to
+    // 0xFFFF) or a plain text. The text is shown as it is, never used as a format.
+    [[noreturn]] void ReportErrorText(const char* textOrId);
+    void ShowMessage(const char* message);
+
+    void BindWindow(bool windowReady, void (*initCallback)(bool), void (*exitCallback)());
+    // Runs the exit callback when one is set; returns when none is set.
+    void Quit();
+
+    // Test hooks. Both return the hook they replace; null restores the default.
+    ShowMessageFn SetMessageSink(ShowMessageFn sink);
+    EndProcessFn SetEndProcess(EndProcessFn endProcess);
+    [[noreturn]] void EndProcess(int exitCode);
+
+    PathString dataFolder;
+    PathString menuArtFolder;
+    PathString animFolder;
+    PathString modelFolder;
+    PathString plansFolder;
+    PathString soundsFolder;
+    PathString texturesFolder;
+    float lightAngles[3] = {0, 0, 0};
+    int32_t frameRate = 0;
+    bool windowReady = false;
+    int32_t appState = kAppStateLobby;
+    bool hasFocus = false;
+    uint16_t savedMatchState = 1;
+    int32_t screenSaverState = 1;
+    PathString windowTitle;
+    GameTextTable texts{2};
+    PathString messageBuffer;
+    void (*exitCallback)() = nullptr;
+
+private:
+    ShowMessageFn m_messageSink = nullptr;
+    EndProcessFn m_endProcess = nullptr;
+};
+
+// Defined with the singleton table, whose source unit fixes its place in the
+// order of static construction and destruction.
+extern AppContext g_AppContext;
+
+// The batch simulation is running: reporters print to standard output and
+// fatal errors end with exit code 3. Set by the batch runner's argument parser.
+bool IsBatchMode();
+void SetBatchMode(bool on);
+
+// The application state seen by the last run of the application-state handler.
+extern int32_t g_PreviousAppState;
+
+// The command-line switches "-f"/"-w", "-m" and "-s".
+extern bool g_FullScreen;
+extern bool g_KeepDromeShaded;
+extern bool g_SoundOffSwitch;
+
+// The main window, null before it is created and after it is destroyed. Kept
+// here so that the layers that draw into it need not know the shell.
+struct SDL_Window;
+extern SDL_Window* g_MainWindow;
+
+// Shows SDL's last error text as a message.
+void ReportSdlError();
+
+// The command line as one text, kept by the start-up.
+extern std::string g_CommandLine;
+inline const std::string& GetAppCommandLine() {
+    return g_CommandLine;
+}

@@ -1,0 +1,85 @@
+#include "app/core/FileStream.h"
+
+#include <SDL3/SDL_iostream.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/core/FileSystem.h"
+
+FileStream::~FileStream() {
+    Close();
+}
+
+bool FileStream::Open(const char* path, int mode) {
+    Close();
+    std::string resolved = ResolveBackslashPath(path);
+    switch (mode) {
+        case kCreate:
+            m_handle = SDL_IOFromFile(resolved.c_str(), "w+b");
+            break;
+        case kUpdate:
+            m_handle = SDL_IOFromFile(resolved.c_str(), "r+b");
+            if (m_handle == nullptr) m_handle = SDL_IOFromFile(resolved.c_str(), "w+b");
+            break;
+        default:
+            m_handle = SDL_IOFromFile(resolved.c_str(), "rb");
+            break;
+    }
+    return m_handle != nullptr;
+}
+
+size_t FileStream::Read(void* buffer, size_t count) {
+    if (m_handle == nullptr || count == 0) return 0;
+    return SDL_ReadIO(m_handle, buffer, count);
+}
+
+size_t FileStream::Write(const void* buffer, size_t count) {
+    if (m_handle == nullptr || count == 0) return 0;
+    return SDL_WriteIO(m_handle, buffer, count);
+}
+
+int64_t FileStream::Seek(int64_t offset, int origin) {
+    if (m_handle == nullptr) return -1;
+    SDL_IOWhence whence = SDL_IO_SEEK_SET;
+    if (origin == kFromCurrent) whence = SDL_IO_SEEK_CUR;
+    if (origin == kFromEnd) whence = SDL_IO_SEEK_END;
+    return SDL_SeekIO(m_handle, offset, whence);
+}
+
+int FileStream::ReadLine(const char** line) {
+    std::memset(m_line, 0, sizeof m_line);
+    int length = 0;
+    char c;
+    while (length < kLineMax && Read(&c, 1) == 1) {
+        if (c == '\r' || c == '\n') {
+            // Swallow the whole run of line ends and give back the first byte of
+            // the next line.
+            while (Read(&c, 1) == 1) {
+                if (c != '\r' && c != '\n') {
+                    Seek(-1, kFromCurrent);
+                    break;
+                }
+            }
+            break;
+        }
+        m_line[length++] = c;
+    }
+    m_line[length] = '\0';
+    if (line != nullptr) *line = m_line;
+    return length;
+}
+
+void FileStream::Close() {
+    if (m_handle != nullptr) {
+        SDL_CloseIO(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+bool FileStream::CloseWithResult() {
+    if (m_handle == nullptr) return false;
+    bool ok = SDL_CloseIO(m_handle);
+    m_handle = nullptr;
+    return ok;
+}

@@ -1,0 +1,153 @@
+#include "app/core/GameClock.h"
+
+#include <SDL3/SDL_timer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/AppContext.h"
+
+namespace {
+
+constexpr int64_t kFrameNs = 33333333;
+constexpr int64_t kResyncNs = 1000000000;
+constexpr uint32_t kRateIntervalMs = 5000;
+constexpr int kOverheadSamples = 10000;
+
+int64_t RealSteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::function<int64_t()> g_SteadyClockSource;
+std::function<void(int64_t)> g_PreciseSleep;
+std::function<int64_t()> g_SystemTimeSource;
+std::function<void()> g_GameFrameCallback;
+
+int64_t g_ProgramStartTime = RealSteadyNs();
+bool g_FixedClockEnabled = false;
+int32_t g_FixedClockMs = 0;
+int64_t g_FramePacerTarget = 0;
+FpsCounter g_FpsCounter;
+char g_FpsText[100] = {};
+int32_t g_LastFrameRate = 0;
+
+int64_t ReadSteadyClockNs() {
+    return g_SteadyClockSource ? g_SteadyClockSource() : RealSteadyNs();
+}
+
+int32_t GetGameTimeMs() {
+    if (g_FixedClockEnabled) return g_FixedClockMs;
+    return static_cast<int32_t>((ReadSteadyClockNs() - g_ProgramStartTime) / 1000000);
+}
+
+void WaitForNextFrame() {
+    int64_t now = ReadSteadyClockNs();
+    int64_t target = (g_FramePacerTarget != 0 ? g_FramePacerTarget : now) + kFrameNs;
+    g_FramePacerTarget = target;
+    if (now > target + kResyncNs) {
+        g_FramePacerTarget = now;
+        return;
+    }
+    if (target > now) {
+        if (g_PreciseSleep) {
+            g_PreciseSleep(target - now);
+        } else {
+            SDL_DelayPrecise(static_cast<Uint64>(target - now));
+        }
+    }
+}
+
+WallClockTime GetWallClockTime() {
+    int64_t t;
+    if (g_SystemTimeSource) {
+        t = g_SystemTimeSource();
+    } else {
+        using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+        t = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
+    int64_t seconds = t / 10000000;
+    int64_t milliseconds = t / 10000 - seconds * 1000;
+    return {static_cast<int32_t>(seconds), static_cast<int32_t>(milliseconds), 0};
+}
+
+int32_t GetLoadTimerMs() {
+    return 0;
+}
+
+// Times kOverheadSamples increments of one count, each with its clock reading,
+// and leaves the counter cleared.
+double FpsCounter::MeasureCountOverhead(uint32_t FpsCounter::*count) {
+    int32_t a = GetGameTimeMs();
+    for (int i = 0; i < kOverheadSamples; ++i) {
+        ++(this->*count);
+        (void)ReadSteadyClockNs();
+    }
+    int32_t b = GetGameTimeMs();
+    double result = static_cast<double>(b - a) / (this->*count);
+    drawnFrames = steps = timedSections = 0;
+    startMs = 0;
+    drawTimeTotal = updateTimeTotal = 0.0;
+    return result;
+}
+
+double FpsCounter::MeasureBlitOverhead() {
+    return MeasureCountOverhead(&FpsCounter::steps);
+}
+
+double FpsCounter::MeasureFrameOverhead() {
+    return MeasureCountOverhead(&FpsCounter::timedSections);
+}
+
+double FpsCounter::CountFrame() {
+    ++timedSections;
+    uint32_t t = static_cast<uint32_t>(GetGameTimeMs());
+    if (!enabled || t - startMs < kRateIntervalMs) return 0.0;
+
+    // With no frame drawn in the interval there is no rate to give; the interval
+    // starts again all the same.
+    double rate = 0.0;
+    int64_t c = static_cast<int64_t>(drawnFrames) - 1;
+    if (c > 0) {
+        double secondsPerFrame = (static_cast<double>(t - startMs) - steps * stepOverheadMs -
+                                  timedSections * sectionOverheadMs - c * drawOverheadMs) /
+                                 static_cast<double>(c) * 0.001;
+        // Overheads measured larger than the interval give a negative rate, shown as it is; only a
+        // zero time per frame has no rate.
+        if (std::isfinite(secondsPerFrame) && secondsPerFrame != 0.0) {
+            rate = 1.0 / secondsPerFrame;
+            double rounded = std::floor(rate + 0.5);
+            g_LastFrameRate = rounded >= 2147483647.0    ? 2147483647
+                              : rounded <= -2147483648.0 ? INT32_MIN
+                                                         : static_cast<int32_t>(rounded);
+            g_AppContext.frameRate = g_LastFrameRate;
+            std::memset(g_FpsText, 0, sizeof g_FpsText);
+            std::snprintf(g_FpsText, sizeof g_FpsText, "FPS %02d BLIT", g_LastFrameRate);
+        }
+    }
+    drawnFrames = steps = timedSections = 0;
+    drawTimeTotal = updateTimeTotal = 0.0;
+    startMs = static_cast<uint32_t>(GetGameTimeMs());
+    return rate;
+}
+
+void FpsCounter::Start() {
+    if (!enabled) return;
+    stepOverheadMs = MeasureBlitOverhead();
+    sectionOverheadMs = MeasureFrameOverhead();
+    std::memset(g_FpsText, 0, sizeof g_FpsText);
+    std::snprintf(g_FpsText, sizeof g_FpsText, "FPS %02d", 30);
+    ++steps;
+    drawOverheadMs = 0.0;
+    startMs = static_cast<uint32_t>(GetGameTimeMs());
+    for (int i = 0; i < 2; ++i) {
+        if (g_GameFrameCallback) g_GameFrameCallback();
+    }
+    CountFrame();
+    enabled = false;
+}

@@ -1,0 +1,177 @@
+#include "app/core/IniFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/PathString.h"
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A header is "[name]" once trimmed; name is the trimmed text inside.
+bool SectionName(const std::string& line, std::string& name) {
+    const std::string t = TrimBlanks(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    name = TrimBlanks(std::string_view(t).substr(1, t.size() - 2));
+    return true;
+}
+
+bool KeyOf(const std::string& line, std::string& key) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = TrimBlanks(std::string_view(line).substr(0, eq));
+    return true;
+}
+
+bool Same(const std::string& a, std::string_view b) {
+    return EqualsNoCase(a, b);
+}
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::vector<std::string> IniFile::ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string text;
+    if (!ReadWholeFile(path, text)) return lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+IniFileLocation IniFile::Locate(const std::vector<std::string>& lines, std::string_view section,
+                                std::string_view key) {
+    IniFileLocation loc;
+    std::string name;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (SectionName(lines[i], name)) {
+            // Only the first section of a name counts.
+            if (loc.sectionFound) break;
+            if (Same(name, section)) {
+                loc.sectionFound = true;
+                loc.sectionLine = i;
+                loc.insertAt = i + 1;
+            }
+        } else if (loc.sectionFound) {
+            if (!TrimBlanks(lines[i]).empty()) loc.insertAt = i + 1;
+            if (KeyOf(lines[i], name) && Same(name, key)) {
+                loc.keyFound = true;
+                loc.keyLine = i;
+                break;
+            }
+        }
+    }
+    return loc;
+}
+
+std::optional<std::string> IniFile::Find(const std::string& path, std::string_view section,
+                                         std::string_view key) {
+    const auto lines = ReadLines(path);
+    const auto loc = Locate(lines, section, key);
+    if (!loc.keyFound) return std::nullopt;
+    const std::string& line = lines[loc.keyLine];
+    return TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
+}
+
+int32_t IniFile::GetInt(const std::string& path, std::string_view section, std::string_view key,
+                        int32_t defaultValue) {
+    const auto value = Find(path, section, key);
+    if (!value) return defaultValue;
+    // Leading blanks, a sign and digits; no digits gives 0 and values beyond
+    // the 32-bit range give its limit.
+    long long n = std::strtoll(value->c_str(), nullptr, 10);
+    if (n > INT32_MAX) n = INT32_MAX;
+    if (n < 0) n = 0;
+    return int32_t(n);
+}
+
+std::string IniFile::GetString(const std::string& path, std::string_view section, std::string_view key,
+                               std::string_view defaultValue) {
+    const auto value = Find(path, section, key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    auto lines = ReadLines(path);
+    const auto loc = Locate(lines, section, key);
+    std::string line = std::string(key) + "=" + std::string(value);
+    if (loc.keyFound) {
+        lines[loc.keyLine] = std::move(line);
+    } else if (loc.sectionFound) {
+        lines.insert(lines.begin() + std::ptrdiff_t(loc.insertAt), std::move(line));
+    } else {
+        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(std::move(line));
+    }
+
+    // Renaming over a file ignores its permissions; a file that could not be
+    // opened for writing stays as it is.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
+        return false;
+
+    const std::string temp = path + ".tmp";
+    bool ok;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const auto& l : lines) out << l << "\r\n";
+        out.flush();
+        ok = bool(out);
+    }
+    if (ok) {
+        std::filesystem::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
+}
+
+std::string QuobeIniPath() {
+    const PathString path = MakeDataPath(g_AppContext.dataFolder, "quobe.ini");
+    return ResolveBackslashPath(path.c_str());
+}
+
+int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue) {
+    return IniFile::GetInt(QuobeIniPath(), section, key, defaultValue);
+}
+
+std::string ReadIniString(const char* section, const char* key, const char* defaultValue) {
+    return IniFile::GetString(QuobeIniPath(), section, key, defaultValue ? defaultValue : "");
+}
+
+bool WriteIniInt(const char* section, const char* key, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WriteIniString(section, key, text);
+}
+
+bool WriteIniString(const char* section, const char* key, const char* value) {
+    if (IsBatchMode()) return false;
+    return IniFile::SetValue(QuobeIniPath(), section, key, value ? value : "");
+}

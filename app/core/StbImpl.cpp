@@ -1,0 +1,32 @@
+// The one translation unit that compiles stb_image; everything else includes
+// the header only. The program uses its raw-deflate inflater for the data pack
+// and its decoders for PNG, JPEG and BMP images.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <climits>
+#include <vector>
+
+#include "app/core/RawInflate.h"
+
+int InflateRaw(std::span<const uint8_t> in, std::span<uint8_t> out) {
+    // The inflater refuses to decode a code once fewer than 16 bits of input
+    // are left, even when the code is shorter, so a stream whose last code
+    // sits in its final two bytes would fail. Zero bytes behind the stream
+    // give it that look-ahead; a stream that ends early could take them for
+    // data, so the bits it used are counted and may not reach into them. The
+    // inflater never loads more than 32 bits ahead of what it has used, so on
+    // a complete stream it never reaches the end of eight bytes.
+    constexpr size_t kPadding = 8;
+    if (out.size() > INT_MAX || in.size() > INT_MAX - kPadding) return -1;
+    std::vector<stbi_uc> input(in.begin(), in.end());
+    input.resize(in.size() + kPadding, 0);
+    stbi__zbuf z;
+    z.zbuffer = input.data();
+    z.zbuffer_end = input.data() + input.size();
+    if (!stbi__do_zlib(&z, reinterpret_cast<char*>(out.data()), static_cast<int>(out.size()), 0, 0))
+        return -1;
+    const uint64_t bitsUsed = uint64_t(z.zbuffer - input.data()) * 8 - uint64_t(z.num_bits);
+    if (z.zbuffer == z.zbuffer_end || bitsUsed > uint64_t(in.size()) * 8) return -1;
+    return static_cast<int>(z.zout - z.zout_start);
+}

@@ -1,0 +1,3 @@
+#include "scene/GamePools.h"
+
+GamePoolHooks g_GamePoolHooks;

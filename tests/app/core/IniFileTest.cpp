@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/GameOptions.h"
+#include "app/core/IniFile.h"
+#include "tools/writers/SettingsFiles.h"
+#include "tools/writers/TempDir.h"
+
+using namespace writers;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    auto b = ReadFileBytes(p);
+    return {b.begin(), b.end()};
+}
+
+}  // namespace
+
+struct IniRead {
+    const char* what;
+    const char* file;
+    const char* section;
+    const char* key;
+    int32_t expected;  // GetInt with default 99
+};
+
+void PrintTo(const IniRead& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class IniFileRead : public testing::TestWithParam<IniRead> {};
+
+TEST_P(IniFileRead, GetInt) {
+    TempDir dir;
+    WriteFileText(dir.Path() / "quobe.ini", GetParam().file);
+    EXPECT_EQ(IniFile::GetInt(dir.File("quobe.ini"), GetParam().section, GetParam().key, 99),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileRead,
+    testing::Values(
+        IniRead{"plain", "[Options]\nDifficulty=2\n", "Options", "Difficulty", 2},
+        IniRead{"blanks and case", " [ options ]\t\n  difficulty\t =  2 \r\n", "Options", "Difficulty", 2},
+        IniRead{"CR LF lines", "[Options]\r\nBrutality=0\r\nDifficulty=2\r\n", "Options", "Difficulty", 2},
+        IniRead{"second section never read", "[Options]\n[Misc]\n[Options]\nDifficulty=2\n", "Options",
+                "Difficulty", 99},
+        IniRead{"key of another section", "[Misc]\nDifficulty=2\n[Options]\n", "Options", "Difficulty", 99},
+        IniRead{"key before any section", "Difficulty=2\n[Options]\n", "Options", "Difficulty", 99},
+        IniRead{"word without equals sign", "[Options]\nDifficulty\n", "Options", "Difficulty", 99},
+        IniRead{"longer key is another key", "[Options]\nDifficultyX=2\n", "Options", "Difficulty", 99},
+        IniRead{"negative reads as 0", "[Options]\nDifficulty=-3\n", "Options", "Difficulty", 0},
+        IniRead{"letters read as 0", "[Options]\nDifficulty=hard\n", "Options", "Difficulty", 0},
+        IniRead{"empty value reads as 0", "[Options]\nDifficulty=\n", "Options", "Difficulty", 0},
+        IniRead{"digits up to the first other character", "[Options]\nPeriodLength=1200ms\n", "Options",
+                "PeriodLength", 1200},
+        IniRead{"beyond 32 bits gives the limit", "[Options]\nPeriodLength=99999999999999\n", "Options",
+                "PeriodLength", 2147483647},
+        IniRead{"missing section", "[Misc]\nInstallLevel=1\n", "Options", "Difficulty", 99},
+        IniRead{"empty file", "", "Options", "Difficulty", 99}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+struct IniWrite {
+    const char* what;
+    const char* before;  // null: no file
+    const char* after;
+};
+
+void PrintTo(const IniWrite& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class IniFileWrite : public testing::TestWithParam<IniWrite> {};
+
+TEST_P(IniFileWrite, SetValue) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    if (GetParam().before) WriteFileText(ini, GetParam().before);
+    ASSERT_TRUE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(ReadText(ini), GetParam().after);
+    EXPECT_FALSE(fs::exists(dir.Path() / "quobe.ini.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileWrite,
+    testing::Values(IniWrite{"no file", nullptr, "[Options]\r\nDifficulty=2\r\n"},
+                    IniWrite{"behind the last key, before a trailing blank line",
+                             "[Options]\nBrutality=1\n\n[Misc]\nA=1\n",
+                             "[Options]\r\nBrutality=1\r\nDifficulty=2\r\n\r\n[Misc]\r\nA=1\r\n"},
+                    IniWrite{"replaces the key line only",
+                             " [ options ]\n difficulty = 1 ; old\nBrutality = 1\n",
+                             " [ options ]\r\nDifficulty=2\r\nBrutality = 1\r\n"},
+                    IniWrite{"missing section appended behind a blank line", "[Misc]\nA=1",
+                             "[Misc]\r\nA=1\r\n\r\n[Options]\r\nDifficulty=2\r\n"},
+                    IniWrite{"no second blank line", "[Misc]\r\nA=1\r\n\r\n",
+                             "[Misc]\r\nA=1\r\n\r\n[Options]\r\nDifficulty=2\r\n"},
+                    IniWrite{"into the first of two sections", "[Options]\nA=1\n[Options]\nDifficulty=0\n",
+                             "[Options]\r\nA=1\r\nDifficulty=2\r\n[Options]\r\nDifficulty=0\r\n"},
+                    IniWrite{"comments kept, behind the header", "; settings\n[Options]\n\n; end\n",
+                             "; settings\r\n[Options]\r\n\r\n; end\r\nDifficulty=2\r\n"},
+                    IniWrite{"header only", "[Options]", "[Options]\r\nDifficulty=2\r\n"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(IniFile, TrimAndCompare) {
+    EXPECT_EQ(TrimBlanks(" \t\r a b \r\t "), "a b");
+    EXPECT_EQ(TrimBlanks(" \t\r"), "");
+    EXPECT_TRUE(EqualsNoCase("Options", "oPTIONS"));
+    EXPECT_FALSE(EqualsNoCase("Options", "Option"));
+}
+
+TEST(IniFile, FailedWriteLeavesTheFileWhole) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    WriteFileText(ini, "[Options]\nDifficulty=1\n");
+    fs::create_directory(dir.Path() / "quobe.ini.tmp");  // the temporary file cannot be made
+    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=1\n");
+}
+
+TEST(IniFile, ReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    WriteFileText(ini, "[Options]\nDifficulty=1\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (std::fstream(ini, std::ios::in | std::ios::out))
+        GTEST_SKIP() << "file permissions do not bind this user";
+    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=1\n");
+}
+
+class QuobeIni : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_dir.Path() / "DATA");
+        g_AppContext.dataFolder = PathString((m_dir.Str() + "/Data\\").c_str());
+    }
+    void TearDown() override {
+        g_AppContext.dataFolder.Clear();
+        SetBatchMode(false);
+    }
+    TempDir m_dir;
+};
+
+TEST_F(QuobeIni, ReadAndWrittenUnderTheNameFoundOnDisk) {
+    const fs::path ini = m_dir.Path() / "DATA" / "QUOBE.INI";
+    WriteFileText(ini, "[OPTIONS]\nDIFFICULTY=0\n");
+    EXPECT_EQ(ReadIniInt("Options", "Difficulty", 1), 0);
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
+    EXPECT_TRUE(WriteIniString("Misc", "Potatoe", "1"));
+    EXPECT_EQ(ReadText(ini), "[OPTIONS]\r\nDifficulty=2\r\n\r\n[Misc]\r\nPotatoe=1\r\n");
+    EXPECT_EQ(ReadIniString("Misc", "Potatoe", "0"), "1");
+    EXPECT_EQ(fs::directory_iterator(m_dir.Path() / "DATA")->path().filename(), "QUOBE.INI");
+}
+
+TEST_F(QuobeIni, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
+    EXPECT_EQ(ReadIniInt("Graphics", "ShadowSoftness", 12), 12);
+    EXPECT_EQ(ReadIniString("Gamepad", "A", "Attack"), "Attack");
+    EXPECT_TRUE(WriteIniInt("Keys", "Forward", -38));
+    EXPECT_EQ(ReadText(m_dir.Path() / "DATA" / "quobe.ini"), "[Keys]\r\nForward=-38\r\n");
+}
+
+TEST_F(QuobeIni, NothingIsWrittenInBatchMode) {
+    SetBatchMode(true);
+    EXPECT_FALSE(WriteIniInt("Options", "Difficulty", 2));
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "DATA" / "quobe.ini"));
+}
+
+TEST_F(QuobeIni, GameOptions) {
+    WriteFileText(m_dir.Path() / "DATA" / "quobe.ini", "[Misc]\nInstallLevel=2\n");
+    GameOptions options;
+    EXPECT_EQ(options.installLevel, 2);
+    EXPECT_EQ(options.GetDifficulty(), 1);
+    EXPECT_EQ(options.GetBrutality(), 1);
+    EXPECT_EQ(options.GetSfxVolume(), 7);
+    EXPECT_EQ(options.GetMusicVolume(), 4);
+    EXPECT_EQ(options.GetScreenSize(), 6);
+    EXPECT_EQ(options.GetPeriodLength(), 300000);
+    EXPECT_TRUE(options.SetSfxVolume(3));
+    EXPECT_TRUE(options.SetPeriodLength(120000));
+    EXPECT_EQ(options.GetSfxVolume(), 3);
+    EXPECT_EQ(options.GetPeriodLength(), 120000);
+    WriteFileText(m_dir.Path() / "DATA" / "quobe.ini", "[Misc]\nInstallLevel=0\n");
+    EXPECT_EQ(options.installLevel, 2);    // read once
+    EXPECT_EQ(options.GetSfxVolume(), 7);  // every read reads the file
+}
+
+TEST_F(QuobeIni, SampleFileHoldsTheDefaults) {
+    WriteQuobeIni(m_dir.Path() / "DATA" / "quobe.ini");
+    GameOptions options;
+    EXPECT_EQ(options.GetPeriodLength(), 300000);
+    EXPECT_EQ(ReadIniInt("Keys", "QuickShot", 0), 70);
+    EXPECT_EQ(ReadIniInt("Graphics", "ShadowSoftness", 0), 12);
+    EXPECT_EQ(ReadIniString("Gamepad", "A", "Attack"), "Attack");
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/SimRunner.h"
+
+namespace {
+
+struct SwitchCase {
+    const char* line;
+    bool autopilot, fullScreen, shaded, soundOff;
+};
+std::ostream& operator<<(std::ostream& out, const SwitchCase& c) {
+    return out << '"' << c.line << '"';
+}
+
+class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchParserTest, SetsTheFlagsOfTheSwitchesItReads) {
+    const SwitchCase& c = GetParam();
+    g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
+    ParseCommandSwitches(c.line);
+    EXPECT_EQ(g_AutopilotRequested, c.autopilot);
+    EXPECT_EQ(g_FullScreen, c.fullScreen);
+    EXPECT_EQ(g_KeepDromeShaded, c.shaded);
+    EXPECT_EQ(g_SoundOffSwitch, c.soundOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SwitchParserTest,
+                         ::testing::Values(SwitchCase{"-m -s", false, false, true, true},
+                                           SwitchCase{"-ms", false, false, true, false},  // one '-': only m
+                                           SwitchCase{"-s-m", false, false, true, true},  // directly after
+                                           SwitchCase{"-q -m", false, false, false, false},  // unknown letter
+                                           SwitchCase{"play -m", false, false, false, false},
+                                           SwitchCase{"-b", true, false, false, false},
+                                           SwitchCase{"-f", false, true, false, false},
+                                           SwitchCase{"-f -w", false, false, false, false},
+                                           SwitchCase{" \r\nx-m", false, false, true, false},
+                                           SwitchCase{"\t-m", false, false, false, false},  // tabs stop it
+                                           SwitchCase{"--s", false, false, false, true},
+                                           SwitchCase{"-x-s", false, false, false, true},
+                                           SwitchCase{"-", false, false, false, false},
+                                           SwitchCase{"", false, false, false, false}));
+
+std::string Build(std::vector<const char*> words) {
+    std::vector<char*> argv;
+    for (const char* w : words) argv.push_back(const_cast<char*>(w));
+    argv.push_back(nullptr);
+    std::string line = BuildCommandLine(static_cast<int>(words.size()), argv.data());
+    SetBatchMode(false);
+    g_SimOptions = SimOptions{};
+    return line;
+}
+
+TEST(CommandLineTest, JoinsTheArgumentsWithSingleBlanks) {
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-s", "tex"}), "-m -s tex");
+    EXPECT_EQ(Build({"torvane_Yrra"}), "");
+}
+
+TEST(CommandLineTest, WordsTheBatchRunnerTakesNeverReachTheLine) {
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "7", "fixed"}), "-m -w -s");
+    // A switch ends the runner's words and goes back to the switch parser.
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "-b"}), "-m -b -w -s");
+    // Too few words for a batch run: they are taken and the program starts interactively.
+    EXPECT_EQ(Build({"torvane_Yrra", "-sim"}), "");
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY"}), "-m");
+}
+
+struct SimCase {
+    std::vector<const char*> words;
+    int taken;
+    bool filled;
+    int count;
+    uint32_t seed;
+    bool fixed;
+    const char* output;
+    const char* arena;
+};
+std::ostream& operator<<(std::ostream& out, const SimCase& c) {
+    for (const char* w : c.words) out << w << ' ';
+    return out;
+}
+class SimArgumentsTest : public ::testing::TestWithParam<SimCase> {};
+
+TEST_P(SimArgumentsTest, FillsTheOptionsAndSaysHowManyWordsItTook) {
+    const SimCase& c = GetParam();
+    std::vector<char*> words;
+    for (const char* w : c.words) words.push_back(const_cast<char*>(w));
+    g_SimOptions = SimOptions{};
+    SetBatchMode(false);
+    EXPECT_EQ(ParseSimArguments(static_cast<int>(words.size()), words.data()), c.taken);
+    EXPECT_EQ(g_SimOptions.filled, c.filled);
+    EXPECT_EQ(IsBatchMode(), c.filled);
+    if (c.filled) {
+        EXPECT_EQ(g_SimOptions.home, "HOME");
+        EXPECT_EQ(g_SimOptions.away, "AWAY");
+        EXPECT_EQ(g_SimOptions.count, c.count);
+        EXPECT_EQ(g_SimOptions.seed, c.seed);
+        EXPECT_EQ(g_SimOptions.fixed, c.fixed);
+        EXPECT_EQ(g_SimOptions.output, c.output);
+        EXPECT_EQ(g_SimOptions.arena, c.arena);
+    }
+    g_SimOptions = SimOptions{};
+    SetBatchMode(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SimArgumentsTest,
+    ::testing::Values(
+        SimCase{{}, 0, false, 0, 1, true, "", ""}, SimCase{{"HOME", "AWAY"}, 2, false, 0, 1, true, "", ""},
+        SimCase{{"HOME", "AWAY", "3"}, 3, true, 3, 1, true, "", ""},
+        SimCase{{"HOME", "AWAY", "12x", "42", "shipped", "arena=Reds", "out.csv"},
+                7,
+                true,
+                12,
+                42,
+                false,
+                "out.csv",
+                "Reds"},
+        // At most four optional words; a later seed replaces an earlier one.
+        SimCase{{"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "77"}, 7, true, 2, 9, true, ".csv", ""},
+        SimCase{{"HOME", "AWAY", "2", "5", "-b", "9"}, 4, true, 2, 5, true, "", ""},
+        // Case matters; a word that is nothing else is a seed, digits or not.
+        SimCase{{"HOME", "AWAY", "many", "SHIPPED"}, 4, true, 0, 0, true, "", ""},
+        SimCase{{"HOME", "AWAY", "-4", "a.CSV", "arena"}, 5, true, -4, 0, true, "", ""},
+        SimCase{{"HOME", "AWAY", "1", "99999999999", "arena="}, 5, true, 1, 4294967295u, true, "", ""}));
+
+}  // namespace

@@ -1,0 +1,324 @@
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/Events.h"
+#include "app/shell/Splash.h"
+#include "app/shell/Startup.h"
+#include "devtools/DebugOverlay.h"
+#include "frontend/Screen.h"
+#include "render/Graphics.h"
+#include "render/Palette.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records what the routers hand to the current screen.
+class RecordingScreen : public Screen {
+public:
+    ~RecordingScreen() override { g_calls.push_back("destroyed"); }
+    void RouteKey(int message, int key, int flags) override {
+        g_calls.push_back("key " + std::to_string(message) + " " + std::to_string(key) + " " +
+                          std::to_string(flags));
+    }
+    void RouteMouse(int message, int flags, int x, int y) override {
+        g_calls.push_back("mouse " + std::to_string(message) + " " + std::to_string(flags) + " " +
+                          std::to_string(x) + "," + std::to_string(y));
+    }
+    void Draw() override { g_calls.push_back("draw"); }
+    void Tick() override { g_calls.push_back("tick"); }
+};
+
+SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.down = down;
+    e.key.scancode = scancode;
+    e.key.key = key;
+    e.key.mod = mod;
+    return e;
+}
+
+SDL_Event ButtonEvent(bool down, Uint8 button, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    e.button.down = down;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+class EventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        g_AppContext.windowReady = true;
+        g_AppContext.appState = kAppStateLobby;
+        g_AppContext.hasFocus = false;
+        g_PreviousAppState = kAppStateLobby;
+        g_SplashIndex = 0;
+        g_QuitRequested = false;
+        g_ClosingDown = false;
+        ReleaseHeldKeys();
+        g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
+        g_calls.clear();
+    }
+    void TearDown() override {
+        g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
+        g_AppContext.windowReady = false;
+        g_AppContext.hasFocus = false;
+        g_ClosingDown = false;
+        g_QuitRequested = false;
+        if (IsDebugWindowOpen()) ToggleDebugWindow();
+    }
+    static void Send(const SDL_Event& e) {
+        SDL_Event copy = e;
+        OnSdlEvent(nullptr, &copy);
+    }
+};
+
+TEST_F(EventsTest, KeysBecomeKeyDownMessagesWithVirtualKeyCodes) {
+    Send(KeyEvent(true, SDL_SCANCODE_Q, SDLK_A));  // a layout where Q's key gives 'a'
+    Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));
+    Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));  // repeats are posted too
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 65 0", "key 256 13 0", "key 256 13 0"}));
+    EXPECT_EQ(g_KeyDownTable[65], 1);
+    Send(KeyEvent(false, SDL_SCANCODE_Q, SDLK_A));
+    EXPECT_EQ(g_KeyDownTable[65], 0);
+    EXPECT_EQ(g_calls.size(), 3u);  // releases never reach a screen
+}
+
+TEST_F(EventsTest, AltChordsF1AndUnmappedKeysGiveNothing) {
+    Send(KeyEvent(true, SDL_SCANCODE_X, SDLK_X, SDL_KMOD_LALT));
+    Send(KeyEvent(true, SDL_SCANCODE_X, SDLK_X, SDL_KMOD_RALT));
+    Send(KeyEvent(true, SDL_SCANCODE_LALT, SDLK_LALT));
+    Send(KeyEvent(true, SDL_SCANCODE_F10, SDLK_F10));
+    Send(KeyEvent(true, SDL_SCANCODE_F1, SDLK_F1));
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(g_KeyDownTable[int{'X'}], 0);
+    EXPECT_EQ(g_KeyDownTable[112], 1);  // F1 is recorded though no screen sees it
+}
+
+TEST_F(EventsTest, F2TogglesTheDebugWindowAndNeverReachesTheScreen) {
+    Send(KeyEvent(true, SDL_SCANCODE_F2, SDLK_F2));
+    EXPECT_TRUE(IsDebugWindowOpen());
+    Send(KeyEvent(true, SDL_SCANCODE_F2, SDLK_F2));
+    EXPECT_FALSE(IsDebugWindowOpen());
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesWithFlags) {
+    Send(ButtonEvent(true, SDL_BUTTON_LEFT, 10, 20));
+    Send(ButtonEvent(false, SDL_BUTTON_LEFT, 11, 21));
+    Send(ButtonEvent(true, SDL_BUTTON_RIGHT, 12, 22));
+    Send(ButtonEvent(false, SDL_BUTTON_RIGHT, 13, 23));
+    Send(ButtonEvent(true, SDL_BUTTON_MIDDLE, 14, 24));
+    SDL_Event motion{};
+    motion.type = SDL_EVENT_MOUSE_MOTION;
+    motion.motion.state = SDL_BUTTON_LMASK | SDL_BUTTON_X2MASK;
+    motion.motion.x = 30.9f;
+    motion.motion.y = 40.2f;
+    Send(motion);
+    // Without a window the letterbox is empty and coordinates pass unchanged.
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"mouse 513 1 10,20", "mouse 514 0 11,21", "mouse 516 2 12,22",
+                                        "mouse 517 0 13,23", "mouse 512 65 30,40"}));
+}
+
+TEST_F(EventsTest, EventsAreIgnoredUntilTheWindowIsBound) {
+    g_AppContext.windowReady = false;
+    Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(EventsTest, DeferredQueueKeepsTheFirst64EventsInOrder) {
+    for (int i = 0; i < 70; ++i) QueueEvent(KeyEvent(true, SDL_SCANCODE_A, SDLK_A + (i % 26)));
+    EXPECT_EQ(QueuedEventCount(), kEventQueueSize);
+    DrainEventQueue();
+    EXPECT_EQ(QueuedEventCount(), 0);
+    ASSERT_EQ(g_calls.size(), 64u);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(g_calls[i], "key 256 " + std::to_string('A' + i % 26) + " 0");
+    // The next event first drains what is queued, then is dispatched itself.
+    g_calls.clear();
+    QueueEvent(KeyEvent(true, SDL_SCANCODE_B, SDLK_B));
+    Send(KeyEvent(true, SDL_SCANCODE_C, SDLK_C));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 66 0", "key 256 67 0"}));
+}
+
+TEST_F(EventsTest, EachPressDuringTheSplashSkipsOneBitmap) {
+    g_SplashIndex = 1;
+    Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+    EXPECT_EQ(g_SplashIndex, 2);
+    Send(ButtonEvent(true, SDL_BUTTON_LEFT, 1, 1));
+    EXPECT_EQ(g_SplashIndex, 3);
+    EXPECT_TRUE(g_calls.empty());
+    Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+    EXPECT_EQ(g_SplashIndex, 0);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});  // the front end comes back
+}
+
+TEST_F(EventsTest, LosingTheFocusReleasesHeldKeys) {
+    g_AppContext.hasFocus = true;
+    Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+    ASSERT_EQ(g_KeyDownTable[int{'A'}], 1);
+    SDL_Event lost{};
+    lost.type = SDL_EVENT_WINDOW_FOCUS_LOST;
+    Send(lost);
+    EXPECT_FALSE(g_AppContext.hasFocus);
+    EXPECT_EQ(g_KeyDownTable[int{'A'}], 0);
+    SDL_Event gained{};
+    gained.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+    g_calls.clear();
+    Send(gained);
+    EXPECT_TRUE(g_AppContext.hasFocus);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});
+}
+
+TEST_F(EventsTest, ALiveResizeExposeRunsOneStepButNeverANestedOne) {
+    g_AppContext.hasFocus = true;
+    SDL_Event expose{};
+    expose.type = SDL_EVENT_WINDOW_EXPOSED;
+    expose.window.data1 = 1;
+    Send(expose);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"draw", "tick"}));
+    EXPECT_FALSE(g_InLiveResizeStep);
+    g_calls.clear();
+    g_InLiveResizeStep = true;
+    Send(expose);
+    g_InLiveResizeStep = false;
+    EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});
+}
+
+TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    SDL_Event close{};
+    close.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+    Send(close);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"destroyed"});
+    EXPECT_TRUE(g_GameSingletons[GameSingletons::CurrentScreen].Empty());
+    EXPECT_TRUE(g_GameSingletons[GameSingletons::Palette].Empty());
+    EXPECT_TRUE(g_ClosingDown);
+    EXPECT_TRUE(g_QuitRequested);
+    // A second request finds everything already shut down.
+    g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
+    g_calls.clear();
+    Send(close);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(g_GameSingletons[GameSingletons::CurrentScreen].Empty());
+}
+
+struct LetterboxCase {
+    int w, h;
+    LetterboxRect box;
+};
+std::ostream& operator<<(std::ostream& out, const LetterboxCase& c) {
+    return out << c.w << "x" << c.h;
+}
+class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(LetterboxTest, CentredFourByThreeArea) {
+    const LetterboxCase& c = GetParam();
+    LetterboxRect r = GetLetterboxRect(c.w, c.h);
+    EXPECT_EQ(r.x, c.box.x);
+    EXPECT_EQ(r.y, c.box.y);
+    EXPECT_EQ(r.width, c.box.width);
+    EXPECT_EQ(r.height, c.box.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest,
+                         ::testing::Values(LetterboxCase{1000, 600, {100, 0, 800, 600}},
+                                           LetterboxCase{640, 480, {0, 0, 640, 480}},
+                                           LetterboxCase{800, 1000, {0, 200, 800, 600}},
+                                           LetterboxCase{1920, 1080, {240, 0, 1440, 1080}},
+                                           LetterboxCase{0, 0, {0, 0, 0, 0}}));
+
+TEST(FrontEndCoordsTest, WindowPixelsMapIntoTheLetterbox) {
+    LetterboxRect box = GetLetterboxRect(1000, 600);
+    struct {
+        int x, y, fx, fy;
+    } cases[] = {
+        {100, 0, 0, 0}, {899, 599, 639, 479}, {500, 300, 320, 240}, {50, 10, -40, 8}, {950, 0, 680, 0}};
+    for (auto c : cases) {
+        FrontEndPoint p = WindowToFrontEndCoords(box, c.x, c.y);
+        EXPECT_EQ(p.x, c.fx) << c.x;
+        EXPECT_EQ(p.y, c.fy) << c.y;
+    }
+    FrontEndPoint same = WindowToFrontEndCoords(LetterboxRect{0, 0, 0, 0}, 17, 23);
+    EXPECT_EQ(same.x, 17);
+    EXPECT_EQ(same.y, 23);
+    FrontEndPoint px = ToPixels(10.7f, 3.2f, 2.0f);
+    EXPECT_EQ(px.x, 21);
+    EXPECT_EQ(px.y, 6);
+}
+
+TEST(MouseFlagsTest, ButtonsAndModifiers) {
+    EXPECT_EQ(ToWindowsMouseFlags(0, SDL_KMOD_NONE), 0);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_LMASK, SDL_KMOD_NONE), 1);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_RMASK, SDL_KMOD_NONE), 2);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_MMASK, SDL_KMOD_NONE), 16);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_X1MASK, SDL_KMOD_NONE), 32);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_X2MASK, SDL_KMOD_NONE), 64);
+    EXPECT_EQ(ToWindowsMouseFlags(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, SDL_KMOD_RSHIFT), 1 | 2 | 4);
+    EXPECT_EQ(ToWindowsMouseFlags(0, SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT), 4 | 8);
+    EXPECT_EQ(ToWindowsMouseFlags(0, SDL_KMOD_ALT), 0);
+}
+
+struct KeyCase {
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+    int virtualKey;
+};
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+    return out << "scancode " << c.scancode << " key " << c.key;
+}
+class VirtualKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(VirtualKeyTest, Translation) {
+    EXPECT_EQ(ScancodeToVirtualKey(GetParam().scancode, GetParam().key), GetParam().virtualKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeyTest,
+    ::testing::Values(
+        KeyCase{SDL_SCANCODE_A, SDLK_A, 'A'}, KeyCase{SDL_SCANCODE_Q, SDLK_A, 'A'},  // layout
+        KeyCase{SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},                                // position
+        KeyCase{SDL_SCANCODE_9, SDLK_9, '9'}, KeyCase{SDL_SCANCODE_0, 0xE0, '0'},
+        KeyCase{SDL_SCANCODE_RETURN, SDLK_RETURN, 13}, KeyCase{SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
+        KeyCase{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, KeyCase{SDL_SCANCODE_F9, SDLK_F9, 120},
+        KeyCase{SDL_SCANCODE_F10, SDLK_F10, 0}, KeyCase{SDL_SCANCODE_F11, SDLK_F11, 122},
+        KeyCase{SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19}, KeyCase{SDL_SCANCODE_UP, SDLK_UP, 38},
+        KeyCase{SDL_SCANCODE_KP_0, SDLK_KP_0, 96}, KeyCase{SDL_SCANCODE_KP_7, SDLK_KP_7, 103},
+        KeyCase{SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, 226}, KeyCase{SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
+        KeyCase{SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17}, KeyCase{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16},
+        KeyCase{SDL_SCANCODE_RGUI, SDLK_RGUI, 92}, KeyCase{SDL_SCANCODE_LALT, SDLK_LALT, 0},
+        KeyCase{SDL_SCANCODE_F13, SDLK_F13, 0}));
+
+TEST(RenderSizeTest, FollowsTheWindowWithinItsLimits) {
+    ResizeFrameBuffer(640, 480);
+    struct {
+        int w, h, rw, rh;
+    } cases[] = {{5000, 300, 4096, 300},
+                 {322, 480, 320, 480},
+                 {100, 100, 320, 200},
+                 {1921, 5000, 1920, 2160},
+                 {1000, 600, 1000, 600}};
+    for (auto c : cases) {
+        SetRenderSize(c.w, c.h);
+        EXPECT_EQ(g_RenderTarget8.width, c.rw) << c.w;
+        EXPECT_EQ(g_RenderTarget8.height, c.rh) << c.h;
+        EXPECT_EQ(g_RequestedRenderSize[0], c.rw);
+    }
+    FreeFrameBuffer();
+    SetRenderSize(800, 600);  // no frame buffer yet: nothing happens
+    EXPECT_EQ(g_RenderTarget8.pixels, nullptr);
+    EXPECT_EQ(g_RenderTarget8.width, 1000);
+}
+
+}  // namespace

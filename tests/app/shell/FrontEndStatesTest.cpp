@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <typeinfo>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/FrontEndStates.h"
+#include "frontend/AwardsUIScreen.h"
+#include "frontend/GameConfigUIScreen.h"
+#include "frontend/LobbyScreen.h"
+#include "frontend/MatchInfoUIScreen.h"
+#include "frontend/SaveLoadUIScreen.h"
+
+namespace {
+
+struct ProcessEnded {
+    int code;
+};
+
+class FrontEndStatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0;
+        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { s_shown = m; });
+    }
+    void TearDown() override {
+        DestroyCurrentScreen();
+        g_AppContext.SetEndProcess(m_end);
+        g_AppContext.SetMessageSink(m_sink);
+        g_AppContext.appState = kAppStateLobby;
+        g_PreviousAppState = 0;
+    }
+    // Switches to a state as the application-state handler does.
+    static Screen* Enter(int32_t state) {
+        g_AppContext.appState = state;
+        SwitchFrontEndScreen();
+        g_PreviousAppState = state;
+        return Current();
+    }
+    static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
+    template <class T>
+    static int32_t ReturnOf(Screen* s) {
+        auto* screen = dynamic_cast<T*>(s);
+        EXPECT_NE(screen, nullptr);
+        return screen ? screen->returnState : -1;
+    }
+
+    static inline std::string s_shown;
+    AppContext::EndProcessFn m_end{};
+    AppContext::ShowMessageFn m_sink{};
+};
+
+TEST_F(FrontEndStatesTest, EveryStateBuildsItsScreenOrNone) {
+    const char* expected[29] = {};
+    const std::pair<int, const char*> screens[] = {{3, "LobbyScreen"},
+                                                   {4, "MainMenuScreen"},
+                                                   {5, "TournamentSetupUIScreen"},
+                                                   {6, "HeadToHeadSetupUIScreen"},
+                                                   {7, "MatchInfoUIScreen"},
+                                                   {8, "LeagueSetupUIScreen"},
+                                                   {9, "ChampionshipSetupUIScreen"},
+                                                   {11, "AwardsUIScreen"},
+                                                   {12, "GameConfigUIScreen"},
+                                                   {13, "SaveLoadUIScreen"},
+                                                   {16, "DromeExteriorScreen"},
+                                                   {17, "JumbotronScreen"},
+                                                   {18, "PauseMenuFullScreen"},
+                                                   {19, "PauseMenuMinimalScreen"},
+                                                   {20, "PauseMenuNoSaveScreen"},
+                                                   {23, "MultiSetupOptionsScreen"},
+                                                   {25, "KeyConfigScreen"},
+                                                   {26, "FinalCeremonyScreen"},
+                                                   {27, "GameIntroScreen"},
+                                                   {28, "TrainingEndScreen"}};
+    for (auto [state, name] : screens) expected[state] = name;
+    for (int state : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15,
+                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, -1}) {
+        SCOPED_TRACE(state);
+        g_GameSingletons[GameSingletons::BitmapCache].Destroy();
+        Screen* screen = Enter(state);
+        const char* want = state >= 0 && state <= 28 ? expected[state] : nullptr;
+        if (!want) {
+            EXPECT_EQ(screen, nullptr);
+            continue;
+        }
+        ASSERT_NE(screen, nullptr);
+        std::string type = typeid(*screen).name();
+        EXPECT_NE(type.find(want), std::string::npos) << type;
+        // Every screen makes a new bitmap cache.
+        EXPECT_FALSE(g_GameSingletons[GameSingletons::BitmapCache].Empty());
+    }
+}
+
+TEST_F(FrontEndStatesTest, StateTenIsAFatalError) {
+    Enter(3);
+    g_AppContext.appState = 10;
+    int code = -1;
+    try {
+        SwitchFrontEndScreen();
+    } catch (const ProcessEnded& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(s_shown, "Invalid state detected: GameClipsViewer\n");
+    EXPECT_EQ(Current(), nullptr);  // the old screen went first
+}
+
+struct ReturnCase {
+    int32_t state, previous, expected;
+};
+std::ostream& operator<<(std::ostream& out, const ReturnCase& c) {
+    return out << "state " << c.state << " after " << c.previous;
+}
+class ReturnStateTest : public FrontEndStatesTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnStateTest, NewScreenReceivesItsReturnState) {
+    const ReturnCase& c = GetParam();
+    g_MatchInfoReturnState = 101;
+    g_GameConfigReturnState = 102;
+    g_SaveLoadReturnState = 103;
+    g_PreviousAppState = c.previous;
+    g_AppContext.appState = c.state;
+    const FrontEndStateEntry& entry = FindFrontEndState(c.state);
+    ASSERT_NE(entry.rule, ReturnRule::None);
+    EXPECT_EQ(ResolveReturnState(entry.rule, c.previous), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReturnStateTest,
+                         ::testing::Values(ReturnCase{7, 4, 4}, ReturnCase{7, 13, 101},
+                                           ReturnCase{7, 19, 101}, ReturnCase{7, 25, 25},
+                                           ReturnCase{8, 4, 101}, ReturnCase{9, 5, 101},
+                                           ReturnCase{11, 7, 101}, ReturnCase{12, 4, 4},
+                                           ReturnCase{12, 19, 102}, ReturnCase{12, 25, 102},
+                                           ReturnCase{12, 13, 13}, ReturnCase{13, 7, 7},
+                                           ReturnCase{13, 19, 103}, ReturnCase{13, 25, 25}));
+
+TEST_F(FrontEndStatesTest, MatchInfoComesBackFromTheSaveScreenWithItsOwnReturnState) {
+    g_PreviousAppState = 5;
+    Screen* info = Enter(7);
+    EXPECT_EQ(ReturnOf<MatchInfoUIScreen>(info), 5);
+    Screen* save = Enter(13);
+    EXPECT_EQ(ReturnOf<SaveLoadUIScreen>(save), 7);
+    EXPECT_EQ(g_MatchInfoReturnState, 5);  // kept as the match-info screen went
+    Screen* again = Enter(7);
+    EXPECT_EQ(ReturnOf<MatchInfoUIScreen>(again), 5);
+    EXPECT_EQ(g_SaveLoadReturnState, 7);
+    // The kept state follows what the live screen holds when it goes.
+    dynamic_cast<MatchInfoUIScreen*>(again)->returnState = 9;
+    Screen* awards = Enter(11);
+    EXPECT_EQ(ReturnOf<AwardsUIScreen>(awards), 9);
+}
+
+TEST_F(FrontEndStatesTest, GameConfigKeepsItsReturnStateAcrossTheKeyConfiguration) {
+    g_PreviousAppState = 4;
+    EXPECT_EQ(ReturnOf<GameConfigUIScreen>(Enter(12)), 4);
+    Enter(25);
+    EXPECT_EQ(ReturnOf<GameConfigUIScreen>(Enter(12)), 4);
+}
+
+TEST_F(FrontEndStatesTest, ALiveScreenDestroyedElsewhereIsNotRead) {
+    g_PreviousAppState = 5;
+    Enter(7);
+    g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
+    g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new LobbyScreen);
+    Enter(4);  // must not read the destroyed match-info screen
+    EXPECT_EQ(g_MatchInfoReturnState, 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameText.h"
+#include "app/shell/Splash.h"
+#include "app/shell/Startup.h"
+
+namespace {
+
+struct ProcessEnded {
+    int code;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_shown.clear();
+        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { s_shown = m; });
+        g_AppContext.exitCallback = nullptr;
+    }
+    void TearDown() override {
+        g_AppContext.SetEndProcess(m_end);
+        g_AppContext.SetMessageSink(m_sink);
+        g_AppContext.exitCallback = nullptr;
+        g_AppContext.windowReady = false;
+        std::set_new_handler(nullptr);
+    }
+    template <class F>
+    static int EndCode(F f) {
+        try {
+            f();
+        } catch (const ProcessEnded& e) {
+            return e.code;
+        }
+        return -1;
+    }
+    static inline std::string s_shown;
+    AppContext::EndProcessFn m_end{};
+    AppContext::ShowMessageFn m_sink{};
+};
+
+TEST_F(StartupTest, WithoutAWindowInitAppEndsThroughTheExitCallback) {
+    int code = EndCode([] { g_AppContext.BindWindow(false, InitApp, [] { throw ProcessEnded{0}; }); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(s_shown, "InitApp - Null window handle.");
+}
+
+TEST_F(StartupTest, WithAWindowInitAppSetsTheLight) {
+    g_AppContext.BindWindow(true, InitApp, nullptr);
+    EXPECT_TRUE(g_AppContext.windowReady);
+    EXPECT_FLOAT_EQ(g_AppContext.lightAngles[0], static_cast<float>(M_PI / 2));
+    EXPECT_FLOAT_EQ(g_AppContext.lightAngles[1], 1.0f);
+    EXPECT_FLOAT_EQ(g_AppContext.lightAngles[2], static_cast<float>(303.0 * M_PI / 180.0));
+}
+
+TEST_F(StartupTest, OutOfMemoryIsReportedOnceAndIsFatal) {
+    std::set_new_handler(OnOutOfMemory);
+    EXPECT_EQ(EndCode([] { OnOutOfMemory(); }), 1);
+    EXPECT_NE(s_shown.find("memory pool"), std::string::npos) << s_shown;
+    EXPECT_EQ(std::get_new_handler(), nullptr);  // a failure while reporting does not come back
+}
+
+TEST_F(StartupTest, DataFoldersHangOffTheProgramFolder) {
+    ParseGameTexts("0x0043=Torvane Test\n");
+    SetDataFolders();
+    EXPECT_STREQ(g_AppContext.windowTitle.c_str(), "Torvane Test");
+    std::string data = g_AppContext.dataFolder.c_str();
+    ASSERT_GE(data.size(), 5u);
+    EXPECT_EQ(data.substr(data.size() - 5), "Data\\");
+    EXPECT_EQ(std::string(g_AppContext.menuArtFolder.c_str()), data + "assets8");
+    EXPECT_EQ(std::string(g_AppContext.animFolder.c_str()), data + "AnimData");
+    EXPECT_EQ(std::string(g_AppContext.modelFolder.c_str()), data + "Models\\Mdlshd");
+    EXPECT_EQ(std::string(g_AppContext.plansFolder.c_str()), data + "Plans");
+    EXPECT_EQ(std::string(g_AppContext.soundsFolder.c_str()), data + "Sounds");
+    EXPECT_EQ(std::string(g_AppContext.texturesFolder.c_str()), data + "Textures");
+    SelectModelFolder(1);
+    EXPECT_EQ(std::string(g_AppContext.modelFolder.c_str()), data + "Models\\Mdltxt");
+    ParseGameTexts("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
+    int64_t nowMs = 0;
+    static int64_t* clock = &nowMs;
+    g_SteadyClockSource = [] { return g_ProgramStartTime + *clock * 1000000; };
+    g_PreciseSleep = [](int64_t) {};
+    g_FramePacerTarget = 0;
+
+    g_SplashIndex = 0;
+    AdvanceSplash();
+    EXPECT_EQ(g_SplashIndex, 1);
+    for (int64_t t : {1000, 2999}) {
+        nowMs = t;
+        EXPECT_TRUE(UpdateSplash());
+        EXPECT_EQ(g_SplashIndex, 1) << t;
+    }
+    nowMs = 3000;
+    EXPECT_TRUE(UpdateSplash());
+    EXPECT_EQ(g_SplashIndex, 2);
+    EXPECT_EQ(g_SplashStartMs, 3000);
+    nowMs = 6000;
+    UpdateSplash();
+    nowMs = 9000;
+    UpdateSplash();
+    EXPECT_EQ(g_SplashIndex, 0);
+    EXPECT_FALSE(UpdateSplash());
+
+    g_SteadyClockSource = nullptr;
+    g_PreciseSleep = nullptr;
+    g_FramePacerTarget = 0;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tools/writers/GameConfigWriter.h"
+
+#include "tools/writers/TempDir.h"
+
+namespace writers {
+
+namespace fs = std::filesystem;
+
+std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks) {
+    std::string text;
+    for (const ObjectBlock& b : blocks) {
+        text += "DefineObject type = " + b.type + " modfile = " + b.model + " name = " + b.name + "\r\n";
+        for (const std::string& line : b.lines) text += "  " + line + "\r\n";
+        text += "EndObjectDefinition\r\n\r\n";
+    }
+    return text;
+}
+
+std::string TeamFileText(const TeamFileFixture& team) {
+    std::string text = "# team file\r\n";
+    text += "DefineTeam name = " + team.name + " idlogo = " + team.logo +
+            " environment = " + team.environment + " dromext = ext.bmp\r\n";
+    std::vector<ObjectBlock> blocks;
+    for (int k = 0; k < 5; ++k) {
+        ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k)};
+        for (int set = 0; set < team.ratingSets; ++set) {
+            b.lines.push_back("SetRatings" + std::to_string(set + 1) +
+                              " id_RAT_Speed = " + std::to_string(team.ratingBase + 10 * set + k) +
+                              " id_RAT_Damage = 100 EndRatings");
+        }
+        b.lines.push_back("SetMotionParams pos = 1 2 0 speed = 20 azim = -90");
+        b.lines.push_back("SetPlans Human Defense");
+        blocks.push_back(b);
+    }
+    for (int k = 0; k < 4; ++k) blocks.push_back({"BodyPart", "Part_" + std::to_string(k)});
+    blocks.push_back(
+        {"Rok", "Team_Rok", "null", {"SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0"}});
+    return text + ObjectBlocksText(blocks);
+}
+
+void WriteGameCfg(const fs::path& dataDir, const std::string& environment, const std::string& home,
+                  const std::string& away) {
+    WriteFileText(dataDir / "game.cfg", "# match set-up\r\nEnvironment = " + environment +
+                                            "\r\nHomeTeam = " + home + "\r\nAwayTeam = " + away + "\r\n");
+}
+
+void WriteConfigFile(const fs::path& dataDir, const std::string& name,
+                     const std::vector<ObjectBlock>& blocks) {
+    WriteFileText(dataDir / name, ObjectBlocksText(blocks));
+}
+
+void WriteTeamFile(const fs::path& dataDir, const std::string& fileName, const TeamFileFixture& team) {
+    WriteFileText(dataDir / fileName, TeamFileText(team));
+}
+
+void WriteTeamsCat(const fs::path& dataDir, const std::vector<std::string>& teamFiles) {
+    std::string text = "# team catalog\r\n";
+    for (const std::string& f : teamFiles) text += f + "\r\n";
+    WriteFileText(dataDir / "teams.cat", text);
+}
+
+std::vector<ObjectBlock> CommonBlocks() {
+    return {
+        {"MainCamera",
+         "Main_Camera",
+         "null",
+         {"SetCollisionObject type = CameraBubble radius = 2 centroid = 0 0 0"}},
+        {"HeadCam", "Head_Cam"},
+        {"Keyboard", "Keyboard", "null", {"SetPlans Keys"}},
+        {"God", "Referee"},
+        {"SoundMan", "Sound_Man"},
+        {"Coach", "Home_Coach"},
+        {"Coach", "Away_Coach"},
+    };
+}
+
+std::vector<ObjectBlock> ArenaBlocks() {
+    return {
+        {"Drome", "Drome"},
+        {"Rok",
+         "Rok",
+         "null",
+         {"SetMotionParams pos = 0 0 5 accel = 1 speed = 30 fric = 0.1 elas = 0.5",
+          "SetCollisionObject type = RokBubble component = -1 radius = 1.5 centroid = 0 0 0"}},
+        {"NGoal",
+         "North_Goal",
+         "null",
+         {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 40 0",
+          "SetCollisionObject type = GoalPortBubble radius = 2 centroid = 0 42 0"}},
+        {"SGoal",
+         "South_Goal",
+         "null",
+         {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 -40 0"}},
+        {"Ramp", "Ramp_1", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = 10 0 0"}},
+        {"Ramp", "Ramp_2", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = -10 0 0"}},
+    };
+}
+
+void WriteSampleGameConfig(const fs::path& dataDir) {
+    WriteGameCfg(dataDir, "ARENA1.ENV", "HOMERS.TEM", "AWAYS.TEM");
+    WriteConfigFile(dataDir, "common.cfg", CommonBlocks());
+    WriteConfigFile(dataDir, "ARENA1.ENV", ArenaBlocks());
+    WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileFixture{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
+    WriteTeamFile(dataDir, "AWAYS.TEM", TeamFileFixture{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50});
+    WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});
+}
+
+}  // namespace writers

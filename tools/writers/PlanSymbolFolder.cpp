@@ -1,0 +1,109 @@
+#include "tools/writers/PlanSymbolFolder.h"
+
+#include <cctype>
+
+#include "tools/writers/TempDir.h"
+
+namespace writers {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The entry of folder whose name matches name ignoring case, or an empty path.
+fs::path FindNoCase(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return {};
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
+    }
+    return {};
+}
+
+void WriteUnlessPresent(const fs::path& folder, const std::string& name, const std::string& text,
+                        bool keepExisting) {
+    const fs::path existing = FindNoCase(folder, name);
+    if (!existing.empty() && keepExisting) return;
+    WriteFileText(existing.empty() ? folder / name : existing, text);
+}
+
+}  // namespace
+
+std::string PlanEnumHeaderText() {
+    return "// Plan operand identifiers\r\n"
+           "#ifndef ENUMIDS_H\r\n"
+           "#define ENUMIDS_H\r\n"
+           "\r\n"
+           "enum ID_MSG {\r\n"
+           "    id_MSG_Null,\r\n"
+           "    id_MSG_Hit,          // a dromer was hit\r\n"
+           "    id_MSG_RokLoose,\r\n"
+           "    id_MSG_Goal\r\n"
+           "};\r\n"
+           "\r\n"
+           "enum CollisionObjectID { id_COL_Dromer, id_COL_Rok, id_COL_Wall };\r\n"
+           "enum Behavior_IDs\r\n"
+           "{\r\n"
+           "    id_BEH_Idle, id_BEH_Chase, id_BEH_Guard\r\n"
+           "};\r\n"
+           "enum AgendaItemIDs { id_AGD_Wait, id_AGD_Follow };\r\n"
+           "enum ActionFunctionIDs { id_ACF_Wait, id_ACF_SendMessage, id_ACF_Shoot };\r\n"
+           "enum DecisionFunctionIDs { id_DCF_Always, id_DCF_HasRok };\r\n"
+           "enum BehaviorSetParamFnIDs { id_BSP_Speed };\r\n"
+           "enum InteractorSetParamFnIDs { id_ISP_Range };\r\n"
+           "enum Pronouns { id_PRN_Self, id_PRN_Target };\r\n"
+           "enum ID_MOD { id_MOD_Dromer, id_MOD_Rok };\r\n"
+           "enum StatID { id_STAT_Goals, id_STAT_Shots, id_STAT_Hits };\r\n"
+           "\r\n"
+           "#endif\r\n";
+}
+
+std::string AnimAssemblyListText() {
+    return "Assembly\tName\tNotes\r\n"
+           "AA_Idle\tstanding still\r\n"
+           "AA_Run\t12\t30\r\n"
+           "# turns\r\n"
+           "AA_TurnLeft\r\n";
+}
+
+std::string SoundListText() {
+    return "3 sounds\r\n"
+           "# effects\r\n"
+           "Hit1 500 3 0\r\n"
+           "Cheer 1200 1\r\n"
+           "Whistle 300 2 1\r\n";
+}
+
+std::string InfoTextListText() {
+    // A hundred entries: the match and the key handlers show entries up to 93.
+    std::string text =
+        "# HUD texts\r\n"
+        "GOAL 10 Goal!\r\n"
+        "FOUL 11 Foul play\r\n"
+        "TIMEOUT 12 Time out\r\n";
+    for (int i = 3; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        text += "TEXT_" + n + " " + n + " Message " + n + "\r\n";
+    }
+    return text;
+}
+
+void WritePlanSymbolFiles(const fs::path& dataDir, bool keepExisting) {
+    fs::create_directories(dataDir);
+    fs::path anim = FindNoCase(dataDir, kAnimFolderName);
+    if (anim.empty()) {
+        anim = dataDir / kAnimFolderName;
+        fs::create_directories(anim);
+    }
+    WriteUnlessPresent(dataDir, kPlanEnumHeaderName, PlanEnumHeaderText(), keepExisting);
+    WriteUnlessPresent(anim, kAnimAssemblyListName, AnimAssemblyListText(), keepExisting);
+    WriteUnlessPresent(dataDir, kSoundListName, SoundListText(), keepExisting);
+    WriteUnlessPresent(dataDir, kInfoTextListName, InfoTextListText(), keepExisting);
+}
+
+}  // namespace writers

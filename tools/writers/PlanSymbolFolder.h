@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace writers {
+
+// The plan-language symbol files of a game data folder, made up for the
+// tests: an enum header with the operand enumerations, the animation
+// assembly list, the sound list and the HUD text list.
+std::string PlanEnumHeaderText();
+std::string AnimAssemblyListText();
+std::string SoundListText();
+std::string InfoTextListText();
+
+// The names the files are written under. They mix letter case on purpose,
+// as the original data does, so that case-blind lookups are exercised.
+inline constexpr const char* kPlanEnumHeaderName = "EnumIDs.H";
+inline constexpr const char* kAnimFolderName = "ANIMDATA";
+inline constexpr const char* kAnimAssemblyListName = "AnimAssm.TXT";
+inline constexpr const char* kSoundListName = "SNDFILES.lst";
+inline constexpr const char* kInfoTextListName = "InfoBTxt.LST";
+
+// Writes the four files into dataDir. An animation folder that already
+// exists under any letter case is used as it is. With keepExisting, a file
+// that another writer already put there (under any letter case) is left alone.
+void WritePlanSymbolFiles(const std::filesystem::path& dataDir, bool keepExisting = false);
+
+}  // namespace writers

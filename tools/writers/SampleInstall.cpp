@@ -1,0 +1,28 @@
+#include "tools/writers/SampleInstall.h"
+
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleTexts.h"
+
+namespace writers {
+
+namespace fs = std::filesystem;
+
+void WriteInstallSkeleton(const fs::path& root) {
+    // The original data mixes the case of folder names; the sample keeps that
+    // so that the program's case-blind lookups are exercised.
+    for (const char* sub : {"Data", "Data/assets8", "Data/AnimData", "Data/Plans", "Data/Sounds",
+                            "Data/Textures", "Data/Models", "Data/Music"}) {
+        fs::create_directories(root / sub);
+    }
+}
+
+void WriteSampleInstallation(const fs::path& root) {
+    WriteInstallSkeleton(root);
+    // Each subsystem's sample files are written here, one call per writer.
+    WriteSampleTextsAndSettings(root);
+    WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
+    WriteSampleGameConfig(root / "Data");
+}
+
+}  // namespace writers

@@ -1,0 +1,42 @@
+#include "tools/writers/SampleTexts.h"
+
+#include "tools/writers/PeWriter.h"
+#include "tools/writers/SettingsFiles.h"
+
+namespace writers {
+
+const std::map<uint32_t, std::string>& SampleGameTexts() {
+    static const std::map<uint32_t, std::string> texts = {
+        {32, "ASSEM"},                              // marks an assembly's header line in AnimAssm.txt
+        {35, "Error"},                              // message-box caption behind the window title
+        {66, "MSG_"},                               // trigger keywords naming a plan symbol
+        {67, "Torvane"},                            // window title
+        {91, "Collision plane without a normal."},  // fatal report of a degenerate plane
+        {159, "Face-off"},                          // the HUD's two intro texts
+        {160, "Skate to the rok!"},
+        {161, "vs."},
+        {162, "Leave the drome and quit?"},  // quit questions, picked at random
+        {163, "Hang up your skates?"},
+        {164, "Really quit Torvane?"},
+        {165, "Quit"},
+    };
+    return texts;
+}
+
+void WriteSampleExecutable(const std::filesystem::path& path) {
+    std::map<uint32_t, std::u16string> wide;
+    for (const auto& [id, text] : SampleGameTexts()) wide[id] = Widen(text);
+    PeWriter pe;
+    pe.AddStringTable(wide);
+    // A second language of one block, which the program never reads.
+    pe.AddStringTable({{67, u"Torvane (UK)"}}, 0x809);
+    pe.Add(16, 1, {0xBD, 0x04, 0xEF, 0xFE});  // a stub version block
+    pe.WriteTo(path.string());
+}
+
+void WriteSampleTextsAndSettings(const std::filesystem::path& root) {
+    WriteSampleExecutable(root / "TORVEX.EXE");
+    WriteSampleSettings(root);
+}
+
+}  // namespace writers

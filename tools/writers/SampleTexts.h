@@ -1,0 +1,21 @@
+#pragma once
+// The sample installation's TORVEX.EXE: a resource-only executable whose
+// string tables hold the texts the program asks for by id, all made up for
+// this project. Other writers use the same table (the animation assembly
+// marker, text 32, for instance).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace writers {
+
+// Text id -> text (ISO 8859-1).
+const std::map<uint32_t, std::string>& SampleGameTexts();
+
+void WriteSampleExecutable(const std::filesystem::path& path);
+
+// TORVEX.EXE in root, and quobe.ini, Prefs.txt and the key configuration.
+void WriteSampleTextsAndSettings(const std::filesystem::path& root);
+
+}  // namespace writers
