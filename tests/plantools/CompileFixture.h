@@ -75,7 +75,7 @@ struct Words {
 };
 
 inline std::string PlanText(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "plans" / name;
+    const auto path = std::filesystem::path(YRRA_TEST_PLANS_DIR) / name;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
