@@ -169,7 +169,7 @@ float CollisionPlane::SurfaceHeight(float x, float y) const {
 int CollisionPlane::IntersectLine(const Vec3& d, const Vec3& p, Vec3* hit) const {
     if (std::fabs(d.x) <= 1e-7f && std::fabs(d.y) <= 1e-7f && std::fabs(d.z) <= 1e-7f) return -1;
     const float denom = DotProduct(&normal, &d);
-    if (denom == 0.0f) return 0;
+    if (denom == 0.0f || std::isnan(denom)) return 0;  // parallel, or no direction to speak of
     Vec3 toPlane;
     SubtractVectors(&point, &p, &toPlane);
     const float t = DotProduct(&toPlane, &normal) / denom;

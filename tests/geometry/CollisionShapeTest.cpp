@@ -210,6 +210,7 @@ TEST(CollisionPlane, IntersectLineResults) {
     EXPECT_EQ(flat.IntersectLine({0, 0, 0}, {1, 2, 3}, &hit), -1);
     EXPECT_EQ(flat.IntersectLine({1e-8f, 0, -1e-8f}, {1, 2, 3}, &hit), -1);
     EXPECT_EQ(flat.IntersectLine({1, 1, 0}, {1, 2, 3}, &hit), 0);  // in a parallel plane
+    EXPECT_EQ(flat.IntersectLine({0, 0, NAN}, {1, 2, 3}, &hit), 0);
     ExpectVec(hit, -1, -1, -1, 0);
     ASSERT_EQ(flat.IntersectLine({1, 0, -1}, {1, 2, 9}, &hit), 1);
     ExpectVec(hit, 5, 2, 5);
