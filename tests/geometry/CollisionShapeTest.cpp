@@ -194,6 +194,13 @@ TEST(CollisionPlane, HeightIsCachedOnFirstUse) {
     flat.normal = Vec3{0, 0.6f, 0.8f};
     EXPECT_FLOAT_EQ(flat.SurfaceHeight(10, 10), 5.0f);
 
+    // A ramp's plane is made empty and set from its corners later: that is a new plane, not a
+    // recomputation, so the height it answers is the new one.
+    CollisionObj ramp;
+    EXPECT_FLOAT_EQ(ramp.SurfaceHeight(1, 1), 0.0f);
+    ramp.SetFromPoints({0, 0, 2}, {1, 0, 2}, {0, 1, 2}, 0, 0);
+    EXPECT_FLOAT_EQ(ramp.SurfaceHeight(1, 1), 2.0f);
+
     CollisionObj vertical({1, 0, 0}, {7, 7, 7}, 0, 0);
     EXPECT_FLOAT_EQ(vertical.SurfaceHeight(3, 4), 0.0f);
 
