@@ -1,12 +1,20 @@
 #include "geometry/GeometryReport.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void DefaultFatal(const char* message) {
-    std::fputs(message, stderr);
+constexpr uintptr_t kMaxTextId = 0xFFFF;
+
+void DefaultFatal(const char* textOrId) {
+    const uintptr_t value = reinterpret_cast<uintptr_t>(textOrId);
+    if (value <= kMaxTextId) {
+        std::fprintf(stderr, "fatal error: text %u\n", static_cast<unsigned>(value));
+    } else {
+        std::fputs(textOrId, stderr);
+    }
     std::fflush(stderr);
     std::abort();
 }
@@ -21,4 +29,8 @@ void SetGeometryFatalHandler(GeometryFatalHandler handler) {
 
 void ReportGeometryFatal(const char* message) {
     g_GeometryFatalHandler(message);
+}
+
+void ReportGeometryFatalText(unsigned textId) {
+    g_GeometryFatalHandler(reinterpret_cast<const char*>(static_cast<uintptr_t>(textId & kMaxTextId)));
 }

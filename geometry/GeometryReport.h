@@ -3,7 +3,11 @@
 // Fatal errors raised inside the geometry library go through a handler that the application installs
 // (its fatal reporter); the library itself knows nothing of windows or message boxes. Until one is
 // installed, the text goes to standard error and the program aborts.
-using GeometryFatalHandler = void (*)(const char* message);
+//
+// The handler's argument is a text, or a text id of the original executable carried in the pointer
+// (a value up to 0xFFFF), as the application's strings take it; it is never a format.
+using GeometryFatalHandler = void (*)(const char* textOrId);
 
 void SetGeometryFatalHandler(GeometryFatalHandler handler);
 void ReportGeometryFatal(const char* message);
+void ReportGeometryFatalText(unsigned textId);

@@ -72,7 +72,8 @@ bool CBoundBubble(BoundBubble& bubble, EngineObject* owner, BubbleDef& def) {
         if (component == -1) {
             b.transform = owner ? &owner->GetWorldTransform() : nullptr;
         } else if (component >= 0) {
-            b.transform = owner ? owner->FindComponentTransform(component) : nullptr;
+            // By the component's place in the model, unlike the attach record's descriptor id.
+            b.transform = owner ? owner->ComponentWorldTransform(component) : nullptr;
         }
         b.sphere = std::move(rec->sphere);
         b.radius = b.sphere ? b.sphere->radius : 0.0f;
@@ -88,7 +89,10 @@ bool CBoundBubble(BoundBubble& bubble, EngineObject* owner, BubbleDef& def) {
             return false;
         }
         if (Sceneman* scene = TheSceneman()) scene->RegisterColObj(b.id, &b);
-        if (b.childCount < 1 || !rec->next) break;
+        if (b.childCount < 1 || !rec->next) {
+            b.childCount = 0;  // a count with no record after it makes no child
+            break;
+        }
         rec = rec->next.get();
         if (rec->kind != 1 && rec->kind != 4 && rec->kind != 5) {
             g_AppContext.ReportError("CBoundBubble - BAD TYPE\n");
@@ -100,4 +104,19 @@ bool CBoundBubble(BoundBubble& bubble, EngineObject* owner, BubbleDef& def) {
         target = b.children;
     }
     return true;
+}
+
+int MapColObjToModel(int colObjId) {
+    struct Range {
+        int first, last, object;
+    };
+    static const Range kMap[] = {
+        {0, 2, 0},   {41, 41, 0}, {3, 5, 1},    {42, 42, 1},  {6, 8, 2},    {43, 43, 2},
+        {9, 11, 3},  {44, 44, 3}, {12, 14, 4},  {45, 45, 4},  {15, 17, 5},  {46, 46, 5},
+        {18, 21, 7}, {22, 25, 8}, {49, 49, 27}, {76, 76, 54}, {77, 77, 55},
+    };
+    for (const Range& r : kMap) {
+        if (colObjId >= r.first && colObjId <= r.last) return r.object;
+    }
+    g_AppContext.ReportError("ColObj to Model map unaccounted for: collision object %d.\n", colObjId);
 }

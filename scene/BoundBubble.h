@@ -46,3 +46,5 @@ private:
 // registers each one by id. False when a fatal error was reported.
 bool CBoundBubble(BoundBubble& bubble, EngineObject* owner, BubbleDef& def);
 bool InitAttachPaks(BoundBubble& bubble, BubbleAttach& attach);
+// The object a collision-object id belongs to; an id outside the map is fatal.
+int MapColObjToModel(int colObjId);

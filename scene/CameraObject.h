@@ -11,4 +11,6 @@ public:
     virtual void ViewIt() {}
     // Makes room in the draw stack for every component of the scene.
     virtual void SizeDrawStack(uint16_t totalComponents) { (void)totalComponents; }
+
+    float trackDistance = 12.0f;  // how far the tracking items keep behind their target
 };

@@ -216,6 +216,16 @@ const TransformObject* EngineObject::FindComponentTransform(int16_t componentId)
     return nullptr;
 }
 
+const TransformObject* EngineObject::ComponentWorldTransform(int index) const {
+    (void)index;
+    return nullptr;
+}
+
+TransformObject* EngineObject::PrepareRootComponent(const TransformObject** world) {
+    if (world) *world = nullptr;
+    return nullptr;
+}
+
 void EngineObject::GetBoundingCentre(float out[3]) {
     const float* m = orientation.GetMatrix();
     const Vec3& p = motion->position;

@@ -93,6 +93,13 @@ public:
     // The world transform of the model component whose descriptor id is given;
     // null when the object has no such component.
     const TransformObject* FindComponentTransform(int16_t componentId) const;
+    // Model-component seams of the motion code. Until model components are bound to objects every
+    // object answers that it has none (null).
+    // The world transform of component `index` (its place in the model's component array).
+    const TransformObject* ComponentWorldTransform(int index) const;
+    // The root component's local transform, with a pending pivot scale applied first; `world` gets
+    // its world transform.
+    TransformObject* PrepareRootComponent(const TransformObject** world);
     // Takes the oldest command of the device-command ring; false when empty.
     bool TakePlanCommand(int32_t& code, int32_t& value);
     // The handler registered for a message id, or null.

@@ -14,6 +14,11 @@ inline float GetRating(const PlayerRatings& record, int i) {
     return record.values[i + 1];
 }
 
+// A rating scaled by the condition: the rating itself at full condition, a quarter of it at 0.
+inline float GetScaledRating(const PlayerRatings& record, int i) {
+    return (0.0075f * GetCondition(record) + 0.25f) * GetRating(record, i);
+}
+
 // A dromer (ids 0-5; 4 and 5 are the goalies).
 class PlayerObject : public EngineObject {
 public:
@@ -22,4 +27,6 @@ public:
     virtual void UpdateCondition() {}
 
     PlayerRatings ratings;
+    // Set by plan functions and agenda items; the fifth, when not 0, keeps root motion off the surface.
+    int16_t stateValues[5] = {-1, 0, 0, -1, 0};
 };

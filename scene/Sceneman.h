@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/CollisionShape.h"
 #include "scene/BoundBubble.h"
 #include "scene/EngineObject.h"
 #include "scene/TeamFiles.h"
@@ -43,7 +44,7 @@ constexpr int kMaxEnvironmentObjects = 100;
 
 // The arena loaded from an .ENV file: its objects and its rok definition.
 struct EnvironmentRecord {
-    const CollisionShape* surface = nullptr;  // the arena ellipsoid
+    const CollisionShape* surface = &g_ArenaEllipsoid;
     int32_t objectIds[kMaxEnvironmentObjects] = {};
     int32_t objectCount = 0;
     std::unique_ptr<ObjectDef> rokDefinition;

@@ -20,6 +20,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
+#include "geometry/GeometryReport.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
@@ -46,6 +47,7 @@ constexpr int kBoxError = 2;
 bool StartApplication(const std::string& line) {
     g_CommandLine = line;
     std::set_new_handler(OnOutOfMemory);
+    SetGeometryFatalHandler([](const char* textOrId) { g_AppContext.ReportErrorText(textOrId); });
 
     const char* base = SDL_GetBasePath();
     if (!base || !LoadGameTexts(base)) FailStartup(kTextsMissingMessage);
