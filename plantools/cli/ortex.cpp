@@ -216,7 +216,7 @@ int run_compile(const Args& args, bool lint_only) {
     const std::string name = fs::path(args.input).filename().string();
     bool warned = false;
     for (const ortex::Diagnostic& d : result.diagnostics) {
-        std::cerr << ortex::format_diagnostic(d, name, false) << "\n";
+        std::cerr << ortex::format_diagnostic(d, name, true) << "\n";
         warned = warned || d.severity == 1;
     }
     if (!result.ok) return kFailed;
