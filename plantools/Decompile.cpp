@@ -138,7 +138,8 @@ std::vector<std::string> collect_behaviour_names(const std::vector<uint32_t>& wo
             continue;
         }
         std::string name;
-        for (size_t j = i + 5; j < words.size() && words[j] != 0; ++j) {
+        for (size_t j = i + 5; j < words.size() && words[j] != 0 && name.size() < kMaxBehaviourNameLength;
+             ++j) {
             const char c = static_cast<char>(words[j] & 0xFF);
             name.push_back(c == ' ' ? '_' : c);
         }

@@ -77,6 +77,10 @@ struct DecompileState {
     int16_t current_object = -1;
     int32_t first_operand_value = -1;
     InlineStrings inline_strings;
+    // behaviour_name_usable for every entry of behaviour_names, worked out at
+    // the first question so that a plan with many names stays linear.
+    mutable std::vector<bool> usable_behaviours;
+    mutable bool usable_behaviours_ready = false;
 };
 
 struct DecodedNode {
@@ -95,6 +99,10 @@ bool decompile(const std::vector<uint32_t>& words, const SymbolTable& symbols,
                const DecompileOptions& options, std::string& out, std::string* error = nullptr);
 bool decompile_statements(const std::vector<uint32_t>& words, const SymbolTable& symbols,
                           const DecompileOptions& options, std::string& out, std::string* error = nullptr);
+// A name is cut after kMaxBehaviourNameLength characters: no longer name can be
+// written as a name in any dialect, and a stream of markers without zero words
+// must not collect quadratically many characters.
+constexpr size_t kMaxBehaviourNameLength = 254;
 std::vector<std::string> collect_behaviour_names(const std::vector<uint32_t>& words, uint8_t dialect);
 uint32_t word_at(const DecompileState& state, uint64_t index);
 std::string read_string(DecompileState& state);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "plantools/Decompile.h"
 #include "plantools/keywords.h"
@@ -136,23 +137,52 @@ std::string spell_string(const DecompileState& state, const std::string& text) {
 
 // --- Generated names --------------------------------------------------------
 
-bool behaviour_name_usable(const DecompileState& state, const std::vector<std::string>& names,
-                           uint32_t index) {
-    if (index >= names.size()) return false;
-    if (state.is1999) {
-        for (uint32_t i = 0; i <= index; ++i) {
-            if (names[i].empty() || names[i].size() > 31) return false;
-        }
-    }
-    const std::string& name = names[index];
-    for (uint32_t i = 0; i < index; ++i) {
-        if (state.is1999 ? iequals(names[i], name) == 0 : names[i] == name) return false;
-    }
+namespace {
+
+std::string name_key(const DecompileState& state, const std::string& name) {
+    return state.is1999 ? lower(name) : name;
+}
+
+bool expressible_name(const DecompileState& state, const std::string& name) {
     std::string spaced = name;
     for (char& c : spaced) {
         if (c == '_') c = ' ';
     }
     return expressible(spaced, state.is1999);
+}
+
+void work_out_usable_behaviours(const DecompileState& state) {
+    const std::vector<std::string>& names = state.behaviour_names;
+    state.usable_behaviours.assign(names.size(), false);
+    std::unordered_map<std::string, size_t> first;
+    bool lengths_ok = true;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (state.is1999 && (names[i].empty() || names[i].size() > 31)) lengths_ok = false;
+        const size_t first_index = first.emplace(name_key(state, names[i]), i).first->second;
+        state.usable_behaviours[i] = lengths_ok && first_index == i && expressible_name(state, names[i]);
+    }
+    state.usable_behaviours_ready = true;
+}
+
+}  // namespace
+
+bool behaviour_name_usable(const DecompileState& state, const std::vector<std::string>& names,
+                           uint32_t index) {
+    if (index >= names.size()) return false;
+    if (&names == &state.behaviour_names) {
+        if (!state.usable_behaviours_ready) work_out_usable_behaviours(state);
+        return state.usable_behaviours[index];
+    }
+    if (state.is1999) {
+        for (uint32_t i = 0; i <= index; ++i) {
+            if (names[i].empty() || names[i].size() > 31) return false;
+        }
+    }
+    const std::string key = name_key(state, names[index]);
+    for (uint32_t i = 0; i < index; ++i) {
+        if (name_key(state, names[i]) == key) return false;
+    }
+    return expressible_name(state, names[index]);
 }
 
 std::string generated_name(const DecompileState& state, const std::string& base, uint32_t number) {

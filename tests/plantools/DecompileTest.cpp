@@ -230,6 +230,31 @@ const GoldenCase kGolden[] = {
          o.braced = true;
          return o;
      }()},
+    {"BracedLinesEndWithTheChosenLineEnd", Words{}.kw(kSetMessage).v({2, 1}).kw(kDoAction).v({1, 1}).end().w,
+     "{SET_MESSAGE_INTERACTOR id_MSG_Hello\r\n    {DO_ACTION id_ACT_Stop}\r\n}\r\nEND_PLAN\r\n", 3,
+     [] {
+         DecompileOptions o;
+         o.braced = true;
+         o.crlf = true;
+         return o;
+     }()},
+    {"LongBehaviourNameUpToTheReferenceMakesItANumberInTheLaterDialects",
+     Words{}
+         .kw(kDeclareBehaviour)
+         .v({2, 0})
+         .str("Run")
+         .kw(kDeclareBehaviour)
+         .v({2, 1})
+         .str(std::string(32, 'a'))
+         .kw(kChangeTo)
+         .v({1, 0})
+         .kw(kChangeTo)
+         .v({1, 1})
+         .end()
+         .w,
+     "DECLARE_BEHAVIOR 2 id_BEH_Idle \"Run\"\n\nDECLARE_BEHAVIOR 2 id_BEH_Foo \"" + std::string(32, 'a') +
+         "\"\nCHANGE_TO_BEHAVIOR 1 \"Run\"\nCHANGE_TO_BEHAVIOR 1 1\nEND_PLAN\n",
+     3},
     {"BracedWithAnnotateIsFlat", Words{}.kw(kDoAction).v({1, 1}).end().w,
      "DO_ACTION 1 id_ACT_Stop\nEND_PLAN\n", 3,
      [] {
@@ -357,6 +382,17 @@ TEST(Decompile, InlineStringsOfAMarkerRunStayLinear) {
     Decompiled(words, 0, {}, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "truncated token stream at dword 30000");
+}
+
+TEST(Decompile, BehaviourNamesOfAPatternRunStayBounded) {
+    // DECLARE_BEHAVIOR patterns with no zero word: every name runs to the end.
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 6000; ++i)
+        words.insert(words.end(), {0xABCDEFFF, kDeclareBehaviour, 2, 1, 0xABCDEFFE});
+    const auto names = collect_behaviour_names(words, 0);
+    ASSERT_EQ(names.size(), 6000u);
+    EXPECT_EQ(names.front().size(), kMaxBehaviourNameLength);
+    EXPECT_EQ(names.back().size(), 0u);
 }
 
 TEST(Decompile, InlineStringsTakeLowBytesLowerCasedAndStopAtWholeZeroWords) {
