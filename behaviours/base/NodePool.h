@@ -23,6 +23,8 @@ public:
     virtual bool Release(Base* object) = 0;
     // Lends a free object; never null once the pool is preallocated.
     virtual Base* Acquire() = 0;
+    // Every object the pool owns, lent or free.
+    virtual std::size_t Size() const = 0;
 };
 
 // The free list is threaded through the objects' own link (Link), the same
@@ -64,7 +66,7 @@ public:
         if (it != m_objects.end()) m_objects.erase(it);
     }
 
-    std::size_t Size() const { return m_objects.size(); }
+    std::size_t Size() const override { return m_objects.size(); }
     Base* FreeHead() const { return m_free; }
     // Every object the pool made, in creation order.
     Base* At(std::size_t i) const { return m_objects[i].get(); }
