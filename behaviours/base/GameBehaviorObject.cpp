@@ -57,3 +57,17 @@ void GameBehaviorObject::Tick() {
 void GameBehaviorObject::NumberCollInteractors(int16_t first) {
     for (CollInteractor* c = collInteractors; c; c = c->next) c->index = first++;
 }
+
+AgendaItem* GameBehaviorObject::FindOwnItem(int32_t kind) const {
+    for (AgendaItem* item : agenda) {
+        if (!item) break;
+        if (item->kind == kind) return item;
+    }
+    return nullptr;
+}
+
+bool GameBehaviorObject::SetDropFlag(int32_t kind, uint8_t value) {
+    if (kind < 0 || kind >= kAgendaKindCount) return false;
+    dropFlags[kind] = value;
+    return true;
+}

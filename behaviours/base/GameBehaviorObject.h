@@ -55,6 +55,14 @@ public:
     void NumberCollInteractors(int16_t first);
     void PlayAnimation();
 
+    // The behaviour's own item of a kind, or null: also before a class that
+    // walks its declaration first has taken its items. Parameters that work
+    // on one item class find it here rather than by array position.
+    AgendaItem* FindOwnItem(int32_t kind) const;
+    // Sets one drop flag; a kind from a declaration outside 0..34 changes
+    // nothing and gives false.
+    bool SetDropFlag(int32_t kind, uint8_t value);
+
     int16_t type = 0;  // the Behavior_IDs number; names the pool
     uint16_t ordinal = 0;
     AgendaItem* agenda[kBehaviorAgendaSize] = {};

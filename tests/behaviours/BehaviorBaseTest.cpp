@@ -163,6 +163,25 @@ TEST_F(BehaviorBase, RemoveOfAKindUnlinksOwnedItemsAndReleasesTheRest) {
     EXPECT_EQ(timer2->released, 1);
 }
 
+TEST_F(BehaviorBase, OwnItemsAndDropFlagsAreFoundByCheckedKind) {
+    GameBehaviorObject* b = Behavior();
+    // Before its items are taken the behaviour has none to hand out.
+    EXPECT_EQ(b->FindOwnItem(11), nullptr);
+    Own(b, {11, 16});
+    EXPECT_EQ(b->FindOwnItem(16), b->agenda[1]);
+    EXPECT_EQ(b->FindOwnItem(14), nullptr);
+    const struct {
+        int32_t kind;
+        bool accepted;
+    } cases[] = {{0, true}, {34, true}, {35, false}, {-1, false}, {0x10000, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(b->SetDropFlag(c.kind, 1), c.accepted) << c.kind;
+        if (c.accepted) {
+            EXPECT_EQ(b->dropFlags[c.kind], 1);
+        }
+    }
+}
+
 TEST_F(BehaviorBase, TickArmsTheInteractorsAtResetPlusOne) {
     for (uint16_t reset : {10, 0}) {
         GameBehaviorObject* b = Behavior();
