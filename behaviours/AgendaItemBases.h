@@ -2,7 +2,11 @@
 // The intermediate classes of the agenda items.
 #include "behaviours/base/AgendaItem.h"
 
-class KindAgendaItem : public AgendaItem {};
+class KindAgendaItem : public AgendaItem {
+public:
+    bool Add() override { return AgendaItem::Add(); }
+    void Remove() override { AgendaItem::Remove(); }
+};
 
 // Hands a remote step on to the item behind it.
 class ReleasingAgendaItem : public KindAgendaItem {

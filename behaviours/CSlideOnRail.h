@@ -10,5 +10,7 @@ public:
     void Process(int32_t arg) override;
     void ProcessRemote(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
+    bool Add() override { return AgendaItem::Add(); }
+    void Remove() override { AgendaItem::Remove(); }
     void Release() override;
 };

@@ -16,7 +16,8 @@ constexpr int16_t kAgendaAvoidObjects = 8;
 
 class AgendaItem {
 public:
-    virtual ~AgendaItem() = default;
+    // Items are destroyed only with their pool; the destructor frees nothing.
+    virtual ~AgendaItem();
 
     // One tick of this item and, through it, of the rest of the chain.
     virtual void Process(int32_t arg) { (void)arg; }
@@ -36,16 +37,19 @@ public:
         (void)behavior;
     }
     // Sorted insert into the owner's list. False only when the item was
-    // destroyed instead; the caller must not touch it then.
-    virtual bool Add();
+    // destroyed instead; the caller must not touch it then. The base's form is
+    // the one every class uses; the classes above the scene forward to it.
+    virtual bool Add() = 0;
     // Unlinks the item from its owner's list and releases it.
-    virtual void Remove();
+    virtual void Remove() = 0;
     // Whether installing a behaviour removes this item even when it belongs
     // to a behaviour.
     virtual bool EndsWithBehavior() const { return false; }
     // Whether the item may stand beside others of its kind.
     virtual bool AllowsSeveral() const { return false; }
-    virtual void Release();
+    // Gives the item back. The base's own form only releases the rest of the
+    // chain; every class gives itself back to its pool instead.
+    virtual void Release() = 0;
     virtual void SetPoint(const float* point) { (void)point; }
     virtual float* GetPoint() { return nullptr; }
     virtual void SetTargetObject(int16_t id) { (void)id; }

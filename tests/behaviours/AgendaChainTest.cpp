@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "behaviours/AgendaItemBases.h"
 #include "behaviours/CAvoidObjects.h"
 #include "tests/behaviours/BehaviorFixture.h"
 
@@ -145,7 +146,8 @@ TEST_F(AgendaChain, PaletteEffectsAlwaysCountAsOwned) {
 }
 
 TEST_F(AgendaChain, ProcessReachesTheEndOfTheChainOnce) {
-    struct Counting : AgendaItem {
+    struct Counting : KindAgendaItem {
+        void Release() override {}
         void Process(int32_t arg) override {
             ++runs;
             if (next) next->Process(arg);
