@@ -11,10 +11,20 @@ public:
 
     // 1 may fire, 0 disarmed, -1 never re-armed.
     int GetArmed() const { return armed; }
+    void SetArmed(int state) { armed = state; }
     EngineObject* GetOwner() const { return owner; }
+    // 0 always registered, 1 only for a locally controlled owner, 2 only for
+    // a remotely controlled one.
+    int GetMode() const { return mode; }
+    void SetMode(int m) { mode = m; }
+    // Gives the interactor back to its pool.
+    virtual void Release() {}
 
     int armed = 0;
+    int mode = 0;
     EngineObject* owner = nullptr;
+    // The collision interactor's number within its plan.
+    int16_t index = 0;
     // The handler slot that EngineObject::AddMessageHandler gave it.
     int16_t handlerSlot = 0;
 };
@@ -47,6 +57,7 @@ public:
 
     int messageId = 142;  // 0..141; 142 is none
     int senderId = 102;
+    MsgInteractor* next = nullptr;
 
 protected:
     virtual void Trigger(int value, uint16_t& aux) {

@@ -41,4 +41,5 @@ public:
     GameBehaviorObject* currentBehavior = nullptr;
     int16_t currentBehaviorIndex = 0;
     CollInteractor* planCollInteractors = nullptr;
+    MsgInteractor* planMsgInteractors = nullptr;
 };

@@ -83,6 +83,14 @@ public:
     int fired = 0;
 };
 
+// A behaviour that only carries interactors.
+class TestBehavior : public GameBehaviorObject {
+public:
+    void Init(EngineObject*, const PlanInstruction*, int32_t) override {}
+    void Place() override {}
+    void Activate() override {}
+};
+
 // A running plan whose tick runs a test's action.
 class TestPlan : public PlanRuntime {
 public:
@@ -92,7 +100,7 @@ public:
     }
     int ticks = 0;
     std::function<void()> onTick;
-    GameBehaviorObject behavior;
+    TestBehavior behavior;
 };
 
 // An engine object with a plan of its own.

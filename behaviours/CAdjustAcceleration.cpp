@@ -1,0 +1,21 @@
+#include "behaviours/CAdjustAcceleration.h"
+
+void CAdjustAcceleration::Process(int32_t arg) {
+    if (next) next->Process(arg);
+}
+
+void CAdjustAcceleration::SetPoint(const float* p) {
+    if (!p) return;
+    point[0] = p[0];
+    point[1] = p[1];
+    point[2] = p[2];
+}
+
+void CAdjustAcceleration::Init(EngineObject* itemOwner, GameBehaviorObject* behavior) {
+    (void)behavior;
+    InitCommon(kKind, itemOwner);
+}
+
+void CAdjustAcceleration::Release() {
+    ReleaseToPool();
+}

@@ -1,0 +1,22 @@
+#include "behaviours/CSetPositionRelative.h"
+
+void CSetPositionRelative::Process(int32_t arg) {
+    if (next) next->Process(arg);
+}
+
+// The operands are read once the item's own set-up is built.
+void CSetPositionRelative::InitFromInstruction(EngineObject* itemOwner, GameBehaviorObject* behavior,
+                                               const PlanInstruction* instruction, uint32_t value) {
+    (void)instruction;
+    (void)value;
+    Init(itemOwner, behavior);
+}
+
+void CSetPositionRelative::Init(EngineObject* itemOwner, GameBehaviorObject* behavior) {
+    (void)behavior;
+    InitCommon(kKind, itemOwner);
+}
+
+void CSetPositionRelative::Release() {
+    ReleaseToPool();
+}

@@ -1,0 +1,287 @@
+#include "behaviours/base/GameBehaviorObject.h"
+
+#include <cstring>
+
+#include "behaviours/AgendaPools.h"
+#include "behaviours/BehaviorAnimation.h"
+#include "behaviours/BehaviorParamTable.h"
+#include "plans/base/Interactor.h"
+#include "plans/base/PlanFunctions.h"
+#include "plans/base/PlanInstruction.h"
+#include "plans/base/PlanRuntime.h"
+#include "scene/EngineObject.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+
+BehaviorAnimationHooks g_BehaviorAnimationHooks;
+
+namespace {
+
+const char* const kInvalidSetup = "Invalid Instruction object in Behavior setup.";
+
+constexpr int kActivateMessage = 76;
+constexpr int kControlLocal = 1;
+constexpr int kControlRemote = 3;
+
+// Unlinks item, which stands behind prev (or at the head), from the owner's list.
+void Unlink(EngineObject* owner, AgendaItem* prev, AgendaItem* item) {
+    if (prev) {
+        prev->next = item->next;
+    } else {
+        owner->SetAgendaHead(item->next);
+    }
+    item->next = nullptr;
+}
+
+// The item in front of item in the owner's list, through found; false when
+// the item is not in the list.
+bool FindInList(EngineObject* owner, AgendaItem* item, AgendaItem*& before) {
+    before = nullptr;
+    for (AgendaItem* p = owner->GetAgendaHead(); p; before = p, p = p->next) {
+        if (p == item) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                              int32_t value) {
+    (void)value;
+    owner = behaviorOwner;
+    motion = owner ? owner->GetMotion() : nullptr;
+    if (!declaration) return;
+    const std::size_t first = declaration->id == plan::kDeclareBehavior ? 2 : 0;
+    CollInteractor* lastColl = nullptr;
+    for (CollInteractor* c = collInteractors; c; c = c->next) lastColl = c;
+    MsgInteractor* lastMsg = nullptr;
+    for (MsgInteractor* m = msgInteractors; m; m = m->next) lastMsg = m;
+
+    for (std::size_t n = first; n < declaration->operands.size(); ++n) {
+        const PlanInstruction* in = plan::OperandInstruction(*declaration, n);
+        if (!in) throw kInvalidSetup;
+        const uint16_t subtype = plan::SubtypeOf(*in);
+        switch (plan::ClassOf(*in)) {
+            case plan::kCollInteractorClass: {
+                if (!g_PlanFunctionHooks.createCollInteractor)
+                    throw "Collision interactors are not built yet.";
+                CollInteractor* c = g_PlanFunctionHooks.createCollInteractor(owner, in, this, lastColl);
+                if (!c) break;
+                if (!lastColl) {
+                    collInteractors = c;
+                } else if (lastColl != c) {
+                    lastColl->next = c;
+                }
+                lastColl = c;
+                c->SetMode(subtype);
+                break;
+            }
+            case plan::kMsgInteractorClass: {
+                if (!g_PlanFunctionHooks.createMsgInteractor) throw "Message interactors are not built yet.";
+                MsgInteractor* m = g_PlanFunctionHooks.createMsgInteractor(owner, in, this, lastMsg);
+                if (!m) break;
+                if (!lastMsg) {
+                    msgInteractors = m;
+                } else if (lastMsg != m) {
+                    lastMsg->next = m;
+                }
+                lastMsg = m;
+                m->SetMode(subtype);
+                break;
+            }
+            case plan::kDebugClass:
+                break;
+            case plan::kBehaviorClass: {
+                if (subtype != plan::kSetBehaviorParam) break;
+                const auto id = static_cast<int16_t>(plan::OperandValue(*in, 0) & 0xFFFF);
+                if (id < 0 || id >= kBehaviorParamCount || !BehaviorParamTable[id]) throw kInvalidSetup;
+                BehaviorParamTable[id](owner, in, this, id);
+                break;
+            }
+            case plan::kActionClass: {
+                const int state = owner ? owner->GetControlState() : 0;
+                const int32_t id = plan::OperandValue(*in, 0);
+                // A declaration has no interactor: the functions are handed none.
+                if (subtype == plan::kDoAction ||
+                    (subtype == plan::kDoLocalAction && state != kControlRemote) ||
+                    (subtype == plan::kDoNetAction && state != kControlLocal)) {
+                    if (!g_PlanFunctionHooks.runAction) throw "Plan actions are not built yet.";
+                    int16_t* noPathCode = nullptr;
+                    if (!g_PlanFunctionHooks.runAction(id, nullptr, in, noPathCode, 0)) throw kInvalidSetup;
+                } else if (subtype == plan::kSetInteractorParam) {
+                    if (!g_PlanFunctionHooks.runSetFunction) throw "Plan set functions are not built yet.";
+                    if (!g_PlanFunctionHooks.runSetFunction(id, owner, in, this, nullptr))
+                        throw kInvalidSetup;
+                }
+                break;
+            }
+            case plan::kAgendaClass: {
+                if (subtype == plan::kAddAgendaItem) {
+                    // Slots past the agenda kinds hold other singletons.
+                    const int kind = static_cast<int16_t>(plan::OperandValue(*in, 0) & 0xFFFF);
+                    if (kind < 0 || kind >= kAgendaKindCount) throw kInvalidSetup;
+                    AgendaItemPool* pool = FindAgendaPool(kind);
+                    if (!pool) throw "The agenda-item pools are not set up.";
+                    AgendaItem* item = pool->Acquire();
+                    item->Init(owner, this);
+                    item->Add();
+                } else if (subtype == plan::kRemoveAgendaItem) {
+                    RemoveAgendaItemsOfKind(plan::OperandValue(*in, 0));
+                }
+                break;
+            }
+            default:
+                throw kInvalidSetup;
+        }
+    }
+}
+
+void GameBehaviorObject::Activate() {
+    if (!owner) return;
+    owner->PostMessageFrom(kActivateMessage, 0, owner->GetId());
+    countdown = static_cast<int16_t>(reset);
+    if (activateAnimation) owner->PlayAnimation(activateAnimation, activateSpeed, activateMode);
+    if (FixedPlansEnabled() && storedEvent.object != kNoObject && storedEvent.message != kNoMessage) {
+        owner->SetTriggerNotify(0, storedEvent.object, storedEvent.message, storedEvent.value);
+    }
+}
+
+void GameBehaviorObject::InstallAgenda() {
+    if (!owner) return;
+
+    // Take out what this behaviour does not keep.
+    AgendaItem* prev = nullptr;
+    for (AgendaItem* item = owner->GetAgendaHead(); item;) {
+        AgendaItem* following = item->next;
+        bool inList = true;
+        if (item->kind >= 0 && item->kind < kAgendaKindCount && dropFlags[item->kind]) {
+            Unlink(owner, prev, item);
+            inList = false;
+            if (!item->ownedByBehavior) {
+                item->Release();
+                item = following;
+                continue;
+            }
+        }
+        if (!keep && (item->EndsWithBehavior() || !item->ownedByBehavior)) {
+            if (inList) {
+                item->Remove();
+            } else {
+                item->Release();
+            }
+            inList = false;
+        }
+        if (inList) prev = item;
+        item = following;
+    }
+
+    // Merge the behaviour's own items in; prev always stands directly in
+    // front of cur.
+    prev = nullptr;
+    AgendaItem* cur = owner->GetAgendaHead();
+    int checked = -1;
+    for (int n = 0; n < kBehaviorAgendaSize && agenda[n];) {
+        AgendaItem* a = agenda[n];
+        if (n != checked && a != cur) {
+            checked = n;
+            // An own item that already stands elsewhere in the list moves to
+            // where the pass puts it, so that it is never linked twice.
+            AgendaItem* before = nullptr;
+            if (a == prev) {
+                ++n;
+                continue;
+            }
+            if (FindInList(owner, a, before)) Unlink(owner, before, a);
+        }
+        if (!cur) {
+            a->next = nullptr;
+            if (prev) {
+                prev->next = a;
+            } else {
+                owner->SetAgendaHead(a);
+            }
+            prev = a;
+            ++n;
+        } else if (a->kind > cur->kind) {
+            prev = cur;
+            cur = cur->next;
+        } else if (a == cur) {
+            prev = a;
+            cur = a->next;
+            ++n;
+        } else if (a->kind == cur->kind) {
+            a->next = cur->next;
+            cur->next = nullptr;
+            if (prev) {
+                prev->next = a;
+            } else {
+                owner->SetAgendaHead(a);
+            }
+            prev = a;
+            cur = a->next;
+            ++n;
+        } else {
+            a->next = cur;
+            if (prev) {
+                prev->next = a;
+            } else {
+                owner->SetAgendaHead(a);
+            }
+            prev = a;
+            ++n;
+        }
+    }
+
+    // The message handlers: the plan's own, then this behaviour's.
+    owner->ClearMessageHandlers();
+    auto addHandlers = [this](MsgInteractor* list) {
+        for (MsgInteractor* m = list; m; m = m->next) {
+            const int mode = m->GetMode();
+            const int state = m->GetOwner() ? m->GetOwner()->GetControlState() : 0;
+            if (mode == 0 || (mode == 1 && state == kControlLocal) ||
+                (mode == 2 && state == kControlRemote)) {
+                owner->AddMessageHandler(m);
+            }
+        }
+    };
+    if (PlanRuntime* plan = owner->GetPlanRuntime()) addHandlers(plan->planMsgInteractors);
+    addHandlers(msgInteractors);
+}
+
+void GameBehaviorObject::RemoveAgendaItemsOfKind(int32_t kind) {
+    if (!owner) return;
+    AgendaItem* prev = nullptr;
+    for (AgendaItem* item = owner->GetAgendaHead(); item;) {
+        AgendaItem* following = item->next;
+        if (item->kind == kind) {
+            if (item->ownedByBehavior) {
+                Unlink(owner, prev, item);
+            } else {
+                item->Remove();
+            }
+        } else {
+            prev = item;
+        }
+        item = following;
+    }
+}
+
+void GameBehaviorObject::PlayAnimation() {
+    if (!playAnimation || !owner) return;
+    if (owner->GetId() <= 3) {
+        auto* player = dynamic_cast<PlayerObject*>(owner);
+        const auto& hooks = g_BehaviorAnimationHooks;
+        if (player && GetRating(player->ratings, 15) < 30.0f && hooks.assemblyName) {
+            const char* current = hooks.assemblyName(playAnimation);
+            const char* limp = nullptr;
+            if (current && std::strcmp(current, "AA_Skate_Std") == 0) {
+                limp = "AA_LimpSkate";
+            } else if (current && std::strcmp(current, "AA_Skatefast") == 0) {
+                limp = "AA_LimpSpeed";
+            }
+            if (limp) playAnimation = hooks.findAssembly ? hooks.findAssembly(limp) : nullptr;
+        }
+    }
+    activateAnimation = playAnimation;
+    owner->PlayAnimation(playAnimation, playSpeed, playMode);
+}

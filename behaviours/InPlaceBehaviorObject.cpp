@@ -1,0 +1,7 @@
+#include "behaviours/InPlaceBehaviorObject.h"
+
+#include "behaviours/BehaviorPlacement.h"
+
+void InPlaceBehaviorObject::Place() {
+    ReportPlacementNotBuilt("stopping an object in place");
+}

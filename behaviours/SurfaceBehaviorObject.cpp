@@ -1,0 +1,7 @@
+#include "behaviours/SurfaceBehaviorObject.h"
+
+#include "behaviours/BehaviorPlacement.h"
+
+void SurfaceBehaviorObject::Place() {
+    ReportPlacementNotBuilt("standing an object on its surface");
+}
