@@ -12,6 +12,7 @@
 #include "app/core/GameSingletons.h"
 #include "base/BoundedReader.h"
 #include "render/Fonts.h"
+#include "render/InstallNames.h"
 #include "render/Presenter.h"
 
 std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
@@ -360,7 +361,7 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
 }
 
 DIBitmap* LoadBitmap(const char* name, int* paletted) {
-    if (!name) return nullptr;
+    if (!name || !IsContainedName(name)) return nullptr;
     const std::string bmp = AssetPath(name, "bmp");
     if (IsFile(bmp)) {
         std::vector<uint8_t> bytes;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "render/InstallNames.h"
 
 TextureDllData TextureDll;
 TextureMap* g_TextureMaps = nullptr;
@@ -80,14 +81,14 @@ bool TextureMap::Load(const char* name) {
     std::string path = folder.c_str();
     if (!path.empty()) path.back() = '8';
     path += "\\";
-    path += name;
+    path += name ? name : "";
     path += ".bmp";
     bitmap.reset();
     width = height = pitch = bitsPerPixel = 0;
     pixels = nullptr;
-    auto read = ReadBitmapFile(path.c_str());
+    auto read = IsContainedName(name ? name : "") ? ReadBitmapFile(path.c_str()) : nullptr;
     if (!read) {
-        g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name);
+        g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;
     }
     const BitmapInfoHeader h = GetBitmapHeader(*read);

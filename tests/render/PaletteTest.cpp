@@ -79,6 +79,21 @@ TEST_F(PaletteTest, DamagedDefinitionsEndTheProgramWithTheirMessage) {
     }
 }
 
+// The image name comes from a data file: it may not lead out of the data folder.
+TEST_F(PaletteTest, ImageOutsideTheDataFolderIsNotRead) {
+    const auto gif = writers::WriteGif(Colours(256), 8);
+    writers::WriteFileBytes(tmp.Path() / "outside.gif", gif.data(), gif.size());
+    for (const char* name : {"..\\outside.gif", "../outside.gif"}) {
+        Shown().clear();
+        WriteDefinition(writers::WriteCustomPal(name, 771, 0, writers::DefaultPaletteRanges()), gif);
+        EXPECT_EQ(Fatal(), "Palette definition file not found or corrupt.") << name;
+    }
+    writers::WriteFileText(tmp.Path() / "outside.wbp", writers::WriteWbp(771, {{20, 1, 1, 1}}));
+    CGPalette palette(CGPalette::NoDefinition{});
+    EXPECT_EQ(palette.LoadPaletteEntries("..\\outside", false), 0);
+    EXPECT_EQ(palette.WorkingEntries()[20].r, 0);
+}
+
 TEST_F(PaletteTest, ShadeIndexFollowsTheRamps) {
     CGPalette palette(CGPalette::NoDefinition{});
     struct Case {
