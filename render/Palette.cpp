@@ -234,16 +234,21 @@ void PushPaletteRange(const CGPalette& palette, int start, int count) {
 }
 
 RampRange CGPalette::GetRampRange(int code) const {
-    const int32_t large = LargeRampLength + 1;
-    const int32_t small = SmallRampLength + 1;
+    // The table comes from a file: sums are made wide and cut back to 32 bits.
+    const int64_t large = int64_t(LargeRampLength) + 1;
+    const int64_t small = int64_t(SmallRampLength) + 1;
+    auto step = [](const RampRange& group, int64_t k, int64_t length) {
+        return RampRange{static_cast<int32_t>(static_cast<uint32_t>(group.first + k * length)),
+                         static_cast<int32_t>(static_cast<uint32_t>(length))};
+    };
     if (code == 1) return groups[0];
-    if (code >= 2 && code <= 5) return {groups[0].first + (code - 2) * large, large};
+    if (code >= 2 && code <= 5) return step(groups[0], code - 2, large);
     if (code == 6) return groups[1];
-    if (code >= 7 && code <= 10) return {groups[1].first + (code - 7) * small, small};
+    if (code >= 7 && code <= 10) return step(groups[1], code - 7, small);
     if (code == 11) return groups[2];
-    if (code >= 12 && code <= 15) return {groups[2].first + (code - 12) * small, small};
+    if (code >= 12 && code <= 15) return step(groups[2], code - 12, small);
     if (code == 16) return groups[3];
-    if (code >= 17 && code <= 20) return {groups[3].first + (code - 17) * small, small};
+    if (code >= 17 && code <= 20) return step(groups[3], code - 17, small);
     if (code == 21) return groups[4];
     if (code == 22) return groups[5];
     if (code == 23) return fixedRange;
@@ -279,11 +284,11 @@ bool CGPalette::IsRampBase(int index) const {
 }
 
 PaletteEntry CGPalette::GetRampTopColour(int index) const {
-    int i = index;
+    int64_t i = index;
     if (index >= ShadeFirst && index <= ShadeLast) {
         i += (index >= LargeRampFirst && index <= LargeRampLast) ? LargeRampLength : SmallRampLength;
     }
-    return m_base[static_cast<unsigned>(i) & 0xFF];
+    return m_base[static_cast<uint64_t>(i) & 0xFF];
 }
 
 int CGPalette::NearestIndex(uint32_t colour, int skip) const {
