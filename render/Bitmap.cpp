@@ -87,19 +87,16 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     auto out = std::make_unique<InMemoryBitmap>(l.pixelOffset + outBytes, 0);
     std::memcpy(out->data(), bitmap->data(), l.pixelOffset);
     uint8_t* pixels = out->data() + l.pixelOffset;
-    const uint8_t* data = bitmap->data() + l.pixelOffset;
     const size_t length = std::min<size_t>(h.biSizeImage, l.pixelBytes);
 
-    size_t pos = 0;
+    BoundedReader in(std::span<const uint8_t>(bitmap->data() + l.pixelOffset, length));
     int64_t x = 0, y = 0;
     auto put = [&](uint8_t v) {
         if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * rowSize + x] = v;
         ++x;
     };
-    while (y < height) {
-        if (length - pos < 2) break;
-        const uint8_t count = data[pos], value = data[pos + 1];
-        pos += 2;
+    while (y < height && in.Remaining() >= 2) {
+        const uint8_t count = in.U8(), value = in.U8();
         if (count > 0) {
             for (int i = 0; i < count; ++i) put(rle8 ? value : (i & 1) ? (value & 15) : (value >> 4));
         } else if (value == 0) {
@@ -108,18 +105,18 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
         } else if (value == 1) {
             break;
         } else if (value == 2) {
-            if (length - pos < 2) break;
-            x += data[pos];
-            y += data[pos + 1];
-            pos += 2;
+            if (in.Remaining() < 2) break;
+            x += in.U8();
+            y += in.U8();
         } else {
             const size_t bytes = rle8 ? value : (value + 1u) / 2;
-            const size_t padded = (bytes + 1) & ~size_t(1);
-            if (length - pos < padded) break;
+            auto literal = in.Bytes((bytes + 1) & ~size_t(1));  // padded to an even count
+            if (!in.Ok()) break;
             for (int i = 0; i < value; ++i) {
-                put(rle8 ? data[pos + i] : (i & 1) ? (data[pos + i / 2] & 15) : (data[pos + i / 2] >> 4));
+                put(rle8      ? literal[size_t(i)]
+                    : (i & 1) ? (literal[size_t(i / 2)] & 15)
+                              : (literal[size_t(i / 2)] >> 4));
             }
-            pos += padded;
         }
     }
     BitmapInfoHeader expanded = h;
@@ -266,32 +263,31 @@ size_t GetBitmapPixelBytes(const InMemoryBitmap& bitmap) {
     return GetLayout(bitmap).pixelBytes;
 }
 
-int PackedBitmapLz(std::span<const uint8_t> in, std::span<uint8_t> out) {
-    if (in.empty()) return -1;
-    size_t pos = 0, written = 0;
+int PackedBitmapLz(std::span<const uint8_t> stream, std::span<uint8_t> out) {
+    BoundedReader in(stream);
+    if (stream.empty()) return -1;
+    size_t written = 0;
     for (;;) {
-        if (in.size() - pos < 2) return -1;
-        const unsigned flags = in[pos] | in[pos + 1] << 8;
-        pos += 2;
+        const unsigned flags = in.U16();
+        if (!in.Ok()) return -1;
         for (int k = 0; k < 16; ++k) {
             if (!(flags & (1u << k))) {
-                if (pos >= in.size() || written >= out.size()) return -1;
-                out[written++] = in[pos++];
+                const uint8_t literal = in.U8();
+                if (!in.Ok() || written >= out.size()) return -1;
+                out[written++] = literal;
                 continue;
             }
-            if (in.size() - pos < 2) return -1;
-            const unsigned v = in[pos] | in[pos + 1] << 8;
-            pos += 2;
+            const unsigned v = in.U16();
             const size_t distance = v >> 4;
             size_t length = (v & 15) + 3;
             if ((v & 15) == 15) {
-                if (pos >= in.size()) return -1;
-                const uint8_t e = in[pos++];
+                const uint8_t e = in.U8();
+                if (!in.Ok()) return -1;
                 if (e == 254) continue;
                 if (e > 237) return written > INT_MAX ? -1 : static_cast<int>(written);
                 length = e + 18u;
             }
-            if (distance > written || length > out.size() - written) return -1;
+            if (!in.Ok() || distance > written || length > out.size() - written) return -1;
             // Front to back, one byte at a time: a short distance repeats.
             for (size_t i = 0; i < length; ++i, ++written) out[written] = out[written - distance];
         }
