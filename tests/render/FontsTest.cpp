@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/core/DataPack.h"
+#include "app/core/GameSingletons.h"
+#include "render/Bitmap.h"
 #include "render/Fonts.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -107,6 +109,18 @@ TEST_F(FontsTest, LatinOneBytesDrawTheirCharacters) {
     DrawText8(nullptr, scratch.data(), 10, 10, 1, 0, 0, "x", 1);
     DrawText8(font, scratch.data(), 10, 10, 1, 0, 0, nullptr, 1);
     EXPECT_EQ(scratch, std::vector<uint8_t>(10, 0));
+}
+
+TEST_F(FontsTest, FrontEndTextTurnsTheColourAround) {
+    std::fill(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), 0u);
+    DrawFrontEndText(0x00112233, 630, 470, "WW");  // clipped at the frame's corner
+    int drawn = 0;
+    for (uint32_t p : FrontEndFrameBuffer) {
+        if (p == 0) continue;
+        ++drawn;
+        ASSERT_EQ(p, 0x00332211u);
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 }  // namespace
