@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/core/GameSingletons.h"
+#include "render/Palette.h"
 #include "render/Presenter.h"
 
 namespace {
@@ -40,5 +41,6 @@ void ClearFrontEndFrame() {
 }
 
 bool InitPaletteAndGamepads() {
+    if (CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>()) palette->Activate(3);
     return true;
 }

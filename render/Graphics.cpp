@@ -1,26 +1,71 @@
 #include "render/Graphics.h"
 
+#include <SDL3/SDL.h>
+
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/IniFile.h"
+#include "render/TextureMap.h"
 
 RenderTarget8 g_RenderTarget8;
+SoftwareFrameBufferData SoftwareFrameBuffer;
+EdgeStackData EdgeStacks;
 int32_t g_RequestedRenderSize[2] = {640, 480};
 int32_t g_ViewSize[2] = {0, 0};
+GraphicsSettingsData GraphicsSettings;
+int32_t g_DromeTextured = 1;
+
+const GraphicsFlagRow GraphicsFlagTable[kGraphicsFlagCount] = {
+    {"Textures", 1},      {"LinearFiltering", 0}, {"Uncapped", 1}, {"FullDetail", 1},
+    {"SmoothShading", 0}, {"PhongShading", 0},    {"Light303", 1}, {"Light54", 1},
+    {"Light180", 1},      {"SeveralLights", 0},   {"RokLight", 0}, {"ShadowMaps", 1},
+    {"PaintersOrder", 1},
+};
 
 namespace {
-std::vector<uint8_t> g_SoftwareFrameBuffer;
-std::vector<int16_t> g_LeftEdges;
-std::vector<int16_t> g_RightEdges;
+
+// The size the frame buffer was last made for; a request for the same size
+// changes nothing.
+int32_t g_StoredFrameSize[2] = {0, 0};
+bool (*g_GpuDeviceQuery)() = nullptr;
+
+bool OptionsExist() {
+    return !g_GameSingletons[GameSingletons::Options].Empty();
+}
+
+void LoadGraphicsSettings() {
+    if (GraphicsSettings.loaded || !OptionsExist()) return;
+    GraphicsSettings.Renderer = ReadIniInt("Graphics", "Renderer", 1) == 0 ? 0 : 1;
+    for (int i = 0; i < kGraphicsFlagCount; ++i) {
+        const GraphicsFlagRow& row = GraphicsFlagTable[i];
+        GraphicsSettings.flags[i] = ReadIniInt("Graphics", row.key, row.defaultValue) != 0 ? 1 : 0;
+    }
+    GraphicsSettings.shadowSoftness =
+        static_cast<float>(ReadIniInt("Graphics", "ShadowSoftness", 12)) / 100.0f;
+    GraphicsSettings.loaded = true;
+}
+
 }  // namespace
 
 int InitGraphics(const GraphicsWindowHooks& window) {
     if (window.setInitialWindowSize) window.setInitialWindowSize();
-    ResizeFrameBuffer(g_RequestedRenderSize[0], g_RequestedRenderSize[1]);
-    if (window.onPixelSizeChanged)
-        window.onPixelSizeChanged(g_RequestedRenderSize[0], g_RequestedRenderSize[1]);
-    return 1;
+    TextureDll.textureFlag = LoadTextureDll() ? 1 : 0;
+    SetRendererState(TextureDll.textureFlag, 0);
+    int width = g_RequestedRenderSize[0], height = g_RequestedRenderSize[1];
+    if (g_MainWindow) {
+        int w = 0, h = 0;
+        if (SDL_GetWindowSizeInPixels(g_MainWindow, &w, &h) && w > 0 && h > 0) {
+            width = w;
+            height = h;
+        }
+    }
+    const bool rounded = ResizeFrameBuffer(&width, &height);
+    if (!g_FullScreen && window.onPixelSizeChanged) window.onPixelSizeChanged(width, height);
+    return rounded ? 1 : 0;
 }
 
 void InitLights() {
@@ -30,35 +75,136 @@ void InitLights() {
     g_AppContext.lightAngles[2] = 303.0f * kDegrees;
 }
 
-void CreateRenderEngineBuffers(int flag) {
-    if (flag == 0 || g_RenderTarget8.height <= 0) return;
-    g_LeftEdges.assign(static_cast<size_t>(g_RenderTarget8.height), 0);
-    g_RightEdges.assign(static_cast<size_t>(g_RenderTarget8.height), 0);
+void CreateRenderEngineBuffers(int allocate) {
+    if (allocate && SoftwareFrameBuffer.height != 0) {
+        const size_t lines = static_cast<size_t>(SoftwareFrameBuffer.height);
+        try {
+            EdgeStacks.left.assign(lines, 0);
+        } catch (const std::bad_alloc&) {
+            g_AppContext.ReportError("Insufficient memory for Graphics Render Engine! (left_stack)!");
+        }
+        try {
+            EdgeStacks.right.assign(lines, 0);
+        } catch (const std::bad_alloc&) {
+            g_AppContext.ReportError("Insufficient memory for Graphics Render Engine! (right_stack)!");
+        }
+    }
+    // The camera's view record is filled here once the software renderer's
+    // views exist.
 }
 
 void FreeFrameBuffer() {
-    g_SoftwareFrameBuffer.clear();
-    g_SoftwareFrameBuffer.shrink_to_fit();
+    SoftwareFrameBuffer.pixels = {};
+    SoftwareFrameBuffer.width = 0;
+    SoftwareFrameBuffer.height = 0;
+    g_StoredFrameSize[0] = g_StoredFrameSize[1] = 0;
     g_RenderTarget8.pixels = nullptr;
 }
 
 void FreeRenderEngineBuffers() {
-    g_LeftEdges = {};
-    g_RightEdges = {};
+    EdgeStacks.left = {};
+    EdgeStacks.right = {};
+}
+
+bool ResizeFrameBuffer(int* width, int* height) {
+    if (*width == g_StoredFrameSize[0] && *height == g_StoredFrameSize[1] && g_RenderTarget8.pixels)
+        return false;
+    const int rounded = (*width + 3) & ~3;
+    const bool changed = rounded != *width;
+    *width = rounded;
+    g_StoredFrameSize[0] = *width;
+    g_StoredFrameSize[1] = *height;
+    const int w = std::max(*width, 0), h = std::max(*height, 0);
+    SoftwareFrameBuffer.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    SoftwareFrameBuffer.width = w;
+    SoftwareFrameBuffer.height = h;
+    g_RenderTarget8.pixels = SoftwareFrameBuffer.pixels.data();
+    g_RenderTarget8.width = w;
+    g_RenderTarget8.height = h;
+    CreateRenderEngineBuffers(1);
+    return changed;
 }
 
 int ResizeFrameBuffer(int width, int height) {
-    width = (width + 3) & ~3;
-    bool changed = width != g_RenderTarget8.width || height != g_RenderTarget8.height ||
-                   g_RenderTarget8.pixels == nullptr;
-    g_SoftwareFrameBuffer.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    g_RenderTarget8.pixels = g_SoftwareFrameBuffer.data();
-    g_RenderTarget8.width = width;
-    g_RenderTarget8.height = height;
-    if (!g_LeftEdges.empty()) CreateRenderEngineBuffers(1);
-    return changed ? 1 : 0;
+    return ResizeFrameBuffer(&width, &height) ? 1 : 0;
 }
 
-bool GetGraphicsFlag(int) {
-    return false;
+bool GetGraphicsFlag(int index) {
+    if (index < 0 || index >= kGraphicsFlagCount) return false;
+    LoadGraphicsSettings();
+    return GraphicsSettings.loaded ? GraphicsSettings.flags[index] != 0
+                                   : GraphicsFlagTable[index].defaultValue != 0;
+}
+
+void ToggleGraphicsFlag(int index) {
+    if (index < 0 || index >= kGraphicsFlagCount) return;
+    LoadGraphicsSettings();
+    if (!OptionsExist()) return;
+    GraphicsSettings.flags[index] ^= 1;
+    WriteIniInt("Graphics", GraphicsFlagTable[index].key, GraphicsSettings.flags[index]);
+}
+
+void SetGpuDeviceQuery(bool (*query)()) {
+    g_GpuDeviceQuery = query;
+}
+
+bool PresenterHasGpuDevice() {
+    return g_GpuDeviceQuery && g_GpuDeviceQuery();
+}
+
+int GetRenderer() {
+    LoadGraphicsSettings();
+    return PresenterHasGpuDevice() ? GraphicsSettings.Renderer : 0;
+}
+
+void ToggleRenderer() {
+    LoadGraphicsSettings();
+    if (!PresenterHasGpuDevice() || !OptionsExist()) return;
+    GraphicsSettings.Renderer = GraphicsSettings.Renderer ? 0 : 1;
+    WriteIniInt("Graphics", "Renderer", GraphicsSettings.Renderer);
+}
+
+float GetShadowSoftness() {
+    LoadGraphicsSettings();
+    return GraphicsSettings.shadowSoftness;
+}
+
+void SetShadowSoftness(float fraction) {
+    LoadGraphicsSettings();
+    GraphicsSettings.shadowSoftness = fraction;
+}
+
+void SaveShadowSoftness() {
+    if (!OptionsExist()) return;
+    WriteIniInt("Graphics", "ShadowSoftness",
+                static_cast<int32_t>(std::lround(GraphicsSettings.shadowSoftness * 100.0f)));
+}
+
+float GetRokLightRadius() {
+    return GraphicsSettings.rokLightRadius;
+}
+
+void SetRokLightRadius(float radius) {
+    GraphicsSettings.rokLightRadius = radius;
+}
+
+void ForgetGraphicsSettings() {
+    GraphicsSettings = GraphicsSettingsData{};
+}
+
+int SetDromeTextured(int on) {
+    if (!TextureDll.textureFlag && GetRenderer() != 1) return 0;
+    g_DromeTextured = on ? 1 : 0;
+    // The drome is relit on its next drawing once the software renderer's
+    // drome pass exists.
+    if (OptionsExist()) WriteIniInt("Misc", "DromeTextured", g_DromeTextured);
+    return g_DromeTextured;
+}
+
+int ToggleDromeTextured() {
+    return SetDromeTextured(g_DromeTextured ? 0 : 1);
+}
+
+int SetDisplayMode(int) {
+    return 0;
 }

@@ -1,16 +1,36 @@
 #pragma once
-// Graphics start-up, the software frame buffer and the 8-bit render target.
+// Graphics start-up, the software frame buffer and the 8-bit render target,
+// the polygon filler's edge stacks, and the "Graphics" settings.
 #include <cstdint>
 #include <vector>
 
 struct RenderTarget8 {
     uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
     int32_t width = 0;
     int32_t height = 0;
     int32_t originX = 0;
     int32_t originY = 0;
 };
 extern RenderTarget8 g_RenderTarget8;
+
+// The 8-bit frame: one palette index a pixel, rows top-down, width a multiple of 4.
+struct SoftwareFrameBufferData {
+    std::vector<uint8_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+extern SoftwareFrameBufferData SoftwareFrameBuffer;
+
+// Left and right x of the polygon being filled, one entry a scan line.
+struct EdgeStackData {
+    std::vector<uint16_t> left;
+    std::vector<uint16_t> right;
+    int32_t firstLine = 0;
+    int32_t lastLine = 0;
+};
+extern EdgeStackData EdgeStacks;
+
 // The render size asked for (640 x 480 at start) and the stored 3-D view size
 // (0 meaning the whole render size).
 extern int32_t g_RequestedRenderSize[2];
@@ -23,14 +43,69 @@ struct GraphicsWindowHooks {
     void (*onPixelSizeChanged)(int width, int height) = nullptr;
 };
 
-// Runs after the window is bound; the result is not used.
+// Runs after the window is bound; true when the frame width had to be rounded.
 int InitGraphics(const GraphicsWindowHooks& window);
 void InitLights();
-void CreateRenderEngineBuffers(int flag);
+void CreateRenderEngineBuffers(int allocate);
 void FreeFrameBuffer();
 void FreeRenderEngineBuffers();
-// Sizes the software frame buffer (width rounded up to a multiple of 4) and makes
-// it the render target; non-zero when the size changed.
+// Sizes the software frame buffer (width rounded up to a multiple of 4) and
+// makes it the render target. Nothing happens for the size already stored.
+// True when rounding changed the width, which is then written back.
+bool ResizeFrameBuffer(int* width, int* height);
 int ResizeFrameBuffer(int width, int height);
-// Graphics flag by index, 0 "Textures" to 12 "PaintersOrder"; 2 is "Uncapped".
+
+// The graphics flags by index, 0 "Textures" to 12 "PaintersOrder".
+constexpr int kGraphicsFlagCount = 13;
+enum GraphicsFlag {
+    kFlagTextures = 0,
+    kFlagLinearFiltering,
+    kFlagUncapped,
+    kFlagFullDetail,
+    kFlagSmoothShading,
+    kFlagPhongShading,
+    kFlagLight303,
+    kFlagLight54,
+    kFlagLight180,
+    kFlagSeveralLights,
+    kFlagRokLight,
+    kFlagShadowMaps,
+    kFlagPaintersOrder,
+};
+struct GraphicsFlagRow {
+    const char* key;
+    uint8_t defaultValue;
+};
+extern const GraphicsFlagRow GraphicsFlagTable[kGraphicsFlagCount];
+
+struct GraphicsSettingsData {
+    int32_t Renderer = 1;
+    uint8_t flags[kGraphicsFlagCount] = {};
+    bool loaded = false;
+    float shadowSoftness = 0.12f;
+    float rokLightRadius = 200.0f;
+};
+extern GraphicsSettingsData GraphicsSettings;
+
 bool GetGraphicsFlag(int index);
+void ToggleGraphicsFlag(int index);
+int GetRenderer();
+void ToggleRenderer();
+float GetShadowSoftness();
+void SetShadowSoftness(float fraction);
+void SaveShadowSoftness();
+float GetRokLightRadius();
+void SetRokLightRadius(float radius);
+// The settings are read again on next use (tests, and a rewritten ini).
+void ForgetGraphicsSettings();
+
+// Whether the presenter's SDL renderer has a GPU device; installed by the
+// presenter's GPU path. Without it there is no GPU device.
+void SetGpuDeviceQuery(bool (*query)());
+bool PresenterHasGpuDevice();
+
+// The drome drawn textured ("Misc" "DromeTextured", default 1).
+extern int32_t g_DromeTextured;
+int SetDromeTextured(int on);
+int ToggleDromeTextured();
+int SetDisplayMode(int mode);

@@ -49,8 +49,13 @@ bool IsPresenting() {
 
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height) {
     if (!g_MainWindow || !pixels || width <= 0 || height <= 0) return;
-    if (!EnsureRenderer(width, height)) return;
+    // Making the renderer can deliver window events; marked as presenting, they
+    // are deferred instead of presenting again from inside the creation.
     g_Presenting = true;
+    if (!EnsureRenderer(width, height)) {
+        g_Presenting = false;
+        return;
+    }
     SDL_UpdateTexture(g_FrameTexture, nullptr, pixels, rowBytes);
     int outW = 0, outH = 0;
     SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
@@ -62,10 +67,4 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
     SDL_RenderTexture(g_Renderer, g_FrameTexture, nullptr, &dst);
     SDL_RenderPresent(g_Renderer);
     g_Presenting = false;
-}
-
-// The bitmap formats are read once the bitmap loaders exist; until then the
-// splash shows the cleared frame.
-void ShowBitmapScreen(const char*) {
-    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
 }

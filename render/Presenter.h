@@ -5,5 +5,3 @@
 bool IsPresenting();
 // Presents a 32-bit frame fitted to the window's aspect.
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height);
-// Shows a named bitmap full-frame in the front-end frame and presents it.
-void ShowBitmapScreen(const char* name);

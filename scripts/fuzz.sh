@@ -18,6 +18,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     fuzz_pe) cp "$build/sample/TORVEX.EXE" "$corpus/" ;;
     fuzz_zip) cp "$build/Yrra_data.pak" "$corpus/" ;;
+    fuzz_bitmap) cp "$build/sample/Data/assets8/"*.bmp "$build/sample/Data/Custom.pal" "$build/sample/Data/Palette.gif" "$corpus/" ;;
   esac
   echo "== $t ($secs s)"
   log="$build/$t.log"

@@ -3,7 +3,7 @@
 #include "app/core/GameClock.h"
 #include "app/shell/Events.h"
 #include "frontend/Screen.h"
-#include "render/Presenter.h"
+#include "render/Bitmap.h"
 
 int g_SplashIndex = 0;
 int32_t g_SplashStartMs = 0;

@@ -197,7 +197,7 @@ TEST_F(EventsTest, ALiveResizeExposeRunsOneStepButNeverANestedOne) {
 }
 
 TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
-    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette(CGPalette::NoDefinition{}));
     SDL_Event close{};
     close.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
     Send(close);

@@ -39,6 +39,13 @@ title="$(xdotool getwindowname "$wid")"
 sleep 1
 import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
 identify "$game/screenshot.png"
+# The first splash bitmap is on show: the window's picture is not all black.
+import -window "$wid" "$game/window.png" || { echo "FAIL: no window screenshot"; kill "$pid"; exit 1; }
+peak="$(convert "$game/window.png" -colorspace Gray -format "%[fx:maxima]" info:)"
+mean="$(convert "$game/window.png" -colorspace Gray -format "%[fx:mean]" info:)"
+echo "window picture: brightest $peak, mean $mean"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "FAIL: the window shows no splash bitmap"; kill "$pid"; exit 1; }
+[ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/window.png" "$YRRA_KEEP_SCREENSHOT"
 kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended by itself"; exit 1; }
 
 python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }

@@ -1,0 +1,417 @@
+#include "render/Bitmap.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/GameSingletons.h"
+#include "base/BoundedReader.h"
+#include "render/Fonts.h"
+#include "render/InstallNames.h"
+#include "render/Presenter.h"
+
+std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
+
+namespace {
+
+// The biggest pictures are full-screen menu art; these bounds keep a damaged
+// header from asking for gigabytes.
+constexpr uint64_t kMaxFileBytes = 64u << 20;
+constexpr uint64_t kMaxBitmapBytes = 64u << 20;
+constexpr uint64_t kMaxPictureCells = 16u << 20;
+
+struct Layout {
+    BitmapInfoHeader header;
+    uint32_t colours = 0;
+    size_t tableOffset = 0;
+    size_t pixelOffset = 0;
+    size_t pixelBytes = 0;
+    bool ok = false;
+};
+
+BitmapInfoHeader ParseHeader(std::span<const uint8_t> bytes) {
+    BoundedReader in(bytes);
+    BitmapInfoHeader h;
+    h.biSize = in.U32();
+    h.biWidth = static_cast<int32_t>(in.U32());
+    h.biHeight = static_cast<int32_t>(in.U32());
+    h.biPlanes = in.U16();
+    h.biBitCount = in.U16();
+    h.biCompression = in.U32();
+    h.biSizeImage = in.U32();
+    h.biXPelsPerMeter = static_cast<int32_t>(in.U32());
+    h.biYPelsPerMeter = static_cast<int32_t>(in.U32());
+    h.biClrUsed = in.U32();
+    h.biClrImportant = in.U32();
+    return in.Ok() ? h : BitmapInfoHeader{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+void PutLe(uint8_t* p, uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Where the colour table and the pixels of a bitmap in memory lie, every
+// offset checked against the block.
+Layout GetLayout(const InMemoryBitmap& bitmap) {
+    Layout l;
+    if (bitmap.size() < kBitmapInfoHeaderSize) return l;
+    l.header = ParseHeader(bitmap);
+    if (l.header.biSize < kBitmapInfoHeaderSize || l.header.biSize > bitmap.size()) return l;
+    l.colours = BitmapColourCount(l.header);
+    l.tableOffset = l.header.biSize;
+    const uint64_t pixelOffset = uint64_t(l.header.biSize) + uint64_t(l.colours) * 4;
+    if (pixelOffset > bitmap.size()) return l;
+    l.pixelOffset = static_cast<size_t>(pixelOffset);
+    l.pixelBytes = bitmap.size() - l.pixelOffset;
+    l.ok = true;
+    return l;
+}
+
+std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> bitmap) {
+    const Layout l = GetLayout(*bitmap);
+    if (!l.ok) return nullptr;
+    const BitmapInfoHeader& h = l.header;
+    if (h.biCompression != 1 && h.biCompression != 2) return bitmap;
+    if (h.biWidth <= 0 || h.biHeight <= 0) return nullptr;
+    const bool rle8 = h.biCompression == 1;
+    const int64_t width = h.biWidth, height = h.biHeight;
+    const int64_t rowSize = (width + 3) & ~int64_t(3);
+    if (uint64_t(rowSize) * uint64_t(height) > kMaxBitmapBytes) return nullptr;
+    const size_t outBytes = static_cast<size_t>(rowSize * height);
+
+    auto out = std::make_unique<InMemoryBitmap>(l.pixelOffset + outBytes, 0);
+    std::memcpy(out->data(), bitmap->data(), l.pixelOffset);
+    uint8_t* pixels = out->data() + l.pixelOffset;
+    const size_t length = std::min<size_t>(h.biSizeImage, l.pixelBytes);
+
+    BoundedReader in(std::span<const uint8_t>(bitmap->data() + l.pixelOffset, length));
+    int64_t x = 0, y = 0;
+    auto put = [&](uint8_t v) {
+        if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * rowSize + x] = v;
+        ++x;
+    };
+    while (y < height && in.Remaining() >= 2) {
+        const uint8_t count = in.U8(), value = in.U8();
+        if (count > 0) {
+            for (int i = 0; i < count; ++i) put(rle8 ? value : (i & 1) ? (value & 15) : (value >> 4));
+        } else if (value == 0) {
+            ++y;
+            x = 0;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (in.Remaining() < 2) break;
+            x += in.U8();
+            y += in.U8();
+        } else {
+            const size_t bytes = rle8 ? value : (value + 1u) / 2;
+            auto literal = in.Bytes((bytes + 1) & ~size_t(1));  // padded to an even count
+            if (!in.Ok()) break;
+            for (int i = 0; i < value; ++i) {
+                put(rle8      ? literal[size_t(i)]
+                    : (i & 1) ? (literal[size_t(i / 2)] & 15)
+                              : (literal[size_t(i / 2)] >> 4));
+            }
+        }
+    }
+    BitmapInfoHeader expanded = h;
+    expanded.biBitCount = 8;
+    expanded.biCompression = 0;
+    expanded.biSizeImage = static_cast<uint32_t>(outBytes);
+    expanded.biClrUsed = l.colours;
+    SetBitmapHeader(*out, expanded);
+    return out;
+}
+
+std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
+    BoundedReader in(file);
+    uint32_t pixelOffset = 0;
+    if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') {
+        pixelOffset = in.U32At(10);
+        in.Skip(14);
+    }
+    const uint64_t headerStart = in.Pos();
+    auto raw = in.Bytes(kBitmapInfoHeaderSize);
+    if (!in.Ok()) return nullptr;
+    BitmapInfoHeader h = ParseHeader(raw);
+    const bool core = h.biSize == 12;
+    if (core) {
+        BitmapInfoHeader rebuilt;
+        rebuilt.biSize = 40;
+        rebuilt.biWidth = raw[4] | raw[5] << 8;
+        rebuilt.biHeight = raw[6] | raw[7] << 8;
+        rebuilt.biPlanes = static_cast<uint16_t>(raw[8] | raw[9] << 8);
+        rebuilt.biBitCount = static_cast<uint16_t>(raw[10] | raw[11] << 8);
+        h = rebuilt;
+        in.Seek(headerStart + 12);
+    }
+    // The block keeps its colour table right behind a 40-byte header, whatever
+    // header the file had.
+    h.biSize = kBitmapInfoHeaderSize;
+    if (h.biSizeImage == 0) {
+        const int64_t rowBytes = ((int64_t(h.biBitCount) * h.biWidth + 31) >> 5) * 4;
+        const int64_t size = rowBytes * h.biHeight;
+        if (size < 0 || uint64_t(size) > kMaxBitmapBytes) return nullptr;
+        h.biSizeImage = static_cast<uint32_t>(size);
+    }
+    if (h.biClrUsed == 0 && h.biBitCount <= 8) h.biClrUsed = 1u << h.biBitCount;
+    const uint64_t entrySize = core ? 3 : 4;
+    if (!in.Fits(in.Pos(), uint64_t(h.biClrUsed) * entrySize)) return nullptr;
+    auto table = in.Bytes(uint64_t(h.biClrUsed) * entrySize);
+    if (pixelOffset != 0) in.Seek(uint64_t(pixelOffset));
+    if (!in.Ok() || static_cast<int32_t>(h.biSizeImage) < 0 || h.biSizeImage > kMaxBitmapBytes)
+        return nullptr;
+    auto pixels = in.Bytes(h.biSizeImage);
+    if (!in.Ok()) return nullptr;
+
+    auto bitmap =
+        std::make_unique<InMemoryBitmap>(kBitmapInfoHeaderSize + size_t(h.biClrUsed) * 4 + pixels.size(), 0);
+    SetBitmapHeader(*bitmap, h);
+    uint8_t* colours = bitmap->data() + kBitmapInfoHeaderSize;
+    for (uint32_t i = 0; i < h.biClrUsed; ++i)
+        std::memcpy(colours + i * 4, table.data() + i * entrySize, entrySize);
+    std::memcpy(colours + size_t(h.biClrUsed) * 4, pixels.data(), pixels.size());
+    return bitmap;
+}
+
+std::string AssetPath(const char* name, const char* extension) {
+    PathString path;
+    path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, extension);
+    return ResolveBackslashPath(path.c_str());
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) return false;
+    return ReadWholeFile(path, out);
+}
+
+DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
+    BitmapRegistry.push_back(std::move(bitmap));
+    return BitmapRegistry.back().get();
+}
+
+DIBitmap* LoadJpeg(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBoundedFile(path, bytes) || bytes.size() > INT_MAX) return nullptr;
+    int w = 0, h = 0, comp = 0;
+    const int size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &comp)) return nullptr;
+    if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxPictureCells) return nullptr;
+    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), size, &w, &h, &comp, 3);
+    if (!rgb) return nullptr;
+    auto picture = std::make_unique<DIBitmap>();
+    picture->width = w;
+    picture->height = h;
+    picture->pixels.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < picture->pixels.size(); ++i)
+        picture->pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+    stbi_image_free(rgb);
+    return Register(std::move(picture));
+}
+
+}  // namespace
+
+BitmapInfoHeader GetBitmapHeader(const InMemoryBitmap& bitmap) {
+    if (bitmap.size() < kBitmapInfoHeaderSize) return BitmapInfoHeader{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return ParseHeader(bitmap);
+}
+
+void SetBitmapHeader(InMemoryBitmap& bitmap, const BitmapInfoHeader& h) {
+    if (bitmap.size() < kBitmapInfoHeaderSize) bitmap.resize(kBitmapInfoHeaderSize);
+    uint8_t* p = bitmap.data();
+    PutLe(p, h.biSize, 4);
+    PutLe(p + 4, static_cast<uint32_t>(h.biWidth), 4);
+    PutLe(p + 8, static_cast<uint32_t>(h.biHeight), 4);
+    PutLe(p + 12, h.biPlanes, 2);
+    PutLe(p + 14, h.biBitCount, 2);
+    PutLe(p + 16, h.biCompression, 4);
+    PutLe(p + 20, h.biSizeImage, 4);
+    PutLe(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter), 4);
+    PutLe(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter), 4);
+    PutLe(p + 32, h.biClrUsed, 4);
+    PutLe(p + 36, h.biClrImportant, 4);
+}
+
+uint32_t BitmapColourCount(const BitmapInfoHeader& h) {
+    if (h.biClrUsed != 0) return h.biClrUsed;
+    return h.biBitCount <= 8 ? 1u << h.biBitCount : 0;
+}
+
+uint8_t* GetBitmapPixels(InMemoryBitmap& bitmap) {
+    Layout l = GetLayout(bitmap);
+    return l.ok ? bitmap.data() + l.pixelOffset : nullptr;
+}
+
+const uint8_t* GetBitmapPixels(const InMemoryBitmap& bitmap) {
+    Layout l = GetLayout(bitmap);
+    return l.ok ? bitmap.data() + l.pixelOffset : nullptr;
+}
+
+size_t GetBitmapPixelBytes(const InMemoryBitmap& bitmap) {
+    return GetLayout(bitmap).pixelBytes;
+}
+
+int PackedBitmapLz(std::span<const uint8_t> stream, std::span<uint8_t> out) {
+    BoundedReader in(stream);
+    if (stream.empty()) return -1;
+    size_t written = 0;
+    for (;;) {
+        const unsigned flags = in.U16();
+        if (!in.Ok()) return -1;
+        for (int k = 0; k < 16; ++k) {
+            if (!(flags & (1u << k))) {
+                const uint8_t literal = in.U8();
+                if (!in.Ok() || written >= out.size()) return -1;
+                out[written++] = literal;
+                continue;
+            }
+            const unsigned v = in.U16();
+            const size_t distance = v >> 4;
+            size_t length = (v & 15) + 3;
+            if ((v & 15) == 15) {
+                const uint8_t e = in.U8();
+                if (!in.Ok()) return -1;
+                if (e == 254) continue;
+                if (e > 237) return written > INT_MAX ? -1 : static_cast<int>(written);
+                length = e + 18u;
+            }
+            if (!in.Ok() || distance > written || length > out.size() - written) return -1;
+            // Front to back, one byte at a time: a short distance repeats.
+            for (size_t i = 0; i < length; ++i, ++written) out[written] = out[written - distance];
+        }
+    }
+}
+
+std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file) {
+    std::unique_ptr<InMemoryBitmap> bitmap;
+    if (file.size() >= 4 && std::memcmp(file.data(), "QZT1", 4) == 0) {
+        BoundedReader in(file);
+        const int32_t length = static_cast<int32_t>(in.U32At(4));
+        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes) return nullptr;
+        bitmap = std::make_unique<InMemoryBitmap>(size_t(length), 0);
+        if (PackedBitmapLz(file.subspan(8), *bitmap) != length) return nullptr;
+    } else {
+        bitmap = ReadPlainBitmap(file);
+        if (!bitmap) return nullptr;
+    }
+    return ExpandRunLength(std::move(bitmap));
+}
+
+std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path) {
+    std::vector<uint8_t> bytes;
+    if (!path || !ReadBoundedFile(ResolveBackslashPath(path), bytes)) return nullptr;
+    return ReadBitmapBytes(bytes);
+}
+
+std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
+    const Layout l = GetLayout(bitmap);
+    if (!l.ok) return nullptr;
+    const BitmapInfoHeader& h = l.header;
+    const unsigned bits = h.biBitCount;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biCompression != 0) return nullptr;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
+    const uint64_t width = uint64_t(h.biWidth);
+    const uint64_t height = h.biHeight < 0 ? uint64_t(-int64_t(h.biHeight)) : uint64_t(h.biHeight);
+    if (width * height > kMaxPictureCells) return nullptr;
+    const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
+    if (rowBytes * height > l.pixelBytes) return nullptr;
+
+    auto picture = std::make_unique<DIBitmap>();
+    picture->width = static_cast<int32_t>(width);
+    picture->height = static_cast<int32_t>(height);
+    picture->pixels.assign(width * height, 0);
+    const uint8_t* table = bitmap.data() + l.tableOffset;
+    const uint8_t* pixels = bitmap.data() + l.pixelOffset;
+    for (uint64_t i = 0; i < height; ++i) {
+        const uint64_t stored = h.biHeight > 0 ? height - 1 - i : i;
+        const uint8_t* row = pixels + stored * rowBytes;
+        uint32_t* dst = picture->pixels.data() + i * width;
+        if (bits >= 24) {
+            for (uint64_t j = 0; j < width; ++j) {
+                const uint8_t* p = row + j * bits / 8;
+                dst[j] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            continue;
+        }
+        const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
+        for (uint64_t j = 0; j < width; ++j) {
+            const unsigned index = (row[j / perByte] >> (8 - bits * (j % perByte + 1))) & mask;
+            if (index >= l.colours) continue;
+            const uint8_t* c = table + index * 4;
+            dst[j] = uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
+        }
+    }
+    return picture;
+}
+
+DIBitmap* LoadBitmap(const char* name, int* paletted) {
+    if (!name || !IsContainedName(name)) return nullptr;
+    const std::string bmp = AssetPath(name, "bmp");
+    if (IsFile(bmp)) {
+        std::vector<uint8_t> bytes;
+        if (!ReadBoundedFile(bmp, bytes)) return nullptr;
+        auto bitmap = ReadBitmapBytes(bytes);
+        if (!bitmap) return nullptr;
+        if (GetBitmapHeader(*bitmap).biBitCount <= 8 && paletted) *paletted = 1;
+        auto picture = ConvertToDIBitmap(*bitmap);
+        if (!picture) {
+            g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
+            return nullptr;
+        }
+        return Register(std::move(picture));
+    }
+    const std::string jpg = AssetPath(name, "jpg");
+    if (IsFile(jpg)) return LoadJpeg(jpg);
+    return nullptr;
+}
+
+void FreeBitmap(DIBitmap* bitmap) {
+    auto it = std::find_if(BitmapRegistry.begin(), BitmapRegistry.end(),
+                           [bitmap](const auto& owned) { return owned.get() == bitmap; });
+    if (bitmap && it != BitmapRegistry.end()) BitmapRegistry.erase(it);
+}
+
+void GetBitmapSize(const DIBitmap* bitmap, int32_t size[2]) {
+    if (!bitmap) return;
+    size[0] = bitmap->width;
+    size[1] = bitmap->height;
+}
+
+void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitmap, int srcX, int srcY) {
+    if (!bitmap) return;
+    for (int64_t r = 0; r < height; ++r) {
+        const int64_t sy = int64_t(srcY) + r, dy = int64_t(dstY) + r;
+        if (sy < 0 || sy >= bitmap->height || dy < 0 || dy >= kFrontEndHeight) continue;
+        for (int64_t c = 0; c < width; ++c) {
+            const int64_t sx = int64_t(srcX) + c, dx = int64_t(dstX) + c;
+            if (sx < 0 || sx >= bitmap->width || dx < 0 || dx >= kFrontEndWidth) continue;
+            FrontEndFrameBuffer[dy * kFrontEndWidth + dx] = bitmap->pixels[size_t(sy * bitmap->width + sx)];
+        }
+    }
+}
+
+void ShowBitmapScreen(const char* name) {
+    DIBitmap* picture = LoadBitmap(name);
+    if (!picture) return;
+    BlitBitmap(0, 0, picture->width, picture->height, picture, 0, 0);
+    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
+    FreeBitmap(picture);
+}
+
+void DrawFrontEndText(uint32_t colour, int x, int y, const char* text) {
+    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    DrawText32(GetSystemFont(16), FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight, x,
+               y, text, rgb);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Bitmap files (BMP, with or without its file header, plain or run-length
+// compressed, and the packed "QZT1" form), the 32-bit front-end pictures made
+// from them, and their registry.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct BitmapInfoHeader {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0;
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+constexpr uint32_t kBitmapInfoHeaderSize = 40;
+
+// A bitmap in memory, laid out as a BMP file from its info header on: the
+// header, biClrUsed colours of {blue, green, red, 0}, then the pixel rows.
+using InMemoryBitmap = std::vector<uint8_t>;
+
+// Reads a bitmap file through the file layer; null when it is missing, short,
+// malformed or larger than the reader takes. Run-length data comes back
+// expanded to plain 8-bit rows.
+std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path);
+// The same over a file's bytes.
+std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file);
+
+// The header of a bitmap of at least 40 bytes (zeros otherwise).
+BitmapInfoHeader GetBitmapHeader(const InMemoryBitmap& bitmap);
+void SetBitmapHeader(InMemoryBitmap& bitmap, const BitmapInfoHeader& header);
+// biClrUsed when non-zero, else 2^biBitCount up to 8 bits, else 0.
+uint32_t BitmapColourCount(const BitmapInfoHeader& header);
+// The pixel data, or null when the header and colour table do not fit the block.
+uint8_t* GetBitmapPixels(InMemoryBitmap& bitmap);
+const uint8_t* GetBitmapPixels(const InMemoryBitmap& bitmap);
+// The bytes from the pixel data to the end of the block.
+size_t GetBitmapPixelBytes(const InMemoryBitmap& bitmap);
+
+// Unpacks the LZ stream of a packed bitmap into out; the number of bytes
+// written at the end token, or -1.
+int PackedBitmapLz(std::span<const uint8_t> in, std::span<uint8_t> out);
+
+// A 32-bit picture: rows top-down, pixels 0x00RRGGBB.
+struct DIBitmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Null unless the bitmap is uncompressed with 1, 4, 8, 24 or 32 bits a pixel
+// and its rows are all there.
+std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap);
+
+// Every DIBitmap handed out; callers give theirs back with FreeBitmap.
+extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
+
+// A front-end picture from the assets folder: name.bmp, else name.jpg.
+// paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
+DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
+void FreeBitmap(DIBitmap* bitmap);
+void GetBitmapSize(const DIBitmap* bitmap, int32_t size[2]);
+// Copies a rectangle into the front-end frame, skipping pixels outside either.
+void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitmap, int srcX, int srcY);
+// Loads a picture, shows it whole in the front-end frame and presents it.
+void ShowBitmapScreen(const char* name);
+// Draws text with the system font at 16 pixels; colour is 0x00BBGGRR.
+void DrawFrontEndText(uint32_t colour, int x, int y, const char* text);

@@ -1,0 +1,203 @@
+#include "render/Fonts.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <SDL3/SDL.h>
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "app/core/DataPack.h"
+#include "app/core/PathString.h"
+
+struct FontFile {
+    std::vector<uint8_t> bytes;
+    stbtt_fontinfo info{};
+    bool loaded = false;
+};
+
+namespace {
+
+// No glyph of a text font comes near this; a larger box is taken as damage.
+constexpr int kMaxGlyphSide = 1024;
+
+void InitFont(FontFile& font) {
+    if (font.bytes.empty()) return;
+    const int offset = stbtt_GetFontOffsetForIndex(font.bytes.data(), 0);
+    font.loaded = offset >= 0 && stbtt_InitFont(&font.info, font.bytes.data(), offset) != 0;
+}
+
+FontFile MakePackFont(const char* entry) {
+    FontFile font;
+    font.bytes = DataPack::Extract(entry);
+    InitFont(font);
+    return font;
+}
+
+// The system font of the original platform, where the environment names a
+// fonts folder; otherwise the sans-serif font the data pack carries.
+FontFile MakeSystemFont() {
+    FontFile font;
+    PathString path;
+    if (const char* windir = std::getenv("WINDIR")) {
+        path.Format("%s\\Fonts\\micross.ttf", windir);
+    } else {
+        path = "C:\\Windows\\Fonts\\micross.ttf";
+    }
+    const std::string forward = ToForwardSlashPath(path.c_str());
+    // A drive-letter path means nothing here and would be taken relative to
+    // the current folder.
+    if (!forward.empty() && forward[0] == '/') {
+        size_t size = 0;
+        if (void* data = SDL_LoadFile(forward.c_str(), &size)) {
+            font.bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            SDL_free(data);
+        }
+    }
+    if (font.bytes.empty()) font.bytes = DataPack::Extract("fonts/DejaVuSans.ttf");
+    InitFont(font);
+    return font;
+}
+
+FontFile* SystemFontFile() {
+    static FontFile font = MakeSystemFont();
+    return &font;
+}
+FontFile* PixelFontFile() {
+    static FontFile font = MakePackFont("fonts/PixelOperator.ttf");
+    return &font;
+}
+FontFile* PixelFont8File() {
+    static FontFile font = MakePackFont("fonts/PixelOperator8.ttf");
+    return &font;
+}
+
+std::map<std::tuple<FontFile*, int, int>, std::unique_ptr<GlyphCache>>& CacheMap() {
+    static std::map<std::tuple<FontFile*, int, int>, std::unique_ptr<GlyphCache>> caches;
+    return caches;
+}
+
+const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
+    Glyph& glyph = cache.glyphs[c];
+    if (cache.made[c]) return glyph;
+    cache.made[c] = 1;
+    const stbtt_fontinfo& info = cache.font->info;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * cache.scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, c, cache.scale, cache.scale, &x0, &y0, &x1, &y1);
+    glyph.xOffset = x0;
+    glyph.yOffset = y0;
+    const int64_t w = int64_t(x1) - x0, h = int64_t(y1) - y0;
+    if (w <= 0 || h <= 0 || w > kMaxGlyphSide || h > kMaxGlyphSide) return glyph;
+    glyph.width = static_cast<int32_t>(w);
+    glyph.height = static_cast<int32_t>(h);
+    glyph.bits.assign(size_t(w * h), 0);
+    stbtt_MakeCodepointBitmap(&info, glyph.bits.data(), glyph.width, glyph.height, glyph.width, cache.scale,
+                              cache.scale, c);
+    for (auto& b : glyph.bits) b = b >= 128 ? 1 : 0;
+    return glyph;
+}
+
+float Kerning(GlyphCache& cache, uint8_t a, uint8_t b) {
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&cache.font->info, a, b)) * cache.scale;
+}
+
+template <class Store>
+void DrawText(GlyphCache* cache, int width, int height, int x, int y, const char* text, Store store) {
+    if (!cache || !text) return;
+    float pen = static_cast<float>(x);
+    const auto* s = reinterpret_cast<const uint8_t*>(text);
+    for (; *s; ++s) {
+        const Glyph& g = GetGlyph(*cache, *s);
+        const int64_t px = static_cast<int64_t>(std::floor(pen));
+        for (int i = 0; i < g.height; ++i) {
+            const int64_t row = int64_t(y) + cache->ascent + g.yOffset + i;
+            if (row < 0 || row >= height) continue;
+            for (int j = 0; j < g.width; ++j) {
+                if (!g.bits[size_t(i) * size_t(g.width) + size_t(j)]) continue;
+                const int64_t column = px + g.xOffset + j;
+                if (column >= 0 && column < width) store(row, column);
+            }
+        }
+        if (s[1]) pen += g.advance + Kerning(*cache, s[0], s[1]);
+    }
+}
+
+}  // namespace
+
+FontFile* LoadFontBytes(std::vector<uint8_t> bytes) {
+    // Fonts live for the program's life, as the glyph caches that point at them.
+    static std::vector<std::unique_ptr<FontFile>> fonts;
+    auto font = std::make_unique<FontFile>();
+    font->bytes = std::move(bytes);
+    InitFont(*font);
+    fonts.push_back(std::move(font));
+    return fonts.back().get();
+}
+
+bool IsFontLoaded(const FontFile* font) {
+    return font && font->loaded;
+}
+
+GlyphCache* GetGlyphCache(FontFile* font, int size, int mode) {
+    if (!font || !font->loaded) return nullptr;
+    auto& caches = CacheMap();
+    auto key = std::make_tuple(font, size, mode);
+    auto it = caches.find(key);
+    if (it != caches.end()) return it->second.get();
+    auto cache = std::make_unique<GlyphCache>();
+    cache->font = font;
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &lineGap);
+    cache->scale = mode == 1 ? stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(size))
+                             : stbtt_ScaleForPixelHeight(&font->info, static_cast<float>(size));
+    cache->ascent = static_cast<int32_t>(std::lround(ascent * cache->scale));
+    cache->lineHeight =
+        mode == 1 ? static_cast<int32_t>(std::lround(static_cast<float>(ascent - descent) * cache->scale))
+                  : size;
+    return caches.emplace(key, std::move(cache)).first->second.get();
+}
+
+GlyphCache* GetSystemFont(int size) {
+    FontFile* font = SystemFontFile();
+    if (!font->loaded) font = PixelFontFile();
+    return font->loaded && size > 0 ? GetGlyphCache(font, size, 0) : nullptr;
+}
+
+GlyphCache* GetPixelFont(int size) {
+    FontFile* font = size < 20 ? PixelFontFile() : PixelFont8File();
+    return font->loaded ? GetGlyphCache(font, 16, 1) : nullptr;
+}
+
+TextSize MeasureText(GlyphCache* cache, const char* text) {
+    if (!cache || !text) return {};
+    float sum = 0;
+    const auto* s = reinterpret_cast<const uint8_t*>(text);
+    for (; *s; ++s) {
+        sum += GetGlyph(*cache, *s).advance;
+        if (s[1]) sum += Kerning(*cache, s[0], s[1]);
+    }
+    return {static_cast<int32_t>(std::ceil(sum)), cache->lineHeight};
+}
+
+void DrawText8(GlyphCache* cache, uint8_t* pixels, int pitch, int width, int height, int x, int y,
+               const char* text, uint8_t colour) {
+    if (!pixels) return;
+    DrawText(cache, width, height, x, y, text,
+             [&](int64_t row, int64_t column) { pixels[row * pitch + column] = colour; });
+}
+
+void DrawText32(GlyphCache* cache, uint32_t* pixels, int pitch, int width, int height, int x, int y,
+                const char* text, uint32_t colour) {
+    if (!pixels) return;
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    DrawText(cache, width, height, x, y, text,
+             [&](int64_t row, int64_t column) { std::memcpy(bytes + row * pitch + 4 * column, &colour, 4); });
+}

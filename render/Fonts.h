@@ -1,0 +1,44 @@
+#pragma once
+// TrueType fonts rasterised into 1-bit glyphs, kept per font, pixel size and
+// scaling mode, and drawn in one colour with per-pixel clipping.
+#include <cstdint>
+#include <vector>
+
+struct FontFile;
+
+struct Glyph {
+    std::vector<uint8_t> bits;  // one byte a pixel, 0 or 1, rows top to bottom
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;  // from the baseline, y down
+    float advance = 0;
+};
+
+struct GlyphCache {
+    FontFile* font = nullptr;
+    float scale = 0;
+    int32_t ascent = 0;
+    int32_t lineHeight = 0;
+    Glyph glyphs[256];
+    uint8_t made[256] = {};
+};
+
+struct TextSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Mode 1 maps the em square to size pixels, mode 0 the ascent-to-descent height.
+GlyphCache* GetGlyphCache(FontFile* font, int size, int mode);
+GlyphCache* GetSystemFont(int size);
+GlyphCache* GetPixelFont(int size);
+// A font file's bytes; loaded when a font can be read from them.
+FontFile* LoadFontBytes(std::vector<uint8_t> bytes);
+bool IsFontLoaded(const FontFile* font);
+
+TextSize MeasureText(GlyphCache* cache, const char* text);
+void DrawText8(GlyphCache* cache, uint8_t* pixels, int pitch, int width, int height, int x, int y,
+               const char* text, uint8_t colour);
+void DrawText32(GlyphCache* cache, uint32_t* pixels, int pitch, int width, int height, int x, int y,
+                const char* text, uint32_t colour);

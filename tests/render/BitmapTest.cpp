@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "app/core/GameSingletons.h"
+#include "render/Bitmap.h"
+#include "tests/render/RenderFixture.h"
+#include "tools/writers/BitmapWriter.h"
+
+namespace {
+
+using writers::BmpSpec;
+
+constexpr int kW = 7;  // odd, so that every bit depth pads its rows
+constexpr int kH = 5;
+
+std::vector<uint32_t> Colours(size_t n) {
+    std::vector<uint32_t> c(n);
+    for (size_t i = 0; i < n; ++i)
+        c[i] = uint32_t(i * 16 + 3) << 16 | uint32_t(200 - i * 7) << 8 | uint32_t(i * 5 + 1);
+    return c;
+}
+
+// Colour indices (rows top-down) that fit the given bit depth.
+std::vector<uint8_t> Indices(int bits) {
+    std::vector<uint8_t> v(kW * kH);
+    for (int i = 0; i < kW * kH; ++i)
+        v[size_t(i)] = static_cast<uint8_t>((i * 5 + i / kW) % (1 << std::min(bits, 4)));
+    return v;
+}
+
+std::vector<uint32_t> Expected(const std::vector<uint8_t>& indices, const std::vector<uint32_t>& colours) {
+    std::vector<uint32_t> out;
+    for (uint8_t i : indices) out.push_back(colours[i]);
+    return out;
+}
+
+std::unique_ptr<DIBitmap> Decode(const std::vector<uint8_t>& file) {
+    auto bitmap = ReadBitmapBytes(file);
+    return bitmap ? ConvertToDIBitmap(*bitmap) : nullptr;
+}
+
+BmpSpec Indexed(int bits, bool topDown) {
+    BmpSpec s{kW, topDown ? -kH : kH, uint16_t(bits), 0, Colours(size_t(1) << bits), {}};
+    auto idx = Indices(bits);
+    s.pixels = writers::StoreRows(std::vector<uint32_t>(idx.begin(), idx.end()), kW, kH, bits, topDown);
+    return s;
+}
+
+BmpSpec TrueColour(int bits, bool topDown) {
+    auto picture = Expected(Indices(8), Colours(256));
+    return BmpSpec{
+        kW, topDown ? -kH : kH, uint16_t(bits), 0, {}, writers::StoreRows(picture, kW, kH, bits, topDown)};
+}
+
+struct VariantCase {
+    const char* name;
+    std::vector<uint8_t> (*file)();
+    int bits;  // the picture's depth: which indices and colours it holds
+};
+
+const VariantCase kVariants[] = {
+    {"8 bit", [] { return writers::WriteBmp(Indexed(8, false)); }, 8},
+    {"8 bit top-down", [] { return writers::WriteBmp(Indexed(8, true)); }, 8},
+    {"8 bit bare",
+     [] {
+         auto s = Indexed(8, false);
+         s.fileHeader = false;
+         return writers::WriteBmp(s);
+     },
+     8},
+    {"8 bit core header",
+     [] {
+         auto s = Indexed(8, false);
+         s.coreHeader = true;
+         return writers::WriteBmp(s);
+     },
+     8},
+    {"8 bit, sizes left 0",
+     [] {
+         auto s = Indexed(8, false);
+         s.writeSizeImage = false;
+         s.writeClrUsed = false;
+         return writers::WriteBmp(s);
+     },
+     8},
+    {"8 bit, gap before the pixels",
+     [] {
+         auto s = Indexed(8, false);
+         s.gapBeforePixels = 6;
+         return writers::WriteBmp(s);
+     },
+     8},
+    {"4 bit", [] { return writers::WriteBmp(Indexed(4, false)); }, 4},
+    {"1 bit", [] { return writers::WriteBmp(Indexed(1, false)); }, 1},
+    {"24 bit", [] { return writers::WriteBmp(TrueColour(24, false)); }, 24},
+    {"24 bit top-down", [] { return writers::WriteBmp(TrueColour(24, true)); }, 24},
+    {"32 bit", [] { return writers::WriteBmp(TrueColour(32, false)); }, 32},
+    {"RLE8",
+     [] {
+         BmpSpec s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
+         return writers::WriteBmp(s);
+     },
+     8},
+    {"RLE4",
+     [] {
+         BmpSpec s{kW, kH, 4, 2, Colours(16), writers::EncodeRle4(Indices(4), kW, kH)};
+         return writers::WriteBmp(s);
+     },
+     4},
+    {"packed 8 bit",
+     [] {
+         auto s = Indexed(8, false);
+         s.fileHeader = false;
+         return writers::PackQzt1(writers::WriteBmp(s));
+     },
+     8},
+    {"packed RLE8",
+     [] {
+         BmpSpec s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
+         s.fileHeader = false;
+         return writers::PackQzt1(writers::WriteBmp(s));
+     },
+     8},
+};
+
+class BitmapVariantTest : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(BitmapVariantTest, DecodesToThePicture) {
+    const auto& c = GetParam();
+    auto picture = Decode(c.file());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, kW);
+    EXPECT_EQ(picture->height, kH);
+    const auto expected = c.bits >= 24 ? Expected(Indices(8), Colours(256))
+                                       : Expected(Indices(c.bits), Colours(size_t(1) << c.bits));
+    EXPECT_EQ(picture->pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BitmapVariantTest, ::testing::ValuesIn(kVariants), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(uint8_t(*p)) ? *p : '_';
+    return n;
+});
+
+// A hand-made RLE8 stream of a 6 x 3 bitmap, rows stored bottom-up.
+TEST(RunLengthTest, EndOfLineDeltaAndLiteralRuns) {
+    const std::vector<uint8_t> rle = {2, 5, 0, 0,              // row 0: two 5s, then the line ends early
+                                      0, 2, 2, 0, 1, 7, 0, 0,  // row 1: skip two pixels, one 7
+                                      0, 3, 1, 2, 3, 0,        // row 2: three literal pixels, padded
+                                      9, 4,                    // a run past the row's end: dropped
+                                      0, 1};
+    BmpSpec s{6, 3, 8, 1, Colours(8), rle};
+    auto bitmap = ReadBitmapBytes(writers::WriteBmp(s));
+    ASSERT_NE(bitmap, nullptr);
+    const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
+    EXPECT_EQ(h.biCompression, 0u);
+    EXPECT_EQ(h.biBitCount, 8);
+    EXPECT_EQ(h.biSizeImage, 24u);
+    ASSERT_EQ(GetBitmapPixelBytes(*bitmap), 24u);
+    const uint8_t* p = GetBitmapPixels(*bitmap);
+    const std::vector<uint8_t> rows(p, p + 24);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{5, 5, 0, 0, 0, 0, 0, 0,  //
+                                          0, 0, 7, 0, 0, 0, 0, 0,  //
+                                          1, 2, 3, 4, 4, 4, 0, 0}));
+}
+
+TEST(RunLengthTest, Rle4LiteralsAndRunsAlternateNibbles) {
+    const std::vector<uint8_t> rle = {3, 0x12, 0, 0, 0, 5, 0xAB, 0xCD, 0xE0, 0, 0, 1};
+    BmpSpec s{5, 2, 4, 2, Colours(16), rle};
+    auto bitmap = ReadBitmapBytes(writers::WriteBmp(s));
+    ASSERT_NE(bitmap, nullptr);
+    const uint8_t* p = GetBitmapPixels(*bitmap);
+    EXPECT_EQ(std::vector<uint8_t>(p, p + 16),
+              (std::vector<uint8_t>{1, 2, 1, 0, 0, 0, 0, 0, 0xA, 0xB, 0xC, 0xD, 0xE, 0, 0, 0}));
+}
+
+std::vector<uint8_t> WithU32(std::vector<uint8_t> file, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
+    return file;
+}
+
+TEST(BitmapReadTest, DamagedFilesGiveNothing) {
+    const auto good = writers::WriteBmp(Indexed(8, false));
+    auto cut = good;
+    cut.resize(good.size() - 3);
+    auto topDownNoSize = Indexed(8, true);
+    topDownNoSize.writeSizeImage = false;
+    BmpSpec hugeRle{100000, 100000, 8, 1, Colours(2), {0, 1}};
+    BmpSpec negativeRle{4, -2, 8, 1, Colours(2), {0, 1}};
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"empty", {}},
+        {"only BM", {'B', 'M'}},
+        {"pixels cut off", cut},
+        {"top-down, size 0", writers::WriteBmp(topDownNoSize)},
+        {"colour count past the file", WithU32(good, 14 + 32, 0x40000000)},
+        {"pixel offset past the file", WithU32(good, 10, 0x7FFFFFF0)},
+        {"size image negative", WithU32(good, 14 + 20, 0x80000000)},
+        {"size image past the file", WithU32(good, 14 + 20, 1u << 20)},
+        {"width x height far too big", WithU32(WithU32(good, 14 + 4, 0x10000), 14 + 20, 0)},
+        {"RLE of 10^10 pixels", writers::WriteBmp(hugeRle)},
+        {"RLE top-down", writers::WriteBmp(negativeRle)},
+        {"packed, length negative", {'Q', 'Z', 'T', '1', 0, 0, 0, 0x80, 0, 0}},
+        {"packed, nothing after the length", {'Q', 'Z', 'T', '1', 4, 0, 0, 0}},
+        {"packed, ends early", {'Q', 'Z', 'T', '1', 4, 0, 0, 0, 0, 0, 'a', 'b', 0x0F, 0x00, 0xFF}},
+    };
+    for (const auto& [what, file] : cases) EXPECT_EQ(ReadBitmapBytes(file), nullptr) << what;
+}
+
+TEST(BitmapReadTest, ConversionRefusesWhatItCannotShow) {
+    auto sixteen = writers::WriteBmp(TrueColour(24, false));
+    sixteen[14 + 14] = 16;  // biBitCount
+    auto bitmap = ReadBitmapBytes(sixteen);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(ConvertToDIBitmap(*bitmap), nullptr);
+    // Rows that the header promises but the block does not hold.
+    auto shortRows = ReadBitmapBytes(writers::WriteBmp(Indexed(8, false)));
+    ASSERT_NE(shortRows, nullptr);
+    BitmapInfoHeader h = GetBitmapHeader(*shortRows);
+    h.biHeight = 50;
+    SetBitmapHeader(*shortRows, h);
+    EXPECT_EQ(ConvertToDIBitmap(*shortRows), nullptr);
+}
+
+// LZ groups written by hand: the flag word, then 16 tokens.
+TEST(PackedLzTest, HandWrittenStreams) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        size_t capacity;
+        int result;
+        std::vector<uint8_t> out;
+    } cases[] = {
+        {"distance 1, length 10",
+         {0x06, 0x00, 'x', 0x17, 0x00, 0x0F, 0x00, 0xFF},
+         11,
+         11,
+         std::vector<uint8_t>(11, 'x')},
+        {"long copy and a no-op",
+         {0x1C, 0x00, 'a', 'b', 0x2F, 0x00, 0x00, 0x0F, 0x00, 0xFE, 0x0F, 0x00, 0xEE},
+         20,
+         20,
+         {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b',
+          'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
+        {"source before the start", {0x02, 0x00, 'x', 0x23, 0x00}, 10, -1, {}},
+        {"copy past the end", {0x02, 0x00, 'x', 0x17, 0x00}, 5, -1, {}},
+        {"literal with the output full", {0x00, 0x00, 'a', 'b'}, 1, -1, {}},
+        {"no end token", {0x00, 0x00, 'a', 'b'}, 10, -1, {}},
+        {"flag word cut", {0x00}, 10, -1, {}},
+        {"reference cut", {0x01, 0x00, 0x17}, 10, -1, {}},
+        {"long length byte missing", {0x02, 0x00, 'a', 0x1F, 0x00}, 10, -1, {}},
+        {"empty", {}, 10, -1, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out(c.capacity, 0);
+        EXPECT_EQ(PackedBitmapLz(c.stream, out), c.result) << c.what;
+        if (c.result >= 0) {
+            EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + c.result), c.out) << c.what;
+        }
+    }
+}
+
+TEST(PackedLzTest, EncoderRoundTrips) {
+    std::mt19937 random(7);
+    std::vector<std::vector<uint8_t>> inputs = {{}, {42}, std::vector<uint8_t>(5000, 9)};
+    std::vector<uint8_t> noisy(20000), repetitive(70000);
+    for (auto& b : noisy) b = static_cast<uint8_t>(random());
+    for (size_t i = 0; i < repetitive.size(); ++i)
+        repetitive[i] = static_cast<uint8_t>((i / 37) % 5 + (i % 3 == 0));
+    inputs.push_back(noisy);
+    inputs.push_back(repetitive);
+    for (const auto& in : inputs) {
+        const auto stream = writers::EncodeQztLz(in);
+        std::vector<uint8_t> out(in.size(), 0);
+        EXPECT_EQ(PackedBitmapLz(stream, out), static_cast<int>(in.size())) << in.size();
+        EXPECT_EQ(out, in) << in.size();
+    }
+}
+
+class FrontEndBitmapTest : public RenderTest {};
+
+TEST_F(FrontEndBitmapTest, LoadPrefersTheBmpAndFallsBackToJpeg) {
+    const auto bmp = writers::WriteBmp(Indexed(4, false));
+    writers::WriteFileBytes(dataDir / "assets8" / "both.bmp", bmp.data(), bmp.size());
+    // A JPEG of the same name that is not even valid: it must not be read.
+    writers::WriteFileText(dataDir / "assets8" / "both.jpg", "not a jpeg");
+    int paletted = 0;
+    DIBitmap* picture = LoadBitmap("both", &paletted);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(paletted, 1);
+    EXPECT_EQ(picture->pixels, Expected(Indices(4), Colours(16)));
+    FreeBitmap(picture);
+
+    writers::WriteFileText(dataDir / "assets8" / "bad.jpg", "not a jpeg");
+    EXPECT_EQ(LoadBitmap("bad"), nullptr);
+    EXPECT_EQ(LoadBitmap("missing"), nullptr);
+
+    auto sixteen = writers::WriteBmp(TrueColour(24, false));
+    sixteen[14 + 14] = 16;
+    writers::WriteFileBytes(dataDir / "assets8" / "deep.bmp", sixteen.data(), sixteen.size());
+    EXPECT_EQ(LoadBitmap("deep"), nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "Problem Creating DIBitmap deep, check palette!");
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+TEST_F(FrontEndBitmapTest, BlitClipsToBothPictures) {
+    auto picture = Decode(writers::WriteBmp(TrueColour(24, false)));
+    ASSERT_NE(picture, nullptr);
+    std::fill(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), 0xABCDEFu);
+    BlitBitmap(636, 477, 10, 10, picture.get(), 2, 1);  // 4 x 3 land inside the frame
+    BlitBitmap(-2, -1, 4, 4, picture.get(), 0, 0);
+    BlitBitmap(100, 100, 10, 10, picture.get(), 5, 3);  // the source ends after 2 x 2
+    int changed = 0;
+    for (uint32_t p : FrontEndFrameBuffer) changed += p != 0xABCDEFu;
+    EXPECT_EQ(changed, 12 + 6 + 4);
+    EXPECT_EQ(FrontEndFrameBuffer[477 * 640 + 636], picture->pixels[1 * kW + 2]);
+    EXPECT_EQ(FrontEndFrameBuffer[0], picture->pixels[1 * kW + 2]);
+    EXPECT_EQ(FrontEndFrameBuffer[101 * 640 + 101], picture->pixels[4 * kW + 6]);
+    BlitBitmap(0, 0, 5, 5, nullptr, 0, 0);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "tools/writers/SampleGraphics.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <string>
+
+#include "tools/writers/BitmapWriter.h"
+#include "tools/writers/PaletteWriter.h"
+#include "tools/writers/TempDir.h"
+
+namespace writers {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+uint32_t Rgb(double r, double g, double b) {
+    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 255.0))); };
+    return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+uint32_t Shade(uint32_t hue, double f) {
+    return Rgb(((hue >> 16) & 255) * f, ((hue >> 8) & 255) * f, (hue & 255) * f);
+}
+
+// A 5 x 7 block letter for the few words the pictures carry.
+const char* Letter(char c) {
+    switch (c) {
+        case 'A':
+            return " ### #   ##   #######   ##   ##   #";
+        case 'E':
+            return "######    #    #### #    #    #####";
+        case 'N':
+            return "#   ###  ## # ##  ###   ##   ##   #";
+        case 'O':
+            return " ### #   ##   ##   ##   ##   # ### ";
+        case 'P':
+            return "#### #   ##   ##### #    #    #    ";
+        case 'R':
+            return "#### #   ##   ##### # #  #  # #   #";
+        case 'S':
+            return " #####    #     ###     #    ##### ";
+        case 'T':
+            return "#####  #    #    #    #    #    #  ";
+        case 'V':
+            return "#   ##   ##   ##   ##   # # #   #  ";
+        case 'Y':
+            return "#   ##   # # #   #    #    #    #  ";
+        default:
+            return "                                   ";
+    }
+}
+
+template <class Plot>
+void DrawWord(const char* word, int x, int y, int scale, Plot plot) {
+    for (int i = 0; word[i]; ++i) {
+        const char* glyph = Letter(word[i]);
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (glyph[r * 5 + c] == '#')
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            plot(x + (i * 6 + c) * scale + dx, y + r * scale + dy);
+    }
+}
+
+int WordWidth(const char* word, int scale) {
+    int n = 0;
+    while (word[n]) ++n;
+    return (n * 6 - 1) * scale;
+}
+
+std::vector<uint8_t> Indexed(uint8_t (*pixel)(int x, int y)) {
+    std::vector<uint8_t> out(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) out[size_t(y) * kWidth + x] = pixel(x, y);
+    return out;
+}
+
+void Letters(std::vector<uint8_t>& picture, const char* word, int y, int scale, uint8_t index) {
+    DrawWord(word, (kWidth - WordWidth(word, scale)) / 2, y, scale, [&](int x, int yy) {
+        if (x >= 0 && x < kWidth && yy >= 0 && yy < kHeight) picture[size_t(yy) * kWidth + x] = index;
+    });
+}
+
+std::vector<uint32_t> Widen(const std::vector<uint8_t>& indices) {
+    return std::vector<uint32_t>(indices.begin(), indices.end());
+}
+
+}  // namespace
+
+std::vector<uint32_t> SamplePaletteColours() {
+    std::vector<uint32_t> colours(256, 0);
+    const uint32_t basics[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                 0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i) colours[i] = basics[i];
+    for (int i = 16; i < 32; ++i) colours[i] = Shade(0xFFFFFF, (i - 16) / 15.0);
+    const uint32_t large[6] = {0x3070D0, 0xD03020, 0x30B040, 0xF09020, 0x9040C0, 0x20B0B0};
+    for (int r = 0; r < 6; ++r)
+        for (int s = 0; s < 16; ++s) colours[32 + r * 16 + s] = Shade(large[r], 0.12 + 0.88 * s / 15.0);
+    const uint32_t small[14] = {0xE0C060, 0xA06030, 0x60A0E0, 0xE06090, 0xC0E040, 0x4060A0, 0xE0E0E0,
+                                0xB02020, 0x2040B0, 0x80C0A0, 0xC08040, 0x6050A0, 0xF0A0A0, 0x90A050};
+    for (int r = 0; r < 14; ++r)
+        for (int s = 0; s < 8; ++s) colours[128 + r * 8 + s] = Shade(small[r], 0.2 + 0.8 * s / 7.0);
+    for (int i = 240; i < 256; ++i) colours[i] = Shade(0xFFF0D0, (i - 239) / 16.0);
+    return colours;
+}
+
+void WriteSampleGraphics(const fs::path& root) {
+    const fs::path data = root / "Data";
+    const fs::path art = data / "assets8";
+    const auto colours = SamplePaletteColours();
+    WriteFileText(data / "Custom.pal", WriteCustomPal("Palette.gif", 0x303, 1, DefaultPaletteRanges()));
+    const auto gif = WriteGif(colours, 8);
+    WriteFileBytes(data / "Palette.gif", gif.data(), gif.size());
+
+    // First splash: run-length compressed, a night sky over the drome's ring.
+    auto first = Indexed([](int x, int y) -> uint8_t {
+        const double dx = (x - 320) / 260.0, dy = (y - 300) / 120.0;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d > 0.86 && d < 1.0)
+            return static_cast<uint8_t>(80 + 4 + int((1.0 - std::fabs(d - 0.93) / 0.07) * 11));
+        if (d <= 0.86) return static_cast<uint8_t>(64 + 2 + int(y * 6 / kHeight));
+        return static_cast<uint8_t>(32 + (kHeight - 1 - y) * 12 / kHeight);
+    });
+    Letters(first, "TORVANE", 60, 10, 255);
+    Letters(first, "YRRA", 150, 6, 47);
+    BmpSpec splash1{kWidth, kHeight, 8, 1, colours, EncodeRle8(first, kWidth, kHeight)};
+    auto file = WriteBmp(splash1);
+    WriteFileBytes(art / "SPLASHKV.bmp", file.data(), file.size());
+
+    // Second splash: the packed form over a plain bitmap without its file header.
+    auto second = Indexed([](int x, int y) -> uint8_t {
+        return static_cast<uint8_t>(((x + y) / 40) % 2 ? 96 + 2 + (x * 6 / kWidth) : 176 + (y * 8 / kHeight));
+    });
+    Letters(second, "PRESENTS", 200, 8, 255);
+    BmpSpec splash2{kWidth, kHeight, 8, 0, colours, StoreRows(Widen(second), kWidth, kHeight, 8, false)};
+    splash2.fileHeader = false;
+    file = PackQzt1(WriteBmp(splash2));
+    WriteFileBytes(art / "SPLASHPN.bmp", file.data(), file.size());
+
+    // Third: 24 bits a pixel.
+    std::vector<uint32_t> logo(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double r = std::hypot(x - 320.0, y - 240.0) / 400.0;
+            logo[size_t(y) * kWidth + x] = Rgb(40 + 180 * (1 - r), 60 + 90 * (1 - r), 120 + 100 * r);
+        }
+    DrawWord("YRRA", (kWidth - WordWidth("YRRA", 14)) / 2, 190, 14,
+             [&](int x, int y) { logo[size_t(y) * kWidth + x] = 0xFFF0D0; });
+    BmpSpec splash3{kWidth, kHeight, 24, 0, {}, StoreRows(logo, kWidth, kHeight, 24, false)};
+    file = WriteBmp(splash3);
+    WriteFileBytes(art / "TRLOGO.bmp", file.data(), file.size());
+
+    // Front-end pictures: 4 bits without the file header, RLE4, and a JPEG.
+    auto lobby =
+        Indexed([](int x, int y) -> uint8_t { return static_cast<uint8_t>(((x / 80) + (y / 60)) % 16); });
+    Letters(lobby, "ENTRY", 40, 6, 15);
+    BmpSpec lobbySpec{kWidth,
+                      kHeight,
+                      4,
+                      0,
+                      std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
+                      StoreRows(Widen(lobby), kWidth, kHeight, 4, false)};
+    lobbySpec.fileHeader = false;
+    file = WriteBmp(lobbySpec);
+    WriteFileBytes(art / "Lobby.bmp", file.data(), file.size());
+
+    auto play = Indexed(
+        [](int x, int y) -> uint8_t { return static_cast<uint8_t>(y < 240 ? 4 + x / 320 : 8 + y / 240); });
+    BmpSpec playSpec{kWidth,
+                     kHeight,
+                     4,
+                     2,
+                     std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
+                     EncodeRle4(play, kWidth, kHeight)};
+    file = WriteBmp(playSpec);
+    WriteFileBytes(art / "playbkg.bmp", file.data(), file.size());
+
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = rgb.data() + (size_t(y) * kWidth + x) * 3;
+            p[0] = static_cast<uint8_t>(x * 255 / kWidth);
+            p[1] = static_cast<uint8_t>(y * 255 / kHeight);
+            p[2] = 128;
+        }
+    std::vector<uint8_t> jpeg;
+    stbi_write_jpg_to_func(
+        [](void* context, void* bytes, int size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(context);
+            out->insert(out->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+        },
+        &jpeg, kWidth, kHeight, 3, rgb.data(), 90);
+    WriteFileBytes(art / "Lounge.jpg", jpeg.data(), jpeg.size());
+}
+
+}  // namespace writers

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace writers {
+
+// The sample palette: 256 colours (0x00RRGGBB) laid out in the game's ramps.
+std::vector<uint32_t> SamplePaletteColours();
+
+// The palette definition and its image, the splash bitmaps and a few
+// front-end pictures, each in another of the formats the game reads.
+void WriteSampleGraphics(const std::filesystem::path& root);
+
+}  // namespace writers
