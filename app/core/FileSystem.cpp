@@ -90,10 +90,11 @@ ReadStatus ReadWholeFileInto(const std::string& path, Buffer& out, uint64_t maxB
     out.resize(static_cast<size_t>(st.st_size));
     size_t have = 0;
     // The file may grow while it is read; one byte more than the cap tells.
+    const uint64_t readLimit = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
     for (;;) {
         if (have == out.size()) {
-            if (have > maxBytes) break;
-            out.resize(std::min<uint64_t>(maxBytes + 1, have + 65536));
+            if (have >= readLimit) break;
+            out.resize(static_cast<size_t>(std::min<uint64_t>(readLimit, uint64_t(have) + 65536)));
         }
         const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -69,26 +70,29 @@ fs::path RewriteTarget(const std::string& path) {
     return target;
 }
 
+// A new file beside target whose name nothing else has; -1 when none can be made.
+int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Writes lines beside target under a fresh name and renames it over target.
 // Only the file made here is ever removed.
 bool ReplaceFile(const fs::path& target, const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
 
-    std::string temp = target.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target, temp);
     if (fd < 0) return false;
-    // The new file takes the old one's permissions (mkstemp gives 0600).
+    // The new file keeps the old one's permissions.
     struct stat st {};
-    mode_t mode = 0666;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
