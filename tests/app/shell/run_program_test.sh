@@ -12,7 +12,9 @@
 #   prefs-dev-zero, big-pack
 #                          a file that is there but unusable: its message and
 #                          exit code 1 (or, for Prefs.txt, the program runs on)
-#   title-utf8             an 8-bit window title reaches the window as UTF-8
+#   title-utf8, caption-utf8
+#                          an 8-bit window title reaches the window and an
+#                          error box as UTF-8
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
 # Exit code 77 means skipped.
 set -uo pipefail
@@ -141,6 +143,13 @@ title-utf8)
     printf '0x0023=Error\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
     export YRRA_EXPECT_TITLE=$'Torvane \xc3\xa9t\xc3\xa9'
     window_session window
+    ;;
+caption-utf8)
+    # The same title in the caption of an error box.
+    remove_texts_cache
+    printf '0x0023=Erreur\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
+    rm -f "$game/Data/DftKeybd.cfg"
+    expect_failure 1 $'Torvane \xc3\xa9t\xc3\xa9 Erreur: '"Configuration file \"$keyconfig\" is missing or cannot be opened."
     ;;
 renderer-*)
     driver="${mode#renderer-}"
