@@ -277,6 +277,13 @@ bool read_game_file(const std::string& game_dir, const std::string& relative, st
     if (found.empty()) return false;
     const std::string path = game_dir + "/" + found;
     if (slash != std::string::npos) return read_game_file(path, relative.substr(slash + 1), text);
+    // A folder or a device of that name is no symbol file (reading a folder
+    // would throw from the stream); nor is a file far larger than any header.
+    constexpr std::uintmax_t kMaxSymbolFileBytes = 16u << 20;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxSymbolFileBytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
@@ -13,6 +14,28 @@ bool g_Presenting = false;
 SDL_Renderer* g_Renderer = nullptr;
 SDL_Texture* g_FrameTexture = nullptr;
 SDL_Window* g_RendererWindow = nullptr;
+
+// The renderer draws into a target of the window's present size. Until a
+// resize has reached the renderer, presenting would draw into a surface of
+// the old size.
+bool TargetMatchesWindow() {
+    int windowW = 0, windowH = 0, outW = 0, outH = 0;
+    if (!SDL_GetWindowSizeInPixels(g_MainWindow, &windowW, &windowH)) return false;
+    if (!SDL_GetRenderOutputSize(g_Renderer, &outW, &outH)) return false;
+    return windowW == outW && windowH == outH && outW > 0 && outH > 0;
+}
+
+bool IsSoftwareRenderer() {
+    const char* name = SDL_GetRendererName(g_Renderer);
+    return name && std::strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
+}
+
+void DestroyRenderer() {
+    if (g_FrameTexture) SDL_DestroyTexture(g_FrameTexture);
+    if (g_Renderer) SDL_DestroyRenderer(g_Renderer);
+    g_FrameTexture = nullptr;
+    g_Renderer = nullptr;
+}
 
 bool EnsureRenderer(int width, int height) {
     if (g_RendererWindow != g_MainWindow) {
@@ -48,11 +71,21 @@ bool IsPresenting() {
 }
 
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height) {
-    if (!g_MainWindow || !pixels || width <= 0 || height <= 0) return;
-    // Making the renderer can deliver window events; marked as presenting, they
-    // are deferred instead of presenting again from inside the creation.
+    if (!g_MainWindow || !pixels || width <= 0 || height <= 0 || g_Presenting) return;
+    // Making the renderer lets SDL send the window's pending events; they are
+    // queued like those of a present, never handled by presenting again into
+    // a renderer that is only half made.
     g_Presenting = true;
-    if (!EnsureRenderer(width, height)) {
+    bool ready = EnsureRenderer(width, height);
+    if (ready && !TargetMatchesWindow() && IsSoftwareRenderer()) {
+        // A software renderer made while the window changed size can be left
+        // with a surface of the old size that SDL still takes for the
+        // window's; destroying it frees that surface, and a new one is made
+        // on the window as it is now.
+        DestroyRenderer();
+        ready = EnsureRenderer(width, height);
+    }
+    if (!ready || !TargetMatchesWindow()) {
         g_Presenting = false;
         return;
     }

@@ -460,7 +460,10 @@ bool ConfigFile::Open(const char* name) {
 
 bool ConfigFile::ReadLine(std::string& line) {
     const char* text = nullptr;
-    const int length = m_stream.ReadLine(&text);
+    int length = m_stream.ReadLine(&text);
+    // A file that begins with line ends gives one 0 before its first line;
+    // runs of line ends are swallowed whole, so one more read is enough.
+    if (length == 0 && !m_stream.AtEnd()) length = m_stream.ReadLine(&text);
     if (length <= 0) return false;
     line.assign(text, static_cast<size_t>(length));
     return true;

@@ -1,28 +1,54 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
-# runs each for SECONDS (default 60). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# runs each for SECONDS (default 60).
+#   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
+# Arguments that begin with "-" go to libFuzzer as they are, after the
+# script's own (-max_len=16384), so that they win: e.g. -max_len=65536,
+# -seed=7, -jobs=2, -dict=FILE.
+# Each target starts from its seeds: tests/fuzz/corpus/TARGET (text inputs in
+# the tree), the binary seeds make_fuzz_seeds writes, and for the executable
+# and pack readers the sample installation's files. What a run finds is kept
+# in build-fuzz/corpus/TARGET for the next run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-secs="${1:-60}"; shift || true
+secs=60
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  secs="$1"
+  shift
+fi
+targets=()
+flags=()
+for arg in "$@"; do
+  case "$arg" in
+    -*) flags+=("$arg") ;;
+    *) targets+=("$arg") ;;
+  esac
+done
 build="$root/build-fuzz"
 "$root/scripts/setup.sh"
 BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
-targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^yrra_fuzzer(\([a-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
 fi
-# Seeds: the sample installation's executable and data pack.
 "$build/tools/make_sample_install" "$build/sample" >/dev/null
+rm -rf "$build/seeds"
+"$build/tools/make_fuzz_seeds" "$build/seeds"
+mkdir -p "$build/seeds/fuzz_pe" "$build/seeds/fuzz_zip"
+cp "$build/sample/TORVEX.EXE" "$build/seeds/fuzz_pe/sample.exe"
+cp "$build/Yrra_data.pak" "$build/seeds/fuzz_zip/sample.pak"
+mkdir -p "$build/seeds/fuzz_bitmap"
+cp "$build/sample/Data/assets8/"*.bmp "$build/sample/Data/Custom.pal" "$build/sample/Data/Palette.gif" "$build/seeds/fuzz_bitmap/"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
-  case "$t" in
-    fuzz_pe) cp "$build/sample/TORVEX.EXE" "$corpus/" ;;
-    fuzz_zip) cp "$build/Yrra_data.pak" "$corpus/" ;;
-    fuzz_bitmap) cp "$build/sample/Data/assets8/"*.bmp "$build/sample/Data/Custom.pal" "$build/sample/Data/Palette.gif" "$corpus/" ;;
-  esac
+  # The first folder receives new inputs; the others are only read.
+  seeds=()
+  for dir in "$root/tests/fuzz/corpus/$t" "$build/seeds/$t"; do
+    [ -d "$dir" ] && seeds+=("$dir")
+  done
   echo "== $t ($secs s)"
   log="$build/$t.log"
-  if "$build/tests/fuzz/$t" -max_total_time="$secs" -max_len=16384 -artifact_prefix="$build/$t-" "$corpus" >"$log" 2>&1; then
+  if "$build/tests/fuzz/$t" -max_total_time="$secs" -max_len=16384 -artifact_prefix="$build/$t-" \
+      ${flags[@]+"${flags[@]}"} "$corpus" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else
     tail -40 "$log"; echo "== $t FAILED (log: $log)"; failed=1

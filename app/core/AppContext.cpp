@@ -44,6 +44,7 @@ void AppContext::ReportError(const char* format, ...) {
     if (IsBatchMode()) EndProcess(3);
     // Once the window is bound the exit callback ends the program; before that
     // there is nothing half-built worth returning to.
+    m_quitExitCode = 1;
     Quit();
     EndProcess(1);
 }

@@ -37,8 +37,8 @@ public:
     // Formats and shows a message; the program goes on. Returns the text shown.
     const char* ReportMessage(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
     // Formats and shows a fatal error, then ends the process: exit code 3 in
-    // batch mode; otherwise through Quit once the window is bound, and with
-    // exit code 1 when there is no exit callback yet.
+    // batch mode; otherwise exit code 1, through Quit once the window is bound
+    // (the exit callback ends with QuitExitCode()).
     [[noreturn]] void ReportError(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
     // ReportError with a text id of the original executable (a value up to
     // 0xFFFF) or a plain text. The text is shown as it is, never used as a format.
@@ -48,6 +48,9 @@ public:
     void BindWindow(bool windowReady, void (*initCallback)(bool), void (*exitCallback)());
     // Runs the exit callback when one is set; returns when none is set.
     void Quit();
+    // The exit code the exit callback ends with: 0, or 1 once a fatal error
+    // was reported, so that a launcher can tell a failure from a normal end.
+    int QuitExitCode() const { return m_quitExitCode; }
 
     // Test hooks. Both return the hook they replace; null restores the default.
     ShowMessageFn SetMessageSink(ShowMessageFn sink);
@@ -76,6 +79,7 @@ public:
 private:
     ShowMessageFn m_messageSink = nullptr;
     EndProcessFn m_endProcess = nullptr;
+    int m_quitExitCode = 0;
 };
 
 // Defined with the singleton table, whose source unit fixes its place in the

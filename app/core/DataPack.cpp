@@ -25,14 +25,20 @@ constexpr uint32_t kMaxDeflateRatio = 1032;
 
 }  // namespace
 
-bool DataPack::Open(const std::string& path) {
+bool DataPack::Open(const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    const ReadStatus status = ReadWholeFile(path, bytes, kMaxDataPackBytes);
+    if (status != ReadStatus::kOk) {
         g_DataPackBytes.clear();
         g_DataPackIndex.clear();
+        if (error && status != ReadStatus::kMissing)
+            *error = "Torvane Yrra cannot read its data pack: Yrra_data.pak " +
+                     DescribeReadStatus(status, kMaxDataPackBytes) + ".";
         return false;
     }
-    return OpenBytes(std::move(bytes));
+    if (OpenBytes(std::move(bytes))) return true;
+    if (error) *error = "Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged.";
+    return false;
 }
 
 bool DataPack::OpenBytes(std::vector<uint8_t> bytes) {

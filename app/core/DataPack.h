@@ -19,11 +19,17 @@ struct DataPackEntry {
 extern std::vector<uint8_t> g_DataPackBytes;
 extern std::map<std::string, DataPackEntry, std::less<>> g_DataPackIndex;
 
+// The pack holds the program's own fonts, prompts and plans; a file far
+// larger than that is not the pack and is refused before it is read.
+constexpr uint64_t kMaxDataPackBytes = 64u << 20;
+
 class DataPack {
 public:
     // Reads the archive whole and indexes its central directory. False when
-    // the file is missing, has no end record or a damaged directory.
-    static bool Open(const std::string& path);
+    // the file is missing, has no end record or a damaged directory; error,
+    // when given, then receives a message naming the file, except when it is
+    // simply missing.
+    static bool Open(const std::string& path, std::string* error = nullptr);
     // The same over bytes already in memory (they become g_DataPackBytes).
     static bool OpenBytes(std::vector<uint8_t> bytes);
     // The entry's bytes; empty when missing, damaged, of an unsupported

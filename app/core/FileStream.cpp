@@ -70,6 +70,13 @@ int FileStream::ReadLine(const char** line) {
     return length;
 }
 
+bool FileStream::AtEnd() {
+    if (m_handle == nullptr) return true;
+    const Sint64 size = SDL_GetIOSize(m_handle);
+    const Sint64 pos = SDL_TellIO(m_handle);
+    return size < 0 || pos < 0 || pos >= size;
+}
+
 void FileStream::Close() {
     if (m_handle != nullptr) {
         SDL_CloseIO(m_handle);

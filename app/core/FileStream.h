@@ -35,6 +35,9 @@ public:
     // given, receives the line buffer, valid until the next call.
     int ReadLine(const char** line = nullptr);
     const char* LineBuffer() const { return m_line; }
+    // Nothing is left to read (or nothing is open). Tells the end of the file
+    // from the 0 that ReadLine gives for text beginning with a line end.
+    bool AtEnd();
 
     void Close();
     // As Close; false when buffered data could not be written or nothing was open.

@@ -1,11 +1,14 @@
 #include "app/core/FileSystem.h"
 
 #include <SDL3/SDL_log.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -60,18 +63,94 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+namespace {
+
+template <typename Buffer>
+ReadStatus ReadWholeFileInto(const std::string& path, Buffer& out, uint64_t maxBytes) {
+    out.clear();
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
+        if (errno == EISDIR) return ReadStatus::kFolder;
+        return ReadStatus::kUnreadable;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return ReadStatus::kUnreadable;
+    if (S_ISDIR(st.st_mode)) return ReadStatus::kFolder;
+    if (!S_ISREG(st.st_mode)) return ReadStatus::kNotAFile;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return ReadStatus::kTooLarge;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    // The file may grow while it is read; one byte more than the cap tells.
+    const uint64_t readLimit = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+    for (;;) {
+        if (have == out.size()) {
+            if (have >= readLimit) break;
+            out.resize(static_cast<size_t>(std::min<uint64_t>(readLimit, uint64_t(have) + 65536)));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.clear();
+            return ReadStatus::kUnreadable;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > maxBytes) {
+        out.clear();
+        return ReadStatus::kTooLarge;
+    }
+    out.resize(have);
+    return ReadStatus::kOk;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+std::string SizeText(uint64_t bytes) {
+    char text[32];
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
+        std::snprintf(text, sizeof text, "%llu MiB", static_cast<unsigned long long>(bytes >> 20));
+    } else if (bytes >= 1024 && bytes % 1024 == 0) {
+        std::snprintf(text, sizeof text, "%llu KiB", static_cast<unsigned long long>(bytes >> 10));
+    } else {
+        std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+    }
+    return text;
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
+    return ReadWholeFileInto(path, out, maxBytes);
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes) {
+    return ReadWholeFileInto(path, out, maxBytes);
+}
+
+std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
+    switch (status) {
+        case ReadStatus::kOk:
+            return "";
+        case ReadStatus::kMissing:
+            return "is missing";
+        case ReadStatus::kFolder:
+            return "is a folder, not a file";
+        case ReadStatus::kNotAFile:
+            return "is not a regular file";
+        case ReadStatus::kTooLarge:
+            return "is larger than " + SizeText(maxBytes) + ", more than such a file can hold";
+        case ReadStatus::kUnreadable:
+            break;
+    }
+    return "cannot be read";
 }
 
 void SetInstallPathWarningSink(InstallPathWarningSink sink) {

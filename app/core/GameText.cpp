@@ -1,6 +1,7 @@
 #include "app/core/GameText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,56 @@ std::string DecodeGameTextUtf8(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i] (shortest form, no
+// surrogates, at most U+10FFFF), or 0.
+size_t Utf8SequenceAt(std::string_view text, size_t i) {
+    const uint8_t lead = uint8_t(text[i]);
+    size_t length;
+    uint32_t value;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const uint8_t c = uint8_t(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (c & 0x3F);
+    }
+    if ((length == 3 && value < 0x800) || (length == 4 && value < 0x10000) || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string GameTextToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceAt(text, i);
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            AppendUtf8(out, uint8_t(text[i++]));
+        }
+    }
+    return out;
+}
+
 void ParseGameTexts(std::string_view cache) {
     g_GameTextMap.clear();
     size_t start = 0;
@@ -141,14 +192,21 @@ void ParseGameTexts(std::string_view cache) {
     }
 }
 
-bool LoadGameTexts(const char* folder) {
+bool LoadGameTexts(const char* folder, std::string* error) {
     const std::string base = folder ? folder : "";
     const std::string cachePath = ResolveInstallPath(ToForwardSlashPath((base + kCacheName).c_str()));
     std::string cache;
-    if (!ReadWholeFile(cachePath, cache)) {
+    ReadStatus status = ReadWholeFile(cachePath, cache, kMaxGameTextCacheBytes);
+    if (status == ReadStatus::kMissing) {
         const std::string exePath = ResolveInstallPath(ToForwardSlashPath((base + kExecutableName).c_str()));
-        if (!WriteGameTextsFile(exePath, cachePath)) return false;
-        ReadWholeFile(cachePath, cache);
+        if (!WriteGameTextsFile(exePath, cachePath, error)) return false;
+        status = ReadWholeFile(cachePath, cache, kMaxGameTextCacheBytes);
+    }
+    if (status != ReadStatus::kOk) {
+        if (error)
+            *error = std::string("Torvane Yrra cannot read its text cache: ") + kCacheName + " " +
+                     DescribeReadStatus(status, kMaxGameTextCacheBytes) + ".";
+        return false;
     }
     ParseGameTexts(cache);
     return true;
@@ -157,6 +215,7 @@ bool LoadGameTexts(const char* folder) {
 StringTableTexts ReadStringTables(const std::string& exePath) {
     StringTableTexts result;
     const PeResourceList resources = ReadPeResources(exePath);
+    result.fileStatus = resources.fileStatus;
     if (!resources.ok) return result;
     for (const PeResourceEntry& entry : resources.entries) {
         if (entry.type != kStringTableType || entry.id == 0) continue;
@@ -195,16 +254,35 @@ StringTableTexts ReadStringTables(const std::string& exePath) {
     return result;
 }
 
-bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath) {
+bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath, std::string* error) {
     StringTableTexts tables = ReadStringTables(exePath);
-    if (!tables.ok) return false;
+    if (!tables.ok) {
+        const ReadStatus status = tables.fileStatus;
+        if (error && status != ReadStatus::kMissing) {
+            *error = std::string("Torvane Yrra cannot read its texts: ") + kExecutableName + " " +
+                     (status == ReadStatus::kOk ? std::string("is damaged or is not a Windows program")
+                                                : DescribeReadStatus(status, kMaxExecutableBytes)) +
+                     ".";
+        }
+        return false;
+    }
     tables.texts[kGamepadHelpId] = kGamepadHelp;
     tables.texts[kGamepadSectionHelpId] = kGamepadSectionHelp;
 
+    // Said when the cache cannot be made: a read-only game folder or a full disk.
+    auto cannotWrite = [&](int code) {
+        if (error)
+            *error = std::string("Torvane Yrra cannot write its text cache ") + kCacheName + " beside " +
+                     kExecutableName + ": " + std::strerror(code) +
+                     ". Let it write to the game folder (or free some space) and start it again.";
+        return false;
+    };
     bool ok;
+    int writeError = 0;
     {
+        errno = 0;
         std::ofstream out(cachePath, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out) return cannotWrite(errno ? errno : EACCES);
         out << kHeaderLine1 << '\n' << kHeaderLine2 << '\n';
         for (const auto& [id, text] : tables.texts) {
             char key[16];
@@ -213,14 +291,16 @@ bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath
         }
         out.flush();
         ok = bool(out);
+        if (!ok) writeError = errno ? errno : EIO;
     }
     // A cut-off cache would be read as it is on the next start; without one,
     // the next start tries the executable again.
     if (!ok) {
         std::error_code ec;
         std::filesystem::remove(cachePath, ec);
+        return cannotWrite(writeError);
     }
-    return ok;
+    return true;
 }
 
 const char* FindGameText(unsigned id) {

@@ -1,16 +1,22 @@
 #include "app/core/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +43,72 @@ bool Same(const std::string& a, std::string_view b) {
     return EqualsNoCase(a, b);
 }
 
+// A settings file of a few sections; a larger file is not one.
+constexpr uint64_t kMaxIniBytes = 1u << 20;
+
+// Every read reads the file again, so a file that is there but cannot be read
+// is reported once, not on every read.
+void ReportUnreadableOnce(const std::string& path, ReadStatus status) {
+    static std::string reported;
+    if (reported == path) return;
+    reported = path;
+    g_AppContext.ReportMessage("Settings file \"%s\" %s; the default settings are used.", path.c_str(),
+                               DescribeReadStatus(status, kMaxIniBytes).c_str());
+}
+
+// The file a settings path stands for: a symbolic link is followed (to the
+// end of a chain), so that the rewrite replaces the file it points to rather
+// than the link.
+fs::path RewriteTarget(const std::string& path) {
+    fs::path target(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+// A new file beside target whose name nothing else has; -1 when none can be made.
+int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes lines beside target under a fresh name and renames it over target.
+// Only the file made here is ever removed.
+bool ReplaceFile(const fs::path& target, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0) return false;
+    // The new file keeps the old one's permissions.
+    struct stat st {};
+    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -49,7 +121,11 @@ std::string TrimBlanks(std::string_view text) {
 std::vector<std::string> IniFile::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::string text;
-    if (!ReadWholeFile(path, text)) return lines;
+    const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
+    if (status != ReadStatus::kOk) {
+        if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
+        return lines;
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -130,26 +206,16 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
     }
 
     // Renaming over a file ignores its permissions; a file that could not be
-    // opened for writing stays as it is.
+    // opened for writing (or a folder of that name) stays as it is.
+    const fs::path target = RewriteTarget(path);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
-        return false;
-
-    const std::string temp = path + ".tmp";
-    bool ok;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << "\r\n";
-        out.flush();
-        ok = bool(out);
+    if (fs::exists(target, ec)) {
+        if (!fs::is_regular_file(target, ec)) return false;
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        ::close(fd);
     }
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    return ReplaceFile(target, lines);
 }
 
 std::string QuobeIniPath() {

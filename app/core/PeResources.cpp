@@ -166,6 +166,8 @@ PeResourceList ReadPeResourcesFromBytes(std::span<const uint8_t> bytes) {
 
 PeResourceList ReadPeResources(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return {};
+    PeResourceList failed;
+    failed.fileStatus = ReadWholeFile(path, bytes, kMaxExecutableBytes);
+    if (failed.fileStatus != ReadStatus::kOk) return failed;
     return ReadPeResourcesFromBytes(bytes);
 }

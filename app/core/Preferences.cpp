@@ -21,6 +21,9 @@ namespace {
 constexpr const char* kDefaultKeyConfig = "Data\\DftKeybd.cfg";
 // The original reads the name into a path buffer of 260 characters.
 constexpr size_t kMaxKeyConfigName = 259;
+// Both files are a few lines of text; anything larger is not one of them.
+constexpr uint64_t kMaxPreferencesBytes = 64 * 1024;
+constexpr uint64_t kMaxKeyConfigBytes = 64 * 1024;
 
 // Formatted input over the text of a file, as the original read it: a blank
 // in a format skips any white space, numbers skip leading white space, other
@@ -97,9 +100,12 @@ int ScanFloats(FormattedInput& in, float* out, int count) {
 
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings) {
     std::string text;
-    if (!ReadWholeFile(ResolveBackslashPath(path), text)) {
+    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path), text, kMaxKeyConfigBytes);
+    if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable)
         g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.", path);
-        return true;
+    if (status != ReadStatus::kOk) {
+        g_AppContext.ReportError("Configuration file \"%s\" %s.", path,
+                                 DescribeReadStatus(status, kMaxKeyConfigBytes).c_str());
     }
     FormattedInput in(std::move(text));
 
@@ -139,8 +145,12 @@ bool ReadPreferences(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
     std::string text;
     std::string keyConfig = kDefaultKeyConfig;
-    if (!ReadWholeFile(ResolveBackslashPath(path.c_str()), text)) {
+    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxPreferencesBytes);
+    if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportMessage("Preferences file \"%s\" is missing or cannot be opened.", path.c_str());
+    } else if (status != ReadStatus::kOk) {
+        g_AppContext.ReportMessage("Preferences file \"%s\" %s; the default key configuration is used.",
+                                   path.c_str(), DescribeReadStatus(status, kMaxPreferencesBytes).c_str());
     } else {
         size_t begin = 0;
         while (begin < text.size() && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;

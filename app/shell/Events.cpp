@@ -157,7 +157,11 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
 bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
     if (!g_AppContext.windowReady || !event) return true;
     DebugOverlayProcessEvent(*event);
-    if (IsPresenting()) {
+    // SDL marks the window's surface stale only after its watchers have seen
+    // a size change: a frame presented from here would hand the old surface,
+    // about to be freed, back to a software renderer. The change is handled
+    // at the next pump instead.
+    if (IsPresenting() || event->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) {
         QueueEvent(*event);
     } else {
         DrainEventQueue();

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameText.h"
 #include "app/shell/Events.h"
 
 bool g_ScreenSaverDisabled = false;
@@ -46,7 +48,8 @@ bool BoxesToStandardError() {
 
 bool CreateMainWindow(const char* title) {
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
-    g_MainWindow = SDL_CreateWindow(title, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    g_MainWindow = SDL_CreateWindow(GameTextToUtf8(title ? title : "").c_str(), 640, 480,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!g_MainWindow) return false;
     if (SDL_Surface* icon = MakeAppIcon()) {
         SDL_SetWindowIcon(g_MainWindow, icon);
@@ -90,8 +93,10 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     } else {
         buttons[count++] = {kEnter | kEscape, 0, "OK"};
     }
+    const std::string captionUtf8 = GameTextToUtf8(caption ? caption : "");
+    const std::string messageUtf8 = GameTextToUtf8(message ? message : "");
     if (BoxesToStandardError()) {
-        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", message ? message : "");
+        std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), messageUtf8.c_str());
         std::fflush(stderr);
         return result;
     }
@@ -101,8 +106,8 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     SDL_MessageBoxData data{};
     data.flags = flags;
     data.window = g_MainWindow;
-    data.title = caption ? caption : "";
-    data.message = message ? message : "";
+    data.title = captionUtf8.c_str();
+    data.message = messageUtf8.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;

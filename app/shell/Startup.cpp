@@ -49,9 +49,14 @@ bool StartApplication(const std::string& line) {
     std::set_new_handler(OnOutOfMemory);
     SetGeometryFatalHandler([](const char* textOrId) { g_AppContext.ReportErrorText(textOrId); });
 
+    // The fixed texts are for missing files; a file that is there but cannot
+    // be used gets a message that names it and says why.
     const char* base = SDL_GetBasePath();
-    if (!base || !LoadGameTexts(base)) FailStartup(kTextsMissingMessage);
-    if (!DataPack::Open(std::string(base) + "Yrra_data.pak")) FailStartup(kDataPackMissingMessage);
+    std::string error;
+    if (!base || !LoadGameTexts(base, &error))
+        FailStartup(error.empty() ? kTextsMissingMessage : error.c_str());
+    if (!DataPack::Open(std::string(base) + "Yrra_data.pak", &error))
+        FailStartup(error.empty() ? kDataPackMissingMessage : error.c_str());
 
     SetDataFolders();
     ParseCommandSwitches(line.c_str());
@@ -110,7 +115,7 @@ void InitApp(bool windowReady) {
 
 void ExitApplication() {
     DestroyMainWindow();
-    g_AppContext.EndProcess(0);
+    g_AppContext.EndProcess(g_AppContext.QuitExitCode());
 }
 
 void OnOutOfMemory() {

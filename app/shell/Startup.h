@@ -13,7 +13,8 @@ void SetDataFolders();
 void SelectModelFolder(int textured);
 bool OpenMainWindow(const char* title);
 void InitApp(bool windowReady);
-// Destroys the window and ends the process with exit code 0 at once.
+// Destroys the window and ends the process at once: exit code 0, or 1 after a
+// fatal error.
 [[noreturn]] void ExitApplication();
 void OnOutOfMemory();
 // The orderly shutdown when the window is closed; ends with a quit event.

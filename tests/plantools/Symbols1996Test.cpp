@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -325,6 +326,17 @@ TEST(Symbols1996, MissingFiles) {
     error = "earlier";
     EXPECT_EQ(load_symbols_1996(dir.Str(), &error, false).records.size(), 2u);
     EXPECT_EQ(error, "earlier");
+}
+
+TEST(Symbols1996, FoldersAndDevicesInPlaceOfFilesAreMissingFiles) {
+    writers::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "enumIDs.h");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "SndFiles.lst");
+    writers::WriteFileText(dir.Path() / "InfoBTxt.lst", "GOAL 10 Goal!\r\n");
+    std::string error;
+    const OriginalSymbols symbols = load_symbols_1996(dir.Str(), &error, false);
+    EXPECT_EQ(error, "no enumIDs.h in " + dir.Str());
+    EXPECT_EQ(Records(symbols), (std::vector<Sym>{{"id_TXT_GOAL", 0, "Infobtxt"}}));
 }
 
 TEST(Symbols1996, DialectDispatch) {

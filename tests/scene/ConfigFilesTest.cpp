@@ -242,6 +242,23 @@ TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
     EXPECT_NE(scene.GetObject(86), nullptr);
 }
 
+// Blank lines before the first line of any configuration file change nothing.
+TEST_F(ConfigTest, LeadingBlankLinesAreSkipped) {
+    writers::WriteSampleGameConfig(dataDir);
+    for (const char* name :
+         {"game.cfg", "teams.cat", "common.cfg", "ARENA1.ENV", "HOMERS.TEM", "AWAYS.TEM"}) {
+        const auto bytes = writers::ReadFileBytes(dataDir / name);
+        WriteFileText(dataDir / name, "\r\n\n\r\n" + std::string(bytes.begin(), bytes.end()));
+    }
+    Sceneman& scene = MakeScene();
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    EXPECT_EQ(scene.GetCatalog()->Count(), 2);
+    EXPECT_EQ(scene.GetObjectCount(), 27);
+    ASSERT_NE(scene.GetHomeTeam(), nullptr);
+    EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Home Rollers");
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(ConfigTest, LongTeamHeaderValuesAreCutToTheirField) {
     writers::WriteSampleGameConfig(dataDir);
     const std::string longName(60, 'N');

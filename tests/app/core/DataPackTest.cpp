@@ -58,6 +58,36 @@ TEST(DataPack, MissingFileFails) {
     EXPECT_TRUE(g_DataPackIndex.empty());
 }
 
+TEST(DataPack, PackThatIsThereButUnusableSaysWhy) {
+    TempDir dir;
+    const std::string pak = dir.File("Yrra_data.pak");
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* error;  // empty: the caller's text for a missing pack
+    } cases[] = {
+        {"missing", [](const std::string&) {}, ""},
+        {"folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "Torvane Yrra cannot read its data pack: Yrra_data.pak is a folder, not a file."},
+        {"damaged", [](const std::string& p) { WriteFileText(p, "PK not a zip"); },
+         "Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged."},
+        {"too large",
+         [](const std::string& p) {
+             std::filesystem::resize_file((WriteFileText(p, ""), p), kMaxDataPackBytes + 1);
+         },
+         "Torvane Yrra cannot read its data pack: Yrra_data.pak is larger than 64 MiB, more than such a file "
+         "can hold."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(pak);
+        c.make(pak);
+        std::string error;
+        EXPECT_FALSE(DataPack::Open(pak, &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_TRUE(g_DataPackIndex.empty());
+    }
+}
+
 TEST(DataPack, EndRecordIsFoundBehindTheLongestComment) {
     ZipWriter zip;
     zip.AddStored("a", "alpha");

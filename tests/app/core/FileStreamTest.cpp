@@ -125,6 +125,21 @@ TEST(FileStream, OpensBackslashPathsWhateverTheCase) {
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Data/NewFile.Txt"));
 }
 
+TEST(FileStream, AtEndTellsTheEndFromALeadingLineEnd) {
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "lead.txt", "\r\n\none");
+    writers::WriteFileText(dir.Path() / "empty.txt", "");
+    FileStream file;
+    EXPECT_TRUE(file.AtEnd());
+    ASSERT_TRUE(file.Open(dir.File("lead.txt").c_str(), FileStream::kRead));
+    EXPECT_EQ(file.ReadLine(), 0);
+    EXPECT_FALSE(file.AtEnd());
+    EXPECT_EQ(file.ReadLine(), 3);
+    EXPECT_TRUE(file.AtEnd());
+    ASSERT_TRUE(file.Open(dir.File("empty.txt").c_str(), FileStream::kRead));
+    EXPECT_TRUE(file.AtEnd());
+}
+
 TEST(FileStream, ReopeningClosesThePreviousFile) {
     writers::TempDir dir;
     writers::WriteFileText(dir.Path() / "a.txt", "a");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -78,6 +79,63 @@ TEST_F(InstallPathTest, NamesDifferingOnlyInCaseGiveTheFirstInByteOrderAndAWarni
     EXPECT_EQ(ResolveInstallPath(Root() + "PLANS/y.pbn"), Root() + "Plans/y.pbn");
     EXPECT_EQ(ResolveInstallPath(Root() + "PLANS/x.pbn"), Root() + "Plans/x.pbn");
     EXPECT_EQ(warnings.size(), 2u);
+}
+
+struct WholeFileCase {
+    const char* what;
+    const char* path;  // inside the fixture folder, or absolute
+    uint64_t cap;
+    ReadStatus status;
+    size_t size;
+};
+
+class WholeFileTest : public ::testing::TestWithParam<WholeFileCase> {};
+
+TEST_P(WholeFileTest, ReadsRegularFilesUpToTheirCapAndRefusesEverythingElse) {
+    const WholeFileCase& c = GetParam();
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "ten.txt", "0123456789");
+    writers::WriteFileText(dir.Path() / "empty.txt", "");
+    writers::WriteFileText(dir.Path() / "folder/inside.txt", "x");
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.Path() / "folder", dir.Path() / "link-to-folder");
+    const std::string path = c.path[0] == '/' ? c.path : dir.File(c.path);
+
+    std::string text = "stale";
+    EXPECT_EQ(ReadWholeFile(path, text, c.cap), c.status);
+    EXPECT_EQ(text.size(), c.size);
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(ReadWholeFile(path, bytes, c.cap), c.status);
+    EXPECT_EQ(bytes.size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystem, WholeFileTest,
+    ::testing::Values(WholeFileCase{"Regular", "ten.txt", 100, ReadStatus::kOk, 10},
+                      WholeFileCase{"ExactlyTheCap", "ten.txt", 10, ReadStatus::kOk, 10},
+                      WholeFileCase{"OneOverTheCap", "ten.txt", 9, ReadStatus::kTooLarge, 0},
+                      WholeFileCase{"Empty", "empty.txt", 0, ReadStatus::kOk, 0},
+                      WholeFileCase{"Missing", "none.txt", 100, ReadStatus::kMissing, 0},
+                      WholeFileCase{"MissingFolderOnTheWay", "ten.txt/x", 100, ReadStatus::kMissing, 0},
+                      WholeFileCase{"Folder", "folder", 100, ReadStatus::kFolder, 0},
+                      WholeFileCase{"LinkToAFolder", "link-to-folder", 100, ReadStatus::kFolder, 0},
+                      // Would never end, or block, if it were read.
+                      WholeFileCase{"EndlessDevice", "/dev/zero", 100, ReadStatus::kNotAFile, 0},
+                      WholeFileCase{"Pipe", "pipe", 100, ReadStatus::kNotAFile, 0}),
+    [](const ::testing::TestParamInfo<WholeFileCase>& info) { return std::string(info.param.what); });
+
+TEST(FileSystem, ReadFailuresAreDescribedForMessages) {
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kOk, 1), "");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kMissing, 1), "is missing");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kFolder, 1), "is a folder, not a file");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kNotAFile, 1), "is not a regular file");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kUnreadable, 1), "cannot be read");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kTooLarge, 64u << 20),
+              "is larger than 64 MiB, more than such a file can hold");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kTooLarge, 65536),
+              "is larger than 64 KiB, more than such a file can hold");
+    EXPECT_EQ(DescribeReadStatus(ReadStatus::kTooLarge, 1000),
+              "is larger than 1000 bytes, more than such a file can hold");
 }
 
 }  // namespace

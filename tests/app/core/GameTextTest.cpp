@@ -122,7 +122,83 @@ TEST(GameText, UnwritableCacheFails) {
     PeWriter pe;
     pe.AddStringTable({{67, u"Torvane"}});
     pe.WriteTo(dir.File("TORVEX.EXE"));
-    EXPECT_FALSE(WriteGameTextsFile(dir.File("TORVEX.EXE"), dir.File("missing/torvane_Yrra_strings.txt")));
+    std::string error;
+    EXPECT_FALSE(
+        WriteGameTextsFile(dir.File("TORVEX.EXE"), dir.File("missing/torvane_Yrra_strings.txt"), &error));
+    EXPECT_EQ(
+        error,
+        "Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: No such file "
+        "or directory. Let it write to the game folder (or free some space) and start it again.");
+}
+
+// Only a missing pair of files is left to the caller's fixed text; any file
+// that is there but unusable is named with the reason.
+TEST(GameText, LoadFailuresNameTheFileAndTheReason) {
+    const struct {
+        const char* what;
+        void (*make)(const TempDir& dir);
+        const char* error;
+    } cases[] = {
+        {"both missing", [](const TempDir&) {}, ""},
+        {"executable a folder",
+         [](const TempDir& dir) { std::filesystem::create_directories(dir.Path() / "TORVEX.EXE"); },
+         "Torvane Yrra cannot read its texts: TORVEX.EXE is a folder, not a file."},
+        {"executable damaged",
+         [](const TempDir& dir) { WriteFileText(dir.Path() / "TORVEX.EXE", "MZ no PE"); },
+         "Torvane Yrra cannot read its texts: TORVEX.EXE is damaged or is not a Windows program."},
+        {"cache a folder",
+         [](const TempDir& dir) {
+             std::filesystem::create_directories(dir.Path() / "torvane_Yrra_strings.txt");
+         },
+         "Torvane Yrra cannot read its text cache: torvane_Yrra_strings.txt is a folder, not a file."},
+        {"cache too large",
+         [](const TempDir& dir) {
+             WriteFileText(dir.Path() / "torvane_Yrra_strings.txt", "");
+             std::filesystem::resize_file(dir.Path() / "torvane_Yrra_strings.txt",
+                                          kMaxGameTextCacheBytes + 1);
+         },
+         "Torvane Yrra cannot read its text cache: torvane_Yrra_strings.txt is larger than 4 MiB, more than "
+         "such a file can hold."},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.make(dir);
+        std::string error = "stale";
+        if (std::string(c.error).empty()) error.clear();
+        EXPECT_FALSE(LoadGameTexts(Folder(dir).c_str(), &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
+TEST(GameText, TextsLeaveForTheWindowSystemAsUtf8) {
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"ascii", "Torvane 1996", "Torvane 1996"},
+        {"8-bit", "Torvane \xE9t\xE9", "Torvane \xC3\xA9t\xC3\xA9"},
+        {"8-bit at the end", "caf\xE9", "caf\xC3\xA9"},
+        {"all high bytes", "\x80\xA0\xFF", "\xC2\x80\xC2\xA0\xC3\xBF"},
+        // A file name in a message is UTF-8 already.
+        {"utf-8 kept",
+         "/home/ren\xC3\xA9"
+         "e/\xE2\x82\xAC \xF0\x9F\x98\x80",
+         "/home/ren\xC3\xA9"
+         "e/\xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"mixed",
+         "\xE9 in /ren\xC3\xA9"
+         "e",
+         "\xC3\xA9 in /ren\xC3\xA9"
+         "e"},
+        {"cut sequence", "\xE2\x82", "\xC3\xA2\xC2\x82"},
+        {"overlong", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameTextToUtf8(c.in), c.out) << c.what;
+    // What the cache decodes comes back as the cache had it.
+    EXPECT_EQ(GameTextToUtf8(DecodeGameTextUtf8("Torvane \xC3\xA9t\xC3\xA9")), "Torvane \xC3\xA9t\xC3\xA9");
 }
 
 struct CacheCase {

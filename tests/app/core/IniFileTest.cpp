@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -124,13 +130,82 @@ TEST(IniFile, TrimAndCompare) {
     EXPECT_FALSE(EqualsNoCase("Options", "Option"));
 }
 
+// A write that fails part-way, as on a full disk: a limit on the size of the
+// files this process writes (which binds root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
 TEST(IniFile, FailedWriteLeavesTheFileWhole) {
     TempDir dir;
     const fs::path ini = dir.Path() / "quobe.ini";
     WriteFileText(ini, "[Options]\nDifficulty=1\n");
-    fs::create_directory(dir.Path() / "quobe.ini.tmp");  // the temporary file cannot be made
-    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    // A folder of the name an older version used for its temporary file is
+    // none of the program's business.
+    fs::create_directory(dir.Path() / "quobe.ini.tmp");
+    {
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    }
     EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=1\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"quobe.ini", "quobe.ini.tmp"}));
+    EXPECT_TRUE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(ReadText(ini), "[Options]\r\nDifficulty=2\r\n");
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "quobe.ini.tmp"));
+}
+
+TEST(IniFile, RewriteThroughASymlinkChangesTheFileItPointsTo) {
+    TempDir dir;
+    const fs::path real = dir.Path() / "settings" / "real.ini";
+    WriteFileText(real, "[Options]\nDifficulty=1\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("settings/real.ini", dir.Path() / "middle.ini");
+    fs::create_symlink(dir.Path() / "middle.ini", dir.Path() / "quobe.ini");
+    const std::string ini = (dir.Path() / "quobe.ini").string();
+
+    ASSERT_TRUE(IniFile::SetValue(ini, "Options", "Difficulty", "2"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "quobe.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "middle.ini"));
+    EXPECT_EQ(ReadText(real), "[Options]\r\nDifficulty=2\r\n");
+    EXPECT_EQ(IniFile::GetInt(ini, "Options", "Difficulty", 99), 2);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(IniFile, AFolderInPlaceOfTheFileReadsDefaultsOnceReportedAndIsNeverReplaced) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    const auto sink = g_AppContext.SetMessageSink([](const char* m) { shown.emplace_back(m); });
+    TempDir dir;
+    const fs::path ini = dir.Path() / "folder.ini";
+    fs::create_directories(ini / "inside");
+    EXPECT_EQ(IniFile::GetInt(ini.string(), "Options", "Difficulty", 99), 99);
+    EXPECT_EQ(IniFile::GetString(ini.string(), "Options", "Name", "dflt"), "dflt");
+    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
+    EXPECT_TRUE(fs::is_directory(ini / "inside"));
+    g_AppContext.SetMessageSink(sink);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Settings file \"" + ini.string() +
+                            "\" is a folder, not a file; the default settings are used.");
 }
 
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {

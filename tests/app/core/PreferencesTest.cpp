@@ -220,3 +220,33 @@ TEST_F(Preferences, FatalCases) {
     EXPECT_EQ(ReadEndingFatally("Prefs.txt").substr(0, 24), "Configuration file \"%s%n");
     EXPECT_EQ(g_KeyConfigPath.Length(), 259);
 }
+
+TEST_F(Preferences, KeyConfigurationsThatAreNoFileAreRefused) {
+    fs::create_directories(m_dir.Path() / "Data" / "Folder.cfg");
+    WriteFileText(m_dir.Path() / "Data" / "Big.cfg", std::string(64 * 1024 + 1, ' '));
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Data\\Folder.cfg", "Configuration file \"Data\\Folder.cfg\" is a folder, not a file."},
+        // Read as it is, it would never end.
+        {"/dev/zero", "Configuration file \"/dev/zero\" is not a regular file."},
+        {"Data\\Big.cfg",
+         "Configuration file \"Data\\Big.cfg\" is larger than 64 KiB, more than such a file can hold."},
+    };
+    for (const auto& c : cases) {
+        WritePrefs(m_dir.Path() / "Data" / "Prefs.txt", c.name);
+        EXPECT_EQ(ReadEndingFatally("Prefs.txt"), c.message);
+    }
+}
+
+TEST_F(Preferences, PrefsThatIsNoFileIsReportedAndTheDefaultUsed) {
+    WriteKeyConfig(m_dir.Path() / "Data" / "DftKeybd.cfg", KeyConfigSample{});
+    fs::create_directories(m_dir.Path() / "Data" / "Prefs.txt");
+    EXPECT_TRUE(ReadPreferences("Prefs.txt"));
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0],
+              "Preferences file \"" + m_dir.Str() +
+                  "/Data\\Prefs.txt\" is a folder, not a file; the default key configuration is used.");
+    EXPECT_STREQ(g_KeyConfigPath.c_str(), "Data\\DftKeybd.cfg");
+}

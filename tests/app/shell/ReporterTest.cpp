@@ -67,12 +67,12 @@ TEST_F(ReporterTest, FatalErrorExitCodes) {
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("x"); }), 3);
     SetBatchMode(false);
 
-    // Once bound, the exit callback ends the program.
+    // Once bound, the exit callback ends the program, still as a failure.
     g_AppContext.BindWindow(true, nullptr, [] {
         ++g_exitCalls;
-        throw ProcessEnded{0};
+        throw ProcessEnded{g_AppContext.QuitExitCode()};
     });
-    EXPECT_EQ(EndCode([] { g_AppContext.ReportError("late"); }), 0);
+    EXPECT_EQ(EndCode([] { g_AppContext.ReportError("late"); }), 1);
     EXPECT_EQ(g_exitCalls, 1);
 }
 

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs the built program and its data pack into a fresh sample installation
-# and starts it there as a user would.
-#   run_program_test.sh MODE MAKE_SAMPLE_INSTALL BUILD_DIR
-# MODE: window (a real window under a virtual X server: it appears, a screenshot
-# is taken, closing it ends the program with 0), batch (-sim without its
-# runner), no-texts, no-pack (the start-up failures, exit code 1).
-# Exit code 77 means skipped: no virtual X server here.
+# and starts it there as a user would, after damaging the installation as the
+# mode says.
+#   run_program_test.sh MODE MAKE_SAMPLE_INSTALL BUILD_DIR RENDER_DRIVERS
+# MODE:
+#   window, batch          a real window under a virtual X server (it appears, a
+#                          screenshot is taken, closing it ends the program
+#                          with 0), and -sim without its runner
+#   no-texts, no-pack      the start-up failures with their fixed texts
+#   folder-*, damaged-*, read-only, empty-prefs, missing-keyconfig,
+#   prefs-dev-zero, big-pack
+#                          a file that is there but unusable: its message and
+#                          exit code 1 (or, for Prefs.txt, the program runs on)
+#   title-utf8, caption-utf8
+#                          an 8-bit window title reaches the window and an
+#                          error box as UTF-8
+#   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
+# Exit code 77 means skipped.
 set -uo pipefail
-mode="$1" make_sample="$2" build="$3"
+mode="$1" make_sample="$2" build="$3" render_drivers="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 game="$(mktemp -d "${TMPDIR:-/tmp}/yrra-e2e-XXXXXX")"
-trap 'rm -rf "$game"' EXIT
+trap 'chmod -R u+w "$game" 2>/dev/null; rm -rf "$game"' EXIT
 "$make_sample" "$game" || { echo "FAIL: make_sample_install"; exit 1; }
 cmake --install "$build" --prefix "$game" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 [ -x "$game/torvane_Yrra" ] || { echo "FAIL: torvane_Yrra was not installed"; exit 1; }
@@ -23,29 +34,135 @@ export SDL_AUDIO_DRIVER=dummy
 # Only matters for sanitizer builds.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-expect_failure() {  # message
-    out="$(cd "$game" && SDL_VIDEO_DRIVER=offscreen timeout 60 ./torvane_Yrra 2>&1)"
+# The caption of a fatal error before the window exists, and after (the window
+# title and text 35 of the sample executable).
+early="Torvane Yrra: "
+late="Torvane Error: "
+
+# Runs the program headless; it must end with the exit code and show the line.
+expect_failure() {  # exit-code line [runner...]
+    local code="$1" line="$2"
+    shift 2
+    out="$(cd "$game" && SDL_VIDEO_DRIVER=offscreen timeout 60 "$@" ./torvane_Yrra 2>&1)"
     rc=$?
     echo "$out"
-    [ "$rc" -eq 1 ] || { echo "FAIL: exit code $rc, expected 1"; exit 1; }
-    grep -qF "Torvane Yrra: $1" <<<"$out" || { echo "FAIL: message not shown: $1"; exit 1; }
+    [ "$rc" -eq "$code" ] || { echo "FAIL: exit code $rc, expected $code"; exit 1; }
+    grep -qxF "$line" <<<"$out" || { echo "FAIL: message not shown: $line"; exit 1; }
     echo "PASS"
     exit 0
 }
 
+window_session() {  # window-session mode
+    command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/window_session.sh" "$1" "$game"
+}
+
+remove_texts_cache() {
+    find "$game" -maxdepth 1 -iname 'torvane_Yrra_strings.txt' -delete
+}
+
+keyconfig='Data\DftKeybd.cfg'
+prefs="$game/Data\\Prefs.txt"
+
 case "$mode" in
 no-texts)
     find "$game" -maxdepth 1 -iname 'torvex.exe' -delete
-    find "$game" -maxdepth 1 -iname 'torvane_Yrra_strings.txt' -delete
-    expect_failure "Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from there."
+    remove_texts_cache
+    expect_failure 1 "${early}Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from there."
     ;;
 no-pack)
     rm -f "$game/Yrra_data.pak"
-    expect_failure "Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe."
+    expect_failure 1 "${early}Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe."
+    ;;
+folder-exe)
+    remove_texts_cache
+    rm -f "$game/TORVEX.EXE" && mkdir "$game/TORVEX.EXE"
+    expect_failure 1 "${early}Torvane Yrra cannot read its texts: TORVEX.EXE is a folder, not a file."
+    ;;
+folder-cache)
+    remove_texts_cache
+    mkdir "$game/torvane_Yrra_strings.txt"
+    expect_failure 1 "${early}Torvane Yrra cannot read its text cache: torvane_Yrra_strings.txt is a folder, not a file."
+    ;;
+folder-pack)
+    rm -f "$game/Yrra_data.pak" && mkdir "$game/Yrra_data.pak"
+    expect_failure 1 "${early}Torvane Yrra cannot read its data pack: Yrra_data.pak is a folder, not a file."
+    ;;
+folder-keyconfig)
+    rm -f "$game/Data/DftKeybd.cfg" && mkdir "$game/Data/DftKeybd.cfg"
+    expect_failure 1 "${late}Configuration file \"$keyconfig\" is a folder, not a file."
+    ;;
+folder-prefs)
+    # Not fatal: the default key configuration is used and the program runs on.
+    rm -f "$game/Data/Prefs.txt" && mkdir "$game/Data/Prefs.txt"
+    export YRRA_EXPECT_LOG="${late}Preferences file \"$prefs\" is a folder, not a file; the default key configuration is used."
+    window_session window
+    ;;
+damaged-exe)
+    remove_texts_cache
+    printf 'MZ but nothing more' >"$game/TORVEX.EXE"
+    expect_failure 1 "${early}Torvane Yrra cannot read its texts: TORVEX.EXE is damaged or is not a Windows program."
+    ;;
+damaged-pack)
+    printf 'PK but nothing more' >"$game/Yrra_data.pak"
+    expect_failure 1 "${early}Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged."
+    ;;
+read-only)
+    # A first start in a game folder the user may not write to.
+    remove_texts_cache
+    runner=()
+    if [ "$(id -u)" -eq 0 ]; then
+        # Root writes anywhere; the program runs as an ordinary user instead.
+        command -v setpriv >/dev/null || { echo "SKIP: running as root without setpriv"; exit 77; }
+        runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+        chmod 755 "$game"
+    fi
+    chmod -R a-w "$game"
+    expect_failure 1 "${early}Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: Permission denied. Let it write to the game folder (or free some space) and start it again." "${runner[@]}"
+    ;;
+empty-prefs)
+    : >"$game/Data/Prefs.txt"
+    expect_failure 1 "${late}Zero bytes read from $prefs!"
+    ;;
+missing-keyconfig)
+    rm -f "$game/Data/DftKeybd.cfg"
+    expect_failure 1 "${late}Configuration file \"$keyconfig\" is missing or cannot be opened."
+    ;;
+prefs-dev-zero)
+    # Read as it is, the device never ends.
+    printf '/dev/zero\r\n' >"$game/Data/Prefs.txt"
+    expect_failure 1 "${late}Configuration file \"/dev/zero\" is not a regular file."
+    ;;
+big-pack)
+    rm -f "$game/Yrra_data.pak" && truncate -s 300M "$game/Yrra_data.pak"
+    expect_failure 1 "${early}Torvane Yrra cannot read its data pack: Yrra_data.pak is larger than 64 MiB, more than such a file can hold."
+    ;;
+title-utf8)
+    # Text 67 in the text cache, which holds UTF-8 and is read as 8-bit text.
+    remove_texts_cache
+    printf '0x0023=Error\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
+    export YRRA_EXPECT_TITLE=$'Torvane \xc3\xa9t\xc3\xa9'
+    window_session window
+    ;;
+caption-utf8)
+    # The same title in the caption of an error box.
+    remove_texts_cache
+    printf '0x0023=Erreur\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
+    rm -f "$game/Data/DftKeybd.cfg"
+    expect_failure 1 $'Torvane \xc3\xa9t\xc3\xa9 Erreur: '"Configuration file \"$keyconfig\" is missing or cannot be opened."
+    ;;
+renderer-*)
+    driver="${mode#renderer-}"
+    [ -x "$render_drivers" ] || { echo "FAIL: no render_drivers program"; exit 1; }
+    if ! "$render_drivers" | grep -qxF "$driver"; then
+        echo "SKIP: SDL offers no \"$driver\" renderer here (it offers: $("$render_drivers" | tr '\n' ' '))"
+        exit 77
+    fi
+    export SDL_RENDER_DRIVER="$driver" YRRA_RESIZE_WINDOW=1
+    window_session window
     ;;
 window | batch)
-    command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/window_session.sh" "$mode" "$game"
+    window_session "$mode"
     ;;
 *)
     echo "unknown mode $mode"

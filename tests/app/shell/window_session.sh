@@ -2,6 +2,9 @@
 # Runs inside the virtual X server: starts the program, checks its window,
 # takes a screenshot and closes the window as a window manager would.
 #   window_session.sh MODE GAME_FOLDER
+# From the environment: YRRA_EXPECT_TITLE (the window title, default
+# "Torvane"), YRRA_EXPECT_LOG (a line the program must have shown) and
+# YRRA_RESIZE_WINDOW (resize the window once it is up; it must live on).
 set -uo pipefail
 mode="$1" game="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -33,10 +36,19 @@ if [ -z "$wid" ]; then
     exit 1
 fi
 xdotool getwindowgeometry "$wid"
-# The title is text 67 of the sample executable.
-title="$(xdotool getwindowname "$wid")"
-[ "$title" = "Torvane" ] || { echo "FAIL: window title '$title'"; kill "$pid"; exit 1; }
+# The title is text 67 of the sample executable, as UTF-8.
+expected_title="${YRRA_EXPECT_TITLE:-Torvane}"
+title="$(xprop -id "$wid" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
+[ -n "$title" ] || title="$(xdotool getwindowname "$wid")"
+[ "$title" = "$expected_title" ] || { echo "FAIL: window title '$title', expected '$expected_title'"; kill "$pid"; exit 1; }
 sleep 1
+if [ -n "${YRRA_RESIZE_WINDOW:-}" ]; then
+    xdotool windowsize "$wid" 800 600
+    sleep 0.5
+    xdotool windowsize "$wid" 1280 720
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended when its window was resized"; exit 1; }
+fi
 import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
 identify "$game/screenshot.png"
 # The first splash bitmap is on show: the window's picture is not all black.
@@ -62,4 +74,7 @@ wait "$pid"
 rc=$?
 cat program.log
 [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+if [ -n "${YRRA_EXPECT_LOG:-}" ]; then
+    grep -qxF "$YRRA_EXPECT_LOG" program.log || { echo "FAIL: message not shown: $YRRA_EXPECT_LOG"; exit 1; }
+fi
 echo "PASS"
