@@ -15,7 +15,15 @@
 namespace {
 
 // A dromer's usual tick: steer, accelerate and land on the floor.
-class GlideItem : public AgendaItem {
+// Items that only steer; the chain operations are never called here.
+class BenchItem : public AgendaItem {
+public:
+    bool Add() override { return false; }
+    void Remove() override {}
+    void Release() override {}
+};
+
+class GlideItem : public BenchItem {
 public:
     explicit GlideItem(SurfaceMotion* m) : m_motion(m) {}
     void Process(int) override {
@@ -32,7 +40,7 @@ private:
 };
 
 // The rok's: fall, and bounce off the shell when it leaves the drome.
-class BounceItem : public AgendaItem {
+class BounceItem : public BenchItem {
 public:
     explicit BounceItem(SurfaceMotion* m) : m_motion(m) {}
     void Process(int) override {

@@ -191,10 +191,7 @@ bool IsFile(const std::string& path) {
 }
 
 bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return false;
-    return ReadWholeFile(path, out);
+    return ReadWholeFile(path, out, kMaxFileBytes) == ReadStatus::kOk;
 }
 
 DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {

@@ -16,6 +16,8 @@ PresentedColour PresentedPalette[256];
 bool g_DromeLightingPass = false;
 
 namespace {
+// Custom.pal, its GIF colour table and the .wbp files are a few kilobytes.
+constexpr uint64_t kMaxPaletteFileBytes = 1u << 20;
 
 // Reads the palette text files the way their original reader did: numbers
 // after any whitespace, a line's rest skipped up to (not past) its newline.
@@ -77,7 +79,7 @@ private:
 };
 
 bool ReadInstallFile(const char* path, std::string& out) {
-    return ReadWholeFile(ResolveBackslashPath(path), out);
+    return ReadWholeFile(ResolveBackslashPath(path), out, kMaxPaletteFileBytes) == ReadStatus::kOk;
 }
 
 }  // namespace
@@ -134,7 +136,8 @@ unsigned CGPalette::ReadDefinition() {
     if (!IsContainedName(m_imageName)) return 0;
     PathString imagePath = MakeDataPath(g_AppContext.dataFolder, m_imageName.c_str());
     std::vector<uint8_t> gif;
-    if (!ReadWholeFile(ResolveBackslashPath(imagePath.c_str()), gif)) return 0;
+    if (ReadWholeFile(ResolveBackslashPath(imagePath.c_str()), gif, kMaxPaletteFileBytes) != ReadStatus::kOk)
+        return 0;
     PaletteEntry colours[256];
     int count = ReadGifColourTable(gif, colours);
     if (count < 0) return static_cast<unsigned>(count);

@@ -45,6 +45,10 @@ public:
     void ProcessRemote(int) override {
         if (m_log) m_log->push_back("remote");
     }
+    // The chain operations belong to the behaviours library; a motion tick never calls them.
+    bool Add() override { return false; }
+    void Remove() override {}
+    void Release() override {}
 
 private:
     std::vector<std::string>* m_log;
