@@ -11,4 +11,7 @@ public:
     virtual void ViewIt() {}
     // Makes room in the draw stack for every component of the scene.
     virtual void SizeDrawStack(uint16_t totalComponents) { (void)totalComponents; }
+
+    // The view projection the camera pass draws with; its third row gives depth.
+    TransformObject viewProjection;
 };
