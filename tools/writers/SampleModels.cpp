@@ -63,7 +63,7 @@ WbmModel Dromer() {
     for (const Part& p : DromerParts()) {
         m.descs.push_back({p.id, p.pivot, {1.0f, 1.0f, 1.0f}, p.links});
         fine.push_back(BoxComponent(p.id, p.centre, p.half, p.material));
-        // The coarse level leaves out the hands and skates; the loader copies them back.
+        // The coarse level leaves out the hands and skates: they are not drawn from afar.
         if (p.id != 5 && p.id != 15 && p.id != 8 && p.id != 12) {
             coarse.push_back(BoxComponent(p.id, p.centre, p.half, p.material));
         }
