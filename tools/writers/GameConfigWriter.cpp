@@ -25,6 +25,7 @@ std::string TeamFileText(const TeamFileFixture& team) {
     std::vector<ObjectBlock> blocks;
     for (int k = 0; k < 5; ++k) {
         ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k), "DROMER"};
+        b.material = team.dromerMaterial;
         for (int set = 0; set < team.ratingSets; ++set) {
             b.lines.push_back("SetRatings" + std::to_string(set + 1) +
                               " id_RAT_Speed = " + std::to_string(team.ratingBase + 10 * set + k) +
@@ -105,7 +106,10 @@ void WriteSampleGameConfig(const fs::path& dataDir) {
     WriteConfigFile(dataDir, "common.cfg", CommonBlocks());
     WriteConfigFile(dataDir, "ARENA1.ENV", ArenaBlocks());
     WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileFixture{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
-    WriteTeamFile(dataDir, "AWAYS.TEM", TeamFileFixture{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50});
+    // The away side has a list of its own, so that its dromers take the away colours.
+    TeamFileFixture away{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50};
+    away.dromerMaterial = "AWAYKIT";
+    WriteTeamFile(dataDir, "AWAYS.TEM", away);
     WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});
 }
 

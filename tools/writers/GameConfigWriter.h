@@ -46,6 +46,8 @@ struct TeamFileFixture {
     std::string logo = "logo.bmp";
     int ratingBase = 10;
     int ratingSets = 3;
+    // The dromers' material list ("mat = ..."); empty for the model's own.
+    std::string dromerMaterial;
 };
 std::string TeamFileText(const TeamFileFixture& team);
 

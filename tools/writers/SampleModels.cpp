@@ -157,6 +157,10 @@ void WriteSampleModels(const fs::path& dataDir) {
     const std::string night = MaterialFileText({{"floor", 41, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
                                                 {"ends", 49, 0.2f, 0.5f, 0.0f, "", "ends"},
                                                 {"sides", 57, 0.2f, 0.5f, 0.0f, "", ""}});
+    const std::string awayKit = MaterialFileText({{"body", 128, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"trim", 136, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"skin", 64, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"skates", 16, 0.2f, 0.6f, 0.0f, "", ""}});
     // The shaded and the textured folders hold the same sample models.
     for (const char* folder : {"Models/MdlShd", "Models/MdlTxt"}) {
         for (const WbmModel& m : models) {
@@ -164,6 +168,7 @@ void WriteSampleModels(const fs::path& dataDir) {
             WriteFileBytes(dataDir / folder / (m.name + ".wbm"), bytes.data(), bytes.size());
         }
         WriteFileText(dataDir / folder / "ARNNIGHT.mat", night);
+        WriteFileText(dataDir / folder / "AWAYKIT.mat", awayKit);
     }
 }
 
