@@ -18,6 +18,12 @@ for t in "${targets[@]}"; do
   case "$t" in
     fuzz_pe) cp "$build/sample/TORVEX.EXE" "$corpus/" ;;
     fuzz_zip) cp "$build/Yrra_data.pak" "$corpus/" ;;
+    fuzz_models)
+      # The first byte picks the reader: odd for a model, even for a material file.
+      for f in "$build"/sample/Data/Models/MdlShd/*.wbm; do
+        { printf '\x01'; cat "$f"; } >"$corpus/$(basename "$f")"
+      done
+      { printf '\x00'; cat "$build"/sample/Data/Models/MdlShd/ARNNIGHT.mat; } >"$corpus/ARNNIGHT.mat" ;;
   esac
   echo "== $t ($secs s)"
   log="$build/$t.log"
