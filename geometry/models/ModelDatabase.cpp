@@ -422,6 +422,10 @@ bool ModelDatabase::RemoveTexture(TextureListNode* node) {
 
 bool ModelDatabase::ReleaseModel(LodSet* model, MaterialList* list) {
     if (!model) return false;
+    // A model this database does not hold (one freed by Clear) is never touched.
+    const LodSet* held = models.get();
+    while (held && held != model) held = held->next.get();
+    if (!held) return false;
     if (!ReleaseMaterialList(model, list)) {
         g_AppContext.ReportError("Error deactivating texture for model %s!",
                                  model->header ? model->header->name.c_str() : "");
@@ -429,11 +433,10 @@ bool ModelDatabase::ReleaseModel(LodSet* model, MaterialList* list) {
     if (--model->refCount > 0) return true;
     std::unique_ptr<LodSet>* link = &models;
     LodSet* previous = nullptr;
-    while (*link && link->get() != model) {
+    while (link->get() != model) {
         previous = link->get();
         link = &(*link)->next;
     }
-    if (!*link) return false;
     if (lastModel == model) lastModel = previous;
     ReleaseAllMaterialLists(model);
     std::unique_ptr<LodSet> gone = std::move(*link);

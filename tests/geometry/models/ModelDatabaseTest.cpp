@@ -305,6 +305,14 @@ TEST_F(ModelDatabaseTest, ReleasingTheLastReferenceDropsTheModel) {
     LodSet* three = db->LoadModel("THREE");
     EXPECT_EQ(one->next.get(), three);
     EXPECT_FALSE(db->ReleaseModel(nullptr, nullptr));
+    // A model the database does not hold is left alone.
+    LodSet stray;
+    stray.refCount = 1;
+    EXPECT_FALSE(db->ReleaseModel(&stray, nullptr));
+    EXPECT_EQ(stray.refCount, 1);
+    // A list that is not the model's is fatal.
+    MaterialList foreign;
+    EXPECT_EQ(FatalOf([&] { db->ReleaseModel(one, &foreign); }), "Error deactivating texture for model ONE!");
 }
 
 }  // namespace
