@@ -254,6 +254,30 @@ TEST_F(ModelDatabaseTest, SectionTotalsThatDisagreeAreFatal) {
     EXPECT_EQ(FatalOf([&] { db->LoadModel("SUM2"); }), "Read error loading component file record count!");
 }
 
+TEST_F(ModelDatabaseTest, EmbeddedMaterialsCutShortAreFatal) {
+    WbmModel m = SimpleModel("CUT");
+    m.textures = {"W8x8"};
+    const std::vector<uint8_t> whole = writers::ModelPrefixBytes(m);
+    const size_t materialsAt = whole.size() - (1 + 16 + 16 + 22 + 2 + 16);
+    struct Case {
+        size_t keep;
+        const char* message;
+    };
+    const Case cases[] = {
+        {materialsAt, "Error reading Material List count for model CUT!"},
+        {materialsAt + 10, "Error reading material file name for model CUT!"},
+        {materialsAt + 20, "Error reading Material names for model CUT!"},
+        {materialsAt + 40, "Error reading Materials for model CUT!"},
+        {materialsAt + 56, "Error reading texture count for model CUT!"},
+        {whole.size() - 1, "Error reading texture names for model CUT!"},
+    };
+    for (const Case& c : cases) {
+        WriteModel("CUT", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.keep)));
+        EXPECT_EQ(FatalOf([&] { db->LoadModel("CUT"); }), c.message) << c.keep;
+    }
+    EXPECT_EQ(db->LoadCount(), 0);
+}
+
 TEST_F(ModelDatabaseTest, ZeroComponentsReadNoSections) {
     WbmModel m = SimpleModel("EMPTY");
     m.descs.clear();
