@@ -13,4 +13,6 @@ public:
     virtual void SizeDrawStack(uint16_t totalComponents) { (void)totalComponents; }
 
     float trackDistance = 12.0f;  // how far the tracking items keep behind their target
+    // The view projection the camera pass draws with; its third row gives depth.
+    TransformObject viewProjection;
 };

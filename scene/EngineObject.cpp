@@ -2,15 +2,19 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/core/AppContext.h"
 #include "geometry/MathUtil.h"
 #include "geometry/RandomStream.h"
 #include "geometry/Vec3.h"
+#include "geometry/models/ModelDatabase.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/BoundBubble.h"
+#include "scene/CameraObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -37,6 +41,13 @@ EngineObject::EngineObject(int objectId, ObjectDef* def) {
 }
 
 EngineObject::~EngineObject() {
+    if (g_ModelRenderHooks.removeTexturedVariant) g_ModelRenderHooks.removeTexturedVariant(this);
+    // At exit the database goes first and takes every model with it.
+    ModelDatabase* db = TheModelDatabase();
+    if (!(flags & kFlagNoModel) && model && db && !db->ReleaseModel(model, materials)) {
+        g_AppContext.ReportError("Error deactivating model %s. Check model directory.",
+                                 modelHeader ? modelHeader->name.c_str() : "");
+    }
     // Bubbles first: they unregister themselves from the collision-object table.
     bubbles.reset();
 }
@@ -52,24 +63,260 @@ bool EngineObject::InitModel(int objectId, ObjectDef* def) {
         flags |= kFlagNoModel | kFlagOutOfPlay;
         return true;
     }
-    // Models are bound through the model database, which this build does not
-    // have yet: every named model is one that cannot be found.
-    g_AppContext.ReportError("Could not find model: %s in model database.  Check model directory.",
-                             def->modelFile.c_str());
-    flags |= kFlagNoModel | kFlagOutOfPlay;
-    return false;
+    if (!BindModel(def)) return false;
+    MoveAwayColours(def);
+    modelHeader = model->header.get();
+    ApplyFixedRotation();
+    componentCount = modelHeader->componentCount;
+    components = componentCount > 0 ? std::make_unique<ModComp[]>(componentCount) : nullptr;
+    if (!BindComponents(false)) {
+        g_AppContext.ReportError("InitModel: Could not find component for Model %s!", def->modelFile.c_str());
+    }
+    SetUpShadow();
+    CountPolygons();
+    visible = 1;
+    flags = 0;
+    ComputeBoundingSphere();
+    if (g_ModelRenderHooks.loadTexturedVariant) {
+        g_ModelRenderHooks.loadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
+    }
+    return true;
 }
 
 bool EngineObject::ReInitModel(int objectId, ObjectDef* def) {
     id = objectId;
     baseTransform.Init(false);
     if (!def) return false;
+    if (!(flags & kFlagNoModel)) {
+        // The render interpolator forgets the old components once it exists.
+        ModelDatabase* db = TheModelDatabase();
+        if (!db || !db->ReleaseModel(model, materials)) {
+            g_AppContext.ReportError("Error deactivating model %s. Check model directory.",
+                                     modelHeader ? modelHeader->name.c_str() : "");
+        }
+        model = nullptr;
+        materials = nullptr;
+    }
     if (strcasecmp(def->modelFile.c_str(), "null") == 0) {
         flags |= kFlagNoModel | kFlagOutOfPlay;
         return true;
     }
-    g_AppContext.ReportError("Could not find model: %s in model database.  Check model directory.",
-                             def->modelFile.c_str());
+    flags &= ~kFlagNoModel;
+    lod = 0;
+    lodSwitchDistance2 = 0.0f;
+    if (!BindModel(def)) return false;
+    name = def->name;
+    MoveAwayColours(def);
+    modelHeader = model->header.get();
+    ApplyFixedRotation();
+    typeCode = def->typeCode;
+    const bool sameCount = componentCount == modelHeader->componentCount && components;
+    if (!sameCount) {
+        worldTransform.Init(false);
+        orientation.Init(false);
+        componentCount = modelHeader->componentCount;
+        components = componentCount > 0 ? std::make_unique<ModComp[]>(componentCount) : nullptr;
+    }
+    if (!BindComponents(sameCount)) {
+        g_AppContext.ReportError("ReInitModel: Could not find component for Model %s!",
+                                 def->modelFile.c_str());
+    }
+    SetUpShadow();
+    CountPolygons();
+    ComputeBoundingSphere();
+    if (g_ModelRenderHooks.loadTexturedVariant) {
+        g_ModelRenderHooks.loadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
+    }
+    return true;
+}
+
+bool EngineObject::BindModel(ObjectDef* def) {
+    ModelDatabase* db = TheModelDatabase();
+    const char* modelName = def->modelFile.c_str();
+    model = db ? db->LoadModel(modelName) : nullptr;
+    if (!model) {
+        g_AppContext.ReportError("Could not find model: %s in model database.  Check model directory.",
+                                 modelName);
+    }
+    ++model->refCount;
+    materials = db->GetMaterialList(model, def->materialName.c_str());
+    if (!materials) {
+        if (def->materialName.empty()) {
+            g_AppContext.ReportError("Could not get material list for model: %s!", modelName);
+        }
+        g_AppContext.ReportError("Could not get material list %s for model: %s!", def->materialName.c_str(),
+                                 modelName);
+    }
+    return true;
+}
+
+void EngineObject::MoveAwayColours(ObjectDef* def) {
+    const bool alternate = def->awaySide != 0 || (id & 1) != 0;
+    if (def->ownPalette && g_ModelRenderHooks.loadPaletteEntries) {
+        g_ModelRenderHooks.loadPaletteEntries(def->modelFile.c_str(), alternate);
+    }
+    // Only the list's first user rewrites it; later users see the colours as it left them.
+    if (materials->refCount >= 2) return;
+    int start = 0, length = 0;
+    ModelColourGroup(2, &start, &length);
+    for (int i = 0; i < materials->count; ++i) {
+        Material& m = materials->materials[i];
+        if (!ModelIsRampBase(m.colourIndex)) {
+            g_AppContext.ReportMessage(
+                "ERROR! Material index %d does not reference a valid starting ramp value!\n\nModel "
+                "File\t\t%s\nMaterial File\t\t%s\n",
+                int(m.colourIndex), def->modelFile.c_str(), def->materialName.c_str());
+        }
+        int32_t colour = m.colourIndex;
+        const int low = colour & 0xFF;
+        if (alternate && low >= start && low <= start + length - 1) colour += length;
+        m.colourIndex = colour & 0xFF;
+    }
+}
+
+void EngineObject::ApplyFixedRotation() {
+    const Vec3& a = modelHeader->angles;  // about Z, X, then Y
+    if (a.x != 0.0f) {
+        baseTransform.cosZ = std::cos(a.x);
+        baseTransform.sinZ = std::sin(a.x);
+        baseTransform.RotateZ();
+    }
+    if (a.y != 0.0f) {
+        baseTransform.cosX = std::cos(a.y);
+        baseTransform.sinX = std::sin(a.y);
+        baseTransform.RotateX();
+    }
+    if (a.z != 0.0f) {
+        baseTransform.cosY = std::cos(a.z);
+        baseTransform.sinY = std::sin(a.z);
+        baseTransform.RotateY();
+    }
+}
+
+bool EngineObject::BindComponents(bool reinit) {
+    ModelDatabase* db = TheModelDatabase();
+    for (int i = 0; i < componentCount; ++i) {
+        ModComp& c = components[i];
+        const bool ok = reinit ? c.Reinit(db, model, i) : c.Init(db, model, this, i);
+        if (!ok) return false;
+        if (!(c.GetFlags() & kModCompNoGeometry)) FitTextureCoords(i, model, materials);
+    }
+    if (componentCount < 2) return true;
+    for (int i = 0; i < componentCount; ++i) {
+        ModComp& c = components[i];
+        const int links = c.desc ? c.desc->LinkCount() : 0;
+        if (links == 0) {
+            c.SetChildren(nullptr, 0);
+            continue;
+        }
+        auto children = std::make_unique<ModComp*[]>(links);
+        for (int k = 0; k < links; ++k) {
+            ModComp* match = nullptr;
+            for (int j = 0; j < componentCount && !match; ++j) {
+                if (components[j].desc && components[j].desc->id == c.desc->linkIds[k])
+                    match = &components[j];
+            }
+            if (!match)
+                g_AppContext.ReportError("No match for linkID in while setting up model component links!");
+            children[k] = match;
+        }
+        c.SetChildren(std::move(children), links);
+    }
+    return true;
+}
+
+void EngineObject::SetUpShadow() {
+    shadowVertexTransforms.clear();
+    shadowBlock = modelHeader ? modelHeader->shadow.get() : nullptr;
+    shadowVertexCount = 0;
+    shadowPolygonCount = 0;
+    if (!shadowBlock) return;
+    shadowVertexCount = static_cast<int16_t>(shadowBlock->vertices.size());
+    shadowPolygonCount = static_cast<int16_t>(shadowBlock->polygons.size());
+    for (int16_t componentId : shadowBlock->componentIds) {
+        const TransformObject* t = FindComponentTransform(componentId);
+        if (!t) {
+            g_AppContext.ReportError("DB ERROR: Missing shadow vertex component - Model %s Comp %d!",
+                                     modelHeader->name.c_str(), int(componentId));
+        }
+        shadowVertexTransforms.push_back(t);
+    }
+}
+
+void EngineObject::CountPolygons() {
+    int total = 0;
+    for (int i = 0; i < componentCount; ++i) {
+        const ModComp& c = components[i];
+        if (c.record && !(c.GetFlags() & kModCompNoGeometry))
+            total += static_cast<int>(c.record->polygons.size());
+    }
+    polygonCount = static_cast<int16_t>(total);
+}
+
+void EngineObject::ComputeBoundingSphere() {
+    const Vec3 kept = motion->position;
+    motion->position = {};
+    visible = 1;
+    UpdateTransformAtLod();
+    motion->position = kept;
+    Vec3 sum;
+    int count = 0;
+    for (int i = 0; i < componentCount; ++i) {
+        const ModComp& c = components[i];
+        if (!c.record || (c.GetFlags() & kModCompNoGeometry)) continue;
+        for (const Vec3& v : c.record->vertices) {
+            Vec3 p;
+            c.world.TransformPoint(&v, &p);
+            sum.x += p.x;
+            sum.y += p.y;
+            sum.z += p.z;
+            ++count;
+        }
+    }
+    boundingCentroid[0] = boundingCentroid[1] = boundingCentroid[2] = 0.0f;
+    boundingRadius = 0.0f;
+    if (count == 0) return;
+    const Vec3 centre{sum.x / count, sum.y / count, sum.z / count};
+    float largest = 0.0f;
+    for (int i = 0; i < componentCount; ++i) {
+        const ModComp& c = components[i];
+        if (!c.record || (c.GetFlags() & kModCompNoGeometry)) continue;
+        for (const Vec3& v : c.record->vertices) {
+            Vec3 p, d;
+            c.world.TransformPoint(&v, &p);
+            SubtractVectors(&p, &centre, &d);
+            largest = std::max(largest, VectorLength(&d));
+        }
+    }
+    boundingCentroid[0] = centre.x;
+    boundingCentroid[1] = centre.y;
+    boundingCentroid[2] = centre.z;
+    boundingRadius = 1.2f * largest;
+}
+
+void EngineObject::PushForDrawing(CameraObject* camera) {
+    if (!camera) return;
+    if (model && model->levels > 1) {
+        const Vec3& c = camera->GetMotion()->position;
+        const Vec3& p = motion->position;
+        const float dx = c.x - p.x, dy = c.y - p.y, dz = c.z - p.z;
+        const float d = dx * dx + dy * dy + dz * dz;
+        int next = lod;
+        if (d > lodSwitchDistance2 && lod + 1 < model->levels && d > model->switchOutSq[lod + 1]) {
+            next = lod + 1;
+        } else if (d < lodSwitchDistance2 && lod > 0 && d < model->switchBackSq[lod]) {
+            next = lod - 1;
+        }
+        if (next != lod) {
+            lod = static_cast<int16_t>(next);
+            lodSwitchDistance2 = d;
+        }
+    }
+    for (int i = 0; i < componentCount; ++i) {
+        ModComp& c = components[i];
+        if (c.GetFlags() & (kModCompNoGeometry | kModCompHidden)) continue;
+        pushModComp(&c, &camera->viewProjection);
+    }
 }
 
 void EngineObject::InitCollision(BubbleDef* record) {
@@ -193,26 +440,79 @@ uint16_t EngineObject::FindPlan(const char* planName) {
 
 std::array<float, 3> EngineObject::GetWorldPosition() {
     // Component 0's world transform; an object without components has only its own.
-    const TransformObject* t = FindComponentTransform(0);
-    const float* m = (t ? t : &worldTransform)->GetMatrix();
+    const TransformObject* t = componentCount > 0 ? &components[0].world : &worldTransform;
+    const float* m = t->GetMatrix();
     return {m[3], m[7], m[11]};
 }
 
+float (*g_ShadowSurfaceHeight)(const CollisionShape* surface, float x, float y) = nullptr;
+
 void EngineObject::DrawShadow(const CollisionShape* surface) {
-    // Shadows come from the model's shadow block; objects without one draw none.
-    (void)surface;
+    if (!shadowBlock) return;
+    g_ModelLightDirection = {0.0f, 0.0f, 1.0f};
+    const size_t n = shadowBlock->vertices.size();
+    if (g_ShadowVertices.size() < 2 * n || shadowVertexTransforms.size() < n) return;
+    TransformedVertex* projected = g_ShadowVertices.data() + n;
+    for (size_t k = 0; k < n; ++k) {
+        const TransformObject* t = shadowVertexTransforms[k];
+        const Vec3& v = shadowBlock->vertices[k];
+        Vec3 p;
+        t->TransformPoint(&v, &p);
+        const float* m = t->GetMatrix();
+        const float w = t->projective ? m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] : 1.0f;
+        // Laid flat onto the arena floor.
+        if (g_ShadowSurfaceHeight) p.z = g_ShadowSurfaceHeight(surface, p.x, p.y);
+        projected[k] = {p.x, p.y, p.z, w};
+    }
+    const ModelRenderHooks& hooks = g_ModelRenderHooks;
+    if (ModelHardwareActive()) {
+        if (!ModelGraphicsFlagOn(kFlagShadowMaps) && hooks.queueShadowPolygons) {
+            hooks.queueShadowPolygons(*shadowBlock, projected, materials, g_ModelViewTransform);
+        }
+        return;
+    }
+    if (!hooks.computeOutcode || !hooks.drawPolygon || componentCount < 1) return;
+    TransformedVertex* viewed = g_ShadowVertices.data();
+    const float* m = g_ModelViewTransform.GetMatrix();
+    const bool projective = g_ModelViewTransform.projective;
+    for (size_t k = 0; k < n; ++k) {
+        const TransformedVertex& q = projected[k];
+        viewed[k].x = m[0] * q.x + m[1] * q.y + m[2] * q.z + m[3];
+        viewed[k].y = m[4] * q.x + m[5] * q.y + m[6] * q.z + m[7];
+        viewed[k].z = m[8] * q.x + m[9] * q.y + m[10] * q.z + m[11];
+        viewed[k].w = projective ? m[12] * q.x + m[13] * q.y + m[14] * q.z + m[15] : 1.0f;
+    }
+    for (const ModelPolygon& p : shadowBlock->polygons) {
+        if (p.vertexCount < 3) continue;
+        const uint8_t outcode = hooks.computeOutcode(*shadowBlock, p, viewed);
+        if (outcode == 255) continue;
+        bool facing = (outcode & 0x01) != 0;
+        if (!facing) {
+            const int16_t* idx = shadowBlock->VertexIndices(p);
+            auto at = [&](int i) {
+                const TransformedVertex& v = viewed[idx[i]];
+                return Vec3{v.x / v.w, v.y / v.w, v.z / v.w};
+            };
+            const Vec3 a = at(0), b = at(1), c = at(2);
+            facing = (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x) <= 0.0f;
+        }
+        const Material* material = materials ? materials->At(p.material) : nullptr;
+        const Material* back = material && materials ? materials->At(material->backFace) : nullptr;
+        hooks.drawPolygon(&components[0], facing, *shadowBlock, p, material, back, viewed, outcode);
+    }
 }
 
 void EngineObject::UpdateTransform(int16_t root) {
-    (void)root;
     flags |= kFlagTransformUpdated;
     orientation.Compose(&worldTransform, &baseTransform);
     worldTransform.AddTranslation(&motion->position);
+    if (root >= 0 && root < componentCount) components[root].UpdateTree(-1, &worldTransform, 0);
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {
-    // No model components are bound yet.
-    (void)componentId;
+    for (int i = 0; i < componentCount; ++i) {
+        if (components[i].desc && components[i].desc->id == componentId) return &components[i].world;
+    }
     return nullptr;
 }
 

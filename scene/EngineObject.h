@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "geometry/TransformObject.h"
+#include "geometry/models/ModComp.h"
 #include "scene/ObjectBase.h"
 
 class BoundBubble;
+class CameraObject;
 class CollisionShape;
 struct BubbleDef;
 struct ObjectDef;
@@ -26,9 +28,13 @@ constexpr uint32_t kFlagNoModel = 0x04;
 constexpr uint32_t kFlagOutOfPlay = 0x10;
 constexpr uint32_t kFlagTransformUpdated = 0x20;
 
+// The height of the arena surface under a point, for laying shadows flat; the
+// collision shapes install it. Without it shadows keep their own height.
+extern float (*g_ShadowSurfaceHeight)(const CollisionShape* surface, float x, float y);
+
 // The base of every scene object: identity, model binding, motion record,
 // plans and the per-object table of scene-message handlers.
-class EngineObject : public ObjectBase {
+class EngineObject : public ObjectBase, public ModelOwner {
 public:
     EngineObject(int id, ObjectDef* def);
     EngineObject(const EngineObject&) = delete;
@@ -70,8 +76,19 @@ public:
     virtual uint16_t GetComponentCount() const { return static_cast<uint16_t>(componentCount); }        // 30
     virtual void UpdateTransform(int16_t root);                                                         // 31
 
+    int ModelOwnerId() const override { return id; }
+
     bool InitModel(int objectId, ObjectDef* def);
     bool ReInitModel(int objectId, ObjectDef* def);
+    // Chooses the level of detail for the camera's distance and pushes the
+    // drawable components onto the draw stack.
+    void PushForDrawing(CameraObject* camera);
+    ModComp* GetComponent(int i) const { return i >= 0 && i < componentCount ? &components[i] : nullptr; }
+    const ModelHeader* GetModelHeader() const { return modelHeader; }
+    int16_t GetLod() const { return lod; }
+    int16_t GetPolygonCount() const { return polygonCount; }
+    float GetBoundingRadius() const { return boundingRadius; }
+    const float* GetBoundingCentroid() const { return boundingCentroid; }
     void InitCollision(BubbleDef* record);
     void GetBoundingCentre(float out[3]);
     int GetRelativeSector(EngineObject* other);
@@ -119,9 +136,10 @@ protected:
     int32_t id = 0;
     std::string name;
     int32_t typeCode = 0;
-    int16_t componentCount = 0;
-    int16_t lod = 0;
+    const ModelHeader* modelHeader = nullptr;
     float lodSwitchDistance2 = 0.0f;
+    const ShadowBlock* shadowBlock = nullptr;
+    std::vector<const TransformObject*> shadowVertexTransforms;
     int16_t shadowVertexCount = 0;
     int16_t shadowPolygonCount = 0;
     float boundingRadius = 0.0f;
@@ -148,4 +166,14 @@ protected:
     Ring commandRing;
     Ring remoteRing;
     int16_t polygonCount = 0;
+
+private:
+    // Steps shared by InitModel and ReInitModel.
+    bool BindModel(ObjectDef* def);
+    void MoveAwayColours(ObjectDef* def);
+    void ApplyFixedRotation();
+    bool BindComponents(bool reinit);
+    void SetUpShadow();
+    void CountPolygons();
+    void ComputeBoundingSphere();
 };

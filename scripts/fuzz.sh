@@ -38,6 +38,12 @@ cp "$build/sample/TORVEX.EXE" "$build/seeds/fuzz_pe/sample.exe"
 cp "$build/Yrra_data.pak" "$build/seeds/fuzz_zip/sample.pak"
 mkdir -p "$build/seeds/fuzz_bitmap"
 cp "$build/sample/Data/assets8/"*.bmp "$build/sample/Data/Custom.pal" "$build/sample/Data/Palette.gif" "$build/seeds/fuzz_bitmap/"
+# The first byte picks the model fuzzer's reader: odd for a model, even for a material file.
+mkdir -p "$build/seeds/fuzz_models"
+for f in "$build"/sample/Data/Models/MdlShd/*.wbm; do
+  { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_models/$(basename "$f")"
+done
+{ printf '\x00'; cat "$build"/sample/Data/Models/MdlShd/ARNNIGHT.mat; } >"$build/seeds/fuzz_models/ARNNIGHT.mat"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.

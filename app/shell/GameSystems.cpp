@@ -5,11 +5,13 @@
 #include "app/shell/FrontEndStates.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
+#include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
 
 bool StartGameSystems() {
     InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
+    g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     return true;
 }
 

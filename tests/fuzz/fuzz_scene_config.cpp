@@ -8,8 +8,10 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
+#include "geometry/models/ModelDatabase.h"
 #include "scene/Sceneman.h"
 #include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -27,9 +29,12 @@ void SetUpOnce() {
     done = true;
     const std::filesystem::path data = Folder().Path() / "Data";
     writers::WriteSampleGameConfig(data);
+    writers::WriteSampleModels(data);
     writers::WriteConfigFile(data, "common.cfg", {});
     writers::WriteConfigFile(data, "none.cfg", {});
     g_AppContext.dataFolder = PathString((data.string() + "\\").c_str());
+    g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\MdlShd");
+    g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     g_AppContext.SetMessageSink([](const char*) {});
     g_AppContext.SetEndProcess([](int) { throw Ended{}; });
 }

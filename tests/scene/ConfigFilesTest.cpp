@@ -52,10 +52,14 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     EXPECT_NE(dynamic_cast<CoachObject*>(scene.GetObject(93)), nullptr);
     EXPECT_EQ(g_KeyboardDevice, scene.GetObject(86));
     // Null models bind nothing and are out of play; the drome is never culled.
-    EXPECT_EQ(scene.GetObject(6)->GetFlags() & (kFlagNoModel | kFlagOutOfPlay),
+    EXPECT_EQ(scene.GetObject(23)->GetFlags() & (kFlagNoModel | kFlagOutOfPlay),
               kFlagNoModel | kFlagOutOfPlay);
     EXPECT_TRUE(scene.GetObject(10)->GetFlags() & kFlagNeverCulled);
-    EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 0);
+    EXPECT_EQ(scene.GetObject(23)->GetComponentCount(), 0);
+    // The sample models bind their components.
+    EXPECT_EQ(scene.GetObject(6)->GetFlags() & kFlagNoModel, 0u);
+    EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 2);
+    EXPECT_EQ(scene.GetObject(0)->GetComponentCount(), 16);
     // Away dromers' definitions carry the away flag; body-part definitions are not kept.
     EXPECT_EQ(scene.GetAwayTeam()->definitions[0]->awaySide, 1);
     EXPECT_EQ(scene.GetHomeTeam()->definitions[0]->awaySide, 0);
@@ -310,9 +314,9 @@ std::string RampsText(int n) {
 std::string TeamWithBlock3(const char* type) {
     std::string text = writers::TeamFileText({});
     // Turn the fourth block (the first bench dromer) into another type.
-    const std::string from = "DefineObject type = Dromer modfile = null name = Dromer_3";
+    const std::string from = "DefineObject type = Dromer modfile = DROMER name = Dromer_3";
     text.replace(text.find(from), from.size(),
-                 std::string("DefineObject type = ") + type + " modfile = null name = Dromer_3");
+                 std::string("DefineObject type = ") + type + " modfile = DROMER name = Dromer_3");
     return text;
 }
 

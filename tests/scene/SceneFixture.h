@@ -13,12 +13,14 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
+#include "geometry/models/ModelDatabase.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
 #include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
 namespace scenetest {
@@ -135,12 +137,17 @@ protected:
         dataDir = tmp.Path() / "Data";
         std::filesystem::create_directories(dataDir);
         g_AppContext.dataFolder = PathString((dataDir.string() + "\\").c_str());
+        m_modelFolder = g_AppContext.modelFolder;
+        g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
+        g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
         g_FixedClockEnabled = true;
         g_FixedClockMs = 1000;
     }
 
     void TearDown() override {
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
+        g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
+        g_AppContext.modelFolder = m_modelFolder;
         g_AppContext.SetMessageSink(m_sink);
         g_AppContext.SetEndProcess(m_end);
         g_AppContext.exitCallback = m_exit;
@@ -154,6 +161,7 @@ protected:
     // the test wrote its own catalog.
     Sceneman& MakeScene() {
         if (!std::filesystem::exists(dataDir / "teams.cat")) writers::WriteSampleGameConfig(dataDir);
+        if (!std::filesystem::exists(dataDir / "Models")) writers::WriteSampleModels(dataDir);
         auto* scene = new Sceneman();
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
         return *scene;
@@ -196,6 +204,7 @@ private:
     AppContext::EndProcessFn m_end{};
     void (*m_exit)() = nullptr;
     PathString m_dataFolder;
+    PathString m_modelFolder;
 };
 
 }  // namespace scenetest

@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks) {
     std::string text;
     for (const ObjectBlock& b : blocks) {
-        text += "DefineObject type = " + b.type + " modfile = " + b.model + " name = " + b.name + "\r\n";
+        text += "DefineObject type = " + b.type + " modfile = " + b.model + " name = " + b.name;
+        if (!b.material.empty()) text += " mat = " + b.material;
+        text += "\r\n";
         for (const std::string& line : b.lines) text += "  " + line + "\r\n";
         text += "EndObjectDefinition\r\n\r\n";
     }
@@ -22,7 +24,8 @@ std::string TeamFileText(const TeamFileFixture& team) {
             " environment = " + team.environment + " dromext = ext.bmp\r\n";
     std::vector<ObjectBlock> blocks;
     for (int k = 0; k < 5; ++k) {
-        ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k)};
+        ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k), "DROMER"};
+        b.material = team.dromerMaterial;
         for (int set = 0; set < team.ratingSets; ++set) {
             b.lines.push_back("SetRatings" + std::to_string(set + 1) +
                               " id_RAT_Speed = " + std::to_string(team.ratingBase + 10 * set + k) +
@@ -32,9 +35,9 @@ std::string TeamFileText(const TeamFileFixture& team) {
         b.lines.push_back("SetPlans Human Defense");
         blocks.push_back(b);
     }
-    for (int k = 0; k < 4; ++k) blocks.push_back({"BodyPart", "Part_" + std::to_string(k)});
+    for (int k = 0; k < 4; ++k) blocks.push_back({"BodyPart", "Part_" + std::to_string(k), "DROMER"});
     blocks.push_back(
-        {"Rok", "Team_Rok", "null", {"SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0"}});
+        {"Rok", "Team_Rok", "ROK", {"SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0"}});
     return text + ObjectBlocksText(blocks);
 }
 
@@ -75,24 +78,26 @@ std::vector<ObjectBlock> CommonBlocks() {
 }
 
 std::vector<ObjectBlock> ArenaBlocks() {
+    ObjectBlock drome{"Drome", "Drome", "ARNDRO"};
+    drome.material = "ARNNIGHT";
     return {
-        {"Drome", "Drome"},
+        drome,
         {"Rok",
          "Rok",
-         "null",
+         "ROK",
          {"SetMotionParams pos = 0 0 5 accel = 1 speed = 30 fric = 0.1 elas = 0.5",
           "SetCollisionObject type = RokBubble component = -1 radius = 1.5 centroid = 0 0 0"}},
         {"NGoal",
          "North_Goal",
-         "null",
+         "GOAL",
          {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 40 0",
           "SetCollisionObject type = GoalPortBubble radius = 2 centroid = 0 42 0"}},
         {"SGoal",
          "South_Goal",
-         "null",
+         "GOAL",
          {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 -40 0"}},
-        {"Ramp", "Ramp_1", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = 10 0 0"}},
-        {"Ramp", "Ramp_2", "null", {"SetCollisionObject type = RampBubble radius = 4 centroid = -10 0 0"}},
+        {"Ramp", "Ramp_1", "RAMP", {"SetCollisionObject type = RampBubble radius = 4 centroid = 10 0 0"}},
+        {"Ramp", "Ramp_2", "RAMP", {"SetCollisionObject type = RampBubble radius = 4 centroid = -10 0 0"}},
     };
 }
 
@@ -101,7 +106,10 @@ void WriteSampleGameConfig(const fs::path& dataDir) {
     WriteConfigFile(dataDir, "common.cfg", CommonBlocks());
     WriteConfigFile(dataDir, "ARENA1.ENV", ArenaBlocks());
     WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileFixture{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
-    WriteTeamFile(dataDir, "AWAYS.TEM", TeamFileFixture{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50});
+    // The away side has a list of its own, so that its dromers take the away colours.
+    TeamFileFixture away{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50};
+    away.dromerMaterial = "AWAYKIT";
+    WriteTeamFile(dataDir, "AWAYS.TEM", away);
     WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});
 }
 

@@ -21,6 +21,8 @@ struct ObjectBlock {
     // Lines written between the DefineObject line and EndObjectDefinition,
     // e.g. "SetCollisionObject type = RokBubble radius = 1 centroid = 0 0 0".
     std::vector<std::string> lines;
+    // A material list of the model other than its own ("mat = ..."); empty for none.
+    std::string material;
 };
 
 // The text of a sequence of blocks.
@@ -44,6 +46,8 @@ struct TeamFileFixture {
     std::string logo = "logo.bmp";
     int ratingBase = 10;
     int ratingSets = 3;
+    // The dromers' material list ("mat = ..."); empty for the model's own.
+    std::string dromerMaterial;
 };
 std::string TeamFileText(const TeamFileFixture& team);
 
@@ -59,7 +63,8 @@ void WriteTeamsCat(const std::filesystem::path& dataDir, const std::vector<std::
 // The objects every match has: cameras, the keyboard, the referee, the sound
 // man and the coaches.
 std::vector<ObjectBlock> CommonBlocks();
-// A small arena: the drome, the rok, both goals and two ramps.
+// A small arena: the drome, the rok, both goals and two ramps, with the
+// sample models (WriteSampleModels).
 std::vector<ObjectBlock> ArenaBlocks();
 
 // game.cfg, common.cfg, ARENA1.ENV, two team files and teams.cat.

@@ -3,6 +3,7 @@
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleGraphics.h"
+#include "tools/writers/SampleModels.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -25,6 +26,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
+    WriteSampleModels(root / "Data");
 }
 
 }  // namespace writers

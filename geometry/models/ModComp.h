@@ -1,0 +1,124 @@
+#pragma once
+// One object's instance of one component of its model: the local and world
+// transforms, draw flags, light values, bounds, and the drawing of the
+// component's polygons.
+#include <cstdint>
+#include <memory>
+
+#include "geometry/TransformObject.h"
+#include "geometry/models/ModelDatabase.h"
+
+class BoundBubble;
+class ModComp;
+
+// Draw flags.
+constexpr uint16_t kModCompNoGeometry = 0x02;
+constexpr uint16_t kModCompPivotScalePending = 0x04;
+constexpr uint16_t kModCompLit = 0x08;
+constexpr uint16_t kModCompHidden = 0x10;
+
+// The drome's object id and the rok's, which drawing treats specially.
+constexpr int kDromeObjectId = 10;
+constexpr int kRokObjectId = 6;
+
+// What a component needs of the object that owns it. The scene's engine
+// objects derive from it.
+class ModelOwner {
+public:
+    ModelOwner();
+    ModelOwner(const ModelOwner&) = delete;
+    ModelOwner& operator=(const ModelOwner&) = delete;
+    virtual ~ModelOwner();
+
+    virtual int ModelOwnerId() const = 0;
+
+    LodSet* model = nullptr;
+    MaterialList* materials = nullptr;
+    std::unique_ptr<ModComp[]> components;
+    int16_t componentCount = 0;
+    int16_t lod = 0;
+};
+
+struct ModCompBounds {
+    uint8_t valid = 0;
+    Vec3 min;
+    Vec3 max;
+};
+
+class ModComp {
+public:
+    ModComp();
+    ModComp(const ModComp&) = delete;
+    ModComp& operator=(const ModComp&) = delete;
+    ~ModComp();
+
+    bool Init(ModelDatabase* database, LodSet* model, ModelOwner* owner, int index);
+    bool Reinit(ModelDatabase* database, LodSet* model, int index);
+    void SetFlags(uint16_t f);
+    void ClearFlags(uint16_t f);
+    uint16_t GetFlags() const { return flags; }
+    void ComputeBoundingSphere();
+    ModCompBounds GetBounds();
+    void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough);
+    void UpdateTransform(const TransformObject* parentWorld);
+    void Light();
+    void Draw();
+
+    // The linked components; filled when the owner links its model.
+    void SetChildren(std::unique_ptr<ModComp*[]> list, int count);
+    int ChildCount() const { return childCount; }
+    ModComp* Child(int i) const { return i >= 0 && i < childCount ? children[i] : nullptr; }
+    const uint32_t* LightValues() const { return lightValues.get(); }
+
+    ModelOwner* owner = nullptr;
+    int16_t index = 0;
+    ComponentRecord* record = nullptr;
+    const ComponentDesc* desc = nullptr;
+    const int16_t* linkIds = nullptr;
+    BoundBubble* bubble = nullptr;
+    uint8_t boundsValid = 0;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+    uint8_t rescaled = 0;
+    Vec3 sphereCentre;
+    float sphereRadius = 0.0f;
+    TransformObject world;
+    uint16_t flags = 0;
+    TransformObject local;
+
+private:
+    bool Bind(ModelDatabase* database, LodSet* model);
+    void DrawGpu();
+    // Polygons of this component at its largest level, for the light values.
+    size_t LargestPolygonCount() const;
+
+    std::unique_ptr<ModComp*[]> children;
+    int childCount = 0;
+    std::unique_ptr<uint32_t[]> lightValues;
+    size_t lightValueCount = 0;
+    TransformObject viewWorld;
+};
+
+// The class and level of a material lit with the normal (class 1 and the
+// level untouched without a normal), against the component-space light of the
+// last Light or Draw.
+int ComputeMaterialLight(float* level, const Material* material, const Vec3* normal);
+
+// The cameras' draw stack: entries from index 1, count and capacity.
+struct DrawStackEntry {
+    ModComp* component = nullptr;
+    float depth = 0.0f;
+    float side = 0.0f;
+};
+struct DrawStack {
+    std::unique_ptr<DrawStackEntry[]> entries;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    void Resize(int32_t newCapacity);
+};
+// The program's draw stack (kept in g_DrawStack), made on first use.
+DrawStack& TheDrawStack();
+
+// Pushes a component onto the draw stack with its depth in the camera's view
+// projection (the third row gives the depth).
+void pushModComp(ModComp* component, const TransformObject* viewProjection);

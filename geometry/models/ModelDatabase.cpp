@@ -1,0 +1,505 @@
+#include "geometry/models/ModelDatabase.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/PathString.h"
+#include "base/BoundedReader.h"
+
+std::vector<TransformedVertex> g_TransformedVertices;
+std::vector<PolygonSortRecord*> g_PolygonSortList;
+std::vector<PolygonSortRecord> g_PolygonSortRecords;
+std::vector<TransformedVertex> g_ShadowVertices;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr DbVersion kModelVersion{1, 7, 0, 0};
+constexpr size_t kEmbeddedMaterialSize = 22;
+
+float FloatAt(std::span<const uint8_t> b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + i]) << (8 * i);
+    return std::bit_cast<float>(v);
+}
+int32_t Int32At(std::span<const uint8_t> b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+std::string FixedText(std::span<const uint8_t> b) {
+    std::string s;
+    for (uint8_t c : b) {
+        if (c == 0) break;
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+
+// A length-prefixed record: a length over 3 that the bytes left in the file
+// can hold, then the record. Empty when it does not fit.
+std::span<const uint8_t> ReadLengthPrefixed(BoundedReader& in) {
+    const uint64_t at = in.Pos();
+    const int32_t length = static_cast<int32_t>(in.U32At(at));
+    if (!in.Ok() || length <= 3 || !in.Fits(at, uint64_t(length))) return {};
+    return in.Bytes(uint64_t(length));
+}
+
+void ReleaseListTextures(ModelDatabase& db, MaterialList& list) {
+    for (Material& m : list.materials) {
+        if (m.texture) db.ReleaseTexture(m.texture);
+        m.texture = nullptr;
+    }
+}
+
+}  // namespace
+
+LodSet::~LodSet() {
+    while (next) next = std::move(next->next);
+}
+
+ModelDatabase* TheModelDatabase() {
+    return g_GameSingletons.Get<ModelDatabase>(GameSingletons::ModelDatabase);
+}
+
+void ModelDatabase::Clear() {
+    models.reset();
+    lastModel = nullptr;
+    g_TransformedVertices = {};
+    g_PolygonSortList = {};
+    g_PolygonSortRecords = {};
+    g_ShadowVertices = {};
+    maxPolygons = 0;
+    maxVertices = 0;
+    textures.reset();
+}
+
+LodSet* ModelDatabase::FindModel(const char* name) const {
+    if (!name) return nullptr;
+    for (LodSet* m = models.get(); m; m = m->next.get()) {
+        if (m->header && EqualsNoCase(m->header->name, name)) return m;
+    }
+    return nullptr;
+}
+
+LodSet* ModelDatabase::LoadModel(const char* name) {
+    if (LodSet* found = FindModel(name)) return found;
+    if (g_ModelRenderHooks.releaseGpuMeshes) g_ModelRenderHooks.releaseGpuMeshes();
+    AppContext& app = g_AppContext;
+    PathString path;
+    const size_t length = std::char_traits<char>::length(name);
+    const bool textured = g_ModelRenderHooks.textureMappingOn && g_ModelRenderHooks.textureMappingOn();
+    if (g_KeepDromeShaded && textured && length == 6 && EqualsNoCase(std::string_view(name + 3, 3), "dro")) {
+        // An arena model: the drome stays shaded.
+        PathString folder = MakeDataPath(app.dataFolder, "Models\\MdlShd");
+        path.JoinPath(folder.c_str(), name, "wbm");
+    } else {
+        path.JoinPath(app.modelFolder.c_str(), name, "wbm");
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(ResolveBackslashPath(path.c_str()), bytes)) {
+        app.ReportMessage("Model file %s could not be opened!", path.c_str());
+        return nullptr;
+    }
+    return LoadModelBytes(bytes, path.c_str());
+}
+
+LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path) {
+    AppContext& app = g_AppContext;
+    BoundedReader in(bytes);
+    DbFileHeader fileHeader;
+    if (!ReadDbFileHeader(in, fileHeader) || fileHeader.type == kDbDirectory) {
+        app.ReportMessage("Wrong Type in file %s. Expected database file - found DB directory.", path);
+        return nullptr;
+    }
+    if (CompareDbVersion(kModelVersion, fileHeader.version) != 0) {
+        app.ReportMessage("Wrong Version in model file %s.", path);
+        return nullptr;
+    }
+    const int16_t levels = static_cast<int16_t>(in.U16());
+    float distances[kMaxLods];
+    for (float& d : distances) d = std::bit_cast<float>(in.U32());
+    if (!in.Ok()) {
+        app.ReportMessage("Error reading Model Lod header!");
+        return nullptr;
+    }
+    if (levels < 1 || levels > kMaxLods) {
+        app.ReportMessage("Model %s has %d levels of detail!", path, levels);
+        return nullptr;
+    }
+    std::unique_ptr<ModelHeader> header = DecodeModelHeader(ReadLengthPrefixed(in));
+    if (!header) {
+        app.ReportMessage("Error initializing Model file %s!", path);
+        return nullptr;
+    }
+    header->modelId = nextModelId;
+    header->angles.x *= kDegreesToRadians;
+    header->angles.y *= kDegreesToRadians;
+    header->angles.z *= kDegreesToRadians;
+
+    auto model = std::make_unique<LodSet>();
+    model->levels = levels;
+    for (int i = 1; i < levels; ++i) {
+        const float out = distances[i] + lodHysteresis;
+        const float back = distances[i] - lodHysteresis;
+        model->switchOutSq[i] = out * out;
+        model->switchBackSq[i] = back * back;
+    }
+    model->header = std::move(header);
+    ReadEmbeddedMaterials(in, *model);
+    ReadModelComponents(in, *model);
+
+    LodSet* added = model.get();
+    if (lastModel) {
+        lastModel->next = std::move(model);
+    } else {
+        models = std::move(model);
+    }
+    lastModel = added;
+    ++nextModelId;
+    ++loadCount;
+    GrowSharedBuffers(*added);
+    return added;
+}
+
+void ModelDatabase::GrowSharedBuffers(const LodSet& model) {
+    // Over every level: repair can make a coarser level larger than level 0.
+    size_t vertices = 0, polygons = 0;
+    for (int l = 0; l < model.levels; ++l) {
+        for (const auto& r : model.components[l]) {
+            if (!r) continue;
+            vertices = std::max(vertices, r->vertices.size());
+            polygons = std::max(polygons, r->polygons.size());
+        }
+    }
+    if (vertices > size_t(maxVertices)) maxVertices = static_cast<int16_t>(vertices);
+    if (polygons > size_t(maxPolygons)) maxPolygons = static_cast<int16_t>(polygons);
+    if (vertices > g_TransformedVertices.size()) g_TransformedVertices.assign(vertices, TransformedVertex{});
+    if (polygons > g_PolygonSortRecords.size()) {
+        g_PolygonSortList.assign(polygons + 1, nullptr);
+        g_PolygonSortRecords.assign(polygons, PolygonSortRecord{});
+    }
+    if (const ShadowBlock* s = model.header->shadow.get()) {
+        const size_t need = 2 * s->vertices.size();
+        if (need > g_ShadowVertices.size()) g_ShadowVertices.assign(need, TransformedVertex{});
+    }
+}
+
+bool ModelDatabase::ReadEmbeddedMaterials(BoundedReader& in, LodSet& model) {
+    AppContext& app = g_AppContext;
+    const char* name = model.header->name.c_str();
+    const uint8_t count = in.U8();
+    if (!in.Ok()) app.ReportError("Error reading Material List count for model %s!", name);
+    const std::string fileName = FixedText(in.Bytes(kMaterialNameSize));
+    if (!in.Ok()) app.ReportError("Error reading material file name for model %s!", name);
+    if (!in.Skip(uint64_t(count) * kMaterialNameSize))
+        app.ReportError("Error reading Material names for model %s!", name);
+    std::span<const uint8_t> records = in.Bytes(uint64_t(count) * kEmbeddedMaterialSize);
+    if (!in.Ok()) app.ReportError("Error reading Materials for model %s!", name);
+    std::vector<Material> materials(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::span<const uint8_t> b = records.subspan(i * kEmbeddedMaterialSize, kEmbeddedMaterialSize);
+        Material& m = materials[i];
+        m.colourIndex = Int32At(b, 0);
+        m.ambient = FloatAt(b, 4);
+        m.diffuse = FloatAt(b, 8);
+        m.emittance = FloatAt(b, 12);
+        m.textureIndex = Int32At(b, 16) & 0xFFFF;
+        m.backFace = static_cast<int16_t>(b[20] | (b[21] << 8));
+    }
+    const int16_t textureCount = static_cast<int16_t>(in.U16());
+    if (!in.Ok()) app.ReportError("Error reading texture count for model %s!", name);
+    std::vector<std::string> textureNames;
+    for (int t = 0; t < textureCount; ++t) {
+        textureNames.push_back(FixedText(in.Bytes(kMaterialNameSize)));
+        if (!in.Ok()) app.ReportError("Error reading texture names for model %s!", name);
+    }
+    for (size_t i = 0; i < materials.size(); ++i) {
+        Material& m = materials[i];
+        if (m.textureIndex > textureCount) {
+            app.ReportMessage("Material %d of model %s names texture %d of %d; it is drawn untextured.",
+                              int(i), name, int(m.textureIndex), int(textureCount));
+            m.textureIndex = 0;
+        }
+    }
+    ActivateTextures(model.materialList, std::move(materials), textureNames);
+    model.materialList->name = fileName;
+    return true;
+}
+
+void ModelDatabase::ActivateTextures(std::unique_ptr<MaterialList>& out, std::vector<Material> materials,
+                                     const std::vector<std::string>& textureNames) {
+    auto list = std::make_unique<MaterialList>();
+    list->count = static_cast<uint8_t>(std::min<size_t>(materials.size(), kMaxMaterials));
+    list->materials = std::move(materials);
+    for (Material& m : list->materials) {
+        if (m.textureIndex > 0 && size_t(m.textureIndex) <= textureNames.size()) {
+            m.texture = AcquireTexture(textureNames[m.textureIndex - 1].c_str());
+        }
+    }
+    out = std::move(list);
+}
+
+bool ModelDatabase::ReadComponentSection(BoundedReader& in,
+                                         std::vector<std::unique_ptr<ComponentRecord>>& records) {
+    const uint32_t count = in.U32();
+    const uint32_t total = in.U32();
+    if (!in.Ok()) g_AppContext.ReportError("Read error loading component file record count!");
+    const uint64_t start = in.Pos();
+    records.clear();
+    // Every record takes at least its length word.
+    records.reserve(std::min<uint64_t>(count, in.Remaining() / 4));
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i != count; ++i) {
+        std::span<const uint8_t> bytes = ReadLengthPrefixed(in);
+        std::unique_ptr<ComponentRecord> record = bytes.empty() ? nullptr : DecodeComponentRecord(bytes);
+        if (!record) {
+            SDL_Log("Model component %d of %u is damaged", int(i), count);
+            // Past the section's end is past the file: the next read fails and reports.
+            if (!in.Seek(start + total)) in.Fail();
+            return false;
+        }
+        sum += bytes.size();
+        records.push_back(std::move(record));
+    }
+    if (sum != total || count > 0x7FFF) {
+        g_AppContext.ReportError(
+            "Component file totals error.\nRecord count expected: %d  found %d\nBytes expected: %d found %d!",
+            int(count), int(records.size()), int(total), int(sum));
+    }
+    return true;
+}
+
+bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model) {
+    const int count = model.header->componentCount;
+    if (count == 0) return true;
+    bool complete[kMaxLods] = {};
+    for (int l = 0; l < model.levels; ++l) {
+        std::vector<std::unique_ptr<ComponentRecord>> records;
+        complete[l] = ReadComponentSection(in, records);
+        model.components[l].clear();
+        model.components[l].resize(count);
+        for (auto& r : records) {
+            const int k = r->componentIndex;
+            if (k >= 0 && k < count && !model.components[l][k]) {
+                ComputeFaceNormals(*r);
+                model.components[l][k] = std::move(r);
+            } else {
+                complete[l] = false;
+            }
+        }
+    }
+    // Missing components are copied from the nearest level that has them,
+    // the next coarser one first.
+    for (int j = 0; j < model.levels; ++j) {
+        if (complete[j]) continue;
+        for (int k = 0; k < count; ++k) {
+            if (model.components[j][k]) continue;
+            for (int s = 1; s < model.levels; ++s) {
+                const ComponentRecord* from = nullptr;
+                if (j + s < model.levels && model.components[j + s][k]) {
+                    from = model.components[j + s][k].get();
+                } else if (j >= s && model.components[j - s][k]) {
+                    from = model.components[j - s][k].get();
+                }
+                if (from) {
+                    model.components[j][k] = std::make_unique<ComponentRecord>(*from);
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+int ModelDatabase::GetComponentRecord(const LodSet* model, int lod, int componentIndex,
+                                      ComponentRecord** out) const {
+    *out = nullptr;
+    if (!model || !model->header) return -1;
+    const ComponentDesc* desc = GetComponentDesc(*model->header, componentIndex);
+    if (desc && lod >= 0 && lod < kMaxLods && desc->id >= 0 && desc->id < model->header->componentCount &&
+        size_t(desc->id) < model->components[lod].size()) {
+        *out = model->components[lod][desc->id].get();
+    }
+    return *out ? 1 : 0;
+}
+
+MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
+    if (!model || !model->materialList) return nullptr;
+    if (!name || !*name) {
+        ++model->materialList->refCount;
+        return model->materialList.get();
+    }
+    MaterialList* last = nullptr;
+    for (MaterialList* l = model->materialList.get(); l; l = l->next.get()) {
+        if (EqualsNoCase(l->name, name)) {
+            ++l->refCount;
+            return l;
+        }
+        last = l;
+    }
+    AppContext& app = g_AppContext;
+    PathString path;
+    path.JoinPath(app.modelFolder.c_str(), name, "mat");
+    std::string text;
+    if (!ReadWholeFile(ResolveBackslashPath(path.c_str()), text)) {
+        app.ReportError("MaterialList File %s in model directory could not be opened!", path.c_str());
+    }
+    std::vector<Material> materials;
+    std::vector<std::string> names, textureNames;
+    if (!ReadMaterialText(text, materials, names, textureNames)) {
+        app.ReportError("materialList File  %s in model directory could not be initialized!", path.c_str());
+    }
+    ActivateTextures(last->next, std::move(materials), textureNames);
+    last->next->name = name;
+    last->next->refCount = 1;
+    return last->next.get();
+}
+
+TextureListNode* ModelDatabase::AcquireTexture(const char* name) {
+    std::unique_ptr<TextureListNode>* tail = &textures;
+    for (TextureListNode* n = textures.get(); n; n = n->next.get()) {
+        if (EqualsNoCase(n->name, name)) {
+            ++n->refCount;
+            return n;
+        }
+        tail = &n->next;
+    }
+    auto node = std::make_unique<TextureListNode>();
+    node->name = name;
+    node->map = g_ModelRenderHooks.loadTexture ? g_ModelRenderHooks.loadTexture(name) : nullptr;
+    node->refCount = 1;
+    *tail = std::move(node);
+    return tail->get();
+}
+
+bool ModelDatabase::ReleaseMaterialList(LodSet* model, MaterialList* list) {
+    if (!model || !list) return false;
+    std::unique_ptr<MaterialList>* link = &model->materialList;
+    while (*link && link->get() != list) link = &(*link)->next;
+    if (!*link) return false;
+    if (--list->refCount > 0) return true;
+    ReleaseListTextures(*this, *list);
+    std::unique_ptr<MaterialList> gone = std::move(*link);
+    *link = std::move(gone->next);
+    return true;
+}
+
+void ModelDatabase::ReleaseAllMaterialLists(LodSet* model) {
+    while (model->materialList) {
+        ReleaseListTextures(*this, *model->materialList);
+        model->materialList = std::move(model->materialList->next);
+    }
+}
+
+bool ModelDatabase::ReleaseTexture(TextureListNode* node) {
+    if (!node) return false;
+    if (--node->refCount <= 0) RemoveTexture(node);
+    return true;
+}
+
+bool ModelDatabase::RemoveTexture(TextureListNode* node) {
+    std::unique_ptr<TextureListNode>* link = &textures;
+    while (*link && link->get() != node) link = &(*link)->next;
+    if (!*link) {
+        g_AppContext.ReportMessage("DeActivating inactive texture!");
+        return false;
+    }
+    if (node->refCount > 0) {
+        g_AppContext.ReportMessage("Can't deactivate active texture item!");
+        return false;
+    }
+    std::unique_ptr<TextureListNode> gone = std::move(*link);
+    *link = std::move(gone->next);
+    return true;
+}
+
+bool ModelDatabase::ReleaseModel(LodSet* model, MaterialList* list) {
+    if (!model) return false;
+    // A model this database does not hold (one freed by Clear) is never touched.
+    const LodSet* held = models.get();
+    while (held && held != model) held = held->next.get();
+    if (!held) return false;
+    if (!ReleaseMaterialList(model, list)) {
+        g_AppContext.ReportError("Error deactivating texture for model %s!",
+                                 model->header ? model->header->name.c_str() : "");
+    }
+    if (--model->refCount > 0) return true;
+    std::unique_ptr<LodSet>* link = &models;
+    LodSet* previous = nullptr;
+    while (link->get() != model) {
+        previous = link->get();
+        link = &(*link)->next;
+    }
+    if (lastModel == model) lastModel = previous;
+    ReleaseAllMaterialLists(model);
+    std::unique_ptr<LodSet> gone = std::move(*link);
+    *link = std::move(gone->next);
+    return true;
+}
+
+void FitTextureCoords(int componentIndex, LodSet* model, MaterialList* list) {
+    ModelDatabase* db = TheModelDatabase();
+    if (!model || !model->header) return;
+    bool reportedZeroTag = false;
+    for (int l = 0; l < model->levels; ++l) {
+        ComponentRecord* record = nullptr;
+        if (db) {
+            db->GetComponentRecord(model, l, componentIndex, &record);
+        } else {
+            const ComponentDesc* d = GetComponentDesc(*model->header, componentIndex);
+            if (d && d->id >= 0 && size_t(d->id) < model->components[l].size())
+                record = model->components[l][d->id].get();
+        }
+        if (!record || record->texCoords.empty()) continue;
+        std::vector<uint8_t> marks(record->texCoords.size(), 0);
+        for (ModelPolygon& p : record->polygons) {
+            if (!p.IsTextured()) continue;
+            const TextureListNode* texture = nullptr;
+            for (const MaterialList* m = list; m && !texture; m = m->next.get()) {
+                if (const Material* mat = m->At(p.material)) texture = mat->texture;
+            }
+            if (!texture || !texture->map || !g_ModelRenderHooks.textureSize) continue;
+            int32_t width = 0, height = 0;
+            g_ModelRenderHooks.textureSize(texture->map, &width, &height);
+            const int32_t w = width - 1, h = height - 1;
+            if (p.textureTag == w) continue;
+            if (p.textureTag == 0) {
+                // The coordinates were never fitted to any width: no ratio to scale by.
+                if (!reportedZeroTag) {
+                    g_AppContext.ReportMessage("Model %s has a textured polygon without a texture width.",
+                                               model->header->name.c_str());
+                }
+                reportedZeroTag = true;
+                continue;
+            }
+            const float scale = static_cast<float>(w) / static_cast<float>(p.textureTag);
+            p.textureTag = static_cast<int16_t>(w);
+            const int16_t* tex = record->TexIndices(p);
+            for (int k = 0; k < p.vertexCount; ++k) {
+                const int16_t t = tex[k];
+                if (marks[t]) continue;
+                TexCoord& c = record->texCoords[t];
+                c.u *= scale;
+                c.v *= scale;
+                if (c.u < 0.0f) {
+                    c.u += static_cast<float>(w);
+                } else if (c.u > static_cast<float>(w)) {
+                    c.u = static_cast<float>(w);
+                }
+                if (c.v < 0.0f) {
+                    c.v += static_cast<float>(h);
+                } else if (c.v > static_cast<float>(h)) {
+                    c.v = static_cast<float>(h);
+                }
+                marks[t] = 1;
+            }
+        }
+    }
+}

@@ -1,0 +1,229 @@
+#include "geometry/models/ModelRecords.h"
+
+#include <bit>
+#include <cstring>
+
+#include "base/BoundedReader.h"
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"InvalidType", "DB_directory", "ModelFileType", "ComponentFileType",
+                                      "AnimationFileType"};
+
+uint8_t U8(BoundedReader& r, uint64_t at) {
+    std::span<const uint8_t> b = r.BytesAt(at, 1);
+    return b.empty() ? 0 : b[0];
+}
+int16_t I16(BoundedReader& r, uint64_t at) {
+    return static_cast<int16_t>(r.U16At(at));
+}
+int32_t I32(BoundedReader& r, uint64_t at) {
+    return static_cast<int32_t>(r.U32At(at));
+}
+float F32(BoundedReader& r, uint64_t at) {
+    return std::bit_cast<float>(r.U32At(at));
+}
+Vec3 V3(BoundedReader& r, uint64_t at) {
+    return {F32(r, at), F32(r, at + 4), F32(r, at + 8)};
+}
+
+std::string FixedName(BoundedReader& r, uint64_t at, size_t size) {
+    std::span<const uint8_t> bytes = r.BytesAt(at, size);
+    std::string name;
+    for (uint8_t c : bytes) {
+        if (c == 0) break;
+        name += static_cast<char>(c);
+    }
+    return name;
+}
+
+// Index bounds a polygon is checked against; a polygon that names an entry
+// beyond them is refused with its record.
+struct IndexLimits {
+    int vertices;
+    int second;
+    int texCoords;
+};
+
+// Decodes the polygon at `at` into set; gives its stored size, 0 when it does not fit.
+uint64_t DecodePolygon(BoundedReader& r, uint64_t at, PolygonSet& set, const IndexLimits& limits) {
+    ModelPolygon p;
+    p.vertexCount = I16(r, at);
+    p.flags = U8(r, at + 2);
+    p.material = static_cast<int8_t>(U8(r, at + 3));
+    p.normal = V3(r, at + 4);
+    if (!r.Ok() || p.vertexCount <= 0) return 0;
+    const int n = p.vertexCount;
+    const int arrays = 1 + (p.HasSecond() ? 1 : 0) + (p.IsTextured() ? 1 : 0);
+    const uint64_t size = 16 + uint64_t(2) * n * arrays + (p.IsTextured() ? 2 : 0);
+    if (!r.Fits(at, size)) return 0;
+    p.firstIndex = static_cast<uint32_t>(set.indices.size());
+    const int limitOf[3] = {limits.vertices, p.HasSecond() ? limits.second : limits.texCoords,
+                            limits.texCoords};
+    for (int a = 0; a < arrays; ++a) {
+        const int limit = limitOf[a];
+        for (int k = 0; k < n; ++k) {
+            const int16_t index = I16(r, at + 16 + 2 * (uint64_t(a) * n + k));
+            if (index < 0 || index >= limit) return 0;
+            set.indices.push_back(index);
+        }
+    }
+    if (p.IsTextured()) p.textureTag = I16(r, at + 16 + 2 * uint64_t(arrays) * n);
+    if (!r.Ok()) return 0;
+    set.polygons.push_back(p);
+    return size;
+}
+
+bool LengthMatches(BoundedReader& r, uint64_t minimum) {
+    const int32_t length = I32(r, 0);
+    return r.Ok() && length > 3 && uint64_t(length) == r.Size() && r.Size() >= minimum;
+}
+
+}  // namespace
+
+const char* DbFileTypeName(int32_t type) {
+    return type >= 0 && type <= 4 ? kTypeNames[type] : kTypeNames[0];
+}
+
+int CompareDbVersion(const DbVersion& expected, const DbVersion& found) {
+    if (found.major < expected.major || found.minor < expected.minor || found.patch < expected.patch ||
+        found.word < expected.word) {
+        return -1;
+    }
+    if (found.major > expected.major || found.minor > expected.minor || found.patch > expected.patch ||
+        found.word > expected.word) {
+        return 1;
+    }
+    return 0;
+}
+
+bool ReadDbFileHeader(BoundedReader& in, DbFileHeader& out) {
+    const uint64_t at = in.Pos();
+    if (!in.Fits(at, kDbFileHeaderSize)) return false;
+    out.type = I32(in, at);
+    out.name = FixedName(in, at + 4, 31);
+    out.version.major = I16(in, at + 36);
+    out.version.minor = I16(in, at + 38);
+    out.version.patch = I16(in, at + 40);
+    out.version.word = I32(in, at + 44);
+    return in.Skip(kDbFileHeaderSize);
+}
+
+std::unique_ptr<ModelHeader> DecodeModelHeader(std::span<const uint8_t> bytes) {
+    BoundedReader r(bytes);
+    if (!LengthMatches(r, 98)) return nullptr;
+    auto h = std::make_unique<ModelHeader>();
+    h->raw.assign(bytes.begin(), bytes.end());
+    h->length = I32(r, 0);
+    h->modelId = I16(r, 4);
+    h->name = FixedName(r, 6, 32);
+    h->componentCount = I16(r, 38);
+    h->angles = V3(r, 84);
+    h->shadowOffset = I16(r, 96);
+    const int count = h->componentCount;
+    if (count < 0 || !r.Fits(98, uint64_t(2) * count)) return nullptr;
+    h->descs.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const int16_t at = I16(r, 98 + 2 * uint64_t(i));
+        if (at < 0 || !r.Fits(uint64_t(at), 32)) return nullptr;
+        ComponentDesc& d = h->descs[i];
+        d.id = I16(r, at);
+        const int16_t links = I16(r, at + 2);
+        d.pivot = V3(r, at + 4);
+        d.pivotScale = V3(r, at + 16);
+        if (links < 0 || !r.Fits(uint64_t(at) + 32, uint64_t(2) * links)) return nullptr;
+        d.linkIds.resize(links);
+        for (int k = 0; k < links; ++k) d.linkIds[k] = I16(r, uint64_t(at) + 32 + 2 * uint64_t(k));
+    }
+    if (h->shadowOffset != 0) {
+        const int64_t block = h->shadowOffset;
+        if (block < 0 || !r.Fits(uint64_t(block), 8)) return nullptr;
+        auto s = std::make_unique<ShadowBlock>();
+        const int16_t polygons = I16(r, block);
+        const int16_t vertices = I16(r, block + 2);
+        const int64_t vertexAt = block + I16(r, block + 4);
+        const int64_t idsAt = block + I16(r, block + 6);
+        if (polygons < 0 || vertices < 0 || vertexAt < 0 || idsAt < 0) return nullptr;
+        if (!r.Fits(uint64_t(vertexAt), uint64_t(12) * vertices) ||
+            !r.Fits(uint64_t(idsAt), uint64_t(2) * vertices)) {
+            return nullptr;
+        }
+        s->vertices.resize(vertices);
+        s->componentIds.resize(vertices);
+        for (int k = 0; k < vertices; ++k) {
+            s->vertices[k] = V3(r, uint64_t(vertexAt) + 12 * uint64_t(k));
+            s->componentIds[k] = I16(r, uint64_t(idsAt) + 2 * uint64_t(k));
+        }
+        // Shadow polygons carry no second vectors or texture coordinates of their own.
+        const IndexLimits limits{vertices, 0x8000, 0x8000};
+        uint64_t at = uint64_t(block) + 8;
+        for (int k = 0; k < polygons; ++k) {
+            const uint64_t size = DecodePolygon(r, at, *s, limits);
+            if (size == 0) return nullptr;
+            at += size;
+        }
+        h->shadow = std::move(s);
+    }
+    return r.Ok() ? std::move(h) : nullptr;
+}
+
+std::unique_ptr<ComponentRecord> DecodeComponentRecord(std::span<const uint8_t> bytes) {
+    BoundedReader r(bytes);
+    if (!LengthMatches(r, 34)) return nullptr;
+    auto c = std::make_unique<ComponentRecord>();
+    c->length = I32(r, 0);
+    c->componentIndex = I16(r, 4);
+    c->polygonCount = I16(r, 6);
+    c->vertexCount = I16(r, 8);
+    c->secondCount = I16(r, 10);
+    c->texCoordCount = I16(r, 12);
+    c->sphereCentre = V3(r, 14);
+    c->sphereRadius = F32(r, 26);
+    c->flags = U8(r, 30);
+    c->dataOffset = I16(r, 32);
+    if (c->polygonCount < 0 || c->vertexCount < 0 || c->secondCount < 0 || c->texCoordCount < 0)
+        return nullptr;
+    if (!r.Fits(34, uint64_t(2) * c->polygonCount)) return nullptr;
+    if (c->dataOffset != 0) {
+        const uint64_t at = uint64_t(c->dataOffset);
+        const uint64_t size =
+            12 * uint64_t(c->vertexCount) + 12 * uint64_t(c->secondCount) + 8 * uint64_t(c->texCoordCount);
+        if (c->dataOffset < 0 || !r.Fits(at, size)) return nullptr;
+        c->vertices.resize(c->vertexCount);
+        c->secondVectors.resize(c->secondCount);
+        c->texCoords.resize(c->texCoordCount);
+        uint64_t p = at;
+        for (Vec3& v : c->vertices) v = V3(r, p), p += 12;
+        for (Vec3& v : c->secondVectors) v = V3(r, p), p += 12;
+        for (TexCoord& t : c->texCoords) t = {F32(r, p), F32(r, p + 4)}, p += 8;
+    }
+    const IndexLimits limits{static_cast<int>(c->vertices.size()), static_cast<int>(c->secondVectors.size()),
+                             static_cast<int>(c->texCoords.size())};
+    c->polygons.reserve(c->polygonCount);
+    for (int i = 0; i < c->polygonCount; ++i) {
+        const int16_t at = I16(r, 34 + 2 * uint64_t(i));
+        if (at < 0 || DecodePolygon(r, uint64_t(at), *c, limits) == 0) return nullptr;
+    }
+    return r.Ok() ? std::move(c) : nullptr;
+}
+
+void ComputeFaceNormals(ComponentRecord& record) {
+    for (ModelPolygon& p : record.polygons) {
+        p.normal = {};
+        if (p.vertexCount < 3) continue;
+        const int16_t* v = record.VertexIndices(p);
+        const Vec3& a = record.vertices[v[0]];
+        const Vec3& b = record.vertices[v[1]];
+        const Vec3& c = record.vertices[v[2]];
+        Vec3 ab, ac;
+        SubtractVectors(&b, &a, &ab);
+        SubtractVectors(&c, &a, &ac);
+        CrossProduct(&ab, &ac, &p.normal);
+        NormalizeVector(&p.normal);
+    }
+}
+
+const ComponentDesc* GetComponentDesc(const ModelHeader& header, int componentIndex) {
+    if (componentIndex < 0 || componentIndex >= static_cast<int>(header.descs.size())) return nullptr;
+    return &header.descs[componentIndex];
+}

@@ -1,0 +1,175 @@
+#include "tools/writers/SampleModels.h"
+
+#include "tools/writers/ModelWriter.h"
+#include "tools/writers/TempDir.h"
+
+namespace writers {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// b's vertices and polygons appended to a's.
+void Merge(WbmComponent& a, const WbmComponent& b) {
+    const int16_t base = static_cast<int16_t>(a.vertices.size());
+    a.vertices.insert(a.vertices.end(), b.vertices.begin(), b.vertices.end());
+    for (WbmPolygon p : b.polygons) {
+        for (int16_t& v : p.vertices) v = static_cast<int16_t>(v + base);
+        a.polygons.push_back(p);
+    }
+}
+
+struct Part {
+    int16_t id;
+    Float3 pivot;
+    std::vector<int16_t> links;
+    Float3 centre;  // of the part's box, in its own space
+    Float3 half;
+    int8_t material;
+};
+
+// Pelvis 0 is the root; 9 is the head and 15 the hand that catches passes.
+const std::vector<Part>& DromerParts() {
+    static const std::vector<Part> parts = {
+        {0, {0.0f, 0.0f, 3.0f}, {1, 10, 13}, {0.0f, 0.0f, 0.0f}, {0.6f, 0.4f, 0.3f}, 0},
+        {1, {0.0f, 0.0f, 0.4f}, {0, 2}, {0.0f, 0.0f, 0.4f}, {0.5f, 0.35f, 0.4f}, 0},
+        {2, {0.0f, 0.0f, 0.8f}, {1, 9, 3, 6}, {0.0f, 0.0f, 0.5f}, {0.7f, 0.45f, 0.5f}, 1},
+        {3, {-0.8f, 0.0f, 0.9f}, {2, 4}, {0.0f, 0.0f, -0.4f}, {0.2f, 0.2f, 0.4f}, 0},
+        {4, {0.0f, 0.0f, -0.8f}, {3, 5}, {0.0f, 0.0f, -0.4f}, {0.18f, 0.18f, 0.4f}, 1},
+        {5, {0.0f, 0.0f, -0.8f}, {4}, {0.0f, 0.0f, -0.15f}, {0.15f, 0.15f, 0.15f}, 2},
+        {6, {0.8f, 0.0f, 0.9f}, {2, 7}, {0.0f, 0.0f, -0.4f}, {0.2f, 0.2f, 0.4f}, 0},
+        {7, {0.0f, 0.0f, -0.8f}, {6, 15}, {0.0f, 0.0f, -0.4f}, {0.18f, 0.18f, 0.4f}, 1},
+        {8, {0.0f, 0.0f, -1.2f}, {14}, {0.0f, 0.2f, -0.1f}, {0.15f, 0.5f, 0.1f}, 3},
+        {9, {0.0f, 0.0f, 1.0f}, {2}, {0.0f, 0.0f, 0.35f}, {0.3f, 0.3f, 0.35f}, 2},
+        {10, {-0.35f, 0.0f, -0.2f}, {0, 11}, {0.0f, 0.0f, -0.6f}, {0.25f, 0.25f, 0.6f}, 0},
+        {11, {0.0f, 0.0f, -1.2f}, {10, 12}, {0.0f, 0.0f, -0.6f}, {0.2f, 0.2f, 0.6f}, 1},
+        {12, {0.0f, 0.0f, -1.2f}, {11}, {0.0f, 0.2f, -0.1f}, {0.15f, 0.5f, 0.1f}, 3},
+        {13, {0.35f, 0.0f, -0.2f}, {0, 14}, {0.0f, 0.0f, -0.6f}, {0.25f, 0.25f, 0.6f}, 0},
+        {14, {0.0f, 0.0f, -1.2f}, {13, 8}, {0.0f, 0.0f, -0.6f}, {0.2f, 0.2f, 0.6f}, 1},
+        {15, {0.0f, 0.0f, -0.8f}, {7}, {0.0f, 0.0f, -0.15f}, {0.15f, 0.15f, 0.15f}, 2},
+    };
+    return parts;
+}
+
+WbmModel Dromer() {
+    WbmModel m;
+    m.name = "DROMER";
+    m.materialFile = "DROMER";
+    // Team colours lie in the third palette group, so that the away side moves them.
+    m.materials = {
+        {128, 0.3f, 0.7f, 0.0f}, {136, 0.3f, 0.7f, 0.0f}, {64, 0.3f, 0.7f, 0.0f}, {16, 0.2f, 0.6f, 0.0f}};
+    m.lodDistances = {0.0f, 60.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<WbmComponent> fine, coarse;
+    for (const Part& p : DromerParts()) {
+        m.descs.push_back({p.id, p.pivot, {1.0f, 1.0f, 1.0f}, p.links});
+        fine.push_back(BoxComponent(p.id, p.centre, p.half, p.material));
+        // The coarse level leaves out the hands and skates: they are not drawn from afar.
+        if (p.id != 5 && p.id != 15 && p.id != 8 && p.id != 12) {
+            coarse.push_back(BoxComponent(p.id, p.centre, p.half, p.material));
+        }
+    }
+    fine[0].flags = 0x20;
+    m.lods = {fine, coarse};
+    WbmShadow shadow;
+    shadow.vertices = {
+        {-0.8f, -0.8f, -3.0f}, {0.8f, -0.8f, -3.0f}, {0.8f, 0.8f, -3.0f}, {-0.8f, 0.8f, -3.0f}};
+    shadow.componentIds = {0, 0, 0, 0};
+    shadow.polygons = {Face({0, 1, 2, 3}, 3)};
+    m.shadow = shadow;
+    return m;
+}
+
+WbmModel Rok() {
+    WbmModel m;
+    m.name = "ROK";
+    m.materialFile = "ROK";
+    m.materials = {{200, 0.5f, 0.5f, 0.3f}, {208, 1.0f, 0.0f, 1.0f}};
+    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {1}}, {1, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0}}};
+    m.lods = {{BoxComponent(0, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0),
+               BoxComponent(1, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, 1)}};
+    return m;
+}
+
+WbmModel Goal() {
+    WbmModel m;
+    m.name = "GOAL";
+    m.materialFile = "GOAL";
+    m.materials = {{96, 0.3f, 0.7f, 0.0f}};
+    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    WbmComponent frame = BoxComponent(0, {-2.0f, 0.0f, 2.0f}, {0.2f, 0.2f, 2.0f}, 0);
+    Merge(frame, BoxComponent(0, {2.0f, 0.0f, 2.0f}, {0.2f, 0.2f, 2.0f}, 0));
+    Merge(frame, BoxComponent(0, {0.0f, 0.0f, 4.0f}, {2.2f, 0.2f, 0.2f}, 0));
+    frame.radius = 4.5f;
+    frame.centre = {0.0f, 0.0f, 2.0f};
+    m.lods = {{frame}};
+    return m;
+}
+
+WbmModel Ramp() {
+    WbmModel m;
+    m.name = "RAMP";
+    m.materialFile = "RAMP";
+    m.materials = {{88, 0.3f, 0.7f, 0.0f}};
+    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    WbmComponent wedge;
+    wedge.vertices = {{-3, -4, 0}, {3, -4, 0}, {3, 4, 0}, {-3, 4, 0}, {-3, 4, 2}, {3, 4, 2}};
+    wedge.polygons = {Face({0, 3, 2, 1}, 0), Face({0, 1, 5, 4}, 0), Face({3, 4, 5, 2}, 0), Face({0, 4, 3}, 0),
+                      Face({1, 2, 5}, 0)};
+    wedge.radius = 5.4f;
+    m.lods = {{wedge}};
+    return m;
+}
+
+WbmModel Drome() {
+    WbmModel m;
+    m.name = "ARNDRO";
+    m.materialFile = "ARNDRO";
+    m.materials = {{40, 0.4f, 0.6f, 0.0f, 1}, {48, 0.3f, 0.7f, 0.0f}, {56, 0.3f, 0.7f, 0.0f}};
+    m.textures = {"FLOOR"};
+    m.descs = {
+        {0, {}, {1.0f, 1.0f, 1.0f}, {}}, {1, {}, {1.0f, 1.0f, 1.0f}, {}}, {2, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    WbmComponent floor;
+    floor.index = 0;
+    floor.vertices = {{-30, -50, 0}, {30, -50, 0}, {30, 50, 0}, {-30, 50, 0}};
+    floor.texCoords = {{0, 0}, {127, 0}, {127, 127}, {0, 127}};
+    WbmPolygon textured = Face({0, 1, 2, 3}, 0);
+    textured.flags = 0x20;
+    textured.tex = {0, 1, 2, 3};
+    textured.textureTag = 127;
+    floor.polygons = {textured};
+    floor.radius = 58.4f;
+    WbmComponent ends = BoxComponent(1, {0, 50, 5}, {30, 1, 5}, 1);
+    Merge(ends, BoxComponent(1, {0, -50, 5}, {30, 1, 5}, 1));
+    ends.centre = {0, 0, 5};
+    ends.radius = 60.0f;
+    WbmComponent sides = BoxComponent(2, {30, 0, 5}, {1, 50, 5}, 2);
+    Merge(sides, BoxComponent(2, {-30, 0, 5}, {1, 50, 5}, 2));
+    sides.centre = {0, 0, 5};
+    sides.radius = 60.0f;
+    m.lods = {{floor, ends, sides}};
+    return m;
+}
+
+}  // namespace
+
+void WriteSampleModels(const fs::path& dataDir) {
+    const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Drome()};
+    const std::string night = MaterialFileText({{"floor", 41, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
+                                                {"ends", 49, 0.2f, 0.5f, 0.0f, "", "ends"},
+                                                {"sides", 57, 0.2f, 0.5f, 0.0f, "", ""}});
+    const std::string awayKit = MaterialFileText({{"body", 128, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"trim", 136, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"skin", 64, 0.3f, 0.7f, 0.0f, "", ""},
+                                                  {"skates", 16, 0.2f, 0.6f, 0.0f, "", ""}});
+    // The shaded and the textured folders hold the same sample models.
+    for (const char* folder : {"Models/MdlShd", "Models/MdlTxt"}) {
+        for (const WbmModel& m : models) {
+            const std::vector<uint8_t> bytes = ModelFileBytes(m);
+            WriteFileBytes(dataDir / folder / (m.name + ".wbm"), bytes.data(), bytes.size());
+        }
+        WriteFileText(dataDir / folder / "ARNNIGHT.mat", night);
+        WriteFileText(dataDir / folder / "AWAYKIT.mat", awayKit);
+    }
+}
+
+}  // namespace writers
