@@ -21,6 +21,9 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr DbVersion kModelVersion{1, 7, 0, 0};
 constexpr size_t kEmbeddedMaterialSize = 22;
+// Model offsets are 16-bit, so a model file is far below this; material lists are text.
+constexpr uint64_t kMaxModelFileBytes = 16u << 20;
+constexpr uint64_t kMaxMaterialFileBytes = 1u << 20;
 
 float FloatAt(std::span<const uint8_t> b, size_t at) {
     uint32_t v = 0;
@@ -103,7 +106,7 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
         path.JoinPath(app.modelFolder.c_str(), name, "wbm");
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(ResolveBackslashPath(path.c_str()), bytes)) {
+    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), bytes, kMaxModelFileBytes) != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", path.c_str());
         return nullptr;
     }
@@ -348,7 +351,7 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     PathString path;
     path.JoinPath(app.modelFolder.c_str(), name, "mat");
     std::string text;
-    if (!ReadWholeFile(ResolveBackslashPath(path.c_str()), text)) {
+    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxMaterialFileBytes) != ReadStatus::kOk) {
         app.ReportError("MaterialList File %s in model directory could not be opened!", path.c_str());
     }
     std::vector<Material> materials;
