@@ -29,6 +29,7 @@ function(yrra_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrra_writers GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE YRRA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   yrra_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -75,7 +75,8 @@ struct Words {
 };
 
 inline std::string PlanText(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "plans" / name;
+    // __FILE__ may be relative to the build folder; the test folder is given absolute.
+    const auto path = std::filesystem::path(YRRA_TEST_SOURCE_DIR) / "plans" / name;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
