@@ -32,8 +32,12 @@ function(yrra_test_folder name)
   target_compile_definitions(${name} PRIVATE YRRA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   yrra_warnings(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy")
+  set(environment "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+  # The whole program once more in one process, in a random order: state that
+  # leaks from one test into another through globals shows here.
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "${environment}" LABELS shuffled)
 endfunction()
 
 # A libFuzzer target: built only with YRRA_FUZZ on.
