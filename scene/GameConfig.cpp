@@ -161,6 +161,45 @@ const char* const g_BubbleTypes[kBubbleTypeCount] = {"DromerAwarenessBubble",
                                                      "MineBubble",
                                                      "SwarfBubble",
                                                      "BodyPartBubble"};
+// Where the records of each bubble type go in the collision-object table:
+// base + step * (object id - first id). Goal bubbles exist only for the two
+// goals (last id set); every other type takes any id.
+struct BubbleSlots {
+    int16_t base;
+    int16_t step;
+    int16_t firstObject;
+    int16_t lastObject;
+};
+const BubbleSlots g_BubbleSlots[kBubbleTypeCount] = {
+    {41, 1, 0, -1},    // DromerAwarenessBubble
+    {0, 3, 0, -1},     // DromerModelBubble
+    {2, 3, 0, -1},     // DromerBodyBubble
+    {1, 3, 0, -1},     // DromerScoopBubble
+    {29, 1, 12, -1},   // RampBubble
+    {27, 0, 0, -1},    // RokBubble
+    {21, 4, 7, 8},     // GoalSideBubble
+    {18, 4, 7, 8},     // GoalZoneBubble
+    {19, 4, 7, 8},     // GoalCaseBubble
+    {20, 4, 7, 8},     // GoalPortBubble
+    {28, 0, 0, -1},    // CameraBubble
+    {48, 0, 0, -1},    // HeadCamBubble
+    {49, 1, 27, -1},   // MultiplierBubble
+    {55, 1, 33, -1},   // TurnstileBubble
+    {47, 0, 0, -1},    // StartgunBubble
+    {68, 1, 46, -1},   // LaserHurdleBubble
+    {74, 1, 52, -1},   // ArmoryBubble
+    {62, 1, 40, -1},   // LimboPoleBubble
+    {78, 1, 56, -1},   // FastLaneBubble
+    {82, 1, 60, -1},   // ExplosionBubble
+    {88, 1, 66, -1},   // HurdleBubble
+    {95, 1, 72, -1},   // RandomizerBubble
+    {103, 1, 80, -1},  // MAJOR KLUDGE HERE
+    {80, 1, 58, -1},   // SlowLaneBubble
+    {76, 0, 0, -1},    // MineBubble
+    {77, 0, 0, -1},    // SwarfBubble
+    {109, 1, 94, -1},  // BodyPartBubble
+};
+
 constexpr int kScoopBubble = 3;
 constexpr int kRampBubble = 4;
 constexpr int kRandomizerBubble = 21;
@@ -467,100 +506,23 @@ bool ConfigFile::ReadLine(std::string& line) {
 }
 
 bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
-    const int d = id;
-    int colId = -1;
-    switch (record.id) {
-        case 0:
-            colId = 41 + d;
-            break;
-        case 1:
-            colId = 3 * d;
-            break;
-        case 2:
-            colId = 3 * d + 2;
-            break;
-        case 3:
-            colId = 3 * d + 1;
-            break;
-        case 4:
-            colId = 29 + (d - 12);
-            break;
-        case 5:
-            colId = 27;
-            break;
-        case 6:
-            colId = d == 7 ? 21 : d == 8 ? 25 : -1;
-            break;
-        case 7:
-            colId = d == 7 ? 18 : d == 8 ? 22 : -1;
-            break;
-        case 8:
-            colId = d == 7 ? 19 : d == 8 ? 23 : -1;
-            break;
-        case 9:
-            colId = d == 7 ? 20 : d == 8 ? 24 : -1;
-            break;
-        case 10:
-            colId = 28;
-            break;
-        case 11:
-            colId = 48;
-            break;
-        case 12:
-            colId = 49 + (d - 27);
-            break;
-        case 13:
-            colId = 55 + (d - 33);
-            break;
-        case 14:
-            colId = 47;
-            break;
-        case 15:
-            colId = 68 + (d - 46);
-            break;
-        case 16:
-            colId = 74 + (d - 52);
-            break;
-        case 17:
-            colId = 62 + (d - 40);
-            break;
-        case 18:
-            colId = 78 + (d - 56);
-            break;
-        case 19:
-            colId = 82 + (d - 60);
-            break;
-        case 20:
-            colId = 88 + (d - 66);
-            break;
-        case 21:
-            colId = 95 + (d - 72);
-            break;
-        case 22:
-            colId = 103 + (d - 80);
-            break;
-        case 23:
-            colId = 80 + (d - 58);
-            break;
-        case 24:
-            colId = 76;
-            break;
-        case 25:
-            colId = 77;
-            break;
-        case 26:
-            colId = 109 + (d - 94);
-            break;
-        default:
-            g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
-                                     static_cast<short>(id));
+    if (record.id < 0 || record.id >= kBubbleTypeCount) {
+        g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
+                                 static_cast<short>(id));
+    }
+    int64_t colId = -1;
+    if (record.id >= 0 && record.id < kBubbleTypeCount) {
+        const BubbleSlots& slots = g_BubbleSlots[record.id];
+        if (slots.lastObject < 0 || (id >= slots.firstObject && id <= slots.lastObject)) {
+            colId = slots.base + int64_t{slots.step} * (int64_t{id} - slots.firstObject);
+        }
     }
     // Records of objects that get no id of their own (bench players, a team's
     // rok look) are never registered; every other one must name a table entry.
     if (id >= 0 && id < kObjectIdCount && (colId < 0 || colId >= kCollisionObjectCount)) {
         g_AppContext.ReportError(
-            "Game Config file error: collision object id %d of object %d out of range in %s!", colId, id,
-            file ? file->Name().c_str() : "");
+            "Game Config file error: collision object id %d of object %d out of range in %s!",
+            static_cast<int>(colId), id, file ? file->Name().c_str() : "");
     }
     record.id =
         static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);

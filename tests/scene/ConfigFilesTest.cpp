@@ -133,6 +133,54 @@ TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
     }
 }
 
+// Every bubble type against the collision-object id it gives an object of its range.
+TEST(BubbleSlots, EachTypeGivesItsCollisionObjectId) {
+    struct Row {
+        int16_t type;
+        int object;
+        int16_t colId;
+    };
+    const Row rows[] = {
+        {0, 3, 44},
+        {1, 2, 6},
+        {2, 2, 8},
+        {3, 2, 7},
+        {4, 13, 30},
+        {5, 6, 27},
+        {6, 7, 21},
+        {6, 8, 25},
+        {7, 8, 22},
+        {8, 7, 19},
+        {9, 8, 24},
+        {10, 9, 28},
+        {11, 25, 48},
+        {12, 28, 50},
+        {13, 34, 56},
+        {14, 26, 47},
+        {15, 47, 69},
+        {16, 53, 75},
+        {17, 41, 63},
+        {18, 57, 79},
+        {19, 61, 83},
+        {20, 67, 89},
+        {21, 73, 96},
+        {22, 81, 104},
+        {23, 59, 81},
+        {24, 54, 76},
+        {25, 55, 77},
+        {26, 101, 116},
+        // Objects without an id of their own keep no slot.
+        {1, kNoObject, kCollisionObjectCount},
+        {6, kNoObject, kCollisionObjectCount},
+    };
+    for (const Row& r : rows) {
+        BubbleDef record;
+        record.id = r.type;
+        EXPECT_TRUE(SetUpGameObjectAssignment(r.object, record));
+        EXPECT_EQ(record.id, r.colId) << "type " << r.type << " object " << r.object;
+    }
+}
+
 TEST_F(ConfigTest, CollisionRecordsRegisterUnderTheirIds) {
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
