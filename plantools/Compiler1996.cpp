@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/BoundedReader.h"
+#include "base/CaseBlind.h"
 #include "base/LittleEndian.h"
 #include "plantools/Messages1996.h"
 #include "plantools/PlanLint.h"
@@ -244,7 +245,7 @@ void Compiler1996::prescan(Prescan& s) {
     while (image.position < image.source_length && image.source_byte(image.position) != 0) {
         read();
 
-        if (ortex::iequals(s.token.c_str(), "DECLARE_LOCAL_REALS") == 0) {
+        if (CompareNoCase(s.token.c_str(), "DECLARE_LOCAL_REALS") == 0) {
             if (s.token != "DECLARE_LOCAL_REALS")
                 record(msg1996::kNoteKeywordCase, msg1996::locals_keyword_case(s.token));
             read();
@@ -274,7 +275,7 @@ void Compiler1996::prescan(Prescan& s) {
             }
         }
 
-        if (ortex::iequals(s.token.c_str(), "DECLARE_BEHAVIOR") == 0) {
+        if (CompareNoCase(s.token.c_str(), "DECLARE_BEHAVIOR") == 0) {
             if (s.token != "DECLARE_BEHAVIOR") {
                 record(msg1996::kNoteKeywordCase, msg1996::behaviour_keyword_case(s.token));
             }
@@ -295,7 +296,7 @@ void Compiler1996::prescan(Prescan& s) {
             s.behaviour_count = static_cast<int16_t>(s.behaviour_count + 1);
         }
 
-        if (ortex::iequals(s.token.c_str(), "SET_MESSAGE_INTERACTOR") == 0) {
+        if (CompareNoCase(s.token.c_str(), "SET_MESSAGE_INTERACTOR") == 0) {
             read();
             if (!enumerator_like(s.token)) throw thrown(msg1996::kExpectedEnumerator);
             read();
@@ -311,11 +312,11 @@ void Compiler1996::prescan(Prescan& s) {
             s.message_slot = static_cast<int16_t>(s.message_slot + 1);
         }
 
-        if (ortex::iequals(s.token.c_str(), "SET_INTERACTOR_PARAM") == 0) {
+        if (CompareNoCase(s.token.c_str(), "SET_INTERACTOR_PARAM") == 0) {
             read();
             if (!enumerator_like(s.token)) throw thrown(msg1996::kExpectedEnumerator);
             read();
-            if (ortex::iequals(s.token.c_str(), "id_SET_InteractorName") == 0) {
+            if (CompareNoCase(s.token.c_str(), "id_SET_InteractorName") == 0) {
                 read();
                 if (s.sink.get(0) != '"') throw thrown(msg1996::kExpectedBehaviourName);
                 const std::string name = strip_quotes(s.sink, s.token);

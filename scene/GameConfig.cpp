@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/Sceneman.h"
 
 const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",
@@ -289,11 +290,11 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
     bool hasEquals = false;
     bool haveType = false, haveModel = false, haveName = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "UseMyPallette") == 0) {
+        if (EqualsNoCase(key, "UseMyPallette")) {
             def.ownPalette = 1;
             continue;
         }
-        if (strcasecmp(key, "type") == 0) {
+        if (EqualsNoCase(key, "type")) {
             const int keyword =
                 pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
             if (keyword < 0) g_AppContext.ReportError("Game Config file error: bad type keyword %s!", value);
@@ -316,17 +317,17 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
                 id = next;
                 if (scene) scene->TakeId(keyword);
             }
-        } else if (strcasecmp(key, "modfile") == 0) {
+        } else if (EqualsNoCase(key, "modfile")) {
             if (!pairs.NextValue(value))
                 g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
             def.modelFile = value;
             haveModel = true;
-        } else if (strcasecmp(key, "name") == 0) {
+        } else if (EqualsNoCase(key, "name")) {
             if (!pairs.NextValue(value))
                 g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
             def.name = Underscores(value);
             haveName = true;
-        } else if (strcasecmp(key, "mat") == 0) {
+        } else if (EqualsNoCase(key, "mat")) {
             if (!pairs.NextValue(value)) {
                 g_AppContext.ReportError("Game Config file error: Bad matXref name: %s!", rest);
             }
@@ -345,19 +346,19 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
     char key[kConfigTokenSize];
     bool hasEquals = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "pos") == 0) {
+        if (EqualsNoCase(key, "pos")) {
             if (!pairs.NextFloat(def.x) || !pairs.NextFloat(def.y) || !pairs.NextFloat(def.z)) {
                 g_AppContext.ReportError("Game Config file error: bad type keyword %s!", key);
             }
             continue;
         }
-        float* target = strcasecmp(key, "accel") == 0   ? &def.acceleration
-                        : strcasecmp(key, "speed") == 0 ? &def.speed
-                        : strcasecmp(key, "azim") == 0  ? &def.azimuth
-                        : strcasecmp(key, "elev") == 0  ? &def.elevation
-                        : strcasecmp(key, "fric") == 0  ? &def.friction
-                        : strcasecmp(key, "elas") == 0  ? &def.elasticity
-                                                        : nullptr;
+        float* target = EqualsNoCase(key, "accel")   ? &def.acceleration
+                        : EqualsNoCase(key, "speed") ? &def.speed
+                        : EqualsNoCase(key, "azim")  ? &def.azimuth
+                        : EqualsNoCase(key, "elev")  ? &def.elevation
+                        : EqualsNoCase(key, "fric")  ? &def.friction
+                        : EqualsNoCase(key, "elas")  ? &def.elasticity
+                                                     : nullptr;
         if (!target) break;  // "name" and unknown keys end the line
         if (!pairs.NextFloat(*target))
             g_AppContext.ReportError("Game Config file error: accel param %s!", key);
@@ -366,10 +367,10 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
 
 // Player keys that only the fixed plans' data spells this way.
 int FixedPlanRatingAlias(const char* key) {
-    if (strcasecmp(key, "id_RAT_RokReceiving") == 0) return 12;
-    if (strcasecmp(key, "id_RAT_Stealing") == 0) return 13;
-    if (strcasecmp(key, "d_RAT_SubInDamage") == 0) return 60;
-    if (strcasecmp(key, "id_RAT_Pass") == 0) return 32;
+    if (EqualsNoCase(key, "id_RAT_RokReceiving")) return 12;
+    if (EqualsNoCase(key, "id_RAT_Stealing")) return 13;
+    if (EqualsNoCase(key, "d_RAT_SubInDamage")) return 60;
+    if (EqualsNoCase(key, "id_RAT_Pass")) return 32;
     return -1;
 }
 
@@ -417,7 +418,7 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
     char value[kConfigTokenSize] = "";
     bool hasEquals = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "type") == 0) {
+        if (EqualsNoCase(key, "type")) {
             type = pairs.NextValue(value) ? FindKeyword(value, g_BubbleTypes, kBubbleTypeCount) : -1;
             if (type < 0) {
                 g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!",
@@ -425,25 +426,25 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
             }
             if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer)
                 type = kRedRandomizerBubble;
-        } else if (strcasecmp(key, "component") == 0) {
+        } else if (EqualsNoCase(key, "component")) {
             if (!pairs.NextInt(component))
                 g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
-        } else if (strcasecmp(key, "radius") == 0) {
+        } else if (EqualsNoCase(key, "radius")) {
             if (!pairs.NextFloat(radius))
                 g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
-        } else if (strcasecmp(key, "centroid") == 0) {
+        } else if (EqualsNoCase(key, "centroid")) {
             if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
                 !pairs.NextFloat(centroid[2])) {
                 g_AppContext.ReportError("Game Config file error: collision centroid %s!", rest);
             }
             haveCentroid = true;
-        } else if (strcasecmp(key, "attachPoint") == 0) {
+        } else if (EqualsNoCase(key, "attachPoint")) {
             if (!pairs.NextFloat(attachPoint[0]) || !pairs.NextFloat(attachPoint[1]) ||
                 !pairs.NextFloat(attachPoint[2])) {
                 g_AppContext.ReportError("Game Config file error: collision attachPoint %s!", rest);
             }
             haveAttach = true;
-        } else if (strcasecmp(key, "useDetail") == 0) {
+        } else if (EqualsNoCase(key, "useDetail")) {
             useDetail = true;
         } else {
             break;
@@ -537,8 +538,7 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);
-        if (k < 0 && g_FixedPlans && strcasecmp(keyword, "SetSpecialRatings") == 0)
-            k = kSetSpecialGoalieRatings;
+        if (k < 0 && g_FixedPlans && EqualsNoCase(keyword, "SetSpecialRatings")) k = kSetSpecialGoalieRatings;
         if (k < 0) continue;
         if (k == kDefineObject) {
             def = std::make_unique<ObjectDef>();

@@ -1,9 +1,8 @@
 #include "scene/SceneConfigLoader.h"
 
-#include <strings.h>
-
 #include "app/core/AppContext.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 
@@ -16,7 +15,7 @@ EngineObject* SceneConfigLoader::CreateFromFile(ConfigFile& file, ObjectDef* def
 }
 
 bool SceneConfigLoader::LoadConfigFile(const char* name) {
-    if (name && strcasecmp(name, "game.cfg") == 0) return ReadGameCfg(name);
+    if (name && EqualsNoCase(name, "game.cfg")) return ReadGameCfg(name);
     return ReadObjectDefinitionFile(name);
 }
 

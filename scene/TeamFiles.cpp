@@ -1,12 +1,11 @@
 #include "scene/TeamFiles.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "app/core/AppContext.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 
@@ -44,7 +43,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
     while (file.ReadLine(line)) {
         const char* pos = nullptr;
         if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
-        if (strcasecmp(token, "DefineTeam") != 0) continue;
+        if (!EqualsNoCase(token, "DefineTeam")) continue;
         auto record = std::make_unique<TeamRecord>();
         bool haveName = false;
         while (pos) {
@@ -54,7 +53,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
             if (!after) break;
             const HeaderKey* known = nullptr;
             for (const HeaderKey& k : kHeaderKeys) {
-                if (strcasecmp(token, k.key) == 0) known = &k;
+                if (EqualsNoCase(token, k.key)) known = &k;
             }
             if (!known) break;
             char value[kConfigTokenSize];

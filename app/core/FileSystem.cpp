@@ -33,10 +33,6 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::path(path), ec);
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The names in folder that equal name without regard to ASCII case, sorted.
 std::vector<std::string> CaseBlindMatches(const std::string& folder, const std::string& name) {
     std::vector<std::string> matches;
@@ -51,14 +47,6 @@ std::vector<std::string> CaseBlindMatches(const std::string& folder, const std::
 }
 
 }  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CaseBlind.h"
+
 // The one place where paths into the installation are matched whatever the case
 // of their names. The original data and the program spell the same files
 // differently ("AnimData"/"animdata"), and the installation may come from a
@@ -24,9 +26,6 @@ std::string ResolveBackslashPath(const char* path);
 // Reads a whole file (a path to open, already resolved). False when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& out);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-
-// Equality without regard to ASCII letter case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Receives the warning about two names in one folder that differ only in case.
 // The default writes it to SDL's log; an empty function restores the default.
