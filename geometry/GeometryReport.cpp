@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -11,14 +12,18 @@ void DefaultFatal(const char* message) {
     std::abort();
 }
 
-GeometryFatalHandler g_GeometryFatalHandler = DefaultFatal;
+GeometryFatalHandler g_GeometryFatalHandler = nullptr;
 
 }  // namespace
 
-void SetGeometryFatalHandler(GeometryFatalHandler handler) {
-    g_GeometryFatalHandler = handler ? handler : DefaultFatal;
+GeometryFatalHandler SetGeometryFatalHandler(GeometryFatalHandler handler) {
+    return std::exchange(g_GeometryFatalHandler, handler);
 }
 
 void ReportGeometryFatal(const char* message) {
-    g_GeometryFatalHandler(message);
+    if (g_GeometryFatalHandler) {
+        g_GeometryFatalHandler(message);
+    } else {
+        DefaultFatal(message);
+    }
 }

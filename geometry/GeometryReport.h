@@ -5,5 +5,6 @@
 // installed, the text goes to standard error and the program aborts.
 using GeometryFatalHandler = void (*)(const char* message);
 
-void SetGeometryFatalHandler(GeometryFatalHandler handler);
+// Returns the handler it replaces; null restores the default.
+GeometryFatalHandler SetGeometryFatalHandler(GeometryFatalHandler handler);
 void ReportGeometryFatal(const char* message);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/core/PathString.h"
@@ -15,14 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-InstallPathWarningSink& WarningSink() {
-    static InstallPathWarningSink sink;
-    return sink;
-}
+InstallPathWarningSink g_WarningSink = nullptr;
 
 void Warn(const std::string& message) {
-    if (WarningSink()) {
-        WarningSink()(message);
+    if (g_WarningSink) {
+        g_WarningSink(message.c_str());
     } else {
         SDL_Log("%s", message.c_str());
     }
@@ -62,8 +60,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-void SetInstallPathWarningSink(InstallPathWarningSink sink) {
-    WarningSink() = std::move(sink);
+InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink) {
+    return std::exchange(g_WarningSink, sink);
 }
 
 std::string ResolveInstallPath(const std::string& forwardSlashPath) {

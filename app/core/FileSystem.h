@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +27,7 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
 // Receives the warning about two names in one folder that differ only in case.
-// The default writes it to SDL's log; an empty function restores the default.
-using InstallPathWarningSink = std::function<void(const std::string& message)>;
-void SetInstallPathWarningSink(InstallPathWarningSink sink);
+// The default writes it to SDL's log. Returns the sink it replaces; null
+// restores the default.
+using InstallPathWarningSink = void (*)(const char* message);
+InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink);

@@ -21,6 +21,7 @@
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
+#include "geometry/GeometryReport.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 
@@ -45,7 +46,7 @@ constexpr int kBoxError = 2;
 
 bool StartApplication(const std::string& line) {
     g_CommandLine = line;
-    std::set_new_handler(OnOutOfMemory);
+    InstallFatalHandlers();
 
     const char* base = SDL_GetBasePath();
     if (!base || !LoadGameTexts(base)) FailStartup(kTextsMissingMessage);
@@ -115,6 +116,11 @@ void OnOutOfMemory() {
     // Reporting allocates a little; a second failure must not come back here.
     std::set_new_handler(nullptr);
     g_AppContext.ReportError("Out of memory: the memory pool of operator new is empty.");
+}
+
+void InstallFatalHandlers() {
+    std::set_new_handler(OnOutOfMemory);
+    SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
 }
 
 void ShutdownOnClose() {

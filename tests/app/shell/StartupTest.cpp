@@ -9,6 +9,7 @@
 #include "app/core/GameText.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
+#include "geometry/GeometryReport.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         g_AppContext.exitCallback = nullptr;
         g_AppContext.windowReady = false;
         std::set_new_handler(nullptr);
+        SetGeometryFatalHandler(nullptr);
     }
     template <class F>
     static int EndCode(F f) {
@@ -66,6 +68,13 @@ TEST_F(StartupTest, OutOfMemoryIsReportedOnceAndIsFatal) {
     EXPECT_EQ(std::get_new_handler(), nullptr);  // a failure while reporting does not come back
 }
 
+TEST_F(StartupTest, GeometryFatalErrorsReachTheFatalReporter) {
+    InstallFatalHandlers();
+    EXPECT_EQ(std::get_new_handler(), &OnOutOfMemory);
+    EXPECT_EQ(EndCode([] { ReportGeometryFatal("0 denom in %s\n"); }), 1);
+    EXPECT_EQ(s_shown, "0 denom in %s\n");  // shown as it is, never used as a format
+}
+
 TEST_F(StartupTest, DataFoldersHangOffTheProgramFolder) {
     ParseGameTexts("0x0043=Torvane Test\n");
     SetDataFolders();
@@ -91,8 +100,8 @@ namespace {
 TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     int64_t nowMs = 0;
     static int64_t* clock = &nowMs;
-    g_SteadyClockSource = [] { return g_ProgramStartTime + *clock * 1000000; };
-    g_PreciseSleep = [](int64_t) {};
+    SetSteadyClockSource([] { return g_ProgramStartTime + *clock * 1000000; });
+    SetPreciseSleep([](int64_t) {});
     g_FramePacerTarget = 0;
 
     g_SplashIndex = 0;
@@ -114,8 +123,8 @@ TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     EXPECT_EQ(g_SplashIndex, 0);
     EXPECT_FALSE(UpdateSplash());
 
-    g_SteadyClockSource = nullptr;
-    g_PreciseSleep = nullptr;
+    SetSteadyClockSource(nullptr);
+    SetPreciseSleep(nullptr);
     g_FramePacerTarget = 0;
 }
 
