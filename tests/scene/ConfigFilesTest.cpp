@@ -10,6 +10,7 @@
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/ParamName.h"
 
 using namespace scenetest;
 using writers::ObjectBlock;
@@ -104,20 +105,23 @@ TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKeywords, KeywordIdTest,
-    ::testing::Values(
-        KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1}, KeywordIds{"Ramp", 12, 13},
-        KeywordIds{"NGoal", 7, -1}, KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
-        KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1}, KeywordIds{"Turnstile", 33, 34},
-        KeywordIds{"Multiplier", 27, 28}, KeywordIds{"LaserHurdle", 46, 47},
-        KeywordIds{"GreenRandomizer", 72, 73}, KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
-        KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41}, KeywordIds{"Hurdle", 66, 67},
-        KeywordIds{"FastLane", 56, 57}, KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
-        KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88}, KeywordIds{"Joystick", 89, 90},
-        KeywordIds{"Mouse", 91, -1}, KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
-        KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
-    [](const ::testing::TestParamInfo<KeywordIds>& info) { return std::string(info.param.keyword); });
+INSTANTIATE_TEST_SUITE_P(AllKeywords, KeywordIdTest,
+                         ::testing::Values(KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1},
+                                           KeywordIds{"Ramp", 12, 13}, KeywordIds{"NGoal", 7, -1},
+                                           KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
+                                           KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1},
+                                           KeywordIds{"Turnstile", 33, 34}, KeywordIds{"Multiplier", 27, 28},
+                                           KeywordIds{"LaserHurdle", 46, 47},
+                                           KeywordIds{"GreenRandomizer", 72, 73},
+                                           KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
+                                           KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41},
+                                           KeywordIds{"Hurdle", 66, 67}, KeywordIds{"FastLane", 56, 57},
+                                           KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
+                                           KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88},
+                                           KeywordIds{"Joystick", 89, 90}, KeywordIds{"Mouse", 91, -1},
+                                           KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
+                                           KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
+                         testsupport::NameFrom<&KeywordIds::keyword>());
 
 // The keyword indices that code names must point at those keywords.
 TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
@@ -434,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Away team definition error in file BAD.TEM!"},
         Refusal{"ArenaWithTooManyOfAKind", "BAD.ENV", kEightRamps.c_str(), 2,
                 "Error: Too many Ramp objects!"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+    testsupport::NameFrom<&Refusal::label>());
 
 TEST_F(ConfigTest, MissingTeamFileIsFatal) {
     Sceneman& scene = MakeEmptyScene();
