@@ -132,7 +132,7 @@ void NameTables::store(Table table, int32_t row, const std::string& name) {
         return;
     }
     if (row < 0) return;
-    index_valid_[static_cast<size_t>(table)] = false;
+    m_indexValid[static_cast<size_t>(table)] = false;
     auto& names = array(table);
     if (static_cast<size_t>(row) >= names.size()) names.resize(static_cast<size_t>(row) + 1);
     names[static_cast<size_t>(row)] = name;
@@ -143,12 +143,12 @@ void NameTables::store(Table table, int32_t row, const std::string& name) {
 // a change.
 int32_t NameTables::first_row(Table table, const std::string& name) const {
     const size_t t = static_cast<size_t>(table);
-    auto& index = index_[t];
-    if (!index_valid_[t]) {
+    auto& index = m_index[t];
+    if (!m_indexValid[t]) {
         index.clear();
         const auto& names = array(table);
         for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], static_cast<int32_t>(i));
-        index_valid_[t] = true;
+        m_indexValid[t] = true;
     }
     const auto it = index.find(name);
     return it == index.end() ? -1 : it->second;
@@ -674,11 +674,11 @@ CompileResult Compiler1996::fail(std::string_view phase, std::string_view code, 
 
 CompileResult Compiler1996::run() {
     try {
-        phase_ = msg1996::kPhaseRead;
+        m_phase = msg1996::kPhaseRead;
         image.position = symbols.image->symbol_load_end;
         load_plan_source(image, std::string(source));
 
-        phase_ = msg1996::kPhaseCompile;
+        m_phase = msg1996::kPhaseCompile;
         Prescan state;
         init_prescan(state, image, names, &prescan_notes);
         prescan(state);
@@ -694,11 +694,11 @@ CompileResult Compiler1996::run() {
             compile_token();
         }
     } catch (const Thrown& thrown) {
-        return fail(phase_, msg1996::kThrow, thrown.message);
+        return fail(m_phase, msg1996::kThrow, thrown.message);
     } catch (const Hazard& hazard) {
         std::string message = hazard.message;
         if (message.find("original") == std::string::npos) message += msg1996::kCrashSuffix;
-        return fail(phase_, hazard.kind, std::move(message));
+        return fail(m_phase, hazard.kind, std::move(message));
     }
 
     CompileResult result;
