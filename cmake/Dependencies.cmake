@@ -1,9 +1,15 @@
 # Dependencies: Debian 12 packages, plus SDL3, Dear ImGui and miniaudio that
 # scripts/setup.sh keeps in a cache outside the clone (it writes deps.cmake there).
-set(YRRA_DEPS_CACHE "$ENV{HOME}/.cache/torvane-yrra" CACHE PATH "Cache of the built dependencies")
-if(EXISTS "${YRRA_DEPS_CACHE}/deps.cmake")
-  include("${YRRA_DEPS_CACHE}/deps.cmake")
+# The cache is where TORVANE_DEPS_CACHE says, with the set-up's default.
+if(NOT "$ENV{TORVANE_DEPS_CACHE}" STREQUAL "")
+  set(YRRA_DEPS_CACHE "$ENV{TORVANE_DEPS_CACHE}")
+else()
+  set(YRRA_DEPS_CACHE "$ENV{HOME}/.cache/torvane-yrra")
 endif()
+if(NOT EXISTS "${YRRA_DEPS_CACHE}/deps.cmake")
+  message(FATAL_ERROR "No dependencies in ${YRRA_DEPS_CACHE}: run scripts/setup.sh with the same TORVANE_DEPS_CACHE")
+endif()
+include("${YRRA_DEPS_CACHE}/deps.cmake")
 
 if(YRRA_SDL3_PREFIX)
   list(PREPEND CMAKE_PREFIX_PATH "${YRRA_SDL3_PREFIX}")

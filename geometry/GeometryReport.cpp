@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -19,16 +20,20 @@ void DefaultFatal(const char* textOrId) {
     std::abort();
 }
 
-GeometryFatalHandler g_GeometryFatalHandler = DefaultFatal;
+GeometryFatalHandler g_GeometryFatalHandler = nullptr;
 
 }  // namespace
 
-void SetGeometryFatalHandler(GeometryFatalHandler handler) {
-    g_GeometryFatalHandler = handler ? handler : DefaultFatal;
+GeometryFatalHandler SetGeometryFatalHandler(GeometryFatalHandler handler) {
+    return std::exchange(g_GeometryFatalHandler, handler);
 }
 
 void ReportGeometryFatal(const char* message) {
-    g_GeometryFatalHandler(message);
+    if (g_GeometryFatalHandler) {
+        g_GeometryFatalHandler(message);
+    } else {
+        DefaultFatal(message);
+    }
 }
 
 void ReportGeometryFatalText(unsigned textId) {

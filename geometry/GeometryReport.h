@@ -8,6 +8,7 @@
 // (a value up to 0xFFFF), as the application's strings take it; it is never a format.
 using GeometryFatalHandler = void (*)(const char* textOrId);
 
-void SetGeometryFatalHandler(GeometryFatalHandler handler);
+// Returns the handler it replaces; null restores the default.
+GeometryFatalHandler SetGeometryFatalHandler(GeometryFatalHandler handler);
 void ReportGeometryFatal(const char* message);
 void ReportGeometryFatalText(unsigned textId);

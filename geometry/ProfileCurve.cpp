@@ -42,27 +42,27 @@ void ShapeArc(ProfileSegment* s, ProfileFunction f, float a, float b, float leve
 }  // namespace
 
 ProfileCurve::ProfileCurve()
-    : ownedFirst_(std::make_unique<ProfileSegment>()), ownedSecond_(std::make_unique<ProfileSegment>()) {
-    ownedFirst_->next = ownedSecond_.get();
-    ownedSecond_->next = ownedFirst_.get();
-    current = ownedFirst_.get();
-    second = ownedSecond_.get();
+    : m_ownedFirst(std::make_unique<ProfileSegment>()), m_ownedSecond(std::make_unique<ProfileSegment>()) {
+    m_ownedFirst->next = m_ownedSecond.get();
+    m_ownedSecond->next = m_ownedFirst.get();
+    current = m_ownedFirst.get();
+    second = m_ownedSecond.get();
 }
 
 void ProfileCurve::SetUpperArcs(float a, float b) {
     const float level = b > 3.0f ? -35.0f : -1.0f;
-    ShapeArc(ownedFirst_.get(), UpperArc, a, b, level, 0.0f, a);
-    ShapeArc(ownedSecond_.get(), UpperArc, a, b, level, 0.0f, a);
+    ShapeArc(m_ownedFirst.get(), UpperArc, a, b, level, 0.0f, a);
+    ShapeArc(m_ownedSecond.get(), UpperArc, a, b, level, 0.0f, a);
 }
 
 void ProfileCurve::SetEllipse(float a, float b) {
-    ShapeArc(ownedFirst_.get(), UpperArc, a, b, 0.0f, 0.0f, a);
-    ShapeArc(ownedSecond_.get(), LowerArc, a, b, 0.0f, -a, 0.0f);
+    ShapeArc(m_ownedFirst.get(), UpperArc, a, b, 0.0f, 0.0f, a);
+    ShapeArc(m_ownedSecond.get(), LowerArc, a, b, 0.0f, -a, 0.0f);
 }
 
 void ProfileCurve::SetLowerArcs(float a, float b) {
-    ShapeArc(ownedFirst_.get(), LowerArc, a, b, 0.0f, 0.0f, a);
-    ShapeArc(ownedSecond_.get(), LowerArc, a, b, 0.0f, 0.0f, a);
+    ShapeArc(m_ownedFirst.get(), LowerArc, a, b, 0.0f, 0.0f, a);
+    ShapeArc(m_ownedSecond.get(), LowerArc, a, b, 0.0f, 0.0f, a);
 }
 
 void ProfileCurve::SetCosine(float amplitude, float frequency, float offset, float phase) {

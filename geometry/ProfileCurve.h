@@ -44,7 +44,7 @@ public:
     void Track(Vec3* position, const Vec3* target);
     void Tangent(const ProfileSegment* segment, float y, Vec3* out) const;
 
-    ProfileSegment* First() const { return ownedFirst_.get(); }
+    ProfileSegment* First() const { return m_ownedFirst.get(); }
 
     ProfileSegment* current;
     ProfileSegment* second;
@@ -52,6 +52,6 @@ public:
 private:
     void HandOver(Vec3* position);
 
-    std::unique_ptr<ProfileSegment> ownedFirst_;
-    std::unique_ptr<ProfileSegment> ownedSecond_;
+    std::unique_ptr<ProfileSegment> m_ownedFirst;
+    std::unique_ptr<ProfileSegment> m_ownedSecond;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/BoundedReader.h"
+#include "base/CaseBlind.h"
+#include "base/LittleEndian.h"
 #include "plantools/Messages1996.h"
 #include "plantools/PlanLint.h"
 
@@ -11,10 +14,9 @@ namespace {
 
 // A 32-bit little-endian value of the image; 0 outside it.
 uint32_t image_u32(const OriginalImage& image, int64_t offset) {
-    if (offset < 0 || offset + 4 > static_cast<int64_t>(image.bytes.size())) return 0;
-    const uint8_t* p = image.bytes.data() + offset;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    if (offset < 0) return 0;
+    BoundedReader reader(image.bytes);
+    return reader.U32At(static_cast<uint64_t>(offset));
 }
 
 uint8_t image_byte(const OriginalImage& image, int64_t offset) {
@@ -45,18 +47,6 @@ bool begins_number(std::string_view token) {
 uint32_t char_word(uint8_t c) {
     if (c == '_') c = ' ';
     return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
-}
-
-void store_le32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t load_le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
@@ -142,7 +132,7 @@ void NameTables::store(Table table, int32_t row, const std::string& name) {
         return;
     }
     if (row < 0) return;
-    index_valid_[static_cast<size_t>(table)] = false;
+    m_indexValid[static_cast<size_t>(table)] = false;
     auto& names = array(table);
     if (static_cast<size_t>(row) >= names.size()) names.resize(static_cast<size_t>(row) + 1);
     names[static_cast<size_t>(row)] = name;
@@ -153,12 +143,12 @@ void NameTables::store(Table table, int32_t row, const std::string& name) {
 // a change.
 int32_t NameTables::first_row(Table table, const std::string& name) const {
     const size_t t = static_cast<size_t>(table);
-    auto& index = index_[t];
-    if (!index_valid_[t]) {
+    auto& index = m_index[t];
+    if (!m_indexValid[t]) {
         index.clear();
         const auto& names = array(table);
         for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], static_cast<int32_t>(i));
-        index_valid_[t] = true;
+        m_indexValid[t] = true;
     }
     const auto it = index.find(name);
     return it == index.end() ? -1 : it->second;
@@ -203,11 +193,12 @@ uint16_t NameTables::find_behaviour(const std::string& name) const {
 // Prescan
 
 int16_t Compiler1996::Prescan::local_count() const {
-    return static_cast<int16_t>(static_cast<uint16_t>(frame[52] | frame[53] << 8));
+    BoundedReader reader(frame);
+    return static_cast<int16_t>(reader.U16At(52));
 }
 
 void Compiler1996::Prescan::set_local_count(int32_t value) {
-    store_le32(frame.data() + 52, static_cast<uint32_t>(value));
+    StoreLe32(frame, 52, static_cast<uint32_t>(value));
 }
 
 void Compiler1996::init_prescan(Prescan& state, OriginalImage& image, NameTables& names,
@@ -254,7 +245,7 @@ void Compiler1996::prescan(Prescan& s) {
     while (image.position < image.source_length && image.source_byte(image.position) != 0) {
         read();
 
-        if (ortex::iequals(s.token.c_str(), "DECLARE_LOCAL_REALS") == 0) {
+        if (CompareNoCase(s.token.c_str(), "DECLARE_LOCAL_REALS") == 0) {
             if (s.token != "DECLARE_LOCAL_REALS")
                 record(msg1996::kNoteKeywordCase, msg1996::locals_keyword_case(s.token));
             read();
@@ -284,7 +275,7 @@ void Compiler1996::prescan(Prescan& s) {
             }
         }
 
-        if (ortex::iequals(s.token.c_str(), "DECLARE_BEHAVIOR") == 0) {
+        if (CompareNoCase(s.token.c_str(), "DECLARE_BEHAVIOR") == 0) {
             if (s.token != "DECLARE_BEHAVIOR") {
                 record(msg1996::kNoteKeywordCase, msg1996::behaviour_keyword_case(s.token));
             }
@@ -305,7 +296,7 @@ void Compiler1996::prescan(Prescan& s) {
             s.behaviour_count = static_cast<int16_t>(s.behaviour_count + 1);
         }
 
-        if (ortex::iequals(s.token.c_str(), "SET_MESSAGE_INTERACTOR") == 0) {
+        if (CompareNoCase(s.token.c_str(), "SET_MESSAGE_INTERACTOR") == 0) {
             read();
             if (!enumerator_like(s.token)) throw thrown(msg1996::kExpectedEnumerator);
             read();
@@ -321,11 +312,11 @@ void Compiler1996::prescan(Prescan& s) {
             s.message_slot = static_cast<int16_t>(s.message_slot + 1);
         }
 
-        if (ortex::iequals(s.token.c_str(), "SET_INTERACTOR_PARAM") == 0) {
+        if (CompareNoCase(s.token.c_str(), "SET_INTERACTOR_PARAM") == 0) {
             read();
             if (!enumerator_like(s.token)) throw thrown(msg1996::kExpectedEnumerator);
             read();
-            if (ortex::iequals(s.token.c_str(), "id_SET_InteractorName") == 0) {
+            if (CompareNoCase(s.token.c_str(), "id_SET_InteractorName") == 0) {
                 read();
                 if (s.sink.get(0) != '"') throw thrown(msg1996::kExpectedBehaviourName);
                 const std::string name = strip_quotes(s.sink, s.token);
@@ -341,10 +332,7 @@ void Compiler1996::prescan(Prescan& s) {
         }
     }
 
-    const auto put16 = [&](size_t at, int16_t v) {
-        s.frame[at] = static_cast<uint8_t>(static_cast<uint16_t>(v));
-        s.frame[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-    };
+    const auto put16 = [&](size_t at, int16_t v) { StoreLe16(s.frame, at, static_cast<uint16_t>(v)); };
     put16(4, s.behaviour_count);
     put16(6, s.message_slot);
     put16(8, s.interactor_count);
@@ -492,7 +480,7 @@ void Compiler1996::resolve_plan_behaviour(TokenSink& sink, std::string& token, T
 }
 
 void Compiler1996::compile_token() {
-    store_le32(frame.data() + 40, static_cast<uint32_t>(chain_word));
+    StoreLe32(frame, 40, static_cast<uint32_t>(chain_word));
     TokenSink sink{};
     sink.data = frame.data();
     sink.offset = 0;
@@ -561,19 +549,19 @@ void Compiler1996::compile_token() {
         const uint32_t node_id = image_u32(image, int64_t{row} + 36);
         plan_name = name;
         switch (node_id) {
-            case 0x70000:
+            case node_ids::DECLARE_BEHAVIOR:
                 counters[kDeclareBehaviour] = 0;
                 break;
-            case 0x70002:
+            case node_ids::CHANGE_TO_BEHAVIOR:
                 counters[kChangeToBehaviour] = 0;
                 break;
-            case 0x160000:
+            case node_ids::CHANGE_OF_PLAN:
                 counters[kChangeOfPlan] = 0;
                 break;
-            case 0x180001:
+            case node_ids::SET_INTERACTOR_PARAM:
                 counters[kSetInteractorParam] = 0;
                 break;
-            case 0x160001:
+            case node_ids::DECLARE_LOCAL_REALS:
                 counters[kDeclareLocals] = 0;
                 break;
             default:
@@ -633,7 +621,8 @@ void Compiler1996::compile_token() {
         if (rec.stale_unknown) note(msg1996::kCheckStaleUnknown, msg1996::stale_unknown(rec.text), start);
     }
 
-    chain_word = static_cast<int32_t>(load_le32(frame.data() + 40));
+    BoundedReader chain(frame);
+    chain_word = static_cast<int32_t>(chain.U32At(40));
     rec.end_word = static_cast<uint64_t>(std::max(image.word_count, 0));
     tokens.push_back(std::move(rec));
 }
@@ -685,11 +674,11 @@ CompileResult Compiler1996::fail(std::string_view phase, std::string_view code, 
 
 CompileResult Compiler1996::run() {
     try {
-        phase_ = msg1996::kPhaseRead;
+        m_phase = msg1996::kPhaseRead;
         image.position = symbols.image->symbol_load_end;
         load_plan_source(image, std::string(source));
 
-        phase_ = msg1996::kPhaseCompile;
+        m_phase = msg1996::kPhaseCompile;
         Prescan state;
         init_prescan(state, image, names, &prescan_notes);
         prescan(state);
@@ -705,11 +694,11 @@ CompileResult Compiler1996::run() {
             compile_token();
         }
     } catch (const Thrown& thrown) {
-        return fail(phase_, msg1996::kThrow, thrown.message);
+        return fail(m_phase, msg1996::kThrow, thrown.message);
     } catch (const Hazard& hazard) {
         std::string message = hazard.message;
         if (message.find("original") == std::string::npos) message += msg1996::kCrashSuffix;
-        return fail(phase_, hazard.kind, std::move(message));
+        return fail(m_phase, hazard.kind, std::move(message));
     }
 
     CompileResult result;

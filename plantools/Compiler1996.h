@@ -85,8 +85,8 @@ private:
     const std::vector<std::string>& array(Table table) const;
     int32_t first_row(Table table, const std::string& name) const;
 
-    mutable std::array<std::unordered_map<std::string, int32_t>, 3> index_;
-    mutable std::array<bool, 3> index_valid_{};
+    mutable std::array<std::unordered_map<std::string, int32_t>, 3> m_index;
+    mutable std::array<bool, 3> m_indexValid{};
 };
 
 // Copies a name and its terminating 0 into the image at an offset; a write
@@ -177,7 +177,7 @@ private:
         kSetInteractorParam,
         kDeclareLocals
     };
-    std::string_view phase_ = "read";
+    std::string_view m_phase = "read";
 };
 
 }  // namespace ortex::cc

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/BoundedReader.h"
+#include "base/LittleEndian.h"
 #include "plantools/keywords.h"
 #include "plantools/vocabulary.h"
 
@@ -42,14 +44,13 @@ uint8_t OriginalImage::byte_at(int64_t offset) const {
 
 uint32_t OriginalImage::word_at(int64_t offset) const {
     if (!inside(bytes, offset, 4)) corrupt("dword at " + std::to_string(offset));
-    const uint8_t* p = bytes.data() + offset;
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    BoundedReader reader(bytes);
+    return reader.U32At(static_cast<uint64_t>(offset));
 }
 
 void OriginalImage::set_word_at(int64_t offset, uint32_t value) {
     if (!inside(bytes, offset, 4)) corrupt("dword at " + std::to_string(offset));
-    uint8_t* p = bytes.data() + offset;
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+    StoreLe32(bytes, static_cast<uint64_t>(offset), value);
 }
 
 void OriginalImage::clear_name_tables() {

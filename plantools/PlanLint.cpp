@@ -216,19 +216,19 @@ void PlanLint::check_operands(const Node& node) {
         }
     }
     switch (node.node_id) {
-        case 0x30000:
-        case 0x30001:
+        case node_ids::SET_COLLISION_INTERACTOR:
+        case node_ids::SET_LOC_COLLISION_INTERACTOR:
             check_namespaces(node, 1, 1, "collision object");
             check_namespaces(node, 2, 1, "collision object");
             break;
-        case 0x50000:
-        case 0x50001:
+        case node_ids::SET_MESSAGE_INTERACTOR:
+        case node_ids::SET_LOC_MESSAGE_INTERACTOR:
             check_namespaces(node, 1, 0, "message id");
             break;
-        case 0x70000:
+        case node_ids::DECLARE_BEHAVIOR:
             check_namespaces(node, 1, 2, "behaviour type");
             break;
-        case 0x70002:
+        case node_ids::CHANGE_TO_BEHAVIOR:
             if (!node.children.empty() && node.children[0].kind == Node::kString) {
                 note("beh-ref",
                      "CHANGE_TO_BEHAVIOR's behaviour name was emitted as a string, not resolved: the name "
@@ -237,10 +237,10 @@ void PlanLint::check_operands(const Node& node) {
                      word_position(static_cast<int64_t>(node.children[0].first_word)));
             }
             break;
-        case 0x70003:
+        case node_ids::SET_BEHAVIOR_PARAM:
             check_namespaces(node, 1, 6, "behaviour parameter id");
             break;
-        case 0x160000:
+        case node_ids::CHANGE_OF_PLAN:
             if (node.children.size() >= 2 && node.children[1].kind == Node::kString) {
                 note("beh-ref",
                      "CHANGE_OF_PLAN's behaviour name was emitted as a string, not resolved: it must be the "
@@ -249,23 +249,23 @@ void PlanLint::check_operands(const Node& node) {
                      word_position(static_cast<int64_t>(node.children[1].first_word)));
             }
             break;
-        case 0x170000:
-        case 0x170001:
+        case node_ids::DECIDE_BY_AMONG:
+        case node_ids::DECIDE_BY_WITH_AMONG:
             check_namespaces(node, 1, 5, "decision id");
             break;
-        case 0x180000:
-        case 0x180002:
-        case 0x180003:
+        case node_ids::DO_ACTION:
+        case node_ids::DO_LOCAL_ACTION:
+        case node_ids::DO_NET_ACTION:
             check_namespaces(node, 1, 4, "action id");
             break;
-        case 0x180001:
+        case node_ids::SET_INTERACTOR_PARAM:
             check_namespaces(node, 1, 7, "interactor parameter id");
             break;
-        case 0x1A0001:
-        case 0x1A0003:
+        case node_ids::ADD_AGENDA_ITEM:
+        case node_ids::REMOVE_AGENDA_ITEM:
             check_namespaces(node, 1, 3, "agenda item id");
             break;
-        case 0x1A0002:
+        case node_ids::SET_TIMEOUTMSG:
             check_namespaces(node, 2, 0, "message id");
             break;
         default:

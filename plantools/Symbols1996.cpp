@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/CaseBlind.h"
 #include "plantools/numbers.h"
 #include "plantools/vocabulary.h"
 
@@ -261,7 +262,7 @@ std::string find_entry_nocase(const std::string& folder, const std::string& name
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) throw fs::filesystem_error("cannot list folder", folder, ec);
         std::string entry = it->path().filename().string();
-        if (iequals(entry, name) != 0) continue;
+        if (CompareNoCase(entry, name) != 0) continue;
         if (entry == name) return entry;
         if (!found || entry < best) best = std::move(entry);
         found = true;
@@ -314,7 +315,7 @@ std::string path_file_name(const std::string& path) {
 
 const std::string* find_nocase_in(const std::vector<std::string>& list, const std::string& name) {
     for (const std::string& entry : list)
-        if (iequals(entry, name) == 0) return &entry;
+        if (CompareNoCase(entry, name) == 0) return &entry;
     return nullptr;
 }
 

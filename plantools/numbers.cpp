@@ -12,29 +12,12 @@ namespace ortex {
 
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // The byte at i, or 0 past the end: the readers see their text as NUL-terminated.
 unsigned char at(std::string_view text, std::size_t i) {
     return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
 
 }  // namespace
-
-int iequals(std::string_view a, std::string_view b) {
-    for (std::size_t i = 0;; ++i) {
-        const unsigned char ca = fold(at(a, i));
-        const unsigned char cb = fold(at(b, i));
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (ca == 0) return 0;
-    }
-}
-
-int iequals(const char* a, const char* b) {
-    return iequals(std::string_view(a), std::string_view(b));
-}
 
 namespace cc {
 

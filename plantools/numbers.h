@@ -6,11 +6,6 @@
 // ended with a NUL byte; all of it is independent of the C locale.
 namespace ortex {
 
-// 0 when the texts are equal with 'A'-'Z' folded onto 'a'-'z' (no other byte is
-// folded), else -1 or 1 by the first differing byte taken as unsigned.
-int iequals(const char* a, const char* b);
-int iequals(std::string_view a, std::string_view b);
-
 namespace cc {
 
 constexpr bool is_digit(unsigned char c) {

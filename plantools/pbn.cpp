@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/BoundedReader.h"
+#include "base/LittleEndian.h"
 #include "plantools/keywords.h"
 
 namespace ortex::tools {
@@ -39,35 +41,27 @@ bool read_pbn(std::span<const std::uint8_t> image, std::vector<std::uint32_t>& w
         if (error) *error = "Misread binary plan (no header)";
         return false;
     }
-    auto word_at = [&](std::size_t offset) {
-        return static_cast<std::uint32_t>(image[offset]) |
-               static_cast<std::uint32_t>(image[offset + 1]) << 8 |
-               static_cast<std::uint32_t>(image[offset + 2]) << 16 |
-               static_cast<std::uint32_t>(image[offset + 3]) << 24;
-    };
-    const std::uint32_t count = word_at(0);
+    BoundedReader reader(image);
+    const std::uint32_t count = reader.U32();
     // In 64 bits: a count near 2^32 must not wrap past the check.
     if (std::uint64_t{count} * 4u > image.size() - 4) {
         if (error) *error = "Misread binary plan (short file)";
         return false;
     }
     words.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) words[i] = word_at(4 + std::size_t{i} * 4);
-    return true;
+    for (std::uint32_t i = 0; i < count; ++i) words[i] = reader.U32();
+    return reader.Ok();
 }
 
 bool write_pbn(std::span<const std::uint32_t> words, std::vector<std::uint8_t>& image) {
     image.clear();
     const auto end = std::find(words.begin(), words.end(), node_ids::END_PLAN);
     if (end == words.end()) return false;
-    auto put = [&](std::uint32_t w) {
-        for (int shift = 0; shift < 32; shift += 8) image.push_back(static_cast<std::uint8_t>(w >> shift));
-    };
     const std::size_t written = static_cast<std::size_t>(end - words.begin()) + 1;
-    image.reserve(4 + written * 4);
+    image.resize(4 + written * 4);
     // The header counts every word, also those after END_PLAN that are not written.
-    put(static_cast<std::uint32_t>(words.size()));
-    for (std::size_t i = 0; i < written; ++i) put(words[i]);
+    StoreLe32(image, 0, static_cast<std::uint32_t>(words.size()));
+    for (std::size_t i = 0; i < written; ++i) StoreLe32(image, 4 + i * 4, words[i]);
     return true;
 }
 

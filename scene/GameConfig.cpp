@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/Sceneman.h"
 
 const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",
@@ -161,6 +162,45 @@ const char* const g_BubbleTypes[kBubbleTypeCount] = {"DromerAwarenessBubble",
                                                      "MineBubble",
                                                      "SwarfBubble",
                                                      "BodyPartBubble"};
+// Where the records of each bubble type go in the collision-object table:
+// base + step * (object id - first id). Goal bubbles exist only for the two
+// goals (last id set); every other type takes any id.
+struct BubbleSlots {
+    int16_t base;
+    int16_t step;
+    int16_t firstObject;
+    int16_t lastObject;
+};
+const BubbleSlots g_BubbleSlots[kBubbleTypeCount] = {
+    {41, 1, 0, -1},    // DromerAwarenessBubble
+    {0, 3, 0, -1},     // DromerModelBubble
+    {2, 3, 0, -1},     // DromerBodyBubble
+    {1, 3, 0, -1},     // DromerScoopBubble
+    {29, 1, 12, -1},   // RampBubble
+    {27, 0, 0, -1},    // RokBubble
+    {21, 4, 7, 8},     // GoalSideBubble
+    {18, 4, 7, 8},     // GoalZoneBubble
+    {19, 4, 7, 8},     // GoalCaseBubble
+    {20, 4, 7, 8},     // GoalPortBubble
+    {28, 0, 0, -1},    // CameraBubble
+    {48, 0, 0, -1},    // HeadCamBubble
+    {49, 1, 27, -1},   // MultiplierBubble
+    {55, 1, 33, -1},   // TurnstileBubble
+    {47, 0, 0, -1},    // StartgunBubble
+    {68, 1, 46, -1},   // LaserHurdleBubble
+    {74, 1, 52, -1},   // ArmoryBubble
+    {62, 1, 40, -1},   // LimboPoleBubble
+    {78, 1, 56, -1},   // FastLaneBubble
+    {82, 1, 60, -1},   // ExplosionBubble
+    {88, 1, 66, -1},   // HurdleBubble
+    {95, 1, 72, -1},   // RandomizerBubble
+    {103, 1, 80, -1},  // MAJOR KLUDGE HERE
+    {80, 1, 58, -1},   // SlowLaneBubble
+    {76, 0, 0, -1},    // MineBubble
+    {77, 0, 0, -1},    // SwarfBubble
+    {109, 1, 94, -1},  // BodyPartBubble
+};
+
 constexpr int kScoopBubble = 3;
 constexpr int kRampBubble = 4;
 constexpr int kRandomizerBubble = 21;
@@ -250,11 +290,11 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
     bool hasEquals = false;
     bool haveType = false, haveModel = false, haveName = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "UseMyPallette") == 0) {
+        if (EqualsNoCase(key, "UseMyPallette")) {
             def.ownPalette = 1;
             continue;
         }
-        if (strcasecmp(key, "type") == 0) {
+        if (EqualsNoCase(key, "type")) {
             const int keyword =
                 pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
             if (keyword < 0) g_AppContext.ReportError("Game Config file error: bad type keyword %s!", value);
@@ -277,17 +317,17 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
                 id = next;
                 if (scene) scene->TakeId(keyword);
             }
-        } else if (strcasecmp(key, "modfile") == 0) {
+        } else if (EqualsNoCase(key, "modfile")) {
             if (!pairs.NextValue(value))
                 g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
             def.modelFile = value;
             haveModel = true;
-        } else if (strcasecmp(key, "name") == 0) {
+        } else if (EqualsNoCase(key, "name")) {
             if (!pairs.NextValue(value))
                 g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
             def.name = Underscores(value);
             haveName = true;
-        } else if (strcasecmp(key, "mat") == 0) {
+        } else if (EqualsNoCase(key, "mat")) {
             if (!pairs.NextValue(value)) {
                 g_AppContext.ReportError("Game Config file error: Bad matXref name: %s!", rest);
             }
@@ -306,19 +346,19 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
     char key[kConfigTokenSize];
     bool hasEquals = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "pos") == 0) {
+        if (EqualsNoCase(key, "pos")) {
             if (!pairs.NextFloat(def.x) || !pairs.NextFloat(def.y) || !pairs.NextFloat(def.z)) {
                 g_AppContext.ReportError("Game Config file error: bad type keyword %s!", key);
             }
             continue;
         }
-        float* target = strcasecmp(key, "accel") == 0   ? &def.acceleration
-                        : strcasecmp(key, "speed") == 0 ? &def.speed
-                        : strcasecmp(key, "azim") == 0  ? &def.azimuth
-                        : strcasecmp(key, "elev") == 0  ? &def.elevation
-                        : strcasecmp(key, "fric") == 0  ? &def.friction
-                        : strcasecmp(key, "elas") == 0  ? &def.elasticity
-                                                        : nullptr;
+        float* target = EqualsNoCase(key, "accel")   ? &def.acceleration
+                        : EqualsNoCase(key, "speed") ? &def.speed
+                        : EqualsNoCase(key, "azim")  ? &def.azimuth
+                        : EqualsNoCase(key, "elev")  ? &def.elevation
+                        : EqualsNoCase(key, "fric")  ? &def.friction
+                        : EqualsNoCase(key, "elas")  ? &def.elasticity
+                                                     : nullptr;
         if (!target) break;  // "name" and unknown keys end the line
         if (!pairs.NextFloat(*target))
             g_AppContext.ReportError("Game Config file error: accel param %s!", key);
@@ -327,10 +367,10 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
 
 // Player keys that only the fixed plans' data spells this way.
 int FixedPlanRatingAlias(const char* key) {
-    if (strcasecmp(key, "id_RAT_RokReceiving") == 0) return 12;
-    if (strcasecmp(key, "id_RAT_Stealing") == 0) return 13;
-    if (strcasecmp(key, "d_RAT_SubInDamage") == 0) return 60;
-    if (strcasecmp(key, "id_RAT_Pass") == 0) return 32;
+    if (EqualsNoCase(key, "id_RAT_RokReceiving")) return 12;
+    if (EqualsNoCase(key, "id_RAT_Stealing")) return 13;
+    if (EqualsNoCase(key, "d_RAT_SubInDamage")) return 60;
+    if (EqualsNoCase(key, "id_RAT_Pass")) return 32;
     return -1;
 }
 
@@ -378,7 +418,7 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
     char value[kConfigTokenSize] = "";
     bool hasEquals = false;
     while (pairs.NextKey(key, hasEquals)) {
-        if (strcasecmp(key, "type") == 0) {
+        if (EqualsNoCase(key, "type")) {
             type = pairs.NextValue(value) ? FindKeyword(value, g_BubbleTypes, kBubbleTypeCount) : -1;
             if (type < 0) {
                 g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!",
@@ -386,25 +426,25 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
             }
             if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer)
                 type = kRedRandomizerBubble;
-        } else if (strcasecmp(key, "component") == 0) {
+        } else if (EqualsNoCase(key, "component")) {
             if (!pairs.NextInt(component))
                 g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
-        } else if (strcasecmp(key, "radius") == 0) {
+        } else if (EqualsNoCase(key, "radius")) {
             if (!pairs.NextFloat(radius))
                 g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
-        } else if (strcasecmp(key, "centroid") == 0) {
+        } else if (EqualsNoCase(key, "centroid")) {
             if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
                 !pairs.NextFloat(centroid[2])) {
                 g_AppContext.ReportError("Game Config file error: collision centroid %s!", rest);
             }
             haveCentroid = true;
-        } else if (strcasecmp(key, "attachPoint") == 0) {
+        } else if (EqualsNoCase(key, "attachPoint")) {
             if (!pairs.NextFloat(attachPoint[0]) || !pairs.NextFloat(attachPoint[1]) ||
                 !pairs.NextFloat(attachPoint[2])) {
                 g_AppContext.ReportError("Game Config file error: collision attachPoint %s!", rest);
             }
             haveAttach = true;
-        } else if (strcasecmp(key, "useDetail") == 0) {
+        } else if (EqualsNoCase(key, "useDetail")) {
             useDetail = true;
         } else {
             break;
@@ -470,100 +510,23 @@ bool ConfigFile::ReadLine(std::string& line) {
 }
 
 bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
-    const int d = id;
-    int colId = -1;
-    switch (record.id) {
-        case 0:
-            colId = 41 + d;
-            break;
-        case 1:
-            colId = 3 * d;
-            break;
-        case 2:
-            colId = 3 * d + 2;
-            break;
-        case 3:
-            colId = 3 * d + 1;
-            break;
-        case 4:
-            colId = 29 + (d - 12);
-            break;
-        case 5:
-            colId = 27;
-            break;
-        case 6:
-            colId = d == 7 ? 21 : d == 8 ? 25 : -1;
-            break;
-        case 7:
-            colId = d == 7 ? 18 : d == 8 ? 22 : -1;
-            break;
-        case 8:
-            colId = d == 7 ? 19 : d == 8 ? 23 : -1;
-            break;
-        case 9:
-            colId = d == 7 ? 20 : d == 8 ? 24 : -1;
-            break;
-        case 10:
-            colId = 28;
-            break;
-        case 11:
-            colId = 48;
-            break;
-        case 12:
-            colId = 49 + (d - 27);
-            break;
-        case 13:
-            colId = 55 + (d - 33);
-            break;
-        case 14:
-            colId = 47;
-            break;
-        case 15:
-            colId = 68 + (d - 46);
-            break;
-        case 16:
-            colId = 74 + (d - 52);
-            break;
-        case 17:
-            colId = 62 + (d - 40);
-            break;
-        case 18:
-            colId = 78 + (d - 56);
-            break;
-        case 19:
-            colId = 82 + (d - 60);
-            break;
-        case 20:
-            colId = 88 + (d - 66);
-            break;
-        case 21:
-            colId = 95 + (d - 72);
-            break;
-        case 22:
-            colId = 103 + (d - 80);
-            break;
-        case 23:
-            colId = 80 + (d - 58);
-            break;
-        case 24:
-            colId = 76;
-            break;
-        case 25:
-            colId = 77;
-            break;
-        case 26:
-            colId = 109 + (d - 94);
-            break;
-        default:
-            g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
-                                     static_cast<short>(id));
+    if (record.id < 0 || record.id >= kBubbleTypeCount) {
+        g_AppContext.ReportError("Game Config Error: unused mod ID %hd: in SetUpGameObjectAssignment!",
+                                 static_cast<short>(id));
+    }
+    int64_t colId = -1;
+    if (record.id >= 0 && record.id < kBubbleTypeCount) {
+        const BubbleSlots& slots = g_BubbleSlots[record.id];
+        if (slots.lastObject < 0 || (id >= slots.firstObject && id <= slots.lastObject)) {
+            colId = slots.base + int64_t{slots.step} * (int64_t{id} - slots.firstObject);
+        }
     }
     // Records of objects that get no id of their own (bench players, a team's
     // rok look) are never registered; every other one must name a table entry.
     if (id >= 0 && id < kObjectIdCount && (colId < 0 || colId >= kCollisionObjectCount)) {
         g_AppContext.ReportError(
-            "Game Config file error: collision object id %d of object %d out of range in %s!", colId, id,
-            file ? file->Name().c_str() : "");
+            "Game Config file error: collision object id %d of object %d out of range in %s!",
+            static_cast<int>(colId), id, file ? file->Name().c_str() : "");
     }
     record.id =
         static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);
@@ -578,8 +541,7 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);
-        if (k < 0 && g_FixedPlans && strcasecmp(keyword, "SetSpecialRatings") == 0)
-            k = kSetSpecialGoalieRatings;
+        if (k < 0 && g_FixedPlans && EqualsNoCase(keyword, "SetSpecialRatings")) k = kSetSpecialGoalieRatings;
         if (k < 0) continue;
         if (k == kDefineObject) {
             def = std::make_unique<ObjectDef>();

@@ -27,57 +27,11 @@ bool FixedPlansEnabled() {
 bool g_NoPeriodEnd = false;
 KeyboardDeviceObj* g_KeyboardDevice = nullptr;
 
-const ObjectKeyword g_ObjectKeywords[kObjectKeywordCount] = {
-    {"Null", 0, 102, 102},
-    {"Dromer", 1, 0, 5},
-    {"Rok", 2, 6, 6},
-    {"Drome", 3, 10, 10},
-    {"Ramp", 4, 12, 18},
-    {"NGoal", 5, 7, 7},
-    {"SGoal", 5, 8, 8},
-    {"MainCamera", 6, 9, 9},
-    {"HeadCam", 6, 25, 25},
-    {"StartGun", 7, 26, 26},
-    {"Turnstile", 8, 33, 39},
-    {"Multiplier", 9, 27, 32},
-    {"LaserHurdle", 10, 46, 51},
-    {"GreenRandomizer", 11, 72, 79},
-    {"RedRandomizer", 12, 80, 85},
-    {"God", 13, 23, 23},
-    {"SoundMan", 24, 24, 24},
-    {"LimboPole", 15, 40, 45},
-    {"Hurdle", 16, 66, 71},
-    {"FastLane", 17, 56, 57},
-    {"Explosion", 18, 60, 65},
-    {"Armory", 19, 52, 53},
-    {"Keyboard", 20, 86, 86},
-    {"Gamepad", 21, 87, 88},
-    {"Joystick", 22, 89, 90},
-    {"Mouse", 23, 91, 91},
-    {"SlowLane", 25, 58, 59},
-    {"Mine", 26, 54, 54},
-    {"Swarf", 27, 55, 55},
-    {"Coach", 28, 92, 93},
-    {"BodyPart", 29, 94, 101},
-};
-
-const char* const* ObjectKeywordNames() {
-    static const char* names[kObjectKeywordCount];
-    if (!names[0]) {
-        for (int i = 0; i < kObjectKeywordCount; ++i) names[i] = g_ObjectKeywords[i].keyword;
-    }
-    return names;
-}
-
 namespace {
 
 // A global time scale and the weight of one step sample in the tick time.
 constexpr float kTimeScale = 1.0f;
 constexpr float kStepSampleWeight = 0.2f * kTimeScale;
-
-bool IsDeviceType(int typeCode) {
-    return typeCode >= 20 && typeCode <= 23;
-}
 
 }  // namespace
 
@@ -91,47 +45,40 @@ Sceneman::Sceneman() {
     const GameOptions* options = g_GameSingletons[GameSingletons::Options]
                                      ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
                                      : &localOptions;
-    difficulty = options->GetDifficulty();
-    brutality = options->GetBrutality();
-    periodLength = options->GetPeriodLength();
-    attackMode = ReadIniInt("Options", "AttackMode", 0);
-    teammateMode = ReadIniInt("Options", "TeammateMode", 0);
-    catalog = std::make_unique<TeamCatalog>();
+    m_difficulty = options->GetDifficulty();
+    m_brutality = options->GetBrutality();
+    m_periodLength = options->GetPeriodLength();
+    m_attackMode = ReadIniInt("Options", "AttackMode", 0);
+    m_teammateMode = ReadIniInt("Options", "TeammateMode", 0);
+    m_teams.ReadCatalog();
 }
 
 Sceneman::~Sceneman() {
     for (int id = 0; id < kObjectIdCount; ++id) {
-        if (!owned[id]) continue;
+        if (!m_objects.Owns(id)) continue;
         std::unique_ptr<EngineObject> object = DetachObject(id);
         RemoveFromActiveList(id);
         ForgetObject(object.get());
     }
-    awayTeam.reset();
-    homeTeam.reset();
-    environment.reset();
+    m_teams.ReleaseTeams();
+    m_config.ReleaseEnvironment();
     CallPoolHook(g_GamePoolHooks.destroyBehaviorPools);
     CallPoolHook(g_GamePoolHooks.destroyAgendaPools);
     CallPoolHook(g_GamePoolHooks.destroyInteractorPools);
-    catalog.reset();
+    m_teams.ReleaseCatalog();
 }
 
 bool Sceneman::InitSceneman(const char* name) {
-    environment = std::make_unique<EnvironmentRecord>();
+    m_config.ResetEnvironment();
     viewedPlayer = 0;
-    for (int k = 0; k < kObjectKeywordCount; ++k) {
-        nextId[k] = static_cast<uint8_t>(std::min(g_ObjectKeywords[k].firstId, 255));
-    }
     InitMatchClock();
     tickScale = 32.0f * tickTime2;
     CreateGamePools();
-    std::fill(std::begin(objects), std::end(objects), nullptr);
-    std::fill(std::begin(activeList), std::end(activeList), nullptr);
-    objectCount = 0;
-    activeCount = 0;
+    m_objects.Reset();
     const bool loaded = LoadConfigFile(name);
     ReadObjectDefinitionFile("common.cfg");
     SizeCameraDrawLists();
-    humanDromer = humanSelection = objects[0];
+    humanDromer = humanSelection = GetObject(0);
     return loaded;
 }
 
@@ -199,11 +146,9 @@ EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {
     }
     EngineObject* raw = object.get();
     if (auto* camera = dynamic_cast<CameraObject*>(raw)) {
-        if (cameraCount >= 4) g_AppContext.ReportError("Too many cameras!");
-        cameras[cameraCount++] = camera;
+        if (!m_objects.AddCamera(camera)) g_AppContext.ReportError("Too many cameras!");
     } else if (auto* device = dynamic_cast<InputDeviceObj*>(raw)) {
-        if (deviceCount >= 2) g_AppContext.ReportError("Too many input devices!");
-        devices[deviceCount++] = device;
+        if (!m_objects.AddDevice(device)) g_AppContext.ReportError("Too many input devices!");
         if (auto* keyboard = dynamic_cast<KeyboardDeviceObj*>(raw)) g_KeyboardDevice = keyboard;
     }
     RegisterObject(id, std::move(object));
@@ -213,77 +158,33 @@ EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {
 
 void Sceneman::RegisterObject(int id, std::unique_ptr<EngineObject> object) {
     if (id < 0 || id >= kObjectIdCount || !object) return;
-    if (owned[id]) {
+    if (m_objects.Owns(id)) {
         RemoveFromActiveList(id);
         std::unique_ptr<EngineObject> old = DetachObject(id);
         ForgetObject(old.get());
     }
-    ++objectCount;
-    objects[id] = object.get();
-    totalComponentCount = static_cast<uint16_t>(totalComponentCount + object->GetComponentCount());
-    owned[id] = std::move(object);
+    m_objects.Register(id, std::move(object));
 }
 
 std::unique_ptr<EngineObject> Sceneman::DetachObject(int id) {
-    if (id < 0 || id >= kObjectIdCount || !owned[id]) return nullptr;
-    objects[id] = nullptr;
-    --objectCount;
-    totalComponentCount = static_cast<uint16_t>(totalComponentCount - owned[id]->GetComponentCount());
-    return std::move(owned[id]);
+    return m_objects.Detach(id);
 }
 
 void Sceneman::ForgetObject(EngineObject* object) {
     // Lists that point at an object must not outlive it.
     if (!object) return;
-    for (int i = 0; i < cameraCount; ++i) {
-        if (cameras[i] == object) {
-            std::copy(cameras + i + 1, cameras + cameraCount, cameras + i);
-            cameras[--cameraCount] = nullptr;
-            break;
-        }
-    }
-    for (int i = 0; i < deviceCount; ++i) {
-        if (devices[i] == object) {
-            std::copy(devices + i + 1, devices + deviceCount, devices + i);
-            devices[--deviceCount] = nullptr;
-            break;
-        }
-    }
+    m_objects.ForgetListed(object);
     if (g_KeyboardDevice == object) g_KeyboardDevice = nullptr;
     if (humanDromer == object) humanDromer = nullptr;
     if (humanSelection == object) humanSelection = nullptr;
 }
 
 bool Sceneman::ActivateObject(int id) {
-    EngineObject* object = GetObject(id);
-    if (!object) return false;
-    for (int i = 0; i < activeCount; ++i) {
-        if (activeList[i] == object) return false;
-    }
-    if (activeCount >= kObjectIdCount) return false;
-    int position = activeCount;
-    if (IsDeviceType(object->GetTypeCode())) {
-        position = 0;
-    } else if (object->GetTypeCode() == 1 && activeCount > 5) {
-        position = std::min(id + 1, static_cast<int>(activeCount));
-    }
-    std::copy_backward(activeList + position, activeList + activeCount, activeList + activeCount + 1);
-    activeList[position] = object;
-    ++activeCount;
-    return true;
+    return m_objects.Activate(id);
 }
 
 bool Sceneman::RemoveFromActiveList(int id) {
-    EngineObject* object = GetObject(id);
-    if (!object) return false;
-    for (int i = 0; i < activeCount; ++i) {
-        if (activeList[i] == object) {
-            std::copy(activeList + i + 1, activeList + activeCount, activeList + i);
-            activeList[--activeCount] = nullptr;
-            return true;
-        }
-    }
-    return false;
+    return m_objects.Deactivate(id);
 }
 
 void Sceneman::ReplaceObjectDefinition(int id, ObjectDef* def) {
@@ -295,42 +196,31 @@ void Sceneman::ReplaceObjectDefinition(int id, ObjectDef* def) {
 }
 
 bool Sceneman::SizeCameraDrawLists() {
-    if (totalComponentCount == sizedComponentCount) return false;
-    for (int i = 0; i < cameraCount; ++i) {
-        if (cameras[i]) cameras[i]->SizeDrawStack(totalComponentCount);
-    }
-    sizedComponentCount = totalComponentCount;
-    return true;
+    return m_objects.SizeCameraDrawLists();
 }
 
 EngineObject* Sceneman::GetObject(int id) const {
-    return id >= 0 && id < kObjectIdCount ? objects[id] : nullptr;
+    return m_objects.Get(id);
 }
 
 EngineObject* Sceneman::GetActive(int position) const {
-    return position >= 0 && position < activeCount ? activeList[position] : nullptr;
+    return m_objects.Active(position);
 }
 
 int Sceneman::GetTypeCount(int keyword) const {
-    if (keyword < 0 || keyword >= kObjectKeywordCount) return 0;
-    return nextId[keyword] - g_ObjectKeywords[keyword].firstId;
+    return m_objects.TypeCount(keyword);
 }
 
 int Sceneman::NextIdOf(int keyword) const {
-    return keyword >= 0 && keyword < kObjectKeywordCount ? nextId[keyword] : -1;
+    return m_objects.NextIdOf(keyword);
 }
 
 void Sceneman::TakeId(int keyword) {
-    if (keyword >= 0 && keyword < kObjectKeywordCount && nextId[keyword] < 255) ++nextId[keyword];
+    m_objects.TakeId(keyword);
 }
 
 void Sceneman::GiveBackId(int id) {
-    for (int k = 0; k < kObjectKeywordCount; ++k) {
-        if (id >= g_ObjectKeywords[k].firstId && id <= g_ObjectKeywords[k].lastId) {
-            if (nextId[k] > g_ObjectKeywords[k].firstId) --nextId[k];
-            return;
-        }
-    }
+    m_objects.GiveBackId(id);
 }
 
 void Sceneman::RemoveLoadedObject(int id) {
@@ -347,32 +237,23 @@ BoundBubble* Sceneman::GetColObjPtr(int16_t index) {
 }
 
 BoundBubble* Sceneman::PeekColObj(int16_t index) const {
-    return index >= 0 && index < kCollisionObjectCount ? colObjs[index] : nullptr;
+    return m_objects.PeekColObj(index);
 }
 
 void Sceneman::RegisterColObj(int16_t index, BoundBubble* bubble) {
-    if (index >= 0 && index < kCollisionObjectCount) colObjs[index] = bubble;
+    m_objects.RegisterColObj(index, bubble);
 }
 
 void Sceneman::ForgetColObj(int16_t index, const BoundBubble* bubble) {
-    if (index >= 0 && index < kCollisionObjectCount && colObjs[index] == bubble) colObjs[index] = nullptr;
+    m_objects.ForgetColObj(index, bubble);
 }
 
 bool Sceneman::PostSceneMessage(int target, int message, int value, int sender, int flag) {
-    if (messageCount >= kMaxQueuedMessages) return false;
-    msgIds[messageCount] = message;
-    msgTargets[messageCount] = target;
-    msgValues[messageCount] = value;
-    msgSenders[messageCount] = sender;
-    msgFlags[messageCount] = flag;
-    ++messageCount;
-    msgIds[messageCount] = kNoMessage;
-    return true;
+    return m_messages.Post(target, message, value, sender, flag);
 }
 
 void Sceneman::ClearMessagesToProcess() {
-    msgIds[0] = kNoMessage;
-    messageCount = 0;
+    m_messages.Clear();
 }
 
 void Sceneman::RunCommandRing(EngineObject& object) {
@@ -399,51 +280,52 @@ void Sceneman::RunCommandRing(EngineObject& object) {
 }
 
 void Sceneman::DispatchSceneMessages() {
-    for (int i = 0; i < activeCount; ++i) {
-        EngineObject* object = activeList[i];
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        EngineObject* object = m_objects.Active(i);
         if (object && object->GetInputSource()) RunCommandRing(*object);
     }
     // The count is read again on every pass, so messages posted while
     // delivering are delivered in this same pass, after all earlier ones.
-    for (int i = 0; i < messageCount; ++i) {
-        if (EngineObject* target = GetObject(msgTargets[i])) {
-            target->DeliverMessage(msgIds[i], msgValues[i], 0xFFFF, msgSenders[i], msgFlags[i]);
+    for (int i = 0; i < m_messages.Count(); ++i) {
+        const SceneMessage m = m_messages.At(i);
+        if (EngineObject* target = GetObject(m.target)) {
+            target->DeliverMessage(m.message, m.value, 0xFFFF, m.sender, m.flag);
         }
     }
 }
 
 void Sceneman::BroadcastSceneMessage(int message, int value, int sender) {
     const int32_t now = GetMatchTimeMs();
-    if (!stopTimeRemembered) {
-        rememberedStopTime = now;
-        stopTimeRemembered = true;
+    if (!m_stopTimeRemembered) {
+        m_rememberedStopTime = now;
+        m_stopTimeRemembered = true;
     }
     if (!(message == 91 && g_NoPeriodEnd)) {
-        for (int i = 0; i < activeCount; ++i) {
-            EngineObject* object = activeList[i];
+        for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+            EngineObject* object = m_objects.Active(i);
             if (object && object->GetId() != sender) object->PostMessageFrom(message, value, sender);
         }
     }
     if (message == 7) {
-        rememberedStopTime = now;
-        clockState = 0;
+        m_rememberedStopTime = now;
+        m_clockState = 0;
     } else if (message == 0) {
-        if (clockState == 0) {
-            clockStopTime = now;
-            periodStart += now - rememberedStopTime;
+        if (m_clockState == 0) {
+            m_clockStopTime = now;
+            m_periodStart += now - m_rememberedStopTime;
         }
-        clockState = 1;
+        m_clockState = 1;
     } else if (message == 91) {
-        rememberedStopTime = now;
-        periodStart = now;
-        clockStopTime = now;
-        clockState = 0;
+        m_rememberedStopTime = now;
+        m_periodStart = now;
+        m_clockStopTime = now;
+        m_clockState = 0;
     }
 }
 
 void Sceneman::CheckCollisionInteractors() {
-    for (int i = 0; i < activeCount; ++i) {
-        EngineObject* object = activeList[i];
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        EngineObject* object = m_objects.Active(i);
         PlanRuntime* plan = object ? object->GetPlanRuntime() : nullptr;
         if (!plan) continue;
         RunCollisionInteractors(plan->BehaviorCollInteractors());
@@ -470,16 +352,16 @@ void Sceneman::InitMatchClock() {
     tickRate2 = previousTickRate2 = 324.0f;
     tickTime = previousTickTime = kTimeScale / 18.0f;
     tickTime2 = previousTickTime2 = tickTime * tickTime;
-    for (float& s : stepSamples) s = tickTime * kStepSampleWeight;
-    matchTime = previousMatchTime = 0;
-    sampleIndex = 0;
-    period = 1;
-    periodStart = clockStopTime = GetMatchTimeMs();
-    clockState = -1;
+    for (float& s : m_stepSamples) s = tickTime * kStepSampleWeight;
+    m_matchTime = m_previousMatchTime = 0;
+    m_sampleIndex = 0;
+    m_period = 1;
+    m_periodStart = m_clockStopTime = GetMatchTimeMs();
+    m_clockState = -1;
 }
 
 int32_t Sceneman::GetMatchTimeMs() const {
-    return GetGameTimeMs() - totalPausedTime;
+    return GetGameTimeMs() - m_totalPausedTime;
 }
 
 void Sceneman::UpdateMatchClock() {
@@ -487,31 +369,32 @@ void Sceneman::UpdateMatchClock() {
     previousTickTime2 = tickTime2;
     previousTickRate = tickRate;
     previousTickRate2 = tickRate2;
-    previousMatchTime = matchTime;
-    matchTime = GetMatchTimeMs();
+    m_previousMatchTime = m_matchTime;
+    m_matchTime = GetMatchTimeMs();
     const float sample = kStepSampleWeight * 33.333332f * 0.001f;
-    tickTime = tickTime - stepSamples[sampleIndex] + sample;
+    tickTime = tickTime - m_stepSamples[m_sampleIndex] + sample;
     tickTime2 = tickTime * tickTime;
     tickRate = kTimeScale / tickTime;
     tickRate2 = tickRate * tickRate;
-    stepSamples[sampleIndex] = sample;
-    sampleIndex = static_cast<int16_t>((sampleIndex + 1) % 5);
+    m_stepSamples[m_sampleIndex] = sample;
+    m_sampleIndex = static_cast<int16_t>((m_sampleIndex + 1) % 5);
 }
 
 void Sceneman::MatchTick() {
-    for (int i = 0; i < activeCount; ++i) {
-        if (activeList[i]) activeList[i]->SetFlags(activeList[i]->GetFlags() & ~kFlagTransformUpdated);
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        if (EngineObject* object = m_objects.Active(i))
+            object->SetFlags(object->GetFlags() & ~kFlagTransformUpdated);
     }
-    if (matchState == 2) {
+    if (m_matchState == 2) {
         if (auto* camera = dynamic_cast<CameraObject*>(GetObject(9))) camera->ViewIt();
         return;
     }
-    if (matchState != 1) return;
+    if (m_matchState != 1) return;
     UpdateMatchClock();
     tickScale = 32.0f * tickTime2;
     // Objects may join or leave the list while they run; the count is read anew.
-    for (int i = 0; i < activeCount; ++i) {
-        if (EngineObject* object = activeList[i]) object->GetMotion()->Tick();
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        if (EngineObject* object = m_objects.Active(i)) object->GetMotion()->Tick();
     }
     CheckCollisionInteractors();
     DispatchSceneMessages();
@@ -520,6 +403,62 @@ void Sceneman::MatchTick() {
 
 bool Sceneman::SetDifficulty(int n) {
     if (n < 0 || n > 2) return false;
-    difficulty = n;
+    m_difficulty = n;
     return true;
+}
+
+// Configuration files.
+bool Sceneman::LoadConfigFile(const char* name) {
+    return m_config.LoadConfigFile(name);
+}
+bool Sceneman::ReadGameCfg(const char* name) {
+    return m_config.ReadGameCfg(name);
+}
+bool Sceneman::ReadObjectDefinitionFile(const char* name) {
+    return m_config.ReadObjectDefinitionFile(name);
+}
+bool Sceneman::LoadEnvironmentFile(const char* name) {
+    return m_config.LoadEnvironmentFile(name);
+}
+void Sceneman::UnloadEnvironment() {
+    m_config.UnloadEnvironment();
+}
+
+ObjectDef* Sceneman::GetArenaRokDefinition() const {
+    const EnvironmentRecord* environment = GetEnvironment();
+    return environment ? environment->rokDefinition.get() : nullptr;
+}
+
+ObjectDef* Sceneman::GetTeamRokDefinition(int n) const {
+    if (n < 0 || n > 3) return nullptr;
+    const TeamRecord* team = m_teams.Get(n % 2);
+    return team ? team->definitions[9].get() : nullptr;
+}
+
+// Teams.
+bool Sceneman::LoadHomeTeamFile(const char* path) {
+    return m_teams.LoadTeamFile(path, 0);
+}
+bool Sceneman::LoadAwayTeamFile(const char* path) {
+    return m_teams.LoadTeamFile(path, 1);
+}
+bool Sceneman::UnloadHomeTeam() {
+    return m_teams.UnloadTeam(0);
+}
+bool Sceneman::UnloadAwayTeam() {
+    return m_teams.UnloadTeam(1);
+}
+void Sceneman::RemoveTeamObjects(TeamRecord& record) {
+    m_teams.RemoveTeamObjects(record);
+}
+bool Sceneman::LoadTeams(int home, int away) {
+    return m_teams.LoadTeams(home, away);
+}
+
+bool Sceneman::SelectArena(int n) {
+    if (n == loadedArena) return true;
+    loadedArena = static_cast<int16_t>(n);
+    const TeamRecord* team = GetCatalog() ? GetCatalog()->Get(n) : nullptr;
+    if (!team) return true;
+    return LoadEnvironmentFile(team->environment);
 }

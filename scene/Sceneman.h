@@ -5,50 +5,14 @@
 #include "geometry/CollisionShape.h"
 #include "scene/BoundBubble.h"
 #include "scene/EngineObject.h"
+#include "scene/SceneConfigLoader.h"
+#include "scene/SceneMessageQueue.h"
+#include "scene/SceneObjectTable.h"
+#include "scene/SceneTeams.h"
 #include "scene/TeamFiles.h"
 
-class CameraObject;
-class ConfigFile;
 class CollInteractor;
 class CollisionShape;
-class InputDeviceObj;
-struct ObjectDef;
-
-// The type keywords of object definitions, in table order (31 of them), with
-// the type code the parser gives and the id range each one owns.
-constexpr int kObjectKeywordCount = 31;
-struct ObjectKeyword {
-    const char* keyword;
-    int32_t typeCode;
-    int32_t firstId;
-    int32_t lastId;
-};
-extern const ObjectKeyword g_ObjectKeywords[kObjectKeywordCount];
-const char* const* ObjectKeywordNames();
-
-// Keyword indices that other code refers to by number.
-enum ObjectKeywordIndex {
-    kKeywordNull = 0,
-    kKeywordDromer = 1,
-    kKeywordRok = 2,
-    kKeywordRamp = 4,
-    kKeywordRedRandomizer = 14,
-    kKeywordArmory = 21,
-    kKeywordMine = 27,
-    kKeywordSwarf = 28,
-    kKeywordBodyPart = 30,
-};
-
-constexpr int kMaxQueuedMessages = 1023;
-constexpr int kMaxEnvironmentObjects = 100;
-
-// The arena loaded from an .ENV file: its objects and its rok definition.
-struct EnvironmentRecord {
-    const CollisionShape* surface = &g_ArenaEllipsoid;
-    int32_t objectIds[kMaxEnvironmentObjects] = {};
-    int32_t objectCount = 0;
-    std::unique_ptr<ObjectDef> rokDefinition;
-};
 
 // Whether the fixed plans are selected (on by default).
 extern bool g_FixedPlans;
@@ -56,7 +20,9 @@ bool FixedPlansEnabled();
 // A developer toggle that keeps periods from ending.
 extern bool g_NoPeriodEnd;
 
-// The scene manager and match object: it owns every object of a match.
+// The scene manager and match object: it owns every object of a match. Its
+// work is shared with an object table, a message queue, a configuration
+// loader and the teams; the match clock is its own.
 class Sceneman {
 public:
     Sceneman();
@@ -80,10 +46,12 @@ public:
     int GetMineCount() const { return GetTypeCount(kKeywordMine); }
     int GetSwarfCount() const { return GetTypeCount(kKeywordSwarf); }
     int GetArmoryCount() const { return GetTypeCount(kKeywordArmory); }
-    int GetObjectCount() const { return objectCount; }
-    int GetActiveCount() const { return activeCount; }
+    int GetObjectCount() const { return m_objects.Count(); }
+    int GetActiveCount() const { return m_objects.ActiveCount(); }
     EngineObject* GetActive(int position) const;
-    uint16_t GetTotalComponentCount() const { return totalComponentCount; }
+    uint16_t GetTotalComponentCount() const { return m_objects.TotalComponentCount(); }
+    // The id of an object the scene holds, or -1.
+    int FindObjectId(const EngineObject* object) const { return m_objects.FindId(object); }
 
     // Id hand-out: the next id of a keyword, or -1 past its range.
     int NextIdOf(int keyword) const;
@@ -105,7 +73,7 @@ public:
     void ClearMessagesToProcess();
     void DispatchSceneMessages();
     void BroadcastSceneMessage(int message, int value, int sender);
-    int GetQueuedMessageCount() const { return messageCount; }
+    int GetQueuedMessageCount() const { return m_messages.Count(); }
     void CheckCollisionInteractors();
     void RunCollisionInteractors(CollInteractor* list);
 
@@ -114,11 +82,11 @@ public:
     void InitMatchClock();
     void UpdateMatchClock();
     int32_t GetMatchTimeMs() const;
-    uint16_t GetMatchState() const { return matchState; }
-    void SetMatchState(uint16_t state) { matchState = state; }
-    int32_t GetClockState() const { return clockState; }
-    int32_t GetPeriodStart() const { return periodStart; }
-    int32_t GetClockStopTime() const { return clockStopTime; }
+    uint16_t GetMatchState() const { return m_matchState; }
+    void SetMatchState(uint16_t state) { m_matchState = state; }
+    int32_t GetClockState() const { return m_clockState; }
+    int32_t GetPeriodStart() const { return m_periodStart; }
+    int32_t GetClockStopTime() const { return m_clockStopTime; }
 
     // Configuration files.
     bool LoadConfigFile(const char* name);
@@ -126,9 +94,9 @@ public:
     bool ReadObjectDefinitionFile(const char* name);
     bool LoadEnvironmentFile(const char* name);
     void UnloadEnvironment();
-    const EnvironmentRecord* GetEnvironment() const { return environment.get(); }
+    const EnvironmentRecord* GetEnvironment() const { return m_config.GetEnvironment(); }
     const CollisionShape* GetEnvironmentSurface() const {
-        return environment ? environment->surface : nullptr;
+        return GetEnvironment() ? GetEnvironment()->surface : nullptr;
     }
     ObjectDef* GetArenaRokDefinition() const;
     ObjectDef* GetTeamRokDefinition(int n) const;
@@ -141,16 +109,16 @@ public:
     void RemoveTeamObjects(TeamRecord& record);
     bool LoadTeams(int home, int away);
     bool SelectArena(int n);
-    TeamRecord* GetHomeTeam() const { return homeTeam.get(); }
-    TeamRecord* GetAwayTeam() const { return awayTeam.get(); }
-    const TeamCatalog* GetCatalog() const { return catalog.get(); }
-    int GetDifficulty() const { return difficulty; }
-    int GetBrutality() const { return brutality; }
-    int GetPeriodLength() const { return periodLength; }
-    int GetAttackMode() const { return attackMode; }
-    int GetTeammateMode() const { return teammateMode; }
+    TeamRecord* GetHomeTeam() const { return m_teams.Get(0); }
+    TeamRecord* GetAwayTeam() const { return m_teams.Get(1); }
+    const TeamCatalog* GetCatalog() const { return m_teams.GetCatalog(); }
+    int GetDifficulty() const { return m_difficulty; }
+    int GetBrutality() const { return m_brutality; }
+    int GetPeriodLength() const { return m_periodLength; }
+    int GetAttackMode() const { return m_attackMode; }
+    int GetTeammateMode() const { return m_teammateMode; }
     bool SetDifficulty(int n);
-    void SetTeamsStale(bool stale) { teamsStale = stale ? 1 : 0; }
+    void SetTeamsStale(bool stale) { m_teams.SetStale(stale); }
 
     // The tick-time values that motion code scales by.
     float tickRate = 0.0f, previousTickRate = 0.0f;
@@ -167,61 +135,36 @@ public:
     int16_t loadedArena = 1;
 
 private:
-    int16_t objectCount = 0;
-    int16_t activeCount = 0;
-    uint16_t totalComponentCount = 0;
-    uint16_t sizedComponentCount = 0;
-    EngineObject* objects[kObjectIdCount] = {};
-    EngineObject* activeList[kObjectIdCount] = {};
-    std::unique_ptr<EngineObject> owned[kObjectIdCount];
-    CameraObject* cameras[4] = {};
-    InputDeviceObj* devices[2] = {};
-    int16_t deviceCount = 0;
-    int16_t cameraCount = 0;
-    uint8_t nextId[kObjectKeywordCount] = {};
-    BoundBubble* colObjs[kCollisionObjectCount] = {};
-    uint16_t matchState = 0;
+    SceneObjectTable m_objects;
+    SceneMessageQueue m_messages;
+    SceneConfigLoader m_config{*this};
+    SceneTeams m_teams{*this};
+    uint16_t m_matchState = 0;
 
-    int32_t messageCount = 0;
-    int32_t msgIds[kMaxQueuedMessages + 1] = {};
-    int32_t msgTargets[kMaxQueuedMessages + 1] = {};
-    int32_t msgValues[kMaxQueuedMessages + 1] = {};
-    int32_t msgSenders[kMaxQueuedMessages + 1] = {};
-    int32_t msgFlags[kMaxQueuedMessages + 1] = {};
+    float m_stepSamples[5] = {};
+    int32_t m_matchTime = 0, m_previousMatchTime = 0;
+    int16_t m_sampleIndex = 0;
+    int16_t m_period = 1;
+    int32_t m_periodStart = 0;
+    int32_t m_clockStopTime = 0;
+    int32_t m_clockState = -1;
+    int32_t m_rememberedStopTime = 0;
+    bool m_stopTimeRemembered = false;
+    int32_t m_totalPausedTime = 0;
 
-    float stepSamples[5] = {};
-    int32_t matchTime = 0, previousMatchTime = 0;
-    int16_t sampleIndex = 0;
-    int16_t period = 1;
-    int32_t periodStart = 0;
-    int32_t clockStopTime = 0;
-    int32_t clockState = -1;
-    int32_t rememberedStopTime = 0;
-    bool stopTimeRemembered = false;
-    int32_t totalPausedTime = 0;
-
-    int32_t homeScore = -1;
-    int32_t awayScore = -1;
-    int32_t difficulty = 0;
-    int32_t brutality = 0;
-    int32_t screenSize = -1;
-    int32_t periodLength = 0;
-    int32_t attackMode = 0;
-    int32_t teammateMode = 0;
-    uint8_t awardFlags[6] = {};
-    int32_t teamsStale = 0;
-    std::unique_ptr<TeamRecord> homeTeam;
-    std::unique_ptr<TeamRecord> awayTeam;
-    std::unique_ptr<EnvironmentRecord> environment;
-    std::unique_ptr<TeamCatalog> catalog;
+    int32_t m_homeScore = -1;
+    int32_t m_awayScore = -1;
+    int32_t m_difficulty = 0;
+    int32_t m_brutality = 0;
+    int32_t m_screenSize = -1;
+    int32_t m_periodLength = 0;
+    int32_t m_attackMode = 0;
+    int32_t m_teammateMode = 0;
+    uint8_t m_awardFlags[6] = {};
 
     void RunCommandRing(EngineObject& object);
     // Drops every list entry that points at an object about to be destroyed.
     void ForgetObject(EngineObject* object);
-    // Creates the object of a definition read from a file; an id outside the
-    // object table is refused naming the file.
-    EngineObject* CreateFromFile(ConfigFile& file, ObjectDef* def, int id);
-    bool LoadTeamFile(const char* path, int side);
 };
 
 // The one scene manager, kept in the singleton table.

@@ -1,12 +1,11 @@
 #include "scene/TeamFiles.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "app/core/AppContext.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 
@@ -44,7 +43,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
     while (file.ReadLine(line)) {
         const char* pos = nullptr;
         if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
-        if (strcasecmp(token, "DefineTeam") != 0) continue;
+        if (!EqualsNoCase(token, "DefineTeam")) continue;
         auto record = std::make_unique<TeamRecord>();
         bool haveName = false;
         while (pos) {
@@ -54,7 +53,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
             if (!after) break;
             const HeaderKey* known = nullptr;
             for (const HeaderKey& k : kHeaderKeys) {
-                if (strcasecmp(token, k.key) == 0) known = &k;
+                if (EqualsNoCase(token, k.key)) known = &k;
             }
             if (!known) break;
             char value[kConfigTokenSize];
@@ -164,74 +163,4 @@ TeamCatalog::TeamCatalog() {
 
 const TeamRecord* TeamCatalog::Get(int n) const {
     return n >= 0 && n < static_cast<int>(m_teams.size()) ? m_teams[n].get() : nullptr;
-}
-
-bool Sceneman::LoadTeamFile(const char* path, int side) {
-    std::unique_ptr<TeamRecord> record = ReadTeamDefinitionFile(path, side);
-    if (!record) return false;
-    std::unique_ptr<TeamRecord>& slot = side ? awayTeam : homeTeam;
-    // The objects of the record being replaced went with their ids: the new
-    // ones registered into the same slots.
-    slot = std::move(record);
-    return true;
-}
-
-bool Sceneman::LoadHomeTeamFile(const char* path) {
-    return LoadTeamFile(path, 0);
-}
-bool Sceneman::LoadAwayTeamFile(const char* path) {
-    return LoadTeamFile(path, 1);
-}
-
-void Sceneman::RemoveTeamObjects(TeamRecord& record) {
-    for (EngineObject*& object : record.objects) {
-        if (!object) continue;
-        // The record does not own its objects: look the object up rather than
-        // trust a pointer that another file may have replaced in the meantime.
-        for (int id = 0; id < kObjectIdCount; ++id) {
-            if (objects[id] == object) {
-                RemoveLoadedObject(id);
-                break;
-            }
-        }
-        object = nullptr;
-    }
-}
-
-bool Sceneman::UnloadHomeTeam() {
-    if (!homeTeam) return false;
-    RemoveTeamObjects(*homeTeam);
-    homeTeam.reset();
-    return true;
-}
-
-bool Sceneman::UnloadAwayTeam() {
-    if (!awayTeam) return false;
-    RemoveTeamObjects(*awayTeam);
-    awayTeam.reset();
-    return true;
-}
-
-bool Sceneman::LoadTeams(int home, int away) {
-    if (!catalog || !catalog->Get(home) || !catalog->Get(away)) return false;
-    if (home != loadedHomeTeam || teamsStale) UnloadHomeTeam();
-    if (away != loadedAwayTeam || teamsStale) UnloadAwayTeam();
-    if (!homeTeam) {
-        loadedHomeTeam = static_cast<int16_t>(home);
-        LoadHomeTeamFile(catalog->Get(home)->fileName);
-    }
-    if (!awayTeam) {
-        loadedAwayTeam = static_cast<int16_t>(away);
-        LoadAwayTeamFile(catalog->Get(away)->fileName);
-    }
-    teamsStale = 0;
-    return true;
-}
-
-bool Sceneman::SelectArena(int n) {
-    if (n == loadedArena) return true;
-    loadedArena = static_cast<int16_t>(n);
-    const TeamRecord* team = catalog ? catalog->Get(n) : nullptr;
-    if (!team) return true;
-    return LoadEnvironmentFile(team->environment);
 }

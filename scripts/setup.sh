@@ -2,9 +2,14 @@
 # Installs everything the build and the tests need on a fresh Debian 12 machine.
 # Idempotent: when everything is in place it only checks and returns.
 # Built dependencies live in a cache outside the clone, keyed by name and version.
+# TORVANE_DEPS_CACHE moves the cache; CMake reads the same variable with the
+# same default (cmake/Dependencies.cmake).
 set -euo pipefail
 
 CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
+# The Dear ImGui release the project is tested with. Debian's archive keeps only
+# its newest releases, so when this one is gone the newest from 1.92.0 is taken.
+IMGUI_TESTED="1.92.2b"
 DEPS="$CACHE_ROOT/deps"
 APTDIR="$CACHE_ROOT/apt"
 mkdir -p "$DEPS" "$APTDIR"
@@ -25,12 +30,14 @@ DEB_PACKAGES=(
   mesa-vulkan-drivers vulkan-tools glslang-tools spirv-tools xvfb xauth xdotool imagemagick
 )
 
-# 1. Debian 12 packages.
+# 1. Debian 12 packages, asked of dpkg in one query.
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  if [ "$status" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${DEB_PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${DEB_PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   log "installing Debian packages: ${missing[*]}"
@@ -77,8 +84,14 @@ private_apt() {
   fi
 }
 
+src_versions() { # suite pkg -> every source version, oldest first
+  apt-cache "${APT_OPTS[@]}" showsrc "$2" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V
+}
 src_version() { # suite pkg -> newest source version
-  apt-cache "${APT_OPTS[@]}" showsrc "$2" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1
+  src_versions "$1" "$2" | tail -1
+}
+upstream() { # Debian version -> upstream version
+  local up=${1%%-*}; up=${up#*:}; echo "${up%%+*}"
 }
 bin_version() {
   apt-cache "${APT_OPTS[@]}" show "$2" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1
@@ -94,8 +107,14 @@ fetch_source() { # pkg work
   (cd "$2" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack $1 source"
 }
 
-# Fast path: a stamp file for each dependency names the version that is in place.
+# Fast path: a stamp file marks each dependency folder that was finished; a
+# folder without one (an interrupted set-up) is never used.
 have_stamp() { ls "$DEPS"/"$1"-*/.done >/dev/null 2>&1; }
+finished_dir() { # name -> the newest finished folder of it
+  local stamp
+  stamp=$(ls -d "$DEPS"/"$1"-*/.done 2>/dev/null | sort -V | tail -1)
+  if [ -n "$stamp" ]; then dirname "$stamp"; fi
+}
 
 # 3. SDL3 from Debian 13's source package.
 if ! have_stamp sdl3; then
@@ -118,18 +137,38 @@ if ! have_stamp sdl3; then
   rm -rf "$work"
 fi
 
-# 4. Dear ImGui sources from Debian testing (compiled by the project itself).
-if ! have_stamp imgui; then
-  private_apt forky
-  v=$(src_version forky imgui)
-  if [ -z "$v" ]; then private_apt sid; v=$(src_version sid imgui); fi
-  [ -n "$v" ] || die "source package imgui not found in forky or sid"
-  up=${v%%-*}; up=${up#*:}; up=${up%%+*}
+# 4. Dear ImGui sources from Debian testing (compiled by the project itself):
+#    the tested release when the cache or the archive has it.
+imgui_dir=""
+if [ -f "$DEPS/imgui-$IMGUI_TESTED/.done" ]; then
+  imgui_dir="$DEPS/imgui-$IMGUI_TESTED"
+elif have_stamp imgui; then
+  imgui_dir=$(finished_dir imgui)
+else
+  pick=""
+  for suite in forky sid; do
+    private_apt "$suite"
+    while read -r v; do
+      if [ "$(upstream "$v")" = "$IMGUI_TESTED" ]; then pick="$v"; fi
+    done < <(src_versions "$suite" imgui)
+    if [ -n "$pick" ]; then break; fi
+  done
+  if [ -z "$pick" ]; then
+    for suite in forky sid; do
+      private_apt "$suite"
+      pick=$(src_version "$suite" imgui)
+      if [ -n "$pick" ]; then break; fi
+    done
+    [ -n "$pick" ] || die "source package imgui not found in forky or sid"
+    log "Dear ImGui $IMGUI_TESTED is no longer in the archive; taking $(upstream "$pick")"
+  fi
+  private_apt "$suite"
+  up=$(upstream "$pick")
   ver_ge "$up" 1.92.0 || die "imgui $up is older than 1.92.0"
   prefix="$DEPS/imgui-$up"
   work="$CACHE_ROOT/build/imgui-$up"
-  log "fetching Dear ImGui $up"
-  fetch_source imgui "$work"
+  log "fetching Dear ImGui $up from $suite"
+  fetch_source "imgui=$pick" "$work"
   mkdir -p "$prefix/backends"
   cp "$work"/src/*.h "$work"/src/*.cpp "$prefix/"
   for b in imgui_impl_sdl3 imgui_impl_sdlrenderer3 imgui_impl_sdlgpu3; do
@@ -139,6 +178,7 @@ if ! have_stamp imgui; then
   [ -f "$prefix/backends/imgui_impl_sdl3.cpp" ] || die "imgui source lacks the SDL3 backend"
   touch "$prefix/.done"
   rm -rf "$work"
+  imgui_dir="$prefix"
 fi
 
 # 5. miniaudio, header only, from Debian 13's binary package.
@@ -162,13 +202,16 @@ if ! have_stamp miniaudio; then
   rm -rf "$work"
 fi
 
-# Print the prefixes for CMake.
-sdl=$(ls -d "$DEPS"/sdl3-*/ | sort -V | tail -1)
-im=$(ls -d "$DEPS"/imgui-*/ | sort -V | tail -1)
-ma=$(ls -d "$DEPS"/miniaudio-*/ | sort -V | tail -1)
-cat >"$CACHE_ROOT/deps.cmake" <<EOT
-set(YRRA_SDL3_PREFIX "${sdl%/}" CACHE PATH "")
-set(YRRA_IMGUI_DIR "${im%/}" CACHE PATH "")
-set(YRRA_MINIAUDIO_DIR "${ma%/}/include" CACHE PATH "")
+# Write the prefixes for CMake: finished folders only.
+sdl=$(finished_dir sdl3)
+ma=$(finished_dir miniaudio)
+[ -n "$sdl" ] && [ -n "$imgui_dir" ] && [ -n "$ma" ] || die "a dependency folder is not finished"
+cat >"$CACHE_ROOT/deps.cmake.tmp" <<EOT
+set(YRRA_SDL3_PREFIX "$sdl" CACHE PATH "" FORCE)
+set(YRRA_IMGUI_DIR "$imgui_dir" CACHE PATH "" FORCE)
+set(YRRA_MINIAUDIO_DIR "$ma/include" CACHE PATH "" FORCE)
 EOT
-log "dependencies ready ($CACHE_ROOT/deps.cmake)"
+mv "$CACHE_ROOT/deps.cmake.tmp" "$CACHE_ROOT/deps.cmake"
+imgui_note=""
+[ "${imgui_dir##*/imgui-}" = "$IMGUI_TESTED" ] || imgui_note=" (tested with $IMGUI_TESTED)"
+log "SDL ${sdl##*/sdl3-}, Dear ImGui ${imgui_dir##*/imgui-}$imgui_note, miniaudio ${ma##*/miniaudio-} ready ($CACHE_ROOT)"

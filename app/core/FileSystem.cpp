@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/core/PathString.h"
@@ -18,14 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-InstallPathWarningSink& WarningSink() {
-    static InstallPathWarningSink sink;
-    return sink;
-}
+InstallPathWarningSink g_WarningSink = nullptr;
 
 void Warn(const std::string& message) {
-    if (WarningSink()) {
-        WarningSink()(message);
+    if (g_WarningSink) {
+        g_WarningSink(message.c_str());
     } else {
         SDL_Log("%s", message.c_str());
     }
@@ -34,10 +32,6 @@ void Warn(const std::string& message) {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::path(path), ec);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The names in folder that equal name without regard to ASCII case, sorted.
@@ -54,14 +48,6 @@ std::vector<std::string> CaseBlindMatches(const std::string& folder, const std::
 }
 
 }  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -153,8 +139,8 @@ std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
     return "cannot be read";
 }
 
-void SetInstallPathWarningSink(InstallPathWarningSink sink) {
-    WarningSink() = std::move(sink);
+InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink) {
+    return std::exchange(g_WarningSink, sink);
 }
 
 std::string ResolveInstallPath(const std::string& forwardSlashPath) {

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/CaseBlind.h"
 
 // The one place where paths into the installation are matched whatever the case
 // of their names. The original data and the program spell the same files
@@ -41,10 +42,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uin
 // a file", "is larger than 64 MiB" and so on. Empty for kOk.
 std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes);
 
-// Equality without regard to ASCII letter case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 // Receives the warning about two names in one folder that differ only in case.
-// The default writes it to SDL's log; an empty function restores the default.
-using InstallPathWarningSink = std::function<void(const std::string& message)>;
-void SetInstallPathWarningSink(InstallPathWarningSink sink);
+// The default writes it to SDL's log. Returns the sink it replaces; null
+// restores the default.
+using InstallPathWarningSink = void (*)(const char* message);
+InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink);

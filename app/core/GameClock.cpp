@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/core/AppContext.h"
 
@@ -22,12 +23,25 @@ int64_t RealSteadyNs() {
         .count();
 }
 
+SteadyClockFn g_SteadyClockSource = nullptr;
+PreciseSleepFn g_PreciseSleep = nullptr;
+SystemTimeFn g_SystemTimeSource = nullptr;
+GameFrameFn g_GameFrameCallback = nullptr;
+
 }  // namespace
 
-std::function<int64_t()> g_SteadyClockSource;
-std::function<void(int64_t)> g_PreciseSleep;
-std::function<int64_t()> g_SystemTimeSource;
-std::function<void()> g_GameFrameCallback;
+SteadyClockFn SetSteadyClockSource(SteadyClockFn source) {
+    return std::exchange(g_SteadyClockSource, source);
+}
+PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep) {
+    return std::exchange(g_PreciseSleep, sleep);
+}
+SystemTimeFn SetSystemTimeSource(SystemTimeFn source) {
+    return std::exchange(g_SystemTimeSource, source);
+}
+GameFrameFn SetGameFrameCallback(GameFrameFn frame) {
+    return std::exchange(g_GameFrameCallback, frame);
+}
 
 int64_t g_ProgramStartTime = RealSteadyNs();
 bool g_FixedClockEnabled = false;

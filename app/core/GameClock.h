@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 // Steady-clock nanoseconds when the program was loaded: the zero of the game clock.
 extern int64_t g_ProgramStartTime;
@@ -58,13 +57,18 @@ extern char g_FpsText[100];
 // The last rate as a whole number of frames a second.
 extern int32_t g_LastFrameRate;
 
-// Replaceable for tests and for the layers above; an empty function means the
-// real thing. The steady clock gives nanoseconds, the system time units of
-// 100 ns since 1 January 1970, and the sleep waits the given nanoseconds.
-extern std::function<int64_t()> g_SteadyClockSource;
-extern std::function<void(int64_t)> g_PreciseSleep;
-extern std::function<int64_t()> g_SystemTimeSource;
-// One game frame, run twice by FpsCounter::Start; the scene plugs it in.
-extern std::function<void()> g_GameFrameCallback;
+// Replaceable for tests and for the layers above. Each setter returns the
+// function it replaces; null means the real thing. The steady clock gives
+// nanoseconds, the system time units of 100 ns since 1 January 1970, and the
+// sleep waits the given nanoseconds.
+using SteadyClockFn = int64_t (*)();
+using PreciseSleepFn = void (*)(int64_t nanoseconds);
+using SystemTimeFn = int64_t (*)();
+SteadyClockFn SetSteadyClockSource(SteadyClockFn source);
+PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep);
+SystemTimeFn SetSystemTimeSource(SystemTimeFn source);
+// One game frame, run twice by FpsCounter::Start; the scene plugs it in (none: nothing runs).
+using GameFrameFn = void (*)();
+GameFrameFn SetGameFrameCallback(GameFrameFn frame);
 
 int64_t ReadSteadyClockNs();

@@ -1,15 +1,14 @@
 #include "app/core/TextTokens.h"
 
-#include <SDL3/SDL_stdinc.h>
-
 #include <cstring>
 
 #include "app/core/FileStream.h"
+#include "base/CaseBlind.h"
 
 int FindKeyword(const char* word, const char* const* table, uint16_t count) {
     if (word == nullptr || table == nullptr) return -1;
     for (int i = 0; i < count; ++i) {
-        if (table[i] != nullptr && SDL_strcasecmp(word, table[i]) == 0) return i;
+        if (table[i] != nullptr && EqualsNoCase(word, table[i])) return i;
     }
     return -1;
 }

@@ -22,6 +22,7 @@
 #include "devtools/DebugOverlay.h"
 #include "geometry/GeometryReport.h"
 #include "frontend/Screen.h"
+#include "geometry/GeometryReport.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 
@@ -46,8 +47,7 @@ constexpr int kBoxError = 2;
 
 bool StartApplication(const std::string& line) {
     g_CommandLine = line;
-    std::set_new_handler(OnOutOfMemory);
-    SetGeometryFatalHandler([](const char* textOrId) { g_AppContext.ReportErrorText(textOrId); });
+    InstallFatalHandlers();
 
     // The fixed texts are for missing files; a file that is there but cannot
     // be used gets a message that names it and says why.
@@ -122,6 +122,11 @@ void OnOutOfMemory() {
     // Reporting allocates a little; a second failure must not come back here.
     std::set_new_handler(nullptr);
     g_AppContext.ReportError("Out of memory: the memory pool of operator new is empty.");
+}
+
+void InstallFatalHandlers() {
+    std::set_new_handler(OnOutOfMemory);
+    SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
 }
 
 void ShutdownOnClose() {

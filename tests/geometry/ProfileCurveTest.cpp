@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/ProfileCurve.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                               2},
                     ShapeCase{"ellipse", &ProfileCurve::SetEllipse, 3.0f, UpperArc, LowerArc, 0.0f, -2, 0},
                     ShapeCase{"lower", &ProfileCurve::SetLowerArcs, 3.0f, LowerArc, LowerArc, 0.0f, 0, 2}),
-    [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+    testsupport::NameFrom<&ShapeCase::name>());
 
 TEST(ProfileCurve, SetCosineShapesOnlyTheCurrentSegment) {
     ProfileCurve curve;

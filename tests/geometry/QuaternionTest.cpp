@@ -6,6 +6,7 @@
 #include "geometry/Quaternion.h"
 #include "geometry/SlerpSegment.h"
 #include "geometry/TransformObject.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"combined", Combined()}, RoundTrip{"halfZ", HalfTurn(0, 0, 1)},
                     RoundTrip{"halfY", HalfTurn(0, 1, 0)}, RoundTrip{"halfDiagonal", HalfTurn(1, 1, 0)},
                     RoundTrip{"halfOblique2", HalfTurn(-3, 1, 0.5f)}),
-    [](const testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
+    testsupport::NameFrom<&RoundTrip::name>());
 
 TEST(Quaternion, MatrixFromQuatWritesOnlyTheRotation) {
     TransformObject t;

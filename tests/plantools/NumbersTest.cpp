@@ -111,15 +111,4 @@ TEST(CharacterClasses, Ascii) {
     EXPECT_EQ(ortex::cc::hex_digit_value('F'), 15);
 }
 
-TEST(Iequals, FoldsOnlyAsciiLetters) {
-    EXPECT_EQ(ortex::iequals("enumIDs.h", "ENUMIDS.H"), 0);
-    EXPECT_EQ(ortex::iequals("a", "B"), -1);
-    EXPECT_EQ(ortex::iequals("B", "a"), 1);
-    EXPECT_EQ(ortex::iequals("_", "a"), -1);  // '_' (95) against 'a' (97)
-    EXPECT_EQ(ortex::iequals("ab", "a"), 1);
-    EXPECT_EQ(ortex::iequals("", ""), 0);
-    EXPECT_EQ(ortex::iequals("\xC4", "\xE4"), -1);  // not folded, compared unsigned
-    EXPECT_EQ(ortex::iequals(std::string("Sndfiles.lst"), "SndFiles.LST"), 0);
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "plantools/keywords.h"
 #include "plantools/pbn.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/PlanWords.h"
 
 namespace {
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 4 * 0x40000001 wraps to 4 in 32 bits; the check must not let it through.
         PbnCase{"count near 2^32", PbnImage(0x40000001, {7}), false, 0, "Misread binary plan (short file)"},
         PbnCase{"count 2^32 - 1", PbnImage(0xFFFFFFFF, {7, 8}), false, 0,
-                "Misread binary plan (short file)"}));
+                "Misread binary plan (short file)"}),
+    testsupport::NameFrom<&PbnCase::label>());
 
 TEST(ReadPbn, WordsAreLittleEndian) {
     const std::vector<uint8_t> image = {2, 0, 0, 0, 0xFF, 0xEF, 0xCD, 0xAB, 0x00, 0x00, 0xFF, 0xFF};
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "", 2},
         NodesCase{"statement after failure keeps earlier",
                   PlanWords().Statement(ids::SET_TRACE, 0).Statement(ids::SET_DEBUG, 1).words, false, kEnds,
-                  1}));
+                  1}),
+    testsupport::NameFrom<&NodesCase::label>());
 
 TEST(ReadPlanNodes, CountWordKeepsBit15) {
     PlanTree tree;

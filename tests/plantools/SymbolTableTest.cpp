@@ -6,6 +6,7 @@
 #include "plantools/SymbolTable.h"
 #include "plantools/Symbols1996.h"
 #include "tests/plantools/SymbolRecords.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleInstall.h"
 #include "tools/writers/TempDir.h"
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"id_TXT_Only", 1, "InfoText"},
                   {"id_TXT_Next", 2, "InfoText"},
                   {"id_TXT_", 3, "InfoText"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::NameFrom<&FillCase::name>());
 
 TEST(SymbolTable, HeaderFailures) {
     Filled f = Fill("enum A { X, X };");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plantools/vocabulary.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "B",
                    {{"Y", 0}}},
         HeaderCase{"comment ends a name", "enum A/**/{ X };", true, "", "A", {{"X", 0}}},
-        HeaderCase{"odd byte", "enum A { \xC3 };", false, "unexpected '\xC3' in enum A", "", {}}));
+        HeaderCase{"odd byte", "enum A { \xC3 };", false, "unexpected '\xC3' in enum A", "", {}}),
+    testsupport::NameFrom<&HeaderCase::label>());
 
 TEST(ParseHeader, AnonymousCounterRestartsEachCall) {
     Vocabulary v;

@@ -10,6 +10,7 @@
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/ParamName.h"
 
 using namespace scenetest;
 using writers::ObjectBlock;
@@ -108,20 +109,23 @@ TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKeywords, KeywordIdTest,
-    ::testing::Values(
-        KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1}, KeywordIds{"Ramp", 12, 13},
-        KeywordIds{"NGoal", 7, -1}, KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
-        KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1}, KeywordIds{"Turnstile", 33, 34},
-        KeywordIds{"Multiplier", 27, 28}, KeywordIds{"LaserHurdle", 46, 47},
-        KeywordIds{"GreenRandomizer", 72, 73}, KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
-        KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41}, KeywordIds{"Hurdle", 66, 67},
-        KeywordIds{"FastLane", 56, 57}, KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
-        KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88}, KeywordIds{"Joystick", 89, 90},
-        KeywordIds{"Mouse", 91, -1}, KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
-        KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
-    [](const ::testing::TestParamInfo<KeywordIds>& info) { return std::string(info.param.keyword); });
+INSTANTIATE_TEST_SUITE_P(AllKeywords, KeywordIdTest,
+                         ::testing::Values(KeywordIds{"Rok", 6, -1}, KeywordIds{"Drome", 10, -1},
+                                           KeywordIds{"Ramp", 12, 13}, KeywordIds{"NGoal", 7, -1},
+                                           KeywordIds{"SGoal", 8, -1}, KeywordIds{"MainCamera", 9, -1},
+                                           KeywordIds{"HeadCam", 25, -1}, KeywordIds{"StartGun", 26, -1},
+                                           KeywordIds{"Turnstile", 33, 34}, KeywordIds{"Multiplier", 27, 28},
+                                           KeywordIds{"LaserHurdle", 46, 47},
+                                           KeywordIds{"GreenRandomizer", 72, 73},
+                                           KeywordIds{"RedRandomizer", 80, 81}, KeywordIds{"God", 23, -1},
+                                           KeywordIds{"SoundMan", 24, -1}, KeywordIds{"LimboPole", 40, 41},
+                                           KeywordIds{"Hurdle", 66, 67}, KeywordIds{"FastLane", 56, 57},
+                                           KeywordIds{"Explosion", 60, 61}, KeywordIds{"Armory", 52, 53},
+                                           KeywordIds{"Keyboard", 86, -1}, KeywordIds{"Gamepad", 87, 88},
+                                           KeywordIds{"Joystick", 89, 90}, KeywordIds{"Mouse", 91, -1},
+                                           KeywordIds{"SlowLane", 58, 59}, KeywordIds{"Mine", 54, -1},
+                                           KeywordIds{"Swarf", 55, -1}, KeywordIds{"Coach", 92, 93}),
+                         testsupport::NameFrom<&KeywordIds::keyword>());
 
 // The keyword indices that code names must point at those keywords.
 TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
@@ -134,6 +138,54 @@ TEST(ObjectKeywords, NamedIndicesNameTheirKeywords) {
                          Row{kKeywordArmory, "Armory"}, Row{kKeywordMine, "Mine"},
                          Row{kKeywordSwarf, "Swarf"}, Row{kKeywordBodyPart, "BodyPart"}}) {
         EXPECT_STREQ(g_ObjectKeywords[r.index].keyword, r.keyword) << r.index;
+    }
+}
+
+// Every bubble type against the collision-object id it gives an object of its range.
+TEST(BubbleSlots, EachTypeGivesItsCollisionObjectId) {
+    struct Row {
+        int16_t type;
+        int object;
+        int16_t colId;
+    };
+    const Row rows[] = {
+        {0, 3, 44},
+        {1, 2, 6},
+        {2, 2, 8},
+        {3, 2, 7},
+        {4, 13, 30},
+        {5, 6, 27},
+        {6, 7, 21},
+        {6, 8, 25},
+        {7, 8, 22},
+        {8, 7, 19},
+        {9, 8, 24},
+        {10, 9, 28},
+        {11, 25, 48},
+        {12, 28, 50},
+        {13, 34, 56},
+        {14, 26, 47},
+        {15, 47, 69},
+        {16, 53, 75},
+        {17, 41, 63},
+        {18, 57, 79},
+        {19, 61, 83},
+        {20, 67, 89},
+        {21, 73, 96},
+        {22, 81, 104},
+        {23, 59, 81},
+        {24, 54, 76},
+        {25, 55, 77},
+        {26, 101, 116},
+        // Objects without an id of their own keep no slot.
+        {1, kNoObject, kCollisionObjectCount},
+        {6, kNoObject, kCollisionObjectCount},
+    };
+    for (const Row& r : rows) {
+        BubbleDef record;
+        record.id = r.type;
+        EXPECT_TRUE(SetUpGameObjectAssignment(r.object, record));
+        EXPECT_EQ(record.id, r.colId) << "type " << r.type << " object " << r.object;
     }
 }
 
@@ -407,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Away team definition error in file BAD.TEM!"},
         Refusal{"ArenaWithTooManyOfAKind", "BAD.ENV", kEightRamps.c_str(), 2,
                 "Error: Too many Ramp objects!"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+    testsupport::NameFrom<&Refusal::label>());
 
 TEST_F(ConfigTest, MissingTeamFileIsFatal) {
     Sceneman& scene = MakeEmptyScene();

@@ -19,20 +19,17 @@
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
 namespace scenetest {
 
-// Thrown by the replaced end-of-process hook so that a fatal report returns to the test.
-struct ProcessEnded {
-    int code;
-};
+using testsupport::ProcessEnded;
 
 inline std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
+    return testsupport::ReporterCapture::Shown();
 }
 
 // One delivered message, as a handler saw it.
@@ -127,12 +124,7 @@ inline ObjectDef NullDef(const std::string& name, int typeCode) {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shown().clear();
         Deliveries().clear();
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_exit = g_AppContext.exitCallback;
-        g_AppContext.exitCallback = nullptr;
         m_dataFolder = g_AppContext.dataFolder;
         dataDir = tmp.Path() / "Data";
         std::filesystem::create_directories(dataDir);
@@ -148,9 +140,6 @@ protected:
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
         g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
         g_AppContext.modelFolder = m_modelFolder;
-        g_AppContext.SetMessageSink(m_sink);
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.exitCallback = m_exit;
         g_AppContext.dataFolder = m_dataFolder;
         g_FixedClockEnabled = false;
         g_FixedPlans = true;
@@ -188,21 +177,14 @@ protected:
 
     // Runs f, which must end in a fatal report; gives the report's text.
     static std::string FatalOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ProcessEnded&) {
-            return Shown().empty() ? std::string("(nothing shown)") : Shown().back();
-        }
-        return "(no fatal error)";
+        return testsupport::ReporterCapture::FatalOf(f);
     }
 
     writers::TempDir tmp;
     std::filesystem::path dataDir;
 
 private:
-    AppContext::ShowMessageFn m_sink{};
-    AppContext::EndProcessFn m_end{};
-    void (*m_exit)() = nullptr;
+    testsupport::ReporterCapture m_reporters;
     PathString m_dataFolder;
     PathString m_modelFolder;
 };

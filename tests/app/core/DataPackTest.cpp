@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/DataPack.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -157,12 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          z.bytes.resize(z.centralOffsets[1] + 20);
                                          z.bytes.insert(z.bytes.end(), end.begin(), end.end());
                                      }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&DamagedDirectory::what>());
 
 struct DamagedEntry {
     const char* what;
@@ -243,12 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ZipImage& z) { z.bytes[z.localOffsets[0]] = 'Q'; }},
         DamagedEntry{"local extra field runs past the end", Entry(0, Bytes("abcd"), 4),
                      [](ZipImage& z) { PutLe16(z.bytes, z.localOffsets[0] + 28, 0xFFFF); }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&DamagedEntry::what>());
 
 TEST(DataPack, SizesComeFromTheCentralDirectory) {
     // Entries written with a trailing data descriptor carry zero sizes in

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/FileStream.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ThreeHundred", k300 + "\nnext", {k300.substr(0, 256), k300.substr(256), "next"}, ""},
         LineCase{"ExactlyFull", k256 + "\r\nnext", {k256}, "next"},
         LineCase{"ExactlyFullAtEnd", k256, {k256}, ""}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    testsupport::NameFrom<&LineCase::name>());
 
 TEST(FileStream, OpenModes) {
     writers::TempDir dir;

@@ -12,7 +12,8 @@ namespace {
 class InstallPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetInstallPathWarningSink([this](const std::string& message) { warnings.push_back(message); });
+        warnings.clear();
+        SetInstallPathWarningSink([](const char* message) { warnings.emplace_back(message); });
         writers::WriteFileText(dir.Path() / "Data/AnimData/AnimAssm.txt", "a");
         writers::WriteFileText(dir.Path() / "Data/enumIDs.h", "b");
         writers::WriteFileText(dir.Path() / "Data/Sounds/crowd.WAV", "c");
@@ -22,7 +23,7 @@ protected:
     std::string Root() const { return dir.Str() + "/"; }
 
     writers::TempDir dir;
-    std::vector<std::string> warnings;
+    static inline std::vector<std::string> warnings;
 };
 
 TEST_F(InstallPathTest, FindsNamesWhateverTheirCase) {

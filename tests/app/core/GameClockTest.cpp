@@ -14,24 +14,27 @@ constexpr int64_t kMs = 1000000;
 class FakeClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_SteadyClockSource = [this] {
+        now = 5'000'000'000;
+        readStep = 0;
+        sleeps.clear();
+        SetSteadyClockSource([] {
             now += readStep;
             return now;
-        };
-        g_PreciseSleep = [this](int64_t ns) {
+        });
+        SetPreciseSleep([](int64_t ns) {
             sleeps.push_back(ns);
             now += ns;
-        };
+        });
         savedStart = g_ProgramStartTime;
         g_ProgramStartTime = now;
         g_FramePacerTarget = 0;
         g_FixedClockEnabled = false;
     }
     void TearDown() override {
-        g_SteadyClockSource = nullptr;
-        g_PreciseSleep = nullptr;
-        g_SystemTimeSource = nullptr;
-        g_GameFrameCallback = nullptr;
+        SetSteadyClockSource(nullptr);
+        SetPreciseSleep(nullptr);
+        SetSystemTimeSource(nullptr);
+        SetGameFrameCallback(nullptr);
         g_ProgramStartTime = savedStart;
         g_FramePacerTarget = 0;
         g_FixedClockEnabled = false;
@@ -39,10 +42,11 @@ protected:
         g_FpsCounter = FpsCounter();
     }
 
-    int64_t now = 5'000'000'000;
-    int64_t readStep = 0;
+    // The hooks are plain functions: the clock they move lives here.
+    static inline int64_t now = 0;
+    static inline int64_t readStep = 0;
+    static inline std::vector<int64_t> sleeps;
     int64_t savedStart = 0;
-    std::vector<int64_t> sleeps;
 };
 
 TEST_F(FakeClockTest, GameTimeRunsFromLoadUnlessFixed) {
@@ -122,13 +126,15 @@ TEST_F(FakeClockTest, WallClockSplitsSecondsAndMilliseconds) {
     };
     for (const Case& c : {Case{12345678, 1, 234}, Case{9999, 0, 0}, Case{10000, 0, 1},
                           Case{17'600'000'009'999'999LL, 1'760'000'000, 999}}) {
-        g_SystemTimeSource = [&] { return c.ticks; };
+        static int64_t ticks;
+        ticks = c.ticks;
+        SetSystemTimeSource([] { return ticks; });
         WallClockTime t = GetWallClockTime();
         EXPECT_EQ(t.seconds, c.seconds);
         EXPECT_EQ(t.milliseconds, c.milliseconds);
         EXPECT_EQ(t.reserved, 0);
     }
-    g_SystemTimeSource = nullptr;
+    SetSystemTimeSource(nullptr);
     WallClockTime real = GetWallClockTime();
     EXPECT_GT(real.seconds, 1'600'000'000);
     EXPECT_LT(real.milliseconds, 1000);
@@ -198,8 +204,9 @@ TEST_F(FakeClockTest, CounterWithoutDrawnFramesGivesNoRate) {
 
 TEST_F(FakeClockTest, StartMeasuresRunsTwoFramesAndTurnsCountingOff) {
     readStep = 1000;  // every clock reading costs 1 us
-    int frames = 0;
-    g_GameFrameCallback = [&] { ++frames; };
+    static int frames;
+    frames = 0;
+    SetGameFrameCallback([] { ++frames; });
     FpsCounter& fps = g_FpsCounter;
     fps = FpsCounter();
     fps.Start();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/GameText.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -235,12 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CacheCase{"lone 8-bit byte takes two more", "1=caf\xE9 ok\n", 1, "caf?k"},
                     CacheCase{"sequence cut short by the end", "1=x\xC3", 1, "x\x03"},
                     CacheCase{"empty text", "1=\n", 1, ""}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&CacheCase::what>());
 
 TEST(GameTextTable, RingOfCutCopies) {
     ParseGameTexts("1=first\n2=second\n3=" + std::string(300, 'x') + "\n");

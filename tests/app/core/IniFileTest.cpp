@@ -13,6 +13,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
 #include "app/core/IniFile.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -70,12 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "PeriodLength", 2147483647},
         IniRead{"missing section", "[Misc]\nInstallLevel=1\n", "Options", "Difficulty", 99},
         IniRead{"empty file", "", "Options", "Difficulty", 99}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&IniRead::what>());
 
 struct IniWrite {
     const char* what;
@@ -116,12 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IniWrite{"comments kept, behind the header", "; settings\n[Options]\n\n; end\n",
                              "; settings\r\n[Options]\r\n\r\n; end\r\nDifficulty=2\r\n"},
                     IniWrite{"header only", "[Options]", "[Options]\r\nDifficulty=2\r\n"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&IniWrite::what>());
 
 TEST(IniFile, TrimAndCompare) {
     EXPECT_EQ(TrimBlanks(" \t\r a b \r\t "), "a b");

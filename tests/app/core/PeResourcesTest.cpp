@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/core/PeResources.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -140,12 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PeImageLayout& p) { PutLe16(p.bytes, FirstLanguageDirectory(p) + 14, 4096); }},
         DamagedPe{"section raw offset past the end",
                   [](PeImageLayout& p) { PutLe32(p.bytes, p.sectionHeader + 20, 0x7FFFFFF0u); }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    testsupport::NameFrom<&DamagedPe::what>());
 
 TEST(PeResources, HeaderMayStartWithAnything) {
     auto img = SampleExe(false).Build();

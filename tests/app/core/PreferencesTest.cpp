@@ -6,6 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Preferences.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -14,11 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessEnded {
-    int code;
-};
-
-std::vector<std::string> g_shown;
+using testsupport::ReporterCapture;
 
 void ResetKeyConfigGlobals() {
     g_KeyConfigPath = PathString("Data\\DftKeybd.cfg");
@@ -36,32 +33,20 @@ class Preferences : public testing::Test {
 protected:
     void SetUp() override {
         ResetKeyConfigGlobals();
-        g_shown.clear();
         m_oldCwd = fs::current_path();
         fs::current_path(m_dir.Path());
         fs::create_directories(m_dir.Path() / "Data");
         g_AppContext.dataFolder = PathString((m_dir.Str() + "/Data\\").c_str());
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { g_shown.emplace_back(m); });
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_exit = g_AppContext.exitCallback;
-        g_AppContext.exitCallback = nullptr;
     }
     void TearDown() override {
         fs::current_path(m_oldCwd);
         g_AppContext.dataFolder.Clear();
-        g_AppContext.SetMessageSink(m_sink);
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.exitCallback = m_exit;
         ResetKeyConfigGlobals();
     }
     // Reads and returns the message of the fatal error it ended with, or "".
     std::string ReadEndingFatally(const char* name) {
-        try {
-            ReadPreferences(name);
-        } catch (const ProcessEnded&) {
-            return g_shown.empty() ? "?" : g_shown.back();
-        }
-        return "";
+        const std::string report = ReporterCapture::FatalOf([name] { ReadPreferences(name); });
+        return report == "(no fatal error)" ? "" : report;
     }
     void ReadConfig(const KeyConfigSample& sample) {
         WriteKeyConfig(m_dir.Path() / "key.cfg", sample);
@@ -70,9 +55,7 @@ protected:
 
     TempDir m_dir;
     fs::path m_oldCwd;
-    AppContext::ShowMessageFn m_sink{};
-    AppContext::EndProcessFn m_end{};
-    void (*m_exit)() = nullptr;
+    ReporterCapture m_reporters;
 };
 
 void ExpectStartValues(int fromVector = 0) {
@@ -194,14 +177,14 @@ TEST_F(Preferences, PrefsNamesTheKeyConfiguration) {
     EXPECT_TRUE(ReadPreferences("Prefs.txt"));
     EXPECT_STREQ(g_KeyConfigPath.c_str(), "data\\mykeys.CFG");
     EXPECT_EQ(g_PhysicsTuning[2], 4.0f);
-    EXPECT_TRUE(g_shown.empty());
+    EXPECT_TRUE(ReporterCapture::Shown().empty());
 }
 
 TEST_F(Preferences, MissingPrefsUsesTheDefaultName) {
     WriteKeyConfig(m_dir.Path() / "Data" / "DftKeybd.cfg", KeyConfigSample());
     EXPECT_EQ(ReadEndingFatally("Prefs.txt"), "");
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0],
+    ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
+    EXPECT_EQ(ReporterCapture::Shown()[0],
               "Preferences file \"" + m_dir.Str() + "/Data\\Prefs.txt\" is missing or cannot be opened.");
     EXPECT_STREQ(g_KeyConfigPath.c_str(), "Data\\DftKeybd.cfg");
     EXPECT_TRUE(g_TuningV2Flag);

@@ -6,6 +6,7 @@
 
 #include "app/core/FileStream.h"
 #include "app/core/TextTokens.h"
+#include "tests/support/ParamName.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"OneTooLong", "abcde fg", nullptr, " ", 5, false, nullptr, -2},
                       TokenCase{"OneTooLongAtEnd", "abcde", nullptr, " ", 5, false, nullptr, -1},
                       TokenCase{"StartCharBegins", "x = [abc] y", "[", "]", 32, true, "[abc", 8}),
-    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+    testsupport::NameFrom<&TokenCase::name>());
 
 TEST(TextTokens, FindKeyword) {
     const char* table[] = {"Environment", "HomeTeam", "AwayTeam", "hometeam"};
@@ -138,6 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
                      257,
                      {{256, std::string(256, 'x')}, {4, "next"}, {-1, ""}}},
         TextLineCase{"CutAtEndOfFile", "abcdefgh", 4, {{3, "abc"}, {-1, ""}}}),
-    [](const ::testing::TestParamInfo<TextLineCase>& info) { return std::string(info.param.name); });
+    testsupport::NameFrom<&TextLineCase::name>());
 
 }  // namespace

@@ -12,24 +12,17 @@
 #include "frontend/LobbyScreen.h"
 #include "frontend/MatchInfoUIScreen.h"
 #include "frontend/SaveLoadUIScreen.h"
+#include "tests/support/ReporterCapture.h"
 
 namespace {
 
-struct ProcessEnded {
-    int code;
-};
+using testsupport::ReporterCapture;
 
 class FrontEndStatesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0;
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { s_shown = m; });
-    }
+    void SetUp() override { g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0; }
     void TearDown() override {
         DestroyCurrentScreen();
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.SetMessageSink(m_sink);
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
     }
@@ -48,9 +41,7 @@ protected:
         return screen ? screen->returnState : -1;
     }
 
-    static inline std::string s_shown;
-    AppContext::EndProcessFn m_end{};
-    AppContext::ShowMessageFn m_sink{};
+    ReporterCapture m_reporters;
 };
 
 TEST_F(FrontEndStatesTest, EveryStateBuildsItsScreenOrNone) {
@@ -97,14 +88,8 @@ TEST_F(FrontEndStatesTest, EveryStateBuildsItsScreenOrNone) {
 TEST_F(FrontEndStatesTest, StateTenIsAFatalError) {
     Enter(3);
     g_AppContext.appState = 10;
-    int code = -1;
-    try {
-        SwitchFrontEndScreen();
-    } catch (const ProcessEnded& e) {
-        code = e.code;
-    }
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(s_shown, "Invalid state detected: GameClipsViewer\n");
+    EXPECT_EQ(ReporterCapture::EndCode([] { SwitchFrontEndScreen(); }), 1);
+    EXPECT_EQ(ReporterCapture::Last(), "Invalid state detected: GameClipsViewer\n");
     EXPECT_EQ(Current(), nullptr);  // the old screen went first
 }
 

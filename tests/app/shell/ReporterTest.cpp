@@ -4,64 +4,46 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "tests/support/ReporterCapture.h"
 
 namespace {
 
-struct ProcessEnded {
-    int code;
-};
+using testsupport::ProcessEnded;
+using testsupport::ReporterCapture;
 
-std::vector<std::string> g_shown;
 int g_exitCalls = 0;
 
 // Puts the reporters into a state a test can observe and restores them after.
 class ReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_shown.clear();
         g_exitCalls = 0;
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { g_shown.emplace_back(m); });
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_exit = g_AppContext.exitCallback;
         m_ready = g_AppContext.windowReady;
-        g_AppContext.exitCallback = nullptr;
     }
     void TearDown() override {
-        g_AppContext.SetMessageSink(m_sink);
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.exitCallback = m_exit;
         g_AppContext.windowReady = m_ready;
         SetBatchMode(false);
     }
-    static int EndCode(void (*report)()) {
-        try {
-            report();
-        } catch (const ProcessEnded& e) {
-            return e.code;
-        }
-        return -1;
-    }
+    static int EndCode(void (*report)()) { return ReporterCapture::EndCode(report); }
 
 private:
-    AppContext::ShowMessageFn m_sink{};
-    AppContext::EndProcessFn m_end{};
-    void (*m_exit)() = nullptr;
+    ReporterCapture m_reporters;
     bool m_ready = false;
 };
 
 TEST_F(ReporterTest, MessageIsFormattedShownAndReturned) {
     const char* text = g_AppContext.ReportMessage("Model file %s could not be opened!", "rok.wbm");
     EXPECT_STREQ(text, "Model file rok.wbm could not be opened!");
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0], "Model file rok.wbm could not be opened!");
-    EXPECT_EQ(std::string(g_AppContext.messageBuffer.c_str()), g_shown[0]);
+    ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
+    EXPECT_EQ(ReporterCapture::Shown()[0], "Model file rok.wbm could not be opened!");
+    EXPECT_EQ(std::string(g_AppContext.messageBuffer.c_str()), ReporterCapture::Shown()[0]);
 }
 
 TEST_F(ReporterTest, FatalErrorExitCodes) {
     // Before the window is bound there is no exit callback: the process ends with 1.
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("Error: Too many %s objects!", "Rok"); }), 1);
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0], "Error: Too many Rok objects!");
+    ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
+    EXPECT_EQ(ReporterCapture::Shown()[0], "Error: Too many Rok objects!");
 
     SetBatchMode(true);
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("x"); }), 3);
@@ -86,8 +68,8 @@ TEST_F(ReporterTest, BatchModePrintsErrorLinesOnStandardOutput) {
 
 TEST_F(ReporterTest, TextsAreNeverUsedAsFormats) {
     EXPECT_EQ(EndCode([] { g_AppContext.ReportErrorText("100%s sure %n"); }), 1);
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0], "100%s sure %n");
+    ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
+    EXPECT_EQ(ReporterCapture::Shown()[0], "100%s sure %n");
 }
 
 TEST_F(ReporterTest, BindWindowStoresFlagAndCallsInit) {

@@ -9,46 +9,34 @@
 #include "app/core/GameText.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
+#include "geometry/GeometryReport.h"
+#include "tests/support/ReporterCapture.h"
 
 namespace {
 
-struct ProcessEnded {
-    int code;
-};
+using testsupport::ProcessEnded;
+using testsupport::ReporterCapture;
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        s_shown.clear();
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { s_shown = m; });
-        g_AppContext.exitCallback = nullptr;
-    }
+    void SetUp() override {}
     void TearDown() override {
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.SetMessageSink(m_sink);
         g_AppContext.exitCallback = nullptr;
         g_AppContext.windowReady = false;
         std::set_new_handler(nullptr);
+        SetGeometryFatalHandler(nullptr);
     }
     template <class F>
     static int EndCode(F f) {
-        try {
-            f();
-        } catch (const ProcessEnded& e) {
-            return e.code;
-        }
-        return -1;
+        return ReporterCapture::EndCode(f);
     }
-    static inline std::string s_shown;
-    AppContext::EndProcessFn m_end{};
-    AppContext::ShowMessageFn m_sink{};
+    ReporterCapture m_reporters;
 };
 
 TEST_F(StartupTest, WithoutAWindowInitAppEndsThroughTheExitCallback) {
     int code = EndCode([] { g_AppContext.BindWindow(false, InitApp, [] { throw ProcessEnded{0}; }); });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(s_shown, "InitApp - Null window handle.");
+    EXPECT_EQ(ReporterCapture::Last(), "InitApp - Null window handle.");
 }
 
 TEST_F(StartupTest, WithAWindowInitAppSetsTheLight) {
@@ -62,8 +50,15 @@ TEST_F(StartupTest, WithAWindowInitAppSetsTheLight) {
 TEST_F(StartupTest, OutOfMemoryIsReportedOnceAndIsFatal) {
     std::set_new_handler(OnOutOfMemory);
     EXPECT_EQ(EndCode([] { OnOutOfMemory(); }), 1);
-    EXPECT_NE(s_shown.find("memory pool"), std::string::npos) << s_shown;
+    EXPECT_NE(ReporterCapture::Last().find("memory pool"), std::string::npos) << ReporterCapture::Last();
     EXPECT_EQ(std::get_new_handler(), nullptr);  // a failure while reporting does not come back
+}
+
+TEST_F(StartupTest, GeometryFatalErrorsReachTheFatalReporter) {
+    InstallFatalHandlers();
+    EXPECT_EQ(std::get_new_handler(), &OnOutOfMemory);
+    EXPECT_EQ(EndCode([] { ReportGeometryFatal("0 denom in %s\n"); }), 1);
+    EXPECT_EQ(ReporterCapture::Last(), "0 denom in %s\n");  // shown as it is, never used as a format
 }
 
 TEST_F(StartupTest, DataFoldersHangOffTheProgramFolder) {
@@ -91,8 +86,8 @@ namespace {
 TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     int64_t nowMs = 0;
     static int64_t* clock = &nowMs;
-    g_SteadyClockSource = [] { return g_ProgramStartTime + *clock * 1000000; };
-    g_PreciseSleep = [](int64_t) {};
+    SetSteadyClockSource([] { return g_ProgramStartTime + *clock * 1000000; });
+    SetPreciseSleep([](int64_t) {});
     g_FramePacerTarget = 0;
 
     g_SplashIndex = 0;
@@ -114,8 +109,8 @@ TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     EXPECT_EQ(g_SplashIndex, 0);
     EXPECT_FALSE(UpdateSplash());
 
-    g_SteadyClockSource = nullptr;
-    g_PreciseSleep = nullptr;
+    SetSteadyClockSource(nullptr);
+    SetPreciseSleep(nullptr);
     g_FramePacerTarget = 0;
 }
 

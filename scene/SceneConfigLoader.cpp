@@ -1,26 +1,25 @@
-// The scene manager's side of the configuration files: game.cfg, the object
-// definition files and the arena (.ENV) files.
-#include <strings.h>
+#include "scene/SceneConfigLoader.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/TextTokens.h"
+#include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
 #include "scene/Sceneman.h"
 
-EngineObject* Sceneman::CreateFromFile(ConfigFile& file, ObjectDef* def, int id) {
+EngineObject* SceneConfigLoader::CreateFromFile(ConfigFile& file, ObjectDef* def, int id) {
     if (id < 0 || id >= kObjectIdCount) {
         g_AppContext.ReportError("Game Config file error: object %s has no valid id (%d) in %s!",
                                  def ? def->name.c_str() : "", id, file.Name().c_str());
     }
-    return CreateSceneObject(def, id);
+    return m_scene.CreateSceneObject(def, id);
 }
 
-bool Sceneman::LoadConfigFile(const char* name) {
-    if (name && strcasecmp(name, "game.cfg") == 0) return ReadGameCfg(name);
+bool SceneConfigLoader::LoadConfigFile(const char* name) {
+    if (name && EqualsNoCase(name, "game.cfg")) return ReadGameCfg(name);
     return ReadObjectDefinitionFile(name);
 }
 
-bool Sceneman::ReadGameCfg(const char* name) {
+bool SceneConfigLoader::ReadGameCfg(const char* name) {
     ConfigFile file;
     if (!file.Open(name)) {
         ReportSdlError();
@@ -45,15 +44,15 @@ bool Sceneman::ReadGameCfg(const char* name) {
         if (k == 0) {
             if (!LoadEnvironmentFile(value)) return false;
         } else if (k == 1) {
-            LoadHomeTeamFile(value);
+            m_scene.LoadHomeTeamFile(value);
         } else {
-            LoadAwayTeamFile(value);
+            m_scene.LoadAwayTeamFile(value);
         }
     }
     return true;
 }
 
-bool Sceneman::ReadObjectDefinitionFile(const char* name) {
+bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name) {
     ConfigFile file;
     if (!file.Open(name)) {
         ReportSdlError();
@@ -71,9 +70,9 @@ bool Sceneman::ReadObjectDefinitionFile(const char* name) {
     return true;
 }
 
-bool Sceneman::LoadEnvironmentFile(const char* name) {
+bool SceneConfigLoader::LoadEnvironmentFile(const char* name) {
     UnloadEnvironment();
-    environment = std::make_unique<EnvironmentRecord>();
+    m_environment = std::make_unique<EnvironmentRecord>();
     ConfigFile file;
     if (!file.Open(name)) {
         ReportSdlError();
@@ -83,28 +82,28 @@ bool Sceneman::LoadEnvironmentFile(const char* name) {
         int id = kNoObject;
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
         if (!def) break;
-        if (environment->objectCount >= kMaxEnvironmentObjects) {
+        if (m_environment->objectCount >= kMaxEnvironmentObjects) {
             g_AppContext.ReportError("Too many objects in .ENV file");
         }
         CreateFromFile(file, def.get(), id);
-        environment->objectIds[environment->objectCount++] = id;
-        if (id == 6) environment->rokDefinition = std::move(def);
+        m_environment->objectIds[m_environment->objectCount++] = id;
+        if (id == 6) m_environment->rokDefinition = std::move(def);
     }
     return true;
 }
 
-void Sceneman::UnloadEnvironment() {
-    if (!environment) return;
-    for (int i = environment->objectCount - 1; i >= 0; --i) RemoveLoadedObject(environment->objectIds[i]);
-    environment.reset();
+void SceneConfigLoader::UnloadEnvironment() {
+    if (!m_environment) return;
+    for (int i = m_environment->objectCount - 1; i >= 0; --i) {
+        m_scene.RemoveLoadedObject(m_environment->objectIds[i]);
+    }
+    m_environment.reset();
 }
 
-ObjectDef* Sceneman::GetArenaRokDefinition() const {
-    return environment ? environment->rokDefinition.get() : nullptr;
+void SceneConfigLoader::ResetEnvironment() {
+    m_environment = std::make_unique<EnvironmentRecord>();
 }
 
-ObjectDef* Sceneman::GetTeamRokDefinition(int n) const {
-    if (n < 0 || n > 3) return nullptr;
-    const TeamRecord* team = (n % 2 == 0) ? homeTeam.get() : awayTeam.get();
-    return team ? team->definitions[9].get() : nullptr;
+void SceneConfigLoader::ReleaseEnvironment() {
+    m_environment.reset();
 }
