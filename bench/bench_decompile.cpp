@@ -32,12 +32,15 @@ struct Fixture {
         for (int b = 0; words.size() < 30000; ++b) {
             source += "DECLARE_BEHAVIOR 2 id_BEH_Chase \"B" + std::to_string(b) + "\"\n";
             source += "SET_MESSAGE_INTERACTOR 2 id_MSG_Hello CHANGE_TO_BEHAVIOR 1 \"B0\"\n";
-            source += "DECIDE_BY_AMONG 3 id_DEC_Near DO_ACTION 2 id_ACT_Kick id_PRN_Ball DO_ACTION 3 id_ACT_Stop 1.5 "
-                      "-2.25\n";
+            source +=
+                "DECIDE_BY_AMONG 3 id_DEC_Near DO_ACTION 2 id_ACT_Kick id_PRN_Ball DO_ACTION 3 id_ACT_Stop "
+                "1.5 "
+                "-2.25\n";
             for (int k = 0; k < 6; ++k) source += "DO_ACTION 3 id_ACT_Kick 0.75 " + std::to_string(k) + "\n";
             if (b % 50 == 49) {
                 ortex::cc::CompileOptions options;
-                const ortex::cc::CompileResult result = ortex::cc::compile(source + "END_PLAN\n", symbols, options);
+                const ortex::cc::CompileResult result =
+                    ortex::cc::compile(source + "END_PLAN\n", symbols, options);
                 words = result.words;
             }
         }
@@ -67,7 +70,8 @@ void BM_DecompileAndRecompile30kWords(benchmark::State& state) {
     options.verify_symbols = &f.symbols;
     std::string text, error;
     for (auto _ : state) {
-        if (!ortex::tools::decompile(f.words, f.table, options, text, &error)) state.SkipWithError(error.c_str());
+        if (!ortex::tools::decompile(f.words, f.table, options, text, &error))
+            state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["words"] = static_cast<double>(f.words.size());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/CaseBlind.h"
 #include "plantools/Decompile.h"
 #include "plantools/keywords.h"
 #include "plantools/numbers.h"
@@ -199,7 +200,7 @@ std::string free_symbol_name(const DecompileState& state, const std::string& bas
         if (state.symbols.find_symbol(candidate) != nullptr) continue;
         bool listed = false;
         if (messages != nullptr) {
-            for (const std::string& m : *messages) listed = listed || iequals(m, candidate) == 0;
+            for (const std::string& m : *messages) listed = listed || CompareNoCase(m, candidate) == 0;
         }
         if (!listed) return candidate;
     }
@@ -221,7 +222,7 @@ int32_t message_index_in_object(const DecompileState& state, const std::string& 
     const std::vector<std::string>* messages = object_messages(state, state.current_object);
     if (messages == nullptr) return -1;
     for (size_t i = 0; i < messages->size(); ++i) {
-        if (iequals((*messages)[i], name) == 0) return static_cast<int32_t>(i);
+        if (CompareNoCase((*messages)[i], name) == 0) return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -263,7 +264,7 @@ std::vector<int32_t> messages_per_type(const DecompileState& state, const std::s
         int32_t id = -1;
         if (!wanted.empty()) {
             for (size_t i = 0; i < type.message_names.size(); ++i) {
-                if (iequals(type.message_names[i], wanted) == 0) {
+                if (CompareNoCase(type.message_names[i], wanted) == 0) {
                     id = static_cast<int32_t>(i) + 4;
                     break;
                 }
@@ -295,8 +296,8 @@ std::string broadcast_message_name(const DecompileState& state, const std::vecto
 
 bool is_send_message_symbol(const DecompileState& state, const std::string& name) {
     const cc::SymbolRecord* record = state.symbols.find_symbol(name);
-    return record != nullptr && (iequals(record->name, "id_ACF_SendMessage") == 0 ||
-                                 iequals(record->name, "id_ACF_SendMsgImmediate") == 0);
+    return record != nullptr && (CompareNoCase(record->name, "id_ACF_SendMessage") == 0 ||
+                                 CompareNoCase(record->name, "id_ACF_SendMsgImmediate") == 0);
 }
 
 void track_token(DecompileState& state, const std::string& token) {

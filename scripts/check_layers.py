@@ -5,8 +5,9 @@ CMakeLists links a library of a layer above it.
 The layers, lowest first; each may use only what stands below it:
   1. base/                          header-level pieces that depend on nothing
   2. plantools/, geometry/          standard library only / maths
-  3. app/core/, then app/audio/     file layer, texts, pack, ini, clock, context; audio
-  4. behaviours/base/, plans/base/  the bases the scene calls through
+  3. app/core/, then app/audio/     file layer, texts, pack, ini, clock, context; audio;
+     then geometry/models/          models, materials and component instances
+  4. behaviours/base/, plans/base/  the bases the scene calls through (one layer)
   5. scene/, then behaviours/, then plans/
   6. render/, then frontend/, then devtools/
   7. app/shell/                     main, start-up, window, events, main loop
@@ -26,8 +27,11 @@ LAYERS = [
     ("geometry", "yrra_geometry", ["base"]),
     ("app/core", "yrra_core", ["base", "plantools", "geometry"]),
     ("app/audio", "yrra_audio", ["base", "plantools", "geometry", "app/core"]),
-    ("behaviours/base", "yrra_behaviour_base", ["base", "plantools", "geometry", "app/core", "app/audio"]),
-    ("plans/base", "yrra_plan_base", ["base", "plantools", "geometry", "app/core", "app/audio", "behaviours/base"]),
+    ("geometry/models", "yrra_models", ["base", "plantools", "geometry", "app/core", "app/audio"]),
+    # The two bases form one layer: a behaviour releases the interactors it armed.
+    ("behaviours/base", "yrra_behaviour_base",
+     ["base", "plantools", "geometry", "app/core", "app/audio", "geometry/models", "plans/base"]),
+    ("plans/base", "yrra_plan_base", ["<behaviours/base", "behaviours/base"]),
     ("scene", "yrra_scene", ["<plans/base", "plans/base"]),
     ("behaviours", "yrra_behaviours", ["<scene", "scene"]),
     ("plans", "yrra_plans", ["<behaviours", "behaviours"]),

@@ -20,7 +20,6 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
-#include "geometry/GeometryReport.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryReport.h"
 #include "render/Graphics.h"

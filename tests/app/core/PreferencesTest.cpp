@@ -227,8 +227,8 @@ TEST_F(Preferences, PrefsThatIsNoFileIsReportedAndTheDefaultUsed) {
     WriteKeyConfig(m_dir.Path() / "Data" / "DftKeybd.cfg", KeyConfigSample{});
     fs::create_directories(m_dir.Path() / "Data" / "Prefs.txt");
     EXPECT_TRUE(ReadPreferences("Prefs.txt"));
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0],
+    ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
+    EXPECT_EQ(ReporterCapture::Shown()[0],
               "Preferences file \"" + m_dir.Str() +
                   "/Data\\Prefs.txt\" is a folder, not a file; the default key configuration is used.");
     EXPECT_STREQ(g_KeyConfigPath.c_str(), "Data\\DftKeybd.cfg");
