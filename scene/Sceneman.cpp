@@ -15,6 +15,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
 #include "scene/GamePools.h"
+#include "scene/GauntletLadder.h"
 #include "scene/ObjectDef.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
@@ -97,6 +98,8 @@ Sceneman::Sceneman() {
     attackMode = ReadIniInt("Options", "AttackMode", 0);
     teammateMode = ReadIniInt("Options", "TeammateMode", 0);
     catalog = std::make_unique<TeamCatalog>();
+    ladder = std::make_unique<GauntletLadder>(8, 2);
+    ReadGauntletFile(*ladder, "gauntlet.cfg");
 }
 
 Sceneman::~Sceneman() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@ class CameraObject;
 class ConfigFile;
 class CollInteractor;
 class CollisionShape;
+class GauntletLadder;
 class InputDeviceObj;
 struct ObjectDef;
 
@@ -151,6 +153,12 @@ public:
     int GetTeammateMode() const { return teammateMode; }
     bool SetDifficulty(int n);
     void SetTeamsStale(bool stale) { teamsStale = stale ? 1 : 0; }
+    GauntletLadder* GetLadder() const { return ladder.get(); }
+    void ClearAwardFlags() { std::fill(std::begin(awardFlags), std::end(awardFlags), uint8_t(0)); }
+    void SetAwardFlag(int n, int value) {
+        if (n >= 0 && n < 6) awardFlags[n] = static_cast<uint8_t>(value);
+    }
+    int GetAwardFlag(int n) const { return n >= 0 && n < 6 ? awardFlags[n] : 0; }
 
     // The tick-time values that motion code scales by.
     float tickRate = 0.0f, previousTickRate = 0.0f;
@@ -214,6 +222,7 @@ private:
     std::unique_ptr<TeamRecord> awayTeam;
     std::unique_ptr<EnvironmentRecord> environment;
     std::unique_ptr<TeamCatalog> catalog;
+    std::unique_ptr<GauntletLadder> ladder;
 
     void RunCommandRing(EngineObject& object);
     // Drops every list entry that points at an object about to be destroyed.

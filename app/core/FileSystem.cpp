@@ -74,6 +74,29 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
+bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    // Renaming over a file ignores its permissions; a file that could not be
+    // opened for writing stays as it is.
+    std::error_code ec;
+    if (fs::exists(path, ec) && !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
+        return false;
+
+    const std::string temp = path + ".tmp";
+    bool ok;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        ok = bool(out);
+    }
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
 void SetInstallPathWarningSink(InstallPathWarningSink sink) {
     WarningSink() = std::move(sink);
 }

@@ -25,6 +25,11 @@ std::string ResolveBackslashPath(const char* path);
 bool ReadWholeFile(const std::string& path, std::string& out);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
+// Replaces a file's contents through a temporary file beside it, renamed over
+// the old one, so that a failed or short write leaves the old file whole.
+// False when the file exists but cannot be written, or any step fails.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
 // Equality without regard to ASCII letter case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

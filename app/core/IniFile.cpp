@@ -5,8 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -129,27 +127,9 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
         lines.push_back(std::move(line));
     }
 
-    // Renaming over a file ignores its permissions; a file that could not be
-    // opened for writing stays as it is.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
-        return false;
-
-    const std::string temp = path + ".tmp";
-    bool ok;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << "\r\n";
-        out.flush();
-        ok = bool(out);
-    }
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return WriteFileReplacing(path, text);
 }
 
 std::string QuobeIniPath() {
