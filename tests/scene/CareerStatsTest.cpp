@@ -1,11 +1,10 @@
-#include "scene/CareerStats.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "scene/CareerStats.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -97,7 +96,8 @@ TEST_F(CareerTest, FileIsTabSeparatedWithNineDigitFloatsAndReadsBackEqual) {
     players["Zeta\tOne"] = p;
     players["Alpha\tTwo"] = CareerPlayerRecord{};
     const std::string text = CareerFileText(teams, players);
-    EXPECT_EQ(text.substr(0, text.find("Alpha\tTwo")), "=Alpha\t1\t0\t0\t1\t0\t30\n=Zeta\t3\t1\t1\t1\t7\t-2\n");
+    EXPECT_EQ(text.substr(0, text.find("Alpha\tTwo")),
+              "=Alpha\t1\t0\t0\t1\t0\t30\n=Zeta\t3\t1\t1\t1\t7\t-2\n");
     EXPECT_NE(text.find("Zeta\tOne\t4\t0.100000001\t1.00000002e+20\t-3\t0\t"), std::string::npos);
 
     CareerTeamMap teamsBack;

@@ -1,9 +1,8 @@
-#include "scene/GauntletLadder.h"
-
 #include <string>
 #include <vector>
 
 #include "app/core/IniFile.h"
+#include "scene/GauntletLadder.h"
 #include "tests/scene/SceneFixture.h"
 
 using namespace scenetest;

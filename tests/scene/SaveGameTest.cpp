@@ -1,10 +1,9 @@
-#include "scene/SaveGame.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "scene/PlayerObject.h"
+#include "scene/SaveGame.h"
 #include "tests/scene/SceneFixture.h"
 #include "tools/writers/SaveFileWriter.h"
 
@@ -15,6 +14,7 @@ using writers::SaveFileFixture;
 namespace {
 
 constexpr int kHealth = 15;
+constexpr int kSpeed = 4;
 
 std::string Decode(const std::vector<uint8_t>& bytes, SaveGameRecord& out, int teamCount = 2) {
     return DecodeSaveGame(bytes, teamCount, out);
@@ -68,7 +68,8 @@ TEST(SaveGameCodec, RefusesDamagedFiles) {
          "ladder position -1 is outside 0-20"},
         {"ladder position past the table", [](SaveFileFixture& s) { s.ladderPosition = 21; },
          "ladder position 21 is outside 0-20"},
-        {"negative difficulty", [](SaveFileFixture& s) { s.difficulty = -1; }, "difficulty -1 is outside 0-2"},
+        {"negative difficulty", [](SaveFileFixture& s) { s.difficulty = -1; },
+         "difficulty -1 is outside 0-2"},
         {"difficulty 3", [](SaveFileFixture& s) { s.difficulty = 3; }, "difficulty 3 is outside 0-2"},
         {"negative home team", [](SaveFileFixture& s) { s.teamNumbers[0] = -1; },
          "home team number -1 is not in the catalog"},
@@ -129,7 +130,8 @@ TEST_F(SaveGameTest, WritesTheMatchAsTheFileFormatHasIt) {
     for (int side = 0; side < 2; ++side) {
         TeamRecord& team = side ? *scene.GetAwayTeam() : *scene.GetHomeTeam();
         for (int row = 0; row < 4; ++row) {
-            for (int k = 0; k < 49; ++k) team.statistics[row][k] = writers::SaveFileStat(expected, side, row, k);
+            for (int k = 0; k < 49; ++k)
+                team.statistics[row][k] = writers::SaveFileStat(expected, side, row, k);
             team.ratings[row][kHealth] = row < 2 ? -1.0f : expected.health[side][row];
         }
         // The playing rows' health is the dromers' live one.
@@ -166,6 +168,8 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
     EXPECT_EQ(scene.loadedAwayTeam, 0);
     EXPECT_EQ(scene.loadedArena, 0);
     EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Away Skaters");
+    // Ratings are not saved: they come from the team file at the saved difficulty.
+    EXPECT_EQ(scene.GetHomeTeam()->ratings[1][kSpeed], 50 + 20 + 1);
     EXPECT_EQ(g_SelectedHomeTeam, 1);
     EXPECT_EQ(g_SelectedAwayTeam, 0);
     EXPECT_EQ(g_SelectedArena, 0);

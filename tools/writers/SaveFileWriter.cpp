@@ -33,7 +33,8 @@ std::vector<uint8_t> SaveFileBytes(const SaveFileFixture& save) {
         const size_t block = 92 + 812 * side;
         Put(out, block, static_cast<uint32_t>(save.teamNumbers[side]));
         for (int row = 0; row < 4; ++row) {
-            for (int k = 0; k < 49; ++k) PutFloat(out, block + 4 + 4 * (49 * row + k), SaveFileStat(save, side, row, k));
+            for (int k = 0; k < 49; ++k)
+                PutFloat(out, block + 4 + 4 * (49 * row + k), SaveFileStat(save, side, row, k));
             PutFloat(out, block + 788 + 4 * row, save.health[side][row]);
         }
         Put(out, block + 804, static_cast<uint32_t>(save.playingRows[side][0]));
