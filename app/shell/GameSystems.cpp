@@ -1,13 +1,20 @@
 #include "app/shell/GameSystems.h"
 
+#include <SDL3/SDL_filesystem.h>
+
+#include <string>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
 #include "plans/PlanPools.h"
+#include "scene/CareerStats.h"
 
 bool StartGameSystems() {
+    if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
+        SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
     InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
     return true;
