@@ -15,6 +15,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
 #include "scene/GamePools.h"
+#include "scene/GauntletLadder.h"
 #include "scene/ObjectDef.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
@@ -51,6 +52,8 @@ Sceneman::Sceneman() {
     m_attackMode = ReadIniInt("Options", "AttackMode", 0);
     m_teammateMode = ReadIniInt("Options", "TeammateMode", 0);
     m_teams.ReadCatalog();
+    m_ladder = std::make_unique<GauntletLadder>(8, 2);
+    ReadGauntletFile(*m_ladder, "gauntlet.cfg");
 }
 
 Sceneman::~Sceneman() {

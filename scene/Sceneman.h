@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +15,7 @@
 
 class CollInteractor;
 class CollisionShape;
+class GauntletLadder;
 
 // Whether the fixed plans are selected (on by default).
 extern bool g_FixedPlans;
@@ -119,6 +122,12 @@ public:
     int GetTeammateMode() const { return m_teammateMode; }
     bool SetDifficulty(int n);
     void SetTeamsStale(bool stale) { m_teams.SetStale(stale); }
+    GauntletLadder* GetLadder() const { return m_ladder.get(); }
+    void ClearAwardFlags() { std::fill(std::begin(m_awardFlags), std::end(m_awardFlags), uint8_t(0)); }
+    void SetAwardFlag(int n, int value) {
+        if (n >= 0 && n < 6) m_awardFlags[n] = static_cast<uint8_t>(value);
+    }
+    int GetAwardFlag(int n) const { return n >= 0 && n < 6 ? m_awardFlags[n] : 0; }
 
     // The tick-time values that motion code scales by.
     float tickRate = 0.0f, previousTickRate = 0.0f;
@@ -161,6 +170,7 @@ private:
     int32_t m_attackMode = 0;
     int32_t m_teammateMode = 0;
     uint8_t m_awardFlags[6] = {};
+    std::unique_ptr<GauntletLadder> m_ladder;
 
     void RunCommandRing(EngineObject& object);
     // Drops every list entry that points at an object about to be destroyed.

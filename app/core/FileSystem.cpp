@@ -139,6 +139,67 @@ std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
     return "cannot be read";
 }
 
+namespace {
+
+// The file a path stands for: a symbolic link is followed (to the end of a
+// chain), so that a rewrite replaces the file it points to rather than the link.
+fs::path RewriteTarget(const std::string& path) {
+    fs::path target(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+// A new file beside target whose name nothing else has; -1 when none can be made.
+int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    // Renaming over a file ignores its permissions; a file that could not be
+    // opened for writing (or a folder of that name) stays as it is.
+    const fs::path target = RewriteTarget(path);
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        if (!fs::is_regular_file(target, ec)) return false;
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        ::close(fd);
+    }
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0) return false;
+    // The new file keeps the old one's permissions.
+    struct stat st {};
+    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    // Only the file made here is ever removed.
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
 InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink) {
     return std::exchange(g_WarningSink, sink);
 }

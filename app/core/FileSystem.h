@@ -42,6 +42,12 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uin
 // a file", "is larger than 64 MiB" and so on. Empty for kOk.
 std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes);
 
+// Replaces a file's contents through a temporary file beside it, renamed over
+// the old one, so that a failed or short write leaves the old file whole. A
+// symbolic link is followed, so the file it points to is replaced, keeping its
+// permissions. False when the file exists but cannot be written, or any step fails.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
 // Receives the warning about two names in one folder that differ only in case.
 // The default writes it to SDL's log. Returns the sink it replaces; null
 // restores the default.

@@ -56,59 +56,6 @@ void ReportUnreadableOnce(const std::string& path, ReadStatus status) {
                                DescribeReadStatus(status, kMaxIniBytes).c_str());
 }
 
-// The file a settings path stands for: a symbolic link is followed (to the
-// end of a chain), so that the rewrite replaces the file it points to rather
-// than the link.
-fs::path RewriteTarget(const std::string& path) {
-    fs::path target(path);
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
-        const fs::path link = fs::read_symlink(target, ec);
-        if (ec) break;
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-    return target;
-}
-
-// A new file beside target whose name nothing else has; -1 when none can be made.
-int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Writes lines beside target under a fresh name and renames it over target.
-// Only the file made here is ever removed.
-bool ReplaceFile(const fs::path& target, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-
-    std::string temp;
-    const int fd = CreateTemporaryBeside(target, temp);
-    if (fd < 0) return false;
-    // The new file keeps the old one's permissions.
-    struct stat st {};
-    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
-}
-
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -205,17 +152,9 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
         lines.push_back(std::move(line));
     }
 
-    // Renaming over a file ignores its permissions; a file that could not be
-    // opened for writing (or a folder of that name) stays as it is.
-    const fs::path target = RewriteTarget(path);
-    std::error_code ec;
-    if (fs::exists(target, ec)) {
-        if (!fs::is_regular_file(target, ec)) return false;
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return false;
-        ::close(fd);
-    }
-    return ReplaceFile(target, lines);
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return WriteFileReplacing(path, text);
 }
 
 std::string QuobeIniPath() {

@@ -1,5 +1,9 @@
 #include "app/shell/GameSystems.h"
 
+#include <SDL3/SDL_filesystem.h>
+
+#include <string>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
@@ -7,8 +11,11 @@
 #include "frontend/Screen.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
+#include "scene/CareerStats.h"
 
 bool StartGameSystems() {
+    if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
+        SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
     InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);

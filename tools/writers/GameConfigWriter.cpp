@@ -62,6 +62,16 @@ void WriteTeamsCat(const fs::path& dataDir, const std::vector<std::string>& team
     WriteFileText(dataDir / "teams.cat", text);
 }
 
+void WriteGauntletCfg(const fs::path& dataDir, const std::vector<std::vector<int>>& ladders) {
+    std::string text = "# opponents of each team, first to last\r\n";
+    for (size_t team = 0; team < ladders.size(); ++team) {
+        text += "Team" + std::to_string(team);
+        for (int opponent : ladders[team]) text += " " + std::to_string(opponent);
+        text += "\r\n";
+    }
+    WriteFileText(dataDir / "gauntlet.cfg", text);
+}
+
 std::vector<ObjectBlock> CommonBlocks() {
     return {
         {"MainCamera",
@@ -111,6 +121,7 @@ void WriteSampleGameConfig(const fs::path& dataDir) {
     away.dromerMaterial = "AWAYKIT";
     WriteTeamFile(dataDir, "AWAYS.TEM", away);
     WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});
+    WriteGauntletCfg(dataDir, {{1}, {0}});
 }
 
 }  // namespace writers

@@ -60,6 +60,9 @@ void WriteTeamFile(const std::filesystem::path& dataDir, const std::string& file
                    const TeamFileFixture& team);
 void WriteTeamsCat(const std::filesystem::path& dataDir, const std::vector<std::string>& teamFiles);
 
+// gauntlet.cfg: a comment, then per home team its name and its opponents.
+void WriteGauntletCfg(const std::filesystem::path& dataDir, const std::vector<std::vector<int>>& ladders);
+
 // The objects every match has: cameras, the keyboard, the referee, the sound
 // man and the coaches.
 std::vector<ObjectBlock> CommonBlocks();
@@ -67,7 +70,7 @@ std::vector<ObjectBlock> CommonBlocks();
 // sample models (WriteSampleModels).
 std::vector<ObjectBlock> ArenaBlocks();
 
-// game.cfg, common.cfg, ARENA1.ENV, two team files and teams.cat.
+// game.cfg, common.cfg, ARENA1.ENV, two team files, teams.cat and gauntlet.cfg.
 void WriteSampleGameConfig(const std::filesystem::path& dataDir);
 
 }  // namespace writers

@@ -13,6 +13,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
 #include "app/core/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParamName.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
@@ -121,26 +122,7 @@ TEST(IniFile, TrimAndCompare) {
     EXPECT_FALSE(EqualsNoCase("Options", "Option"));
 }
 
-// A write that fails part-way, as on a full disk: a limit on the size of the
-// files this process writes (which binds root too).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 TEST(IniFile, FailedWriteLeavesTheFileWhole) {
     TempDir dir;

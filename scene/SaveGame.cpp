@@ -1,0 +1,264 @@
+#include "scene/SaveGame.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
+#include "base/BoundedReader.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+
+SaveGameHooks g_SaveGameHooks;
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'Z', 'T', '1'};
+constexpr int kHealthRating = 15;
+// The ladder position after its last opponent is one past the last column.
+constexpr int kMaxLadderPosition = kGauntletColumns;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutI32(std::vector<uint8_t>& out, int32_t v) {
+    PutU32(out, static_cast<uint32_t>(v));
+}
+void PutFloat(std::vector<uint8_t>& out, float v) {
+    PutU32(out, std::bit_cast<uint32_t>(v));
+}
+
+int32_t GetI32(BoundedReader& in) {
+    return static_cast<int32_t>(in.U32());
+}
+float GetFloat(BoundedReader& in) {
+    return std::bit_cast<float>(in.U32());
+}
+
+std::string CheckTeam(const SaveTeamBlock& team, const char* side, int teamCount) {
+    char why[96];
+    if (team.teamNumber < 0 || team.teamNumber >= teamCount) {
+        std::snprintf(why, sizeof why, "%s team number %d is not in the catalog", side, team.teamNumber);
+        return why;
+    }
+    const int32_t first = team.firstPlayingRow, second = team.secondPlayingRow;
+    if (first < 0 || first >= kTeamRows || second < 0 || second >= kTeamRows || first == second) {
+        std::snprintf(why, sizeof why, "%s playing rows %d and %d are not two rows of 0-3", side, first,
+                      second);
+        return why;
+    }
+    return {};
+}
+
+PlayerObject* PlayingDromer(const TeamRecord& team, int which) {
+    return dynamic_cast<PlayerObject*>(team.objects[which]);
+}
+
+// The path to open for a slot, found whatever its case.
+std::string ResolvedSlotPath(int slot) {
+    const std::string path = SaveGamePath(slot);
+    return path.empty() ? path : ResolveBackslashPath(path.c_str());
+}
+
+// Reads a slot's save; empty when the slot holds none. One byte past a save's
+// size is read to refuse longer files.
+std::string ReadSlot(int slot, const Sceneman* scene, SaveGameRecord& record, bool& present) {
+    present = false;
+    const std::string path = SaveGamePath(slot);
+    FileStream file;
+    if (path.empty() || !file.Open(path.c_str(), FileStream::kRead)) return "no save";
+    present = true;
+    uint8_t bytes[kSaveGameSize + 1];
+    const size_t got = file.Read(bytes, sizeof bytes);
+    const int teamCount = scene && scene->GetCatalog() ? scene->GetCatalog()->Count() : kMaxCatalogTeams;
+    return DecodeSaveGame(std::span<const uint8_t>(bytes, got), teamCount, record);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeSaveGame(const SaveGameRecord& record) {
+    std::vector<uint8_t> out;
+    out.reserve(kSaveGameSize);
+    out.insert(out.end(), kMagic, kMagic + 4);
+    uint8_t description[kSaveDescriptionSize] = {};
+    const size_t length = strnlen(record.description, kSaveDescriptionSize - 1);
+    std::memcpy(description, record.description, length);
+    out.insert(out.end(), description, description + kSaveDescriptionSize);
+    PutI32(out, record.ladderPosition);
+    PutI32(out, record.difficulty);
+    for (const SaveTeamBlock& team : record.teams) {
+        PutI32(out, team.teamNumber);
+        for (const auto& row : team.statistics) {
+            for (float v : row) PutFloat(out, v);
+        }
+        for (float h : team.health) PutFloat(out, h);
+        PutI32(out, team.firstPlayingRow);
+        PutI32(out, team.secondPlayingRow);
+    }
+    out.insert(out.end(), record.awardFlags, record.awardFlags + kAwardFlagCount);
+    out.resize(kSaveGameSize, 0);
+    return out;
+}
+
+std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGameRecord& out) {
+    if (bytes.size() < static_cast<size_t>(kSaveGameSize)) return "it is shorter than a save";
+    if (bytes.size() > static_cast<size_t>(kSaveGameSize)) return "it is longer than a save";
+    BoundedReader in(bytes);
+    if (std::memcmp(in.Bytes(4).data(), kMagic, 4) != 0) return "it is not a save";
+    SaveGameRecord record;
+    const auto description = in.Bytes(kSaveDescriptionSize);
+    std::memcpy(record.description, description.data(), kSaveDescriptionSize);
+    record.description[kSaveDescriptionSize] = 0;
+    record.ladderPosition = GetI32(in);
+    record.difficulty = GetI32(in);
+    for (SaveTeamBlock& team : record.teams) {
+        team.teamNumber = GetI32(in);
+        for (auto& row : team.statistics) {
+            for (float& v : row) v = GetFloat(in);
+        }
+        for (float& h : team.health) h = GetFloat(in);
+        team.firstPlayingRow = GetI32(in);
+        team.secondPlayingRow = GetI32(in);
+    }
+    const auto awards = in.Bytes(kAwardFlagCount);
+    if (!in.Ok()) return "it is shorter than a save";
+    std::memcpy(record.awardFlags, awards.data(), kAwardFlagCount);
+
+    char why[96];
+    if (record.ladderPosition < 0 || record.ladderPosition > kMaxLadderPosition) {
+        std::snprintf(why, sizeof why, "ladder position %d is outside 0-%d", record.ladderPosition,
+                      kMaxLadderPosition);
+        return why;
+    }
+    if (record.difficulty < 0 || record.difficulty > 2) {
+        std::snprintf(why, sizeof why, "difficulty %d is outside 0-2", record.difficulty);
+        return why;
+    }
+    for (int side = 0; side < 2; ++side) {
+        std::string bad = CheckTeam(record.teams[side], side ? "away" : "home", teamCount);
+        if (!bad.empty()) return bad;
+    }
+    out = record;
+    return {};
+}
+
+std::string SaveGamePath(int slot) {
+    if (slot < 0 || slot >= kSaveSlotCount) return {};
+    char name[16];
+    std::snprintf(name, sizeof name, "SAVE%02d.BIN", slot);
+    return MakeDataPath(g_AppContext.dataFolder, name).c_str();
+}
+
+bool WriteSaveGame(int slot, const char* description) {
+    if (!IsTournamentMode()) return false;
+    Sceneman* scene = TheSceneman();
+    const std::string path = ResolvedSlotPath(slot);
+    if (!scene || path.empty() || !scene->GetHomeTeam() || !scene->GetAwayTeam()) return false;
+
+    SaveGameRecord record;
+    if (description) std::strncpy(record.description, description, kSaveDescriptionSize);
+    record.ladderPosition = GetLadderPosition();
+    record.difficulty = scene->GetDifficulty();
+    for (int side = 0; side < 2; ++side) {
+        TeamRecord& team = side ? *scene->GetAwayTeam() : *scene->GetHomeTeam();
+        SaveTeamBlock& block = record.teams[side];
+        block.teamNumber = side ? scene->loadedAwayTeam : scene->loadedHomeTeam;
+        const int32_t rows[2] = {team.firstPlayingRow, team.secondPlayingRow};
+        for (int k = 0; k < kTeamRows; ++k) block.health[k] = team.ratings[k][kHealthRating];
+        for (int which = 0; which < 2; ++which) {
+            PlayerObject* dromer = PlayingDromer(team, which);
+            if (rows[which] < 0 || rows[which] >= kTeamRows || !dromer) continue;
+            if (g_SaveGameHooks.readLiveStatistics)
+                g_SaveGameHooks.readLiveStatistics(*dromer, team.statistics[rows[which]]);
+            block.health[rows[which]] = GetRating(dromer->ratings, kHealthRating);
+        }
+        std::memcpy(block.statistics, team.statistics, sizeof block.statistics);
+        block.firstPlayingRow = team.firstPlayingRow;
+        block.secondPlayingRow = team.secondPlayingRow;
+    }
+    for (int n = 0; n < kAwardFlagCount; ++n)
+        record.awardFlags[n] = static_cast<uint8_t>(scene->GetAwardFlag(n));
+
+    const std::vector<uint8_t> bytes = EncodeSaveGame(record);
+    return WriteFileReplacing(path,
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool LoadSaveGame(int slot) {
+    Sceneman* scene = TheSceneman();
+    if (!scene) return false;
+    SaveGameRecord record;
+    bool present = false;
+    const std::string refused = ReadSlot(slot, scene, record, present);
+    if (!refused.empty()) {
+        if (present) g_AppContext.ReportMessage("Save game %d not loaded: %s!", slot, refused.c_str());
+        return false;
+    }
+
+    const int home = record.teams[0].teamNumber, away = record.teams[1].teamNumber;
+    scene->SetDifficulty(record.difficulty);
+    SetLadderPosition(record.ladderPosition);
+    scene->ClearMessagesToProcess();
+    scene->SetTeamsStale(true);
+    scene->LoadTeams(home, away);
+    scene->loadedArena = -1;
+    scene->SelectArena(away);
+    if (g_SaveGameHooks.chooseControlPlan) {
+        for (int i = 0; i < scene->GetActiveCount(); ++i) {
+            if (EngineObject* object = scene->GetActive(i)) g_SaveGameHooks.chooseControlPlan(*object);
+        }
+    }
+
+    // Home first, away first, home second, away second.
+    for (int slotIndex = 0; slotIndex < 4; ++slotIndex) {
+        TeamRecord* team = slotIndex % 2 ? scene->GetAwayTeam() : scene->GetHomeTeam();
+        const SaveTeamBlock& block = record.teams[slotIndex % 2];
+        const int32_t saved = slotIndex < 2 ? block.firstPlayingRow : block.secondPlayingRow;
+        const int32_t now = !team ? saved : slotIndex < 2 ? team->firstPlayingRow : team->secondPlayingRow;
+        if (saved == now) continue;
+        if (g_SaveGameHooks.substitutePlayer) {
+            g_SaveGameHooks.substitutePlayer(*scene, slotIndex, saved);
+        } else {
+            g_AppContext.ReportMessage("Substitutions are not built yet: the saved line-up is not restored!");
+            break;
+        }
+    }
+
+    g_SelectedHomeTeam = home;
+    SelectTeam(home, 1);
+    g_SelectedAwayTeam = g_SelectedArena = away;
+
+    for (int side = 0; side < 2; ++side) {
+        TeamRecord* team = side ? scene->GetAwayTeam() : scene->GetHomeTeam();
+        if (!team) continue;
+        const SaveTeamBlock& block = record.teams[side];
+        std::memcpy(team->statistics, block.statistics, sizeof team->statistics);
+        for (int k = 0; k < kTeamRows; ++k) {
+            PlayerObject* dromer = k == team->firstPlayingRow    ? PlayingDromer(*team, 0)
+                                   : k == team->secondPlayingRow ? PlayingDromer(*team, 1)
+                                                                 : nullptr;
+            if (!dromer) {
+                team->ratings[k][kHealthRating] = block.health[k];
+                continue;
+            }
+            if (g_SaveGameHooks.writeLiveStatistics)
+                g_SaveGameHooks.writeLiveStatistics(*dromer, team->statistics[k]);
+            dromer->ratings.values[1 + kHealthRating] = block.health[k];
+        }
+    }
+    for (int n = 0; n < kAwardFlagCount; ++n) scene->SetAwardFlag(n, record.awardFlags[n]);
+    return true;
+}
+
+void PeekSaveGame(int slot, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    buffer[0] = 0;
+    SaveGameRecord record;
+    bool present = false;
+    if (!ReadSlot(slot, TheSceneman(), record, present).empty()) return;
+    const size_t length = strnlen(record.description, size - 1);
+    std::memcpy(buffer, record.description, length);
+    buffer[length] = 0;
+}

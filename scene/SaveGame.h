@@ -1,0 +1,67 @@
+#pragma once
+// Tournament saves: "SAVE%02d.BIN" in the data folder, one per slot, a fixed
+// record of 1724 little-endian bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "scene/GauntletLadder.h"
+#include "scene/TeamFiles.h"
+
+class EngineObject;
+class Sceneman;
+
+constexpr int kSaveGameSize = 1724;
+constexpr int kSaveDescriptionSize = 80;
+constexpr int kSaveSlotCount = 10;
+
+struct SaveTeamBlock {
+    int32_t teamNumber = 0;
+    float statistics[kTeamRows][kMatchStatCount] = {};
+    float health[kTeamRows] = {};
+    int32_t firstPlayingRow = 0;
+    int32_t secondPlayingRow = 1;
+};
+
+struct SaveGameRecord {
+    char description[kSaveDescriptionSize + 1] = {};  // always terminated
+    int32_t ladderPosition = 0;
+    int32_t difficulty = 0;
+    SaveTeamBlock teams[2];  // home, away
+    uint8_t awardFlags[kAwardFlagCount] = {};
+};
+
+// The record's bytes. A description longer than 79 characters is cut so that
+// the field always keeps a terminator.
+std::vector<uint8_t> EncodeSaveGame(const SaveGameRecord& record);
+// Reads and checks a save; team numbers must lie below teamCount. Empty on
+// success, otherwise why the bytes are refused.
+std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGameRecord& out);
+
+// The slot's file in the data folder (backslash form); empty outside the slots.
+std::string SaveGamePath(int slot);
+
+// Saves the tournament; false outside tournament mode or when the file could
+// not be written (the slot's previous save then stays whole).
+bool WriteSaveGame(int slot, const char* description);
+// Applies a slot's save to the scene; false when the slot is empty or the
+// save is refused (then nothing changes).
+bool LoadSaveGame(int slot);
+// The slot's description, at most size - 1 characters, always terminated;
+// empty when the slot holds no valid save.
+void PeekSaveGame(int slot, char* buffer, size_t size);
+
+// Stand-ins for the parts of a match that the saves reach and that are not
+// built yet: the playing dromers' live statistics, substitutions and the start
+// of an object's plan. Unset, the rows' stored statistics stand for the live
+// ones, a saved line-up that differs is reported as not restored, and no plan
+// is started.
+struct SaveGameHooks {
+    void (*readLiveStatistics)(const EngineObject& dromer, float* statistics) = nullptr;
+    void (*writeLiveStatistics)(EngineObject& dromer, const float* statistics) = nullptr;
+    bool (*substitutePlayer)(Sceneman& scene, int slot, int row) = nullptr;
+    void (*chooseControlPlan)(EngineObject& object) = nullptr;
+};
+extern SaveGameHooks g_SaveGameHooks;

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "scene/CareerStats.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+CareerMatchSide Side(const std::string& team) {
+    CareerMatchSide side;
+    side.teamName = team;
+    for (int r = 0; r < kTeamRows; ++r) side.playerNames[r] = team + " player " + std::to_string(r);
+    return side;
+}
+
+std::string ReadText(const std::string& path) {
+    const auto bytes = writers::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class CareerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = tmp.File("career.txt");
+        SetCareerFilePath(path);
+        ClearCareerSnapshot();
+    }
+    void TearDown() override { SetCareerFilePath(""); }
+
+    // The totals as a fresh load of the file gives them.
+    CareerStatsFile Reloaded() {
+        SetCareerFilePath(path);
+        return LoadCareerFile();
+    }
+
+    writers::TempDir tmp;
+    std::string path;
+};
+
+TEST_F(CareerTest, ThreePeriodMatchCountsPlayersOnceAndTeamsAtTheEnd) {
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[0][36] = 1;  // period 1: A's first player scores
+    RecordCareerMatch(a, b, 1, 0, false);
+    CareerStatsFile after1 = Reloaded();
+    EXPECT_TRUE(after1.teams.empty());
+    ASSERT_EQ(after1.players.size(), 1u);
+    EXPECT_EQ(after1.players["A\tA player 0"].matches, 1);
+
+    a.statistics[0][36] = 2;
+    b.statistics[1][5] = 4;
+    RecordCareerMatch(a, b, 2, 1, false);
+    a.statistics[0][36] = 3;
+    RecordCareerMatch(a, b, 3, 1, true);
+
+    CareerStatsFile career = Reloaded();
+    const CareerTeamRecord& ra = career.teams["A"];
+    const CareerTeamRecord& rb = career.teams["B"];
+    EXPECT_EQ((std::vector<int>{ra.matches, ra.wins, ra.draws, ra.losses, ra.goalsFor, ra.goalsAgainst}),
+              (std::vector<int>{1, 1, 0, 0, 3, 1}));
+    EXPECT_EQ((std::vector<int>{rb.matches, rb.wins, rb.draws, rb.losses, rb.goalsFor, rb.goalsAgainst}),
+              (std::vector<int>{1, 0, 0, 1, 1, 3}));
+    EXPECT_EQ(career.players["A\tA player 0"].matches, 1);
+    EXPECT_EQ(career.players["A\tA player 0"].stats[36], 3.0f);
+    EXPECT_EQ(career.players["B\tB player 1"].stats[5], 4.0f);
+    EXPECT_EQ(career.players.size(), 2u);  // players whose statistics never changed get no line
+
+    // A second match, a draw: the player counts a second match, both teams a draw.
+    ClearCareerSnapshot();
+    a = Side("A");
+    b = Side("B");
+    a.statistics[0][1] = 0.1f;
+    RecordCareerMatch(a, b, 0, 0, false);
+    a.statistics[0][1] = 0.2f;
+    RecordCareerMatch(a, b, 2, 2, true);
+    career = Reloaded();
+    EXPECT_EQ(career.players["A\tA player 0"].matches, 2);
+    EXPECT_EQ(career.teams["A"].draws, 1);
+    EXPECT_EQ(career.teams["B"].draws, 1);
+    EXPECT_EQ(career.teams["B"].matches, 2);
+}
+
+TEST_F(CareerTest, FileIsTabSeparatedWithNineDigitFloatsAndReadsBackEqual) {
+    CareerTeamMap teams;
+    CareerPlayerMap players;
+    teams["Zeta"] = {3, 1, 1, 1, 7, -2};
+    teams["Alpha"] = {1, 0, 0, 1, 0, 30};
+    CareerPlayerRecord p;
+    p.matches = 4;
+    p.stats[0] = 0.1f;
+    p.stats[1] = 1e20f;
+    p.stats[2] = -3.0f;
+    p.stats[48] = NAN;
+    players["Zeta\tOne"] = p;
+    players["Alpha\tTwo"] = CareerPlayerRecord{};
+    const std::string text = CareerFileText(teams, players);
+    EXPECT_EQ(text.substr(0, text.find("Alpha\tTwo")),
+              "=Alpha\t1\t0\t0\t1\t0\t30\n=Zeta\t3\t1\t1\t1\t7\t-2\n");
+    EXPECT_NE(text.find("Zeta\tOne\t4\t0.100000001\t1.00000002e+20\t-3\t0\t"), std::string::npos);
+
+    CareerTeamMap teamsBack;
+    CareerPlayerMap playersBack;
+    ParseCareerText(text, teamsBack, playersBack);
+    EXPECT_EQ(CareerFileText(teamsBack, playersBack), text);
+    EXPECT_EQ(playersBack["Zeta\tOne"].stats[1], 1e20f);
+    EXPECT_TRUE(std::isnan(playersBack["Zeta\tOne"].stats[48]));
+}
+
+TEST_F(CareerTest, UnreadableLinesAreSkipped) {
+    std::string floats;
+    for (int k = 0; k < 49; ++k) floats += "\t" + std::to_string(k);
+    struct Case {
+        const char* label;
+        std::string line;
+        size_t teams, players;
+    };
+    const Case cases[] = {
+        {"team", "=T\t1 2 3\t4\t5\t6", 1, 0},
+        {"team without a tab", "=T 1 2 3 4 5 6", 0, 0},
+        {"team with five numbers", "=T\t1\t2\t3\t4\t5", 0, 0},
+        {"team number beyond 32 bits", "=T\t1\t2\t3\t4\t5\t99999999999", 0, 0},
+        {"team number not a number", "=T\t1\t2\tx\t4\t5\t6", 0, 0},
+        {"team with extra values", "=T\t1\t2\t3\t4\t5\t6\t7\tjunk", 1, 0},
+        {"player", "T\tP\t3" + floats, 0, 1},
+        {"player with one tab", "T P\t3" + floats, 0, 0},
+        {"player with 48 floats", "T\tP\t3" + floats.substr(0, floats.rfind('\t')), 0, 0},
+        {"player without matches", "T\tP\tx" + floats, 0, 0},
+        {"blank", "", 0, 0},
+        {"carriage return", "T\tP\t3" + floats + "\r", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CareerTeamMap teams;
+        CareerPlayerMap players;
+        ParseCareerText(c.line + "\n", teams, players);
+        EXPECT_EQ(teams.size(), c.teams);
+        EXPECT_EQ(players.size(), c.players);
+    }
+    // A later line with the same key replaces the earlier one.
+    CareerTeamMap teams;
+    CareerPlayerMap players;
+    ParseCareerText("=T\t1\t1\t1\t1\t1\t1\n=T\t2\t2\t2\t2\t2\t2", teams, players);
+    EXPECT_EQ(teams["T"].matches, 2);
+}
+
+TEST_F(CareerTest, LookupsRecomputeTheShootingPercentage) {
+    TeamRecord team;
+    SetTeamString(team.teamName, "Pack");
+    team.definitions[3] = std::make_unique<ObjectDef>();
+    team.definitions[3]->name = "Runner";
+    team.statistics[2][36] = 3;
+    team.statistics[2][40] = 4;
+    team.statistics[2][41] = 12;
+    CareerMatchSide side = CareerSideOf(team);
+    EXPECT_EQ(side.playerNames[2], "Runner");
+    RecordCareerMatch(side, Side("Other"), 0, 0, true);
+    EXPECT_EQ(GetCareerPlayerRecord(team, 2).stats[41], 75.0f);
+    EXPECT_EQ(GetCareerPlayerRecord(team, 2).matches, 1);
+    EXPECT_EQ(GetCareerTeamRecord(team).draws, 1);
+    EXPECT_EQ(GetCareerPlayerRecord(team, 4).matches, 0);
+
+    // With no shots the stored value stands.
+    ClearCareerSnapshot();
+    team.statistics[2][40] = 0;
+    team.statistics[2][41] = 12;
+    SetCareerFilePath(tmp.File("other.txt"));
+    RecordCareerMatch(CareerSideOf(team), Side("Other"), 0, 0, false);
+    EXPECT_EQ(GetCareerPlayerRecord(team, 2).stats[41], 12.0f);
+
+    // Career statistics off: nothing read or written, everything zero.
+    SetCareerFilePath("");
+    ClearCareerSnapshot();
+    RecordCareerMatch(team, team, 1, 0, true);
+    EXPECT_EQ(GetCareerTeamRecord(team).matches, 0);
+    EXPECT_EQ(GetCareerPlayerRecord(team, 2).matches, 0);
+}
+
+TEST_F(CareerTest, FailedWriteLeavesTheOldFileWhole) {
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[0][0] = 1;
+    RecordCareerMatch(a, b, 1, 0, true);
+    const std::string before = ReadText(path);
+    ASSERT_FALSE(before.empty());
+    a.statistics[0][0] = 2;
+    {
+        // The disk fills part-way through the new file.
+        testsupport::FileSizeLimit limit(before.size() / 2);
+        RecordCareerMatch(a, b, 1, 0, true);
+    }
+    EXPECT_EQ(ReadText(path), before);
+    // The totals in memory still hold the period.
+    EXPECT_EQ(LoadCareerFile().players["A\tA player 0"].stats[0], 2.0f);
+}
+
+}  // namespace
