@@ -1,25 +1,56 @@
 #include "app/shell/GameSystems.h"
 
+#include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
+#include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
 #include "plans/PlanPools.h"
 
+namespace {
+
+// The front-end sounds, and on entering the menus from start-up or a match the
+// background sound and the front-end music.
+void PlayFrontEndAudio(int previous) {
+    AudioMgr* audio = TheAudioMgr();
+    if (!audio) return;
+    audio->PreloadGroup(kFrontEndSoundGroup);
+    if (previous != 0 && previous != kAppStateMatch) return;
+    audio->StopAllSounds();
+    audio->PlaySound(14);
+    const GameOptions* options = g_GameSingletons.Get<GameOptions>(GameSingletons::Options);
+    if (options && options->installLevel != 0) {
+        audio->PickMusicTrack(10);
+    } else {
+        audio->StopMusic();
+    }
+}
+
+}  // namespace
+
 bool StartGameSystems() {
     InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
+    if (!g_GameSingletons[GameSingletons::Options])
+        g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
+    auto* audio = new AudioMgr;
+    g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
+    audio->Init();
     return true;
 }
 
-void StopGameSystems() {}
+void StopGameSystems() {
+    g_GameSingletons[GameSingletons::AudioMgr].Destroy();
+}
 
 int OnAppStateChange() {
     int32_t current = g_AppContext.appState;
     if (current == g_PreviousAppState) {
         if (Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen)) screen->Tick();
     } else if (current != kAppStateStartMatch && current != kAppStateMatch && current != 24) {
+        PlayFrontEndAudio(g_PreviousAppState);
         ClearFrontEndFrame();
         SwitchFrontEndScreen();
     }

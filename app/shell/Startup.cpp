@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
@@ -74,6 +75,7 @@ bool StartApplication(const std::string& line) {
     CreateRenderEngineBuffers(1);
     SyncRenderSize();
     g_FpsCounter.Start();
+    if (AudioMgr* audio = TheAudioMgr(); audio && g_SoundOffSwitch) audio->soundOff = 1;
     return windowOpen;
 }
 
