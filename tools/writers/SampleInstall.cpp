@@ -2,6 +2,7 @@
 
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleSounds.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -21,6 +22,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
+    WriteSampleSounds(root);
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
 }
