@@ -18,6 +18,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     fuzz_pe) cp "$build/sample/TORVEX.EXE" "$corpus/" ;;
     fuzz_zip) cp "$build/Yrra_data.pak" "$corpus/" ;;
+    fuzz_sounds) cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$corpus/" ;;
   esac
   echo "== $t ($secs s)"
   log="$build/$t.log"

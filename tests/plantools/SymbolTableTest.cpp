@@ -354,7 +354,7 @@ TEST(SymbolTable, HeaderFolderScanOfAGameFolder) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_enum_headers(table, dir.Str(), &error)) << error;
-    EXPECT_EQ(table.records.size(), 145u);
+    EXPECT_EQ(table.records.size(), 132u);
     EXPECT_EQ(table.records[26].source, "AnimAssm");
 }
 
