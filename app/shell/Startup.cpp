@@ -109,6 +109,8 @@ void InitApp(bool windowReady) {
 }
 
 void ExitApplication() {
+    // Quitting stops the music first; the core cannot reach the audio manager itself.
+    if (AudioMgr* audio = TheAudioMgr()) audio->StopMusic();
     DestroyMainWindow();
     g_AppContext.EndProcess(0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ protected:
 
     writers::TempDir tmp;
     std::filesystem::path dataDir;
+    // Sounds made by a test outlive the voices that play them: the device is
+    // closed in TearDown, before the fixture goes.
+    std::vector<std::unique_ptr<SoundEntry>> ownedSounds;
 
 private:
     AppContext::ShowMessageFn m_sink = nullptr;

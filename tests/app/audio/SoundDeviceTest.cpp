@@ -39,6 +39,11 @@ std::vector<uint8_t> Constant(uint32_t frames, int16_t value) {
 
 class SoundDeviceTest : public AudioTest {
 protected:
+    SoundEntry* Held(int index, int group, const std::vector<uint8_t>& samples, int channels = 2,
+                     int bits = 16) {
+        ownedSounds.push_back(HeldSound(index, group, samples, channels, bits));
+        return ownedSounds.back().get();
+    }
     void SetUp() override {
         AudioTest::SetUp();
         ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
@@ -55,9 +60,9 @@ protected:
 };
 
 TEST_F(SoundDeviceTest, NineSoundsOnEightVoicesDropTheNinth) {
-    std::vector<std::unique_ptr<SoundEntry>> sounds;
+    std::vector<SoundEntry*> sounds;
     for (int i = 0; i < 9; ++i) {
-        sounds.push_back(HeldSound(i, 0, Constant(100, 1000)));
+        sounds.push_back(Held(i, 0, Constant(100, 1000)));
         g_SoundDevice.Play(*sounds.back());
     }
     EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 8);
@@ -74,8 +79,8 @@ TEST_F(SoundDeviceTest, NineSoundsOnEightVoicesDropTheNinth) {
 }
 
 TEST_F(SoundDeviceTest, ReplayRestartsButBackgroundSoundsOverlap) {
-    auto fx = HeldSound(1, 0, Constant(1000, 1000));
-    auto background = HeldSound(2, kBackgroundSoundGroup, Constant(1000, 1000));
+    SoundEntry* fx = Held(1, 0, Constant(1000, 1000));
+    SoundEntry* background = Held(2, kBackgroundSoundGroup, Constant(1000, 1000));
     g_SoundDevice.Play(*fx);
     g_SoundDevice.Play(*fx);
     EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 1);
@@ -103,7 +108,7 @@ TEST_F(SoundDeviceTest, LoopingRules) {
         {14, kBackgroundSoundGroup, 40000, false, true},
     };
     for (const Case& c : cases) {
-        auto s = HeldSound(c.index, c.group, Constant(c.bytes / 4, 100));
+        SoundEntry* s = Held(c.index, c.group, Constant(c.bytes / 4, 100));
         if (!c.held) {
             // Read from its file each time instead.
             WriteSound(s->name, writers::MakePcmWav(2, 44100, 16, Constant(c.bytes / 4, 100)));
@@ -124,13 +129,13 @@ TEST_F(SoundDeviceTest, UnplayableSoundsAreSkipped) {
     };
     for (const Case& c : {Case{"24-bit", 24, 1, 44100, 30}, Case{"no channels", 16, 0, 44100, 30},
                           Case{"no rate", 16, 1, 0, 30}, Case{"empty", 16, 1, 44100, 0}}) {
-        auto s = HeldSound(0, 0, Constant(10, 100), c.channels, c.bits);
+        SoundEntry* s = Held(0, 0, Constant(10, 100), c.channels, c.bits);
         s->sampleRate = c.rate;
         s->dataSize = std::min<uint32_t>(s->dataSize, c.dataSize);
         g_SoundDevice.Play(*s);
         EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 0) << c.name;
     }
-    auto unread = HeldSound(0, 0, Constant(10, 100));
+    SoundEntry* unread = Held(0, 0, Constant(10, 100));
     unread->samples.reset();  // and no file behind it
     g_SoundDevice.Play(*unread);
     EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 0);
@@ -138,7 +143,7 @@ TEST_F(SoundDeviceTest, UnplayableSoundsAreSkipped) {
 
 TEST_F(SoundDeviceTest, EightBitSamplesAreUnsigned) {
     std::vector<uint8_t> samples(400, 128 + 64);  // +0.5
-    auto s = HeldSound(0, 0, samples, 1, 8);
+    SoundEntry* s = Held(0, 0, samples, 1, 8);
     g_SoundDevice.Play(*s);
     const std::vector<float> out = Mix(100);
     EXPECT_NEAR(out[100], 0.5f, 0.01f);
@@ -151,8 +156,8 @@ TEST_F(SoundDeviceTest, LimiterBringsAMixedPeakToTheCeilingAndRecoversPerFrame) 
     std::vector<uint8_t> a = Constant(1000, loud);
     const std::vector<uint8_t> tail = Constant(1000, int16_t(0.25 * 32768));
     a.insert(a.end(), tail.begin(), tail.end());
-    auto first = HeldSound(0, 0, a);
-    auto second = HeldSound(1, 0, Constant(1000, loud));
+    SoundEntry* first = Held(0, 0, a);
+    SoundEntry* second = Held(1, 0, Constant(1000, loud));
     g_SoundDevice.Play(*first);
     g_SoundDevice.Play(*second);
     const std::vector<float> out = Mix(2100);
@@ -214,8 +219,8 @@ TEST_F(SoundDeviceTest, CallbackDeliversWholeFramesInBlocks) {
 }
 
 TEST_F(SoundDeviceTest, ClosingStopsEverySound) {
-    auto a = HeldSound(0, 0, Constant(1000, 100));
-    auto b = HeldSound(1, kBackgroundSoundGroup, Constant(20000, 100));
+    SoundEntry* a = Held(0, 0, Constant(1000, 100));
+    SoundEntry* b = Held(1, kBackgroundSoundGroup, Constant(20000, 100));
     g_SoundDevice.Play(*a);
     g_SoundDevice.Play(*b);
     g_SoundDevice.Close();
@@ -227,7 +232,13 @@ TEST_F(SoundDeviceTest, ClosingStopsEverySound) {
     EXPECT_FALSE(g_SoundDevice.ReapFinished());
 }
 
-class SoundDeviceOutput : public AudioTest {};
+class SoundDeviceOutput : public AudioTest {
+protected:
+    SoundEntry* Held(int index, int group, const std::vector<uint8_t>& samples) {
+        ownedSounds.push_back(HeldSound(index, group, samples));
+        return ownedSounds.back().get();
+    }
+};
 
 TEST_F(SoundDeviceOutput, PlaysASoundToItsEndOnTheAudioThread) {
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
@@ -235,7 +246,7 @@ TEST_F(SoundDeviceOutput, PlaysASoundToItsEndOnTheAudioThread) {
     SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     ASSERT_TRUE(opened) << (Shown().empty() ? "" : Shown().back());
     ASSERT_NE(g_SoundDevice.Mixer()->stream, nullptr);
-    auto s = HeldSound(0, 0, writers::ToneSamples(16, 2, 44100, 2205, 440, 0.5));
+    SoundEntry* s = Held(0, 0, writers::ToneSamples(16, 2, 44100, 2205, 440, 0.5));
     g_SoundDevice.Play(*s);
     ASSERT_EQ(s->playState, kSoundPlaying);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -255,7 +266,7 @@ TEST_F(SoundDeviceOutput, NoAudioDeviceTurnsSoundOffWithAMessage) {
     EXPECT_FALSE(g_SoundDevice.IsOpen());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].find("Direct Sound Creation Failed.  Sound will be turned off"), std::string::npos);
-    auto s = HeldSound(0, 0, Constant(10, 100));
+    SoundEntry* s = Held(0, 0, Constant(10, 100));
     g_SoundDevice.Play(*s);
     EXPECT_EQ(s->playState, kSoundListed);
 }
