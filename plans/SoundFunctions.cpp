@@ -13,14 +13,14 @@ constexpr int kMatchBackgroundSound = 15;
 
 // The first argument as a signed number; the trigger value when the plan wrote _MESSAGE_DATA_.
 bool Argument(const PlanInstruction* instruction, uint32_t value, int32_t& out, bool allowMessageData) {
-    if (!instruction || !instruction->HasOperand(1)) return false;
-    uint32_t word = instruction->Operand(1);
+    if (!instruction || instruction->operands.size() < 2) return false;
+    uint32_t word = static_cast<uint32_t>(plan::OperandValue(*instruction, 1));
     if (allowMessageData && word == kPlanMessageData) word = value;
     out = static_cast<int32_t>(word);
     return true;
 }
 
-void PlayGroup(PlanInstruction* instruction, uint32_t value) {
+void PlayGroup(const PlanInstruction* instruction, uint32_t value) {
     AudioMgr* audio = TheAudioMgr();
     int32_t group = 0;
     if (audio && Argument(instruction, value, group, true)) audio->PlayGroupSound(group);
@@ -33,7 +33,7 @@ EngineObject* Listener(const Sceneman& scene) {
 
 }  // namespace
 
-void ActionPlaySound(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
+void ActionPlaySound(Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                      uint32_t value) {
     (void)interactor;
     (void)pathCode;
@@ -46,14 +46,14 @@ void ActionPlaySound(Interactor* interactor, PlanInstruction* instruction, int16
     audio->PlaySound(sound->index);
 }
 
-void ActionPlayGroupSound(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
+void ActionPlayGroupSound(Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                           uint32_t value) {
     (void)interactor;
     (void)pathCode;
     PlayGroup(instruction, value);
 }
 
-void ActionPlayGroupSoundIfOn(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
+void ActionPlayGroupSoundIfOn(Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                               uint32_t value) {
     (void)interactor;
     (void)pathCode;
@@ -61,7 +61,7 @@ void ActionPlayGroupSoundIfOn(Interactor* interactor, PlanInstruction* instructi
     if (audio && !audio->soundOff) PlayGroup(instruction, value);
 }
 
-void ActionPlaySoundIfOn(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
+void ActionPlaySoundIfOn(Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                          uint32_t value) {
     (void)interactor;
     (void)pathCode;
@@ -70,7 +70,7 @@ void ActionPlaySoundIfOn(Interactor* interactor, PlanInstruction* instruction, i
     if (audio && !audio->soundOff && Argument(instruction, value, n, false)) audio->PlaySound(n);
 }
 
-void ActionPlaySoundNear(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
+void ActionPlaySoundNear(Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                          uint32_t value) {
     (void)pathCode;
     AudioMgr* audio = TheAudioMgr();
@@ -91,7 +91,7 @@ void ActionPlaySoundNear(Interactor* interactor, PlanInstruction* instruction, i
     audio->PlaySound(sound->index);
 }
 
-void DecideBackgroundSound(Interactor* interactor, PlanInstruction* instruction, int16_t* choice,
+void DecideBackgroundSound(Interactor* interactor, const PlanInstruction* instruction, int16_t* choice,
                            uint32_t value) {
     (void)interactor;
     (void)instruction;

@@ -1,31 +1,29 @@
 #pragma once
-// What a numbered plan function sees: the interactor whose body runs, the
-// instruction that names the function, and the trigger value (the scene
-// message's value, 0 for a collision). The run time calls them through flat
-// tables indexed by the number a compiled plan carries.
-#include <cstddef>
+// What a behaviour's declaration reaches of the plan run time: interactor
+// creation and the numbered action and set functions. The plan layer installs
+// these at start-up; until it does, a declaration that needs one is refused.
 #include <cstdint>
-#include <vector>
 
-class Interactor;
+#include "plans/base/Interactor.h"
+#include "plans/base/PlanInstruction.h"
 
-// One decoded instruction as the functions read it: operand 0 is the
-// function's own number, the arguments follow; the low 32 bits of a slot hold
-// the value.
-struct PlanInstruction {
-    uint32_t type = 0;
-    int16_t count = 0;  // operands, the function number included
-    std::vector<uint64_t> operands;
+class EngineObject;
+class GameBehaviorObject;
 
-    bool HasOperand(int i) const { return i >= 0 && i < count && size_t(i) < operands.size(); }
-    uint32_t Operand(int i) const { return HasOperand(i) ? uint32_t(operands[size_t(i)]) : 0; }
+struct PlanFunctionHooks {
+    // Builds an interactor from its declaration and chains it behind previous.
+    CollInteractor* (*createCollInteractor)(EngineObject* owner, const PlanInstruction* declaration,
+                                            GameBehaviorObject* behavior, CollInteractor* previous) = nullptr;
+    MsgInteractor* (*createMsgInteractor)(EngineObject* owner, const PlanInstruction* declaration,
+                                          GameBehaviorObject* behavior, MsgInteractor* previous) = nullptr;
+    // Runs action id. The interactor is null when the call comes from a
+    // behaviour's declaration, which has none: every action checks it before
+    // use. False when there is no action of that number.
+    bool (*runAction)(int32_t id, Interactor* interactor, const PlanInstruction* instruction,
+                      int16_t* pathCode, uint32_t value) = nullptr;
+    // Runs set function id, with the same null-interactor rule.
+    bool (*runSetFunction)(int32_t id, EngineObject* owner, const PlanInstruction* instruction,
+                           GameBehaviorObject* behavior, Interactor* interactor) = nullptr;
 };
 
-// Stands for the trigger value in an operand.
-constexpr uint32_t kPlanMessageData = 0xABCDABCE;
-
-// Actions never write the path code; decisions write a 0-based choice.
-using PlanActionFn = void (*)(Interactor* interactor, PlanInstruction* instruction, int16_t* pathCode,
-                              uint32_t triggerValue);
-using PlanDecisionFn = void (*)(Interactor* interactor, PlanInstruction* instruction, int16_t* choice,
-                                uint32_t triggerValue);
+inline PlanFunctionHooks g_PlanFunctionHooks;

@@ -17,8 +17,12 @@ using writers::SoundListLine;
 
 PlanInstruction Instruction(std::vector<uint32_t> words) {
     PlanInstruction instruction;
-    instruction.count = int16_t(words.size());
-    for (uint32_t w : words) instruction.operands.push_back(0xFEFE000000000000ull | w);
+    instruction.count = uint16_t(words.size());
+    for (uint32_t w : words) {
+        PlanOperand operand;
+        operand.value = int32_t(w);
+        instruction.operands.push_back(std::move(operand));
+    }
     return instruction;
 }
 
