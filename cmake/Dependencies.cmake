@@ -23,8 +23,11 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
 
-# miniaudio: header only.
+# miniaudio: header only, compiled once in app/audio. It mixes without a device
+# of its own and without its resource manager; every unit that includes it must
+# see the same options, so they travel with the target.
 add_library(miniaudio INTERFACE)
+target_compile_definitions(miniaudio INTERFACE MA_NO_DEVICE_IO MA_NO_RESOURCE_MANAGER)
 if(YRRA_MINIAUDIO_DIR)
   target_include_directories(miniaudio SYSTEM INTERFACE "${YRRA_MINIAUDIO_DIR}")
 endif()

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/GraphicsFlags.h"
+
 struct RenderTarget8 {
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
@@ -55,23 +57,6 @@ void FreeRenderEngineBuffers();
 bool ResizeFrameBuffer(int* width, int* height);
 int ResizeFrameBuffer(int width, int height);
 
-// The graphics flags by index, 0 "Textures" to 12 "PaintersOrder".
-constexpr int kGraphicsFlagCount = 13;
-enum GraphicsFlag {
-    kFlagTextures = 0,
-    kFlagLinearFiltering,
-    kFlagUncapped,
-    kFlagFullDetail,
-    kFlagSmoothShading,
-    kFlagPhongShading,
-    kFlagLight303,
-    kFlagLight54,
-    kFlagLight180,
-    kFlagSeveralLights,
-    kFlagRokLight,
-    kFlagShadowMaps,
-    kFlagPaintersOrder,
-};
 struct GraphicsFlagRow {
     const char* key;
     uint8_t defaultValue;

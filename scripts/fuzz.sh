@@ -44,6 +44,8 @@ for f in "$build"/sample/Data/Models/MdlShd/*.wbm; do
   { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_models/$(basename "$f")"
 done
 { printf '\x00'; cat "$build"/sample/Data/Models/MdlShd/ARNNIGHT.mat; } >"$build/seeds/fuzz_models/ARNNIGHT.mat"
+mkdir -p "$build/seeds/fuzz_sounds"
+cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$build/seeds/fuzz_sounds/"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.

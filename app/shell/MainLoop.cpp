@@ -2,16 +2,40 @@
 
 #include <SDL3/SDL.h>
 
+#include "app/audio/AudioMgr.h"
+#include "app/audio/SoundDevice.h"
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
+#include "app/core/GameOptions.h"
+#include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
 #include "render/Graphics.h"
+#include "scene/Sceneman.h"
+
+namespace {
+
+// A track that ended is followed by a shuffled one in a running match, else by
+// the front-end track.
+void RestartMusic() {
+    if (!g_SoundDevice.ReapFinished()) return;
+    AudioMgr* audio = TheAudioMgr();
+    if (!audio) return;
+    const Sceneman* scene = TheSceneman();
+    if (scene && g_AppContext.appState == kAppStateMatch && scene->GetMatchState() == 1) {
+        audio->PickMusicTrack(-1);
+    } else if (const GameOptions* options = g_GameSingletons.Get<GameOptions>(GameSingletons::Options);
+               options && options->installLevel != 0) {
+        audio->PickMusicTrack(10);
+    }
+}
+
+}  // namespace
 
 bool MainLoopStep() {
-    // The music restarts here once the audio manager exists.
+    RestartMusic();
     if (g_AppContext.hasFocus) {
         // Exactly one of: the splash, an open developer tool, the front end, a match.
         if (UpdateSplash()) {

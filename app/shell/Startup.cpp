@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
@@ -80,6 +81,7 @@ bool StartApplication(const std::string& line) {
     CreateRenderEngineBuffers(1);
     SyncRenderSize();
     g_FpsCounter.Start();
+    if (AudioMgr* audio = TheAudioMgr(); audio && g_SoundOffSwitch) audio->soundOff = 1;
     return windowOpen;
 }
 
@@ -113,6 +115,8 @@ void InitApp(bool windowReady) {
 }
 
 void ExitApplication() {
+    // Quitting stops the music first; the core cannot reach the audio manager itself.
+    if (AudioMgr* audio = TheAudioMgr()) audio->StopMusic();
     DestroyMainWindow();
     g_AppContext.EndProcess(g_AppContext.QuitExitCode());
 }

@@ -5,6 +5,7 @@
 // runs (and is tested) without a renderer.
 #include <cstdint>
 
+#include "base/GraphicsFlags.h"
 #include "geometry/TransformObject.h"
 
 class ModComp;
@@ -99,17 +100,6 @@ struct ModelRenderHooks {
 };
 
 extern ModelRenderHooks g_ModelRenderHooks;
-
-// Graphics flag indices that model drawing asks for.
-enum ModelGraphicsFlag : int {
-    kFlagTextures = 0,
-    kFlagLight303 = 6,
-    kFlagLight54 = 7,
-    kFlagLight180 = 8,
-    kFlagSeveralLights = 9,
-    kFlagRokLight = 10,
-    kFlagShadowMaps = 11,
-};
 
 // The drawing state shared by every component drawn: the view transform of the
 // camera being drawn, the current light direction ((0, 0, 1) by default; the

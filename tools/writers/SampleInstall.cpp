@@ -4,6 +4,7 @@
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
+#include "tools/writers/SampleSounds.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -23,6 +24,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
+    WriteSampleSounds(root);
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);

@@ -1,0 +1,5 @@
+// The one translation unit that compiles the mixing library. Its build options
+// (no device layer, no resource manager) come with the library's target, so that
+// every unit sees the same structures.
+#define MINIAUDIO_IMPLEMENTATION
+#include <miniaudio.h>

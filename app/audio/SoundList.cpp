@@ -1,0 +1,86 @@
+#include "app/audio/SoundList.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileStream.h"
+
+uint16_t g_SoundVariantCounter = 0;
+
+namespace {
+// Entry numbers are 16-bit in the list and in the plans that name them.
+constexpr int kMaxSounds = INT16_MAX;
+}  // namespace
+
+bool IsPlainSoundName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    return name.find_first_of("\\/:") == std::string::npos;
+}
+
+int SoundList::Read(const char* name) {
+    const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
+    FileStream file;
+    if (!file.Open(path.c_str(), FileStream::kRead)) {
+        PathString text;
+        text.Format("Cannot open sound list file %s!\n", name);
+        throw SoundListError(text.c_str());
+    }
+    const int count = ReadLines([&file](std::string& line) {
+        const char* text = nullptr;
+        if (file.ReadLine(&text) == 0) return false;
+        line = text;
+        return true;
+    });
+    file.Close();
+    return count;
+}
+
+void SoundList::Clear() {
+    for (int g = 0; g < kSoundGroupCount; ++g) {
+        firstSound[g] = kNoSoundInGroup;
+        soundCount[g] = 0;
+    }
+    entries.clear();
+    entryCount = 0;
+}
+
+int SoundList::ReadLines(const std::function<bool(std::string& line)>& nextLine) {
+    Clear();
+
+    std::string line;
+    if (!nextLine(line)) return 0;  // the header line: a number and a word, neither used
+    int previousGroup = -1;
+    int runStart = 0;
+    while (entryCount < kMaxSounds && nextLine(line)) {
+        if (line.empty() || line[0] == '#') continue;
+        char name[257] = {};
+        int length = 0, group = -1, preload = 0;
+        if (std::sscanf(line.c_str(), "%256s %d %d %d", name, &length, &group, &preload) < 1) continue;
+        auto entry = std::make_unique<SoundEntry>();
+        entry->index = entryCount;
+        entry->name = name;
+        entry->length = length;
+        entry->group = group;
+        entry->preload = preload;
+        if (group >= 0 && group < kSoundGroupCount && group != previousGroup) {
+            firstSound[group] = entryCount;
+            if (previousGroup >= 0) soundCount[previousGroup] = static_cast<int16_t>(entryCount - runStart);
+            runStart = entryCount;
+            previousGroup = group;
+        }
+        entries.push_back(std::move(entry));
+        ++entryCount;
+    }
+    if (previousGroup >= 0) soundCount[previousGroup] = static_cast<int16_t>(entryCount - runStart);
+    return entryCount;
+}
+
+SoundEntry* SoundList::PickVariant(int group) {
+    ++g_SoundVariantCounter;
+    if (group < 0 || group >= kSoundGroupCount || firstSound[group] == kNoSoundInGroup) return nullptr;
+    const int first = firstSound[group];
+    int pick = first;
+    if ((g_SoundVariantCounter & 1) != 0 && first + 1 < first + soundCount[group]) pick = first + 1;
+    return Get(pick);
+}

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioMgr.h"
+#include "app/core/IniFile.h"
+#include "geometry/RandomStream.h"
+#include "tests/app/audio/AudioFixture.h"
+
+namespace {
+
+using audiotest::AudioTest;
+using audiotest::Shown;
+using writers::SoundListLine;
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+class AudioMgrTest : public AudioTest {};
+
+TEST_F(AudioMgrTest, SoundSwitchOffOpensNothingAndPlaysNothing) {
+    WriteTone("a", 100);
+    WriteList({{"a", 10, 0, 0}});
+    WriteMusic("Track01.wav",
+               writers::MakePcmWav(1, 44100, 16, writers::ToneSamples(16, 1, 44100, 100, 440, 0.5)));
+    g_SoundOffSwitch = true;
+    g_RandomSeed = 0;
+    auto* audio = new AudioMgr;
+    g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
+    audio->Init();
+    EXPECT_FALSE(g_SoundDevice.IsOpen());
+    EXPECT_EQ(audio->GetSfxVolume(), 0);
+    audio->PlaySound(0);
+    audio->PlayGroupSound(0);
+    audio->PickMusicTrack(1);
+    audio->PickMusicTrack(-1);
+    EXPECT_FALSE(audio->IsSoundPlaying(0));
+    EXPECT_EQ(g_RandomSeed, 0u) << "no shuffle was made";
+    // The header was still read.
+    EXPECT_EQ(audio->GetSound(0)->dataSize, 200u);
+}
+
+TEST_F(AudioMgrTest, MissingListLeavesEffectsOffAndSaysSo) {
+    AudioMgr& audio = MakeManager();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("Cannot open sound list file SndFiles.lst!"), std::string::npos);
+    EXPECT_EQ(audio.GetSoundList()->Count(), 0);
+    EXPECT_NE(audio.soundOff, 0);
+    audio.PlaySound(0);
+    audio.PlayGroupSound(0);
+}
+
+TEST_F(AudioMgrTest, MissingFileIsLookedForTwiceThenNeverAgain) {
+    WriteList({{"late", 10, 0, 0}});
+    AudioMgr& audio = MakeManager();
+    SoundEntry& late = *audio.GetSound(0);
+    EXPECT_EQ(late.loadAttempts, 1);
+    audio.PlaySound(0);
+    EXPECT_EQ(late.loadAttempts, 2);
+    WriteTone("late", 100);  // appears too late
+    audio.PlaySound(0);
+    EXPECT_EQ(late.dataSize, 0u);
+    EXPECT_FALSE(audio.IsSoundPlaying(0));
+}
+
+TEST_F(AudioMgrTest, DamagedOrForeignFilesStaySilent) {
+    WriteSound("bad", {'R', 'I', 'F', 'F'});
+    WriteTone("ok", 100);
+    WriteList({{"bad", 10, 0, 1}, {"..\\Sounds\\ok", 10, 1, 0}, {"ok", 10, 2, 1}});
+    AudioMgr& audio = MakeManager();
+    EXPECT_EQ(audio.GetSound(0)->loadAttempts, -1);
+    // A name that would lead out of the sounds folder is never opened.
+    EXPECT_EQ(audio.GetSound(1)->loadAttempts, -1);
+    EXPECT_EQ(audio.GetSound(2)->loadAttempts, 0);
+    EXPECT_NE(audio.GetSound(2)->samples, nullptr);
+    for (int i = 0; i < 3; ++i) audio.PlaySound(i);
+    EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 1);
+    EXPECT_TRUE(audio.IsSoundPlaying(2));
+    // Numbers outside the list and groups outside 0..14 play nothing.
+    audio.PlaySound(3);
+    audio.PlaySound(-1);
+    audio.PlayGroupSound(15);
+    audio.PlayGroupSound(-1);
+    EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 1);
+}
+
+TEST_F(AudioMgrTest, ReplayRulesForPlayingSounds) {
+    WriteTone("fx", 4000);
+    WriteTone("held", 4000);
+    WriteTone("loop", 20000);
+    WriteList({{"fx", 10, 0, 0}, {"held", 10, 1, 1}, {"loop", 10, 666, 0}});
+    AudioMgr& audio = MakeManager();
+    for (int i = 0; i < 3; ++i) audio.PlaySound(i);
+    ASSERT_EQ(g_SoundDevice.BusyVoiceCount(), 3);
+    Mix(1000);
+    const MixerState& mixer = *g_SoundDevice.Mixer();
+    auto cursorOf = [&](int index) {
+        for (const MixerVoice& v : mixer.voices) {
+            if (v.sound && v.sound->index == index) return ma_sound_get_time_in_pcm_frames(&v.engineSound);
+        }
+        return ma_uint64(~0ull);
+    };
+    for (int i = 0; i < 3; ++i) audio.PlaySound(i);
+    EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 3);
+    EXPECT_GT(cursorOf(0), 0u) << "a playing sound read from its file is not restarted";
+    EXPECT_EQ(cursorOf(1), 0u) << "a playing sound held in memory restarts";
+    EXPECT_GT(cursorOf(2), 0u) << "a playing background sound is never restarted";
+}
+
+TEST_F(AudioMgrTest, GroupSoundsAlternate) {
+    WriteTone("a", 100);
+    WriteTone("b", 100);
+    WriteList({{"a", 10, 5, 0}, {"b", 10, 5, 0}});
+    AudioMgr& audio = MakeManager();
+    std::vector<int> played;
+    for (int i = 0; i < 3; ++i) {
+        audio.PlayGroupSound(5);
+        for (const MixerVoice& v : g_SoundDevice.Mixer()->voices) {
+            if (v.sound) played.push_back(v.sound->index);
+        }
+        audio.StopAllSounds();
+    }
+    EXPECT_EQ(played, (std::vector<int>{1, 0, 1}));
+}
+
+TEST_F(AudioMgrTest, PreloadAndUnloadTheMenuSounds) {
+    WriteTone("m1", 2000);
+    WriteTone("m2", 2000);
+    WriteList({{"m1", 10, 777, 0}, {"gone", 10, 777, 0}, {"x", 10, 3, 0}, {"m2", 10, 777, 1}});
+    AudioMgr& audio = MakeManager();
+    EXPECT_EQ(audio.GetSound(0)->samples, nullptr);
+    EXPECT_EQ(audio.PreloadGroup(kFrontEndSoundGroup), 2);
+    EXPECT_NE(audio.GetSound(0)->samples, nullptr);
+    EXPECT_EQ(audio.PreloadGroup(kFrontEndSoundGroup), 2);
+
+    audio.PlaySound(0);
+    audio.UnloadGroup(kFrontEndSoundGroup);
+    EXPECT_EQ(audio.GetSound(0)->samples, nullptr);
+    EXPECT_EQ(audio.GetSound(3)->samples, nullptr);
+    // The voice plays its own copy to the end.
+    EXPECT_GT(Peak(Mix(2000)), 0.2f);
+    Mix(100);
+    g_SoundDevice.ReapFinished();
+    EXPECT_EQ(audio.GetSound(0)->playState, kSoundStopped);
+}
+
+TEST_F(AudioMgrTest, LevelsAreClampedAndWrittenToTheOptions) {
+    writers::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nSfxVolume=5\r\nMusicVolume=2\r\n");
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    EXPECT_EQ(audio.GetSfxVolume(), 5);
+    EXPECT_EQ(audio.GetMusicVolume(), 2);
+    struct Level {
+        int set, stored;
+        float gain;
+    };
+    for (const Level& l : {Level{9, 7, 1.0f}, Level{-3, 0, 0.0f}, Level{4, 4, 4.0f / 7.0f}}) {
+        audio.SetSfxVolume(l.set);
+        audio.SetMusicVolume(l.set);
+        EXPECT_EQ(audio.GetSfxVolume(), l.stored);
+        EXPECT_EQ(audio.GetMusicVolume(), l.stored);
+        EXPECT_FLOAT_EQ(ma_sound_group_get_volume(&g_SoundDevice.Mixer()->effectsGroup), l.gain);
+        EXPECT_FLOAT_EQ(ma_sound_group_get_volume(&g_SoundDevice.Mixer()->musicGroup), l.gain);
+        EXPECT_EQ(ReadIniInt("Options", "SfxVolume", -1), l.stored);
+        EXPECT_EQ(ReadIniInt("Options", "MusicVolume", -1), l.stored);
+    }
+}
+
+std::vector<uint8_t> ShortTrack() {
+    return writers::MakePcmWav(2, 44100, 16, writers::ToneSamples(16, 2, 44100, 2000, 330, 0.3));
+}
+
+TEST_F(AudioMgrTest, TrackListHoldsTheTracksThatHaveAFile) {
+    WriteMusic("Track03.mp3", {1, 2, 3});
+    WriteMusic("TRACK07.FLAC", {1, 2, 3});
+    WriteMusic("Track100.wav", {1, 2, 3});
+    WriteMusic("Track7.wav", {1, 2, 3});
+    EXPECT_EQ(MusicTrackList(), (std::vector<int>{3, 7}));
+    // Built once: a file that appears later is not seen.
+    WriteMusic("Track05.wav", ShortTrack());
+    EXPECT_EQ(MusicTrackList(), (std::vector<int>{3, 7}));
+
+    char path[kMusicPathSize];
+    WriteMusic("Track07.wav", ShortTrack());
+    ASSERT_TRUE(FindMusicTrackFile(7, path, sizeof path));
+    EXPECT_STREQ(path + std::strlen(path) - 18, "Music\\Track07.flac") << "flac is tried first";
+    EXPECT_FALSE(FindMusicTrackFile(4, path, sizeof path));
+}
+
+TEST_F(AudioMgrTest, PickedTracksPlayAndMissingNumbersDoNot) {
+    WriteMusic("Track03.wav", ShortTrack());
+    WriteMusic("Track07.wav", ShortTrack());
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    audio.PickMusicTrack(5);
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    audio.PickMusicTrack(-1);
+    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_GT(Peak(Mix(500)), 0.1f);
+    // The track ends on its own; the reaping tells the main loop once.
+    Mix(2000);
+    EXPECT_TRUE(g_SoundDevice.ReapFinished());
+    EXPECT_FALSE(g_SoundDevice.ReapFinished());
+    audio.PickMusicTrack(3);
+    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    audio.StopMusic();
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+}
+
+TEST_F(AudioMgrTest, NoMusicAtAllTurnsMusicOffForGood) {
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    audio.PickMusicTrack(10);
+    EXPECT_NE(audio.musicOff, 0);
+    WriteMusic("Track10.wav", ShortTrack());
+    ResetMusicState();
+    audio.PickMusicTrack(10);
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+}
+
+// The shuffle's draw k for n tracks with the game time as seed.
+int32_t Draw(uint32_t seed, uint32_t k, uint64_t n) {
+    return int32_t((n * (RandomHashAt(seed, k) >> 1)) >> 31);
+}
+
+struct ShuffleCase {
+    const char* name;
+    int tracks;
+    // Ring entries set before the shuffle, at the write position and after it;
+    // -2 stands for "the draw with that number".
+    std::vector<int> ring;
+    uint32_t drawTaken;
+};
+
+class Shuffle : public AudioTest, public ::testing::WithParamInterface<ShuffleCase> {};
+
+TEST_P(Shuffle, TakesTheFirstDrawThatDiffersFromItsRingSlot) {
+    const ShuffleCase& c = GetParam();
+    for (int t = 1; t <= c.tracks; ++t)
+        WriteMusic("Track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav", {0});
+    ASSERT_EQ(int(MusicTrackList().size()), c.tracks);
+    const uint32_t seed = uint32_t(GetGameTimeMs());
+    g_MusicPickPosition = 19;
+    for (size_t k = 0; k < c.ring.size(); ++k) {
+        g_MusicPickRing[(19 + k) % kMusicPickRingSize] =
+            c.ring[k] == -2 ? Draw(seed, uint32_t(k), c.tracks) : c.ring[k];
+    }
+    g_RandomDrawCount = 77;
+    const int choice = ShuffleMusicTrack();
+    EXPECT_EQ(choice, Draw(seed, c.drawTaken, c.tracks));
+    EXPECT_EQ(g_RandomSeed, seed);
+    EXPECT_EQ(g_RandomDrawCount, c.drawTaken + 1);
+    EXPECT_EQ(g_MusicPickRing[19], choice);
+    EXPECT_EQ(g_MusicPickPosition, 0);
+}
+
+const ShuffleCase kShuffleCases[] = {
+    {"FreshRingTakesTheFirstDraw", 5, {}, 0},
+    {"RepeatOfTheLastPickIsDrawnAgain", 5, {-2}, 1},
+    {"EachDrawMeetsItsOwnSlotOnly", 5, {-2, -2, -1}, 2},
+    // With one track every draw repeats; the draw after the last is taken as it is.
+    {"AllDrawsRepeatTheirSlots", 1, {0}, 1},
+    {"TwoTracksBothRepeating", 2, {-2, -2}, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(AudioMgr, Shuffle, ::testing::ValuesIn(kShuffleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tools/writers/WavWriter.h"
+
+#include <cmath>
+
+namespace writers {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeWav(const std::vector<WavChunk>& chunks) {
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    for (const WavChunk& chunk : chunks) {
+        out.insert(out.end(), chunk.id.begin(), chunk.id.begin() + 4);
+        Put32(out, uint32_t(chunk.body.size()));
+        out.insert(out.end(), chunk.body.begin(), chunk.body.end());
+        if (chunk.body.size() & 1) out.push_back(0);
+    }
+    const uint32_t riffSize = uint32_t(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(riffSize >> (8 * i));
+    return out;
+}
+
+WavChunk WavFormatChunk(uint16_t formatTag, uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample) {
+    WavChunk chunk{"fmt ", {}};
+    const uint32_t blockAlign = uint32_t(channels) * ((bitsPerSample + 7u) / 8u);
+    Put16(chunk.body, formatTag);
+    Put16(chunk.body, channels);
+    Put32(chunk.body, sampleRate);
+    Put32(chunk.body, sampleRate * blockAlign);
+    Put16(chunk.body, blockAlign);
+    Put16(chunk.body, bitsPerSample);
+    return chunk;
+}
+
+std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample,
+                                const std::vector<uint8_t>& samples) {
+    return MakeWav({WavFormatChunk(1, channels, sampleRate, bitsPerSample), WavChunk{"data", samples}});
+}
+
+std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint32_t sampleRate,
+                                 uint32_t frames, double frequency, double amplitude) {
+    constexpr double kTwoPi = 6.283185307179586;
+    std::vector<uint8_t> out;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double s = amplitude * std::sin(kTwoPi * frequency * i / sampleRate);
+        for (uint16_t c = 0; c < channels; ++c) {
+            if (bitsPerSample == 8) {
+                out.push_back(uint8_t(std::lround(128.0 + 127.0 * s)));
+            } else {
+                Put16(out, uint16_t(int16_t(std::lround(32767.0 * s))));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ConstantSamples16(uint16_t channels, uint32_t frames, int16_t value) {
+    std::vector<uint8_t> out;
+    out.reserve(size_t(frames) * channels * 2);
+    for (uint32_t i = 0; i < frames * channels; ++i) Put16(out, uint16_t(value));
+    return out;
+}
+
+std::string MakeSoundList(const std::vector<SoundListLine>& sounds) {
+    std::string text = std::to_string(sounds.size()) + " sounds\r\n";
+    for (const SoundListLine& s : sounds) {
+        text += s.name + " " + std::to_string(s.length) + " " + std::to_string(s.group) + " " +
+                std::to_string(s.preload) + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace writers

@@ -1,0 +1,38 @@
+#pragma once
+// Writers of sound effect files (RIFF WAV) and of the sound list, for tests and
+// the sample installation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace writers {
+
+struct WavChunk {
+    std::string id;  // four characters
+    std::vector<uint8_t> body;
+};
+
+// "RIFF", size, "WAVE", then each chunk with its size and a pad byte after an odd body.
+std::vector<uint8_t> MakeWav(const std::vector<WavChunk>& chunks);
+WavChunk WavFormatChunk(uint16_t formatTag, uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample);
+// The usual two chunks: integer PCM format, then the samples.
+std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample,
+                                const std::vector<uint8_t>& samples);
+
+// Interleaved samples of a sine tone (8-bit unsigned or 16-bit signed); the
+// amplitude is a fraction of full scale.
+std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint32_t sampleRate,
+                                 uint32_t frames, double frequency, double amplitude);
+// frames of one constant 16-bit value on every channel.
+std::vector<uint8_t> ConstantSamples16(uint16_t channels, uint32_t frames, int16_t value);
+
+struct SoundListLine {
+    std::string name;
+    int length;
+    int group;
+    int preload;
+};
+// A sound list: its header line, then one line per sound, CR LF.
+std::string MakeSoundList(const std::vector<SoundListLine>& sounds);
+
+}  // namespace writers
