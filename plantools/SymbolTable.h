@@ -36,6 +36,9 @@ public:
     std::string name(uint8_t ns, int32_t value) const;
     uint16_t pronoun_tag(const std::string& name) const;
     bool is_symbol_name(const std::string& name) const;
+    bool is_nonempty_symbol_name(const std::string& name) const {
+        return !name.empty() && is_symbol_name(name);
+    }
     std::string value_text(uint8_t ns, int32_t value) const;
     bool hint_is_message(const std::string& action, int32_t position) const;
 

@@ -74,8 +74,16 @@ struct Words {
     Words& end() { return kw(0xFFFF0000u); }
 };
 
+inline std::filesystem::path PlansFolder() {
+#ifdef YRRA_PLANTOOLS_TEST_DIR
+    return std::filesystem::path(YRRA_PLANTOOLS_TEST_DIR) / "plans";
+#else
+    return std::filesystem::path(__FILE__).parent_path() / "plans";
+#endif
+}
+
 inline std::string PlanText(const std::string& name) {
-    const auto path = std::filesystem::path(YRRA_TEST_PLANS_DIR) / name;
+    const auto path = PlansFolder() / name;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,0 +1,296 @@
+// The `ortex` command: compile, decompile, lint and dump plans from a shell.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plantools/Compile.h"
+#include "plantools/Decompile.h"
+#include "plantools/SymbolTable.h"
+#include "plantools/Symbols1996.h"
+#include "plantools/numbers.h"
+#include "plantools/pbn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+// Plan files are small; anything larger is refused before it is read.
+constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
+
+const char* const kUsageText =
+    "usage: ortex compile   --game DIR [--dialect N] [--lint] [--warnings-fail] [-o OUT.pbn] PLAN.txt\n"
+    "       ortex decompile --game DIR [--dialect N] [--indent N|tab] [--annotate] [--positions]\n"
+    "                       [--header] [--crlf] [--braced] [--verify] [--plan-name NAME] [-o OUT.txt] "
+    "PLAN.pbn\n"
+    "       ortex lint      --game DIR [--dialect N] PLAN.txt\n"
+    "       ortex dump      PLAN.pbn\n";
+
+struct Args {
+    std::string command;
+    std::string input;
+    std::string output;
+    std::string game;
+    uint8_t dialect = 0;
+    bool lint = false;
+    bool warnings_fail = false;
+    bool verify = false;
+    std::string plan_name;
+    ortex::DecompileOptions decompile;
+};
+
+int usage(const std::string& message) {
+    if (!message.empty()) std::cerr << "ortex: " << message << "\n";
+    std::cerr << kUsageText;
+    return kUsage;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "ortex: " << message << "\n";
+    return kFailed;
+}
+
+bool parse_args(int argc, char** argv, Args& args, std::string& error) {
+    if (argc < 2) {
+        error = "no command";
+        return false;
+    }
+    args.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--game") {
+            if (!value(args.game)) return false;
+        } else if (a == "-o" || a == "--output") {
+            if (!value(args.output)) return false;
+        } else if (a == "--plan-name") {
+            if (!value(args.decompile.plan_name)) return false;
+        } else if (a == "--dialect") {
+            if (!value(v)) return false;
+            if (v.size() != 1 || v[0] < '0' || v[0] > '3') {
+                error = "--dialect takes 0, 1, 2 or 3";
+                return false;
+            }
+            args.dialect = static_cast<uint8_t>(v[0] - '0');
+        } else if (a == "--indent") {
+            if (!value(v)) return false;
+            if (v == "tab") {
+                args.decompile.indent = "\t";
+            } else {
+                const int n = ortex::cc::read_decimal(v);
+                if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || n > 16) {
+                    error = "--indent takes a number of spaces from 0 to 16, or tab";
+                    return false;
+                }
+                args.decompile.indent = std::string(static_cast<size_t>(n), ' ');
+            }
+        } else if (a == "--lint") {
+            args.lint = true;
+        } else if (a == "--warnings-fail") {
+            args.warnings_fail = true;
+        } else if (a == "--annotate") {
+            args.decompile.annotate = true;
+        } else if (a == "--positions") {
+            args.decompile.positions = true;
+        } else if (a == "--header") {
+            args.decompile.header = true;
+        } else if (a == "--crlf") {
+            args.decompile.crlf = true;
+        } else if (a == "--braced") {
+            args.decompile.braced = true;
+        } else if (a == "--verify") {
+            args.verify = true;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else if (args.input.empty()) {
+            args.input = a;
+        } else {
+            error = "more than one input file";
+            return false;
+        }
+    }
+    if (args.input.empty()) {
+        error = "no input file";
+        return false;
+    }
+    return true;
+}
+
+bool read_file(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || !fs::is_regular_file(path, ec)) {
+        error = "cannot open " + path;
+        return false;
+    }
+    if (size > kMaxInputBytes) {
+        error = path + " is larger than " + std::to_string(kMaxInputBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.assign(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(out.data(), static_cast<std::streamsize>(size))) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool write_output(const std::string& path, const std::string& bytes, std::string& error) {
+    if (path.empty() || path == "-") {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        return static_cast<bool>(std::cout);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string stem_of(const std::string& path) {
+    return fs::path(path).stem().string();
+}
+
+// Another plan named by CHANGE_OF_PLAN is read from the folder of the source
+// being compiled; a name that could leave that folder is never looked up.
+ortex::cc::PlanSourceFn plans_beside(const std::string& source_path) {
+    std::string folder = fs::path(source_path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    return [folder](const std::string& name) -> std::optional<std::string> {
+        if (name.empty() || !ortex::cc::plan_name_is_safe(name)) return std::nullopt;
+        std::string path, text, error;
+        if (!ortex::find_file_nocase(folder, {name + ".txt"}, path)) return std::nullopt;
+        if (!read_file(path, text, error)) return std::nullopt;
+        return text;
+    };
+}
+
+bool load_compile_symbols(const Args& args, ortex::cc::OriginalSymbols& symbols, std::string& error) {
+    try {
+        if (args.dialect == 2 || args.dialect == 3)
+            symbols = ortex::cc::load_symbols_1999(args.game, args.dialect, &error);
+        else
+            symbols = ortex::cc::load_symbols_1996(args.game, &error, args.dialect == 1);
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (const ortex::cc::Thrown& t) {
+        error = t.message;
+    } catch (const ortex::cc::Hazard& h) {
+        error = h.message;
+    }
+    return error.empty();
+}
+
+int run_compile(const Args& args, bool lint_only) {
+    if (args.game.empty()) return usage("--game DIR is required");
+    std::string source, error;
+    if (!read_file(args.input, source, error)) return fail(error);
+    ortex::cc::OriginalSymbols symbols;
+    if (!load_compile_symbols(args, symbols, error)) return fail(error);
+    ortex::cc::CompileOptions options;
+    options.dialect = args.dialect;
+    options.lint = args.lint || lint_only;
+    options.warnings_fail = args.warnings_fail;
+    options.plan_source = plans_beside(args.input);
+    options.source_name = stem_of(args.input);
+    const ortex::cc::CompileResult result = ortex::cc::compile(source, symbols, options);
+    const std::string name = fs::path(args.input).filename().string();
+    bool warned = false;
+    for (const ortex::Diagnostic& d : result.diagnostics) {
+        std::cerr << ortex::format_diagnostic(d, name, true) << "\n";
+        warned = warned || d.severity == 1;
+    }
+    if (!result.ok) return kFailed;
+    if (lint_only) return warned ? kFailed : kOk;
+    std::string output = args.output;
+    if (output.empty()) output = fs::path(args.input).replace_extension(".pbn").string();
+    const std::string bytes(result.pbn.begin(), result.pbn.end());
+    if (!write_output(output, bytes, error)) return fail(error);
+    return kOk;
+}
+
+bool read_plan_words(const std::string& path, std::vector<uint32_t>& words, std::string& error) {
+    std::string bytes;
+    if (!read_file(path, bytes, error)) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!ortex::tools::read_pbn(std::span<const uint8_t>(data, bytes.size()), words, &error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int run_decompile(const Args& args) {
+    if (args.game.empty()) return usage("--game DIR is required");
+    std::vector<uint32_t> words;
+    std::string error;
+    if (!read_plan_words(args.input, words, error)) return fail(error);
+    ortex::SymbolTable table;
+    table.dialect = args.dialect;
+    ortex::cc::OriginalSymbols original;
+    const bool later = args.dialect == 2 || args.dialect == 3;
+    if (!ortex::load_vocabulary(table, args.game, &error, nullptr,
+                                args.verify && later ? &original : nullptr))
+        return fail(error);
+    if (args.verify && !later) {
+        // The round trip compiles with the compile-time symbols of the same folder.
+        if (!load_compile_symbols(args, original, error)) return fail(error);
+    }
+    ortex::DecompileOptions options = args.decompile;
+    if (options.plan_name.empty()) options.plan_name = stem_of(args.input);
+    if (args.verify) options.verify_symbols = &original;
+    std::string text;
+    if (!ortex::tools::decompile(words, table, options, text, &error))
+        return fail(fs::path(args.input).filename().string() + ": " + error);
+    if (!error.empty()) std::cerr << "ortex: " << error << "\n";
+    if (!write_output(args.output, text, error)) return fail(error);
+    return kOk;
+}
+
+int run_dump(const Args& args) {
+    std::vector<uint32_t> words;
+    std::string error;
+    if (!read_plan_words(args.input, words, error)) return fail(error);
+    ortex::tools::PlanTree tree;
+    if (!ortex::tools::read_plan_nodes(words, nullptr, tree, &error)) return fail(args.input + ": " + error);
+    std::string text;
+    for (const auto& node : tree.nodes) ortex::tools::print_plan_tree(text, *node, 0);
+    if (!write_output(args.output, text, error)) return fail(error);
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    std::string error;
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsageText;
+        return kOk;
+    }
+    if (!parse_args(argc, argv, args, error)) return usage(error);
+    if (args.command == "compile") return run_compile(args, false);
+    if (args.command == "lint") return run_compile(args, true);
+    if (args.command == "decompile") return run_decompile(args);
+    if (args.command == "dump") return run_dump(args);
+    return usage("unknown command " + args.command);
+}

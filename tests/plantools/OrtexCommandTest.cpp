@@ -1,0 +1,120 @@
+// The `ortex` command run as a program over a folder of plans.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tests/plantools/CompileFixture.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Result Ortex(const std::string& arguments) {
+    Result run;
+    const std::string command = std::string("'") + YRRA_ORTEX_EXE + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Q(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// A game folder with the compiler tests' symbols under a mixed-case name,
+// and the test plans copied into a plans folder with their names' case changed.
+struct CommandFixture : ::testing::Test {
+    writers::TempDir dir;
+    fs::path game = dir.Path() / "Data";
+    fs::path plans = dir.Path() / "Plans";
+    fs::path round = dir.Path() / "Round";
+    std::vector<std::string> names;
+
+    void SetUp() override {
+        writers::WriteFileText(game / "EnumIDs.H", plantest::kEnumHeader);
+        fs::create_directories(round);
+        for (const auto& entry : fs::directory_iterator(plantest::PlansFolder())) {
+            std::string stem = entry.path().stem().string();
+            stem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(stem[0])));
+            if (stem == "Keeper") stem = "KEEPER";
+            writers::WriteFileText(plans / (stem + ".txt"),
+                                   plantest::PlanText(entry.path().filename().string()));
+            names.push_back(stem);
+        }
+    }
+    Result Game(const std::string& command, const std::string& rest) {
+        return Ortex(command + " --game " + Q(game) + " " + rest);
+    }
+};
+
+TEST_F(CommandFixture, EveryPlanRoundTripsThroughTheCommand) {
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        const fs::path pbn = dir.Path() / (name + ".pbn");
+        Result run = Game("compile", Q(plans / (name + ".txt")) + " -o " + Q(pbn));
+        ASSERT_EQ(run.status, 0) << run.output;
+        run = Game("decompile", "--verify " + Q(pbn) + " -o " + Q(round / (name + ".txt")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+    }
+    for (const std::string& name : names) {
+        const fs::path again = dir.Path() / (name + ".again.pbn");
+        const Result run = Game("compile", Q(round / (name + ".txt")) + " -o " + Q(again));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(writers::ReadFileBytes(again), writers::ReadFileBytes(dir.Path() / (name + ".pbn")))
+            << name;
+    }
+    // The text on standard output is the file's text; dump shows the tree.
+    const Result text = Game("decompile", Q(dir.Path() / "Chaser.pbn"));
+    EXPECT_EQ(text.status, 0);
+    const auto file = writers::ReadFileBytes(round / "Chaser.txt");
+    EXPECT_EQ(text.output, std::string(file.begin(), file.end()));
+    const Result dump = Ortex("dump " + Q(dir.Path() / "Chaser.pbn"));
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.output.find("DECLARE_BEHAVIOR(2)\n  0x2\n  \"Chase Ball\"\n"), std::string::npos)
+        << dump.output;
+}
+
+TEST_F(CommandFixture, RefusalsAndDiagnostics) {
+    // A plan named by CHANGE_OF_PLAN is looked up only inside the plans folder.
+    writers::WriteFileText(dir.Path() / "Outside.txt", plantest::PlanText("keeper.txt"));
+    writers::WriteFileText(
+        plans / "Escape.txt",
+        "DECLARE_BEHAVIOR 2 id_BEH_Foo \"A\"\nCHANGE_OF_PLAN 2 \"../Outside\" \"Guard\"\nEND_PLAN\n");
+    Result run = Game("compile", Q(plans / "Escape.txt") + " -o " + Q(dir.Path() / "e.pbn"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Escape.txt:3: error [compile/throw] (byte 72): Plan file could not be opened.\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "e.pbn"));
+
+    writers::WriteFileText(dir.Path() / "short.pbn", std::string("\x09\0\0\0\xff\xef", 6));
+    run = Game("decompile", Q(dir.Path() / "short.pbn"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Misread binary plan (short file)"), std::string::npos) << run.output;
+
+    // Two words: the marker and the node id, nothing after.
+    writers::WriteFileText(dir.Path() / "cut.pbn",
+                           std::string("\x02\0\0\0\xff\xef\xcd\xab\x00\x00\x07\x00", 12));
+    run = Game("decompile", Q(dir.Path() / "cut.pbn"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "ortex: cut.pbn: truncated token stream at dword 2\n");
+
+    EXPECT_EQ(Ortex("frobnicate x").status, 2);
+    EXPECT_EQ(Ortex("decompile " + Q(dir.Path() / "cut.pbn")).status, 2);  // no --game
+    EXPECT_EQ(Game("decompile", "--dialect 7 x.pbn").status, 2);
+    EXPECT_EQ(Game("compile", Q(dir.Path() / "missing.txt")).status, 1);
+}
+
+}  // namespace
