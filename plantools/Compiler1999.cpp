@@ -457,6 +457,7 @@ CompileResult Compiler1999::run() {
     auto put = [&result](uint32_t w) {
         for (int b = 0; b < 4; ++b) result.pbn.push_back(static_cast<uint8_t>(w >> (8 * b)));
     };
+    result.pbn.reserve(4 * (static_cast<size_t>(end - result.words.begin()) + 2));
     put(count);
     for (auto it = result.words.begin(); it <= end; ++it) put(*it);
     const bool warned = std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
