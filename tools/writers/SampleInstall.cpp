@@ -21,7 +21,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
-    WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
+    WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
 }
 
