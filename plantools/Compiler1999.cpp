@@ -111,15 +111,6 @@ void SourceReader::store_name(int64_t offset, std::string_view name, std::string
     names[static_cast<size_t>(offset + static_cast<int64_t>(name.size()))] = 0;
 }
 
-std::string SourceReader::row_text(int64_t first_byte) const {
-    std::string out;
-    if (first_byte < 0) return out;
-    for (int64_t i = first_byte; i < static_cast<int64_t>(names.size()) && names[static_cast<size_t>(i)] != 0;
-         ++i)
-        out.push_back(static_cast<char>(names[static_cast<size_t>(i)]));
-    return out;
-}
-
 void load_source_1999(SourceReader& reader, std::string_view text, const std::string& name,
                       bool symbol_file) {
     if (text.size() > static_cast<size_t>(kSourceLimit1999)) {
@@ -188,6 +179,10 @@ std::string table_row(const std::vector<uint8_t>& table, int64_t first_byte) {
 }
 
 }  // namespace
+
+std::string SourceReader::row_text(int64_t first_byte) const {
+    return table_row(names, first_byte);
+}
 
 int32_t find_name(const std::vector<uint8_t>& table, int32_t first_byte, int32_t rows,
                   std::string_view name) {

@@ -1,11 +1,11 @@
 #include "plantools/Scene.h"
 
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "plantools/Compiler1999.h"
 #include "plantools/SceneCompile.h"
-#include "plantools/Symbols1996.h"
 #include "plantools/numbers.h"
 
 namespace ortex::cc {
@@ -120,19 +120,22 @@ bool compile_scene(std::string_view text, const OriginalSymbols& symbols, const 
     }
     if (scene.objects.empty()) return fail(error, "no DefineObject");
 
+    // Lower-case names: types and plans match whatever their letter case.
+    std::unordered_map<std::string, size_t> type_index;
+    std::vector<std::unordered_set<std::string>> type_plans;
     for (size_t i = 0; i < scene.objects.size(); ++i) {
-        size_t t = 0;
-        while (t < scene.types.size() && iequals(scene.types[t].name, type_names[i]) != 0) ++t;
-        if (t == scene.types.size()) {
+        auto [it, added] = type_index.emplace(to_lower(type_names[i]), scene.types.size());
+        if (added) {
             // Type indices are 16-bit.
-            if (t >= static_cast<size_t>(kMaxSceneCount))
+            if (scene.types.size() >= static_cast<size_t>(kMaxSceneCount))
                 return fail(error, "more than 32767 types or objects");
             scene.types.push_back(SceneType{type_names[i], {}, {}});
+            type_plans.emplace_back();
         }
+        const size_t t = it->second;
         scene.objects[i].type = static_cast<int16_t>(t);
-        auto& plans = scene.types[t].plan_names;
         for (const std::string& plan : plan_lists[i]) {
-            if (find_nocase_in(plans, plan) == nullptr) plans.push_back(plan);
+            if (type_plans[t].insert(to_lower(plan)).second) scene.types[t].plan_names.push_back(plan);
         }
     }
 
