@@ -101,6 +101,12 @@ TEST(Scene, CompileFailures) {
     Scene scene;
     EXPECT_FALSE(
         ortex::cc::compile_scene("DefineObject type = T\nSetPlans A\n", Globals(), {}, scene, nullptr));
+    // Type indices are 16-bit: a 32768th type is refused, not wrapped.
+    std::string types;
+    for (int i = 0; i < 32768; ++i) types += "DefineObject type=t" + std::to_string(i) + "\n";
+    std::string error;
+    EXPECT_FALSE(ortex::cc::compile_scene(types, Globals(), plans, scene, &error));
+    EXPECT_EQ(error, "more than 32767 types or objects");
 }
 
 // A record-form scene: two types, then objects of 3 to N lines each.
