@@ -27,18 +27,17 @@ function(yrra_test_folder name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/HeadlessDrivers.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrra_testsupport yrra_writers GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE YRRA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   yrra_warnings(${name})
   include(GoogleTest)
-  set(environment "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy")
   # Test names carry the case name, never a dump of the parameter's bytes.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   # The whole program once more in one process, in a random order: state that
   # leaks from one test into another through globals shows here.
   add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
-  set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "${environment}" LABELS shuffled)
+  set_tests_properties(${name}.shuffled PROPERTIES LABELS shuffled)
 endfunction()
 
 # A libFuzzer target: built only with YRRA_FUZZ on.

@@ -1,8 +1,8 @@
 #include "plantools/Compile.h"
 
 #include "plantools/Compiler1996.h"
+#include "plantools/Compiler1999.h"
 #include "plantools/Messages1996.h"
-#include "plantools/dialects.h"
 
 namespace ortex::cc {
 
@@ -39,11 +39,7 @@ CompileResult refused(std::string code, std::string message) {
 CompileResult compile(std::string_view source, const OriginalSymbols& symbols,
                       const CompileOptions& options) {
     const std::string text(source);
-    if (options.dialect == 2 || options.dialect == 3) {
-        // The 1998/1999 compiler is not part of this build yet.
-        return refused("unsupported",
-                       std::string("the ") + dialect_name(options.dialect) + " compiler is not built yet");
-    }
+    if (options.dialect == 2 || options.dialect == 3) return compile_1999(source, symbols, options);
     if (!symbols.image) return refused("no-symbols", "the symbols hold no image (a moved-from object)");
     Compiler1996 compiler(symbols, options, text);
     return compiler.run();

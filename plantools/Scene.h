@@ -28,6 +28,9 @@ struct SceneObject {
 struct Scene {
     std::vector<SceneType> types;
     std::vector<SceneObject> objects;
+
+    // The first object whose type lists the plan (any letter case), or -1.
+    int32_t object_for_plan(const std::string& name) const;
 };
 
 }  // namespace ortex::cc

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "plantools/SceneCompile.h"
 #include "plantools/Symbols1996.h"
 #include "plantools/numbers.h"
 
@@ -12,8 +13,6 @@ namespace ortex {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kNotBuiltScenes = "the scene reader is not built yet";
 
 bool is_separator(char c) {
     return c == '\t' || c == ' ' || c == '&' || c == ',';
@@ -478,8 +477,15 @@ bool load_list_file(SymbolTable& table, const std::string& type_name, const std:
     return true;
 }
 
-bool load_scene_file(cc::Scene&, const std::string& path, std::string* error) {
-    if (error != nullptr) *error = path + ": " + kNotBuiltScenes;
+bool load_scene_file(cc::Scene& scene, const std::string& path, std::string* error) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    std::string message;
+    if (cc::read_scene(text, scene, &message)) {
+        if (error != nullptr) error->clear();
+        return true;
+    }
+    if (error != nullptr) *error = path + ": " + message;
     return false;
 }
 

@@ -71,8 +71,7 @@ bool is_prn_name_1996(const std::string& name);
 bool parse_hint(SymbolTable& table, const std::string& hint, std::string* error = nullptr);
 void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols);
 
-// Dialects 2 and 3 need the 1999 symbol-file model and the scene reader,
-// which are not built yet: they fail with a "not built yet" message.
+// Dialects 2 and 3 read the 1999 symbol files, with a scene's objects when given.
 bool load_vocabulary(SymbolTable& table, const std::string& game_dir, std::string* error = nullptr,
                      cc::Scene* scene = nullptr, cc::OriginalSymbols* original = nullptr);
 bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std::string& anim_assm,

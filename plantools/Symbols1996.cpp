@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/CaseBlind.h"
+#include "plantools/Symbols1999.h"
 #include "plantools/numbers.h"
 #include "plantools/vocabulary.h"
 
@@ -19,8 +20,6 @@ namespace ortex::cc {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kNotBuilt1999 = "the 1999 symbol-file model (dialects 2 and 3) is not built yet";
 
 bool is_number_start(char c) {
     return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
@@ -246,8 +245,14 @@ OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, 
     return OriginalSymbols();
 }
 
-OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene*) {
-    if (dialect == 2 || dialect == 3) throw std::runtime_error(kNotBuilt1999);
+OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene* scene) {
+    if (dialect == 2 || dialect == 3) {
+        OriginalSymbols symbols;
+        symbols.image->rows_are_original = false;
+        symbols.records =
+            parse_symbols_1999(files, scene != nullptr ? &scene->objects : nullptr, symbols.warnings);
+        return symbols;
+    }
     return parse_symbols_1996(files, dialect == 1);
 }
 

@@ -39,9 +39,8 @@ public:
 };
 
 OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful);
-// Dialects 2 and 3 find their files, but the 1999 symbol-file model that
-// reads them is not built yet: parse_symbol_file throws a "not built yet"
-// runtime error for them. Every other dialect loads the 1996 files.
+// Dialects 2 and 3 read their files with the 1999 symbol-file model; every
+// other dialect loads the 1996 files.
 OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
                                   const Scene* scene = nullptr);
 OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene* scene = nullptr);

@@ -26,10 +26,12 @@ constexpr int kUsage = 2;
 constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
 
 const char* const kUsageText =
-    "usage: ortex compile   --game DIR [--dialect N] [--lint] [--warnings-fail] [-o OUT.pbn] PLAN.txt\n"
-    "       ortex decompile --game DIR [--dialect N] [--indent N|tab] [--annotate] [--positions]\n"
-    "                       [--header] [--crlf] [--braced] [--verify] [--plan-name NAME] [-o OUT.txt] "
-    "PLAN.pbn\n"
+    "usage: ortex compile   --game DIR [--dialect N] [--scene FILE [--object N]] [--lint] [--warnings-fail]\n"
+    "                       [-o OUT.pbn] PLAN.txt\n"
+    "       ortex decompile --game DIR [--dialect N] [--scene FILE [--object N]] [--indent N|tab] "
+    "[--annotate]\n"
+    "                       [--positions] [--header] [--crlf] [--braced] [--verify] [--plan-name NAME]\n"
+    "                       [-o OUT.txt] PLAN.pbn\n"
     "       ortex lint      --game DIR [--dialect N] PLAN.txt\n"
     "       ortex dump      PLAN.pbn\n";
 
@@ -43,6 +45,8 @@ struct Args {
     bool warnings_fail = false;
     bool verify = false;
     std::string plan_name;
+    std::string scene;
+    std::optional<int16_t> object;
     ortex::DecompileOptions decompile;
 };
 
@@ -87,6 +91,18 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
                 return false;
             }
             args.dialect = static_cast<uint8_t>(v[0] - '0');
+        } else if (a == "--scene") {
+            if (!value(args.scene)) return false;
+        } else if (a == "--object") {
+            if (!value(v)) return false;
+            const size_t digits = v.find_first_not_of('-') == 1 ? 1 : 0;
+            const int32_t n = ortex::cc::read_decimal(v);
+            if (v.size() <= digits || v.size() > digits + 5 ||
+                v.find_first_not_of("0123456789", digits) != std::string::npos || n < -32768 || n > 32767) {
+                error = "--object takes an object index from -32768 to 32767";
+                return false;
+            }
+            args.object = static_cast<int16_t>(n);
         } else if (a == "--indent") {
             if (!value(v)) return false;
             if (v == "tab") {
@@ -127,6 +143,14 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
     }
     if (args.input.empty()) {
         error = "no input file";
+        return false;
+    }
+    if ((!args.scene.empty() || args.object) && args.dialect != 2 && args.dialect != 3) {
+        error = "--scene and --object are for dialects 2 and 3";
+        return false;
+    }
+    if (args.object && args.scene.empty()) {
+        error = "--object needs --scene";
         return false;
     }
     return true;
@@ -184,10 +208,21 @@ ortex::cc::PlanSourceFn plans_beside(const std::string& source_path) {
     };
 }
 
-bool load_compile_symbols(const Args& args, ortex::cc::OriginalSymbols& symbols, std::string& error) {
+// The scene of --scene, and the object of the plan: --object, or else the first
+// object whose type lists the plan.
+bool load_scene(const Args& args, const std::string& plan_name, ortex::cc::Scene& scene, int16_t& object,
+                std::string& error) {
+    if (args.scene.empty()) return true;
+    if (!ortex::load_scene_file(scene, args.scene, &error)) return false;
+    object = args.object ? *args.object : static_cast<int16_t>(scene.object_for_plan(plan_name));
+    return true;
+}
+
+bool load_compile_symbols(const Args& args, ortex::cc::OriginalSymbols& symbols, std::string& error,
+                          const ortex::cc::Scene* scene = nullptr) {
     try {
         if (args.dialect == 2 || args.dialect == 3)
-            symbols = ortex::cc::load_symbols_1999(args.game, args.dialect, &error);
+            symbols = ortex::cc::load_symbols_1999(args.game, args.dialect, &error, scene);
         else
             symbols = ortex::cc::load_symbols_1996(args.game, &error, args.dialect == 1);
     } catch (const std::exception& e) {
@@ -204,9 +239,15 @@ int run_compile(const Args& args, bool lint_only) {
     if (args.game.empty()) return usage("--game DIR is required");
     std::string source, error;
     if (!read_file(args.input, source, error)) return fail(error);
+    ortex::cc::Scene scene;
+    int16_t object = -1;
+    if (!load_scene(args, stem_of(args.input), scene, object, error)) return fail(error);
+    const ortex::cc::Scene* scene_used = args.scene.empty() ? nullptr : &scene;
     ortex::cc::OriginalSymbols symbols;
-    if (!load_compile_symbols(args, symbols, error)) return fail(error);
+    if (!load_compile_symbols(args, symbols, error, scene_used)) return fail(error);
     ortex::cc::CompileOptions options;
+    options.scene = scene_used;
+    options.object = object;
     options.dialect = args.dialect;
     options.lint = args.lint || lint_only;
     options.warnings_fail = args.warnings_fail;
@@ -244,19 +285,25 @@ int run_decompile(const Args& args) {
     std::vector<uint32_t> words;
     std::string error;
     if (!read_plan_words(args.input, words, error)) return fail(error);
+    ortex::DecompileOptions options = args.decompile;
+    if (options.plan_name.empty()) options.plan_name = stem_of(args.input);
+    ortex::cc::Scene scene;
+    int16_t object = -1;
+    if (!load_scene(args, options.plan_name, scene, object, error)) return fail(error);
+    ortex::cc::Scene* scene_used = args.scene.empty() ? nullptr : &scene;
+    options.scene = scene_used;
+    options.object = object;
     ortex::SymbolTable table;
     table.dialect = args.dialect;
     ortex::cc::OriginalSymbols original;
     const bool later = args.dialect == 2 || args.dialect == 3;
-    if (!ortex::load_vocabulary(table, args.game, &error, nullptr,
+    if (!ortex::load_vocabulary(table, args.game, &error, scene_used,
                                 args.verify && later ? &original : nullptr))
         return fail(error);
     if (args.verify && !later) {
         // The round trip compiles with the compile-time symbols of the same folder.
         if (!load_compile_symbols(args, original, error)) return fail(error);
     }
-    ortex::DecompileOptions options = args.decompile;
-    if (options.plan_name.empty()) options.plan_name = stem_of(args.input);
     if (args.verify) options.verify_symbols = &original;
     std::string text;
     if (!ortex::tools::decompile(words, table, options, text, &error))

@@ -169,14 +169,11 @@ TEST(Compile1996, DialectDispatch) {
     }
     // Without the fault model a 44-byte token is just a token.
     EXPECT_TRUE(Compile(std::string(44, '1') + " END_PLAN", 200).ok);
+    // Dialects 2 and 3 go to the 1999 compiler, which reads flat source too.
     for (uint8_t dialect : {2, 3}) {
         const auto result = Compile("END_PLAN", dialect);
-        EXPECT_FALSE(result.ok);
-        ASSERT_NE(result.first_error(), nullptr);
-        EXPECT_EQ(
-            result.first_error()->message,
-            std::string("the ") + (dialect == 2 ? "ortex1998" : "ortex1999") + " compiler is not built yet");
-        EXPECT_TRUE(result.words.empty());
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.words, (std::vector<uint32_t>{0xABCDEFFFu, 0xFFFF0000u}));
     }
 }
 

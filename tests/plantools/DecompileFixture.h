@@ -12,7 +12,7 @@
 namespace plantest {
 
 // Dialects 0 and 1 read the header the 1996 way; dialects 2 and 3 take the
-// same records (the 1999 symbol reader is a later piece).
+// same records, so that the tests of both rules share their symbols.
 inline const ortex::SymbolTable& Table(uint8_t dialect) {
     static const auto make = [](uint8_t d) {
         ortex::SymbolTable table;

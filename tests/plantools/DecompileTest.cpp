@@ -523,10 +523,9 @@ const VerifyCase kVerifyFailures[] = {
     {"NoEndPlan", Words{}.kw(kDoAction).v({1, 1}).w, 0, false,
      "it does not compile (no END_PLAN (0xFFFF0000) in output; the original WritePbn would overrun its "
      "buffer)"},
-    // The later dialects' compiler is a later piece: their round trip cannot hold yet.
-    {"LaterDialectCompilerMissing", Words{}.kw(kDoAction).v({1, 1}).end().w, 3, true,
-     "braced: it does not compile (the ortex1999 compiler is not built yet); flat: it does not compile (the "
-     "ortex1999 compiler is not built yet)"},
+    {"LaterDialectWordsAfterEndPlan", Words{}.end().kw(kDoAction).v({1, 1}).w, 3, true,
+     "braced: it compiles to different dwords from dword 2; flat: it compiles to different dwords from dword "
+     "2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Decompile, VerifyFailures, ::testing::ValuesIn(kVerifyFailures),

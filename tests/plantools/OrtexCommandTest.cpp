@@ -117,4 +117,40 @@ TEST_F(CommandFixture, RefusalsAndDiagnostics) {
     EXPECT_EQ(Game("compile", Q(dir.Path() / "missing.txt")).status, 1);
 }
 
+// The later dialects number messages by the scene's object types.
+TEST_F(CommandFixture, LaterDialectsWithAScene) {
+    writers::WriteFileText(game / "RENUMIDS.H", "enum reservedMsgIDs { id_MSG_Start };\n");
+    std::string scene =
+        "Scene 1 1\nKeeper 0 1 5\nbraced\nid_MSG_A\nid_MSG_B\nid_MSG_C\nid_MSG_D\nid_MSG_Save\n"
+        "obj id_MOD_Me Keeper 0\n0\n|\n";
+    for (int i = 0; i < 8; ++i) scene += "0\n|\n";
+    writers::WriteFileText(dir.Path() / "scene.txt", scene + "0\n");
+    writers::WriteFileText(plans / "Braced.txt",
+                           "{SET_MESSAGE_INTERACTOR id_MSG_Save {DataBlock id_MOD_Me}}\nEND_PLAN\n");
+    const std::string with_scene = "--dialect 3 --scene " + Q(dir.Path() / "scene.txt") + " ";
+    const fs::path pbn = dir.Path() / "Braced.pbn";
+    Result run = Game("compile", with_scene + Q(plans / "Braced.txt") + " -o " + Q(pbn));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<uint8_t> expected;
+    const std::vector<uint32_t> words =
+        plantest::Words().v({10}).kw(0x50000).v({2, 8}).kw(0x20000000).v({1, 0}).end().w;
+    for (const uint32_t w : words) {
+        for (int b = 0; b < 4; ++b) expected.push_back(static_cast<uint8_t>(w >> (8 * b)));
+    }
+    const auto bytes = writers::ReadFileBytes(pbn);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected);
+
+    run = Game("decompile", with_scene + "--braced --verify " + Q(pbn));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("{SET_MESSAGE_INTERACTOR id_MSG_Save", 0), 0u) << run.output;
+
+    run = Game("compile", with_scene + "--object 3 " + Q(plans / "Braced.txt") + " -o " + Q(pbn));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("no object 3 in the scene"), std::string::npos) << run.output;
+    EXPECT_EQ(
+        Game("compile", "--scene " + Q(dir.Path() / "scene.txt") + " " + Q(plans / "Braced.txt")).status, 2);
+    EXPECT_EQ(Game("compile", "--dialect 3 --object 0 " + Q(plans / "Braced.txt")).status, 2);
+    EXPECT_EQ(Game("compile", with_scene + "--object 40000 " + Q(plans / "Braced.txt")).status, 2);
+}
+
 }  // namespace

@@ -214,7 +214,7 @@ TEST(SymbolTable, FindFileNoCase) {
     EXPECT_EQ(path, "unchanged");
 }
 
-TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
+TEST(SymbolTable, Dialects1999ReadTheirSymbolFiles) {
     TempDir dir;
     writers::WritePlanSymbolFiles(dir.Path());
     SymbolTable missing;
@@ -227,14 +227,18 @@ TEST(SymbolTable, Dialects1999AreNotBuiltYet) {
         SymbolTable table;
         table.dialect = dialect;
         std::string error;
-        EXPECT_FALSE(load_vocabulary(table, dir.Str(), &error));
-        EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
-        error.clear();
-        EXPECT_FALSE(fill_vocabulary(table, dir.File(writers::kPlanEnumHeaderName), "", "", "", &error));
-        EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
-        error.clear();
-        EXPECT_FALSE(load_enum_headers(table, dir.Str(), &error));
-        EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
+        EXPECT_TRUE(load_vocabulary(table, dir.Str(), &error)) << error;
+        ASSERT_NE(table.find_symbol("id_MSG_R"), nullptr);
+        EXPECT_EQ(table.find_symbol("id_MSG_R")->value, 0);
+        // The ids header's message enum counts from 4 in the 1999 model.
+        ASSERT_NE(table.find_symbol("id_MSG_Null"), nullptr);
+        EXPECT_EQ(table.find_symbol("id_MSG_Null")->value, 4);
+        EXPECT_TRUE(load_enum_headers(table, dir.Str(), &error)) << error;
+        SymbolTable without_reserved;
+        without_reserved.dialect = dialect;
+        EXPECT_FALSE(
+            fill_vocabulary(without_reserved, dir.File(writers::kPlanEnumHeaderName), "", "", "", &error));
+        EXPECT_EQ(error, "no reservedEnumIDs.h: the 1999 loader would scan a stale buffer for it");
     }
 }
 

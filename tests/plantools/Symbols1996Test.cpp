@@ -355,12 +355,12 @@ TEST(Symbols1996, DialectDispatch) {
         EXPECT_THROW(parse_symbol_file(SymbolFiles{}, dialect), std::runtime_error);
     }
     writers::WriteFileText(dir.Path() / "renumids.h", "enum reservedMsgIDs { id_MSG_R };");
-    try {
-        load_symbols_1999(dir.Str(), 3, &error);
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
-    }
+    const OriginalSymbols found = load_symbols_1999(dir.Str(), 3, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(found.image->rows_are_original);
+    ASSERT_FALSE(found.records.empty());
+    EXPECT_EQ(found.records[0].name, "id_MSG_R");
+    EXPECT_EQ(found.records[0].source, "reservedMsgIDs");
     EXPECT_TRUE(parse_symbol_file(Header("enum E { A };"), 1).image->rows_are_original);
 }
 

@@ -79,6 +79,18 @@ std::string SoundListText() {
            "Whistle 300 2 1\r\n";
 }
 
+std::string ReservedEnumHeaderText() {
+    return "// Ids the game keeps for itself\r\n"
+           "enum reservedMsgIDs\r\n"
+           "{\r\n"
+           "    id_MSG_Start,\r\n"
+           "    id_MSG_Stop,\r\n"
+           "    NUMRESMSGIDS\r\n"
+           "};\r\n"
+           "enum reservedAgdIDs { id_AGD_Idle, NUMRESAGDIDS };\r\n"
+           "enum reservedACFIDs { id_ACF_SendMsgImmediate, NUMRESACFIDS };\r\n";
+}
+
 std::string InfoTextListText() {
     // A hundred entries: the match and the key handlers show entries up to 93.
     std::string text =
@@ -104,6 +116,11 @@ void WritePlanSymbolFiles(const fs::path& dataDir, bool keepExisting) {
     WriteUnlessPresent(anim, kAnimAssemblyListName, AnimAssemblyListText(), keepExisting);
     WriteUnlessPresent(dataDir, kSoundListName, SoundListText(), keepExisting);
     WriteUnlessPresent(dataDir, kInfoTextListName, InfoTextListText(), keepExisting);
+}
+
+void WritePlanSymbolFiles1999(const fs::path& dataDir, bool keepExisting) {
+    WritePlanSymbolFiles(dataDir, keepExisting);
+    WriteUnlessPresent(dataDir, kReservedEnumHeaderName, ReservedEnumHeaderText(), keepExisting);
 }
 
 }  // namespace writers

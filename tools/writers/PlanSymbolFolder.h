@@ -20,9 +20,16 @@ inline constexpr const char* kAnimAssemblyListName = "AnimAssm.TXT";
 inline constexpr const char* kSoundListName = "SNDFILES.lst";
 inline constexpr const char* kInfoTextListName = "InfoBTxt.LST";
 
+// The reserved-ids header that the 1998/1999 dialects read beside the ids
+// header: the ids the game reserves for itself, one enum per namespace.
+std::string ReservedEnumHeaderText();
+inline constexpr const char* kReservedEnumHeaderName = "reservedEnumIDs.h";
+
 // Writes the four files into dataDir. An animation folder that already
 // exists under any letter case is used as it is. With keepExisting, a file
 // that another writer already put there (under any letter case) is left alone.
 void WritePlanSymbolFiles(const std::filesystem::path& dataDir, bool keepExisting = false);
+// The four files and the reserved-ids header.
+void WritePlanSymbolFiles1999(const std::filesystem::path& dataDir, bool keepExisting = false);
 
 }  // namespace writers

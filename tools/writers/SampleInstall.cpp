@@ -25,7 +25,7 @@ void WriteSampleInstallation(const fs::path& root) {
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
     WriteSampleSounds(root);
-    WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
+    WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
     WriteSampleModels(root / "Data");

@@ -241,7 +241,7 @@ protected:
 };
 
 TEST_F(SoundDeviceOutput, PlaysASoundToItsEndOnTheAudioThread) {
-    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = g_SoundDevice.Open();
     SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     ASSERT_TRUE(opened) << (Shown().empty() ? "" : Shown().back());
@@ -259,7 +259,7 @@ TEST_F(SoundDeviceOutput, PlaysASoundToItsEndOnTheAudioThread) {
 }
 
 TEST_F(SoundDeviceOutput, NoAudioDeviceTurnsSoundOffWithAMessage) {
-    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "no-such-driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     const bool opened = g_SoundDevice.Open();
     SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     EXPECT_FALSE(opened);
