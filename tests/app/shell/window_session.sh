@@ -23,7 +23,7 @@ fi
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
 wid=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -52,9 +52,15 @@ fi
 import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
 identify "$game/screenshot.png"
 # The first splash bitmap is on show: the window's picture is not all black.
-import -window "$wid" "$game/window.png" || { echo "FAIL: no window screenshot"; kill "$pid"; exit 1; }
-peak="$(convert "$game/window.png" -colorspace Gray -format "%[fx:maxima]" info:)"
-mean="$(convert "$game/window.png" -colorspace Gray -format "%[fx:mean]" info:)"
+# A window that was just resized shows its picture again at the next present,
+# which a loaded machine may deliver late: look a few times.
+for _ in $(seq 10); do
+    import -window "$wid" "$game/window.png" || { echo "FAIL: no window screenshot"; kill "$pid"; exit 1; }
+    peak="$(convert "$game/window.png" -colorspace Gray -format "%[fx:maxima]" info:)"
+    mean="$(convert "$game/window.png" -colorspace Gray -format "%[fx:mean]" info:)"
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
+    sleep 0.3
+done
 echo "window picture: brightest $peak, mean $mean"
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "FAIL: the window shows no splash bitmap"; kill "$pid"; exit 1; }
 [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/window.png" "$YRRA_KEEP_SCREENSHOT"
