@@ -18,6 +18,9 @@ namespace {
 class GlideItem : public AgendaItem {
 public:
     explicit GlideItem(SurfaceMotion* m) : m_motion(m) {}
+    bool Add() override { return true; }
+    void Remove() override {}
+    void Release() override {}
     void Process(int) override {
         SurfaceMotion& m = *m_motion;
         m.Steer();
@@ -35,6 +38,9 @@ private:
 class BounceItem : public AgendaItem {
 public:
     explicit BounceItem(SurfaceMotion* m) : m_motion(m) {}
+    bool Add() override { return true; }
+    void Remove() override {}
+    void Release() override {}
     void Process(int) override {
         SurfaceMotion& m = *m_motion;
         m.FallStep();

@@ -397,7 +397,7 @@ void SurfaceMotion::ApplyTurn() {
     auto* camera = scene ? dynamic_cast<CameraObject*>(scene->GetObject(kMainCamera)) : nullptr;
     if (!camera || !orientation || !camera->GetMotion()) return;
     const PlanRuntime* plan = camera->GetPlanRuntime();
-    if (plan && plan->currentBehavior && plan->currentBehavior->behaviorId == kTrackTrajectoryBehavior)
+    if (plan && plan->currentBehavior && plan->currentBehavior->type == kTrackTrajectoryBehavior)
         return;
     const TransformObject* head = owner->ComponentWorldTransform(9);
     if (!head) return;  // an object without model components has no head to look over

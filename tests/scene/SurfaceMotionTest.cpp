@@ -45,6 +45,9 @@ public:
     void ProcessRemote(int) override {
         if (m_log) m_log->push_back("remote");
     }
+    bool Add() override { return true; }
+    void Remove() override {}
+    void Release() override {}
 
 private:
     std::vector<std::string>* m_log;
