@@ -326,9 +326,9 @@ bool ObjectPlan::InstantiatePlan() {
                 }
                 last = b;
                 b->keep = 0;
+                b->Init(owner, &in, 0);
                 b->name = in.operands[1].text.c_str();
                 b->ordinal = ordinal++;
-                b->Init(owner, &in, 0);
                 b->NumberCollInteractors(globalColl);
                 b->SetInteractorsArmed(0);
                 break;
