@@ -274,7 +274,8 @@ MsgInteractor* CreateMsgInteractor(EngineObject* owner, const PlanInstruction* d
 }
 
 ObjectPlan::~ObjectPlan() {
-    Clear();
+    // A plan that is not running holds nothing of the pools or the owner.
+    if (behaviors || planCollInteractors || planMsgInteractors) Clear();
 }
 
 void ObjectPlan::Attach(EngineObject* newOwner, bool adoptStaging) {

@@ -85,9 +85,8 @@ void EngineObject::SelectPlan(uint16_t index) {
         g_PlanRuntimeHooks.instantiate(currentPlan);
         return;
     }
-    // No plan of that index: the minimal plan runs in its place.
-    g_AppContext.ReportMessage("Plan instantiation failed. Setting %s plan to default minimal.",
-                               name.c_str());
+    // No plan of that index: an empty runtime, which the run time reports
+    // and fills with the minimal plan.
     if (!fallbackPlan && g_PlanRuntimeHooks.createRuntime) fallbackPlan = g_PlanRuntimeHooks.createRuntime();
     if (!fallbackPlan) return;
     fallbackPlan->owner = this;
@@ -131,7 +130,9 @@ void EngineObject::SelectPlanAndBehavior(uint16_t planIndex, int behavior) {
             currentPlan->planName && strcasecmp(currentPlan->planName, "Human") == 0) {
             GameBehaviorObject* b = currentPlan->GetBehavior(behavior);
             SwitchPlanByNames("Defense", b && b->name ? b->name : "");
+            return;
         }
+        if (currentPlan) currentPlan->SwitchBehavior(behavior);
         return;
     }
     SelectPlan(planIndex);

@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override {
         plan.Clear();
+        if (PlanRuntime* running = owner.GetPlanRuntime()) running->Clear();
         owner.Run(nullptr);
         owner.SetAgendaHead(nullptr);
         DestroyBehaviorPools();
