@@ -2,6 +2,7 @@
 
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -23,6 +24,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleTextsAndSettings(root);
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
+    WriteSamplePlans(root / "Data" / "Plans");
 }
 
 }  // namespace writers
