@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL3/SDL_log.h>
+
 #include <cstdint>
 
 #include "app/core/GameSingletons.h"
@@ -55,6 +57,12 @@ public:
     int16_t index = -1;
 
 protected:
+    // Firing runs the body through the plan interpreter, which is not built.
+    static void SayBodiesDoNotRun() {
+        static bool told = false;
+        if (!told) SDL_Log("Interactor bodies do not run yet: the plan interpreter is not built.");
+        told = true;
+    }
     // A stored id: a run-time pronoun follows the match, anything else is
     // the id in its low 16 bits.
     int16_t ResolveId(uint32_t stored) const {
@@ -78,6 +86,7 @@ public:
         (void)argument;
         (void)mode;
         armed = 0;
+        SayBodiesDoNotRun();
     }
 
     // Collision objects A and B as declared: an id or a run-time pronoun.
@@ -106,6 +115,7 @@ protected:
     virtual void Trigger(int value, uint16_t& aux) {
         (void)value;
         (void)aux;
+        SayBodiesDoNotRun();
     }
 };
 
