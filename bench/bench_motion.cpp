@@ -26,6 +26,9 @@ public:
 class GlideItem : public BenchItem {
 public:
     explicit GlideItem(SurfaceMotion* m) : m_motion(m) {}
+    bool Add() override { return true; }
+    void Remove() override {}
+    void Release() override {}
     void Process(int) override {
         SurfaceMotion& m = *m_motion;
         m.Steer();
@@ -43,6 +46,9 @@ private:
 class BounceItem : public BenchItem {
 public:
     explicit BounceItem(SurfaceMotion* m) : m_motion(m) {}
+    bool Add() override { return true; }
+    void Remove() override {}
+    void Release() override {}
     void Process(int) override {
         SurfaceMotion& m = *m_motion;
         m.FallStep();

@@ -1,17 +1,82 @@
 #include "plans/PlanPools.h"
 
+#include "app/core/GameSingletons.h"
+#include "plans/ObjectPlan.h"
+#include "plans/PlanLoader.h"
+#include "plans/base/PlanFunctions.h"
 #include "scene/GamePools.h"
 
-// The plan run time and its interactor pools do not exist yet; the scene
-// manager already calls these where they are set up and released.
-void RegisterPlanFunctions() {}
+namespace {
+
+CollInteractor* CreateCollHook(EngineObject* owner, const PlanInstruction* declaration,
+                               GameBehaviorObject* behavior, CollInteractor* previous) {
+    return CreateCollInteractor(owner, declaration, behavior, previous);
+}
+
+MsgInteractor* CreateMsgHook(EngineObject* owner, const PlanInstruction* declaration,
+                             GameBehaviorObject* behavior, MsgInteractor* previous) {
+    return CreateMsgInteractor(owner, declaration, behavior, previous);
+}
+
+int32_t GlobalValueHook(uint16_t index, EngineObject* owner, const PlanInstruction* body) {
+    if (index >= kPronounCount || !GlobalValueTable[index]) return -1;
+    return GlobalValueTable[index](owner, body);
+}
+
+void LoadPlanHook(const char* name, PlanWords& shipped, PlanWords& fixed, bool& hasFix) {
+    LoadedPlan plan = LoadBinaryPlan(name);
+    shipped = plan.shipped ? std::move(*plan.shipped) : PlanWords{};
+    hasFix = plan.fixed.has_value();
+    fixed = plan.fixed ? std::move(*plan.fixed) : PlanWords{};
+}
+
+std::unique_ptr<PlanRuntime> CreateRuntimeHook() {
+    return std::make_unique<ObjectPlan>();
+}
+
+bool DecodeHook(PlanRuntime* runtime, const PlanWords& words) {
+    auto* plan = dynamic_cast<ObjectPlan*>(runtime);
+    return plan && CompileObjectPlan(*plan, words);
+}
+
+bool InstantiateHook(PlanRuntime* runtime) {
+    auto* plan = dynamic_cast<ObjectPlan*>(runtime);
+    return plan && InstantiateOrFallBack(*plan);
+}
+
+}  // namespace
+
+// The numbered plan functions and value tables are filled by the plan
+// interpreter, which is not built yet: their slots stay empty and every
+// caller checks for that.
+void RegisterPlanFunctions() {
+    g_GameSingletons[GameSingletons::CollInteractorPool].Reset<CollInteractorPool>(new CollInteractorPool);
+    g_GameSingletons[GameSingletons::MsgInteractorPool].Reset<MsgInteractorPool>(new MsgInteractorPool);
+}
+
 void RegisterPlanValueFunctions() {}
-void PreallocateInteractorPools() {}
-void DestroyInteractorPools() {}
+
+void PreallocateInteractorPools() {
+    if (CollInteractorPool* pool = FindCollInteractorPool()) pool->Preallocate();
+    if (MsgInteractorPool* pool = FindMsgInteractorPool()) pool->Preallocate();
+}
+
+void DestroyInteractorPools() {
+    for (int slot : {GameSingletons::CollInteractorPool, GameSingletons::MsgInteractorPool}) {
+        g_GameSingletons[slot].Destroy();
+    }
+}
 
 void InstallPlanPoolHooks() {
     g_GamePoolHooks.registerPlanFunctions = &RegisterPlanFunctions;
     g_GamePoolHooks.registerPlanValueFunctions = &RegisterPlanValueFunctions;
     g_GamePoolHooks.preallocateInteractorPools = &PreallocateInteractorPools;
     g_GamePoolHooks.destroyInteractorPools = &DestroyInteractorPools;
+    g_PlanFunctionHooks.createCollInteractor = &CreateCollHook;
+    g_PlanFunctionHooks.createMsgInteractor = &CreateMsgHook;
+    g_InteractorValueHooks.globalValue = &GlobalValueHook;
+    g_PlanRuntimeHooks.loadBinaryPlan = &LoadPlanHook;
+    g_PlanRuntimeHooks.createRuntime = &CreateRuntimeHook;
+    g_PlanRuntimeHooks.decode = &DecodeHook;
+    g_PlanRuntimeHooks.instantiate = &InstantiateHook;
 }

@@ -59,6 +59,7 @@ bool EngineObject::InitModel(int objectId, ObjectDef* def) {
     planNames = std::move(def->planNames);
     def->planNames.clear();
     planCount = static_cast<int16_t>(planNames.size());
+    LoadPlans();
     if (strcasecmp(def->modelFile.c_str(), "null") == 0) {
         flags |= kFlagNoModel | kFlagOutOfPlay;
         return true;
@@ -405,12 +406,6 @@ MsgInteractor* EngineObject::GetMessageHandler(int msgId) const {
     return messageHandlers[messageHandlerIndex[msgId]];
 }
 
-void EngineObject::SelectPlan(uint16_t index) {
-    if (currentPlan) currentPlan->Clear();
-    auto& plans = FixedPlansEnabled() ? fixedPlans : shippedPlans;
-    currentPlan = index < plans.size() ? plans[index].get() : nullptr;
-}
-
 bool EngineObject::QueuePlanMessage(int code, int value) {
     if (commandRing.count >= 150) return false;
     Ring::Entry& e = commandRing.entries[(commandRing.head + commandRing.count) % 150];
@@ -428,14 +423,6 @@ bool EngineObject::TakePlanCommand(int32_t& code, int32_t& value) {
     commandRing.head = static_cast<int16_t>((commandRing.head + 1) % 150);
     --commandRing.count;
     return true;
-}
-
-uint16_t EngineObject::FindPlan(const char* planName) {
-    for (size_t i = 0; i < planNames.size(); ++i) {
-        if (planName && planNames[i] == planName) return static_cast<uint16_t>(i);
-    }
-    g_AppContext.ReportMessage("Could not find plan named %s!", planName ? planName : "");
-    return 0xFFFF;
 }
 
 std::array<float, 3> EngineObject::GetWorldPosition() {

@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/TransformObject.h"
 #include "geometry/models/ModComp.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/ObjectBase.h"
 
 class BoundBubble;
@@ -21,6 +23,9 @@ constexpr int kNoMessage = 142;
 constexpr int kObjectIdCount = 102;
 constexpr int kNoObject = 102;
 constexpr int kMessageHandlerSlots = 50;
+
+// True while the autopilot or the side view plays object 0 on AI plans.
+extern bool g_AutoPlayActive;
 
 // Object flag bits.
 constexpr uint32_t kFlagNeverCulled = 0x01;
@@ -79,6 +84,16 @@ public:
     int ModelOwnerId() const override { return id; }
 
     bool InitModel(int objectId, ObjectDef* def);
+    // Loads the shipped and fixed words of every named plan.
+    void LoadPlans();
+    // Decodes both variants of every plan into runtimes.
+    void CompilePlans();
+    // Starts the plan the object plays with and its first behaviour.
+    void ChooseControlPlan();
+    void SelectPlanAndBehavior(uint16_t planIndex, int behavior);
+    void SwitchPlanByNames(const char* planName, const char* behaviorName);
+    // Selects the current plan again from the variant the fixed-plans flag names.
+    void RebindPlan();
     bool ReInitModel(int objectId, ObjectDef* def);
     // Chooses the level of detail for the camera's distance and pushes the
     // drawable components onto the draw stack.
@@ -158,6 +173,11 @@ protected:
     std::vector<std::unique_ptr<PlanRuntime>> fixedPlans;
     std::vector<std::string> planNames;
     int16_t planCount = 0;
+    std::vector<PlanWords> shippedPlanWords;
+    // Empty where the plan has no fix.
+    std::vector<std::optional<PlanWords>> fixedPlanWords;
+    // Runs the minimal plan when a plan index names no plan.
+    std::unique_ptr<PlanRuntime> fallbackPlan;
     uint8_t messageHandlerIndex[kMessageIdCount] = {};
     MsgInteractor* messageHandlers[kMessageHandlerSlots] = {};
     int16_t messageHandlerCount = 1;

@@ -270,8 +270,8 @@ void Sceneman::RunCommandRing(EngineObject& object) {
             const uint32_t w = static_cast<uint32_t>(word);
             PlanRuntime* plan = object.GetPlanRuntime();
             CollInteractor* c = plan ? plan->GetCollInteractor(static_cast<int>((w >> 24) & 0x7F)) : nullptr;
-            if (c && c->firstColObj == static_cast<int16_t>((w >> 16) & 0xFF) &&
-                c->secondColObj == static_cast<int16_t>((w >> 8) & 0xFF)) {
+            if (c && c->GetBubbleA() == static_cast<int16_t>((w >> 16) & 0xFF) &&
+                c->GetBubbleB() == static_cast<int16_t>((w >> 8) & 0xFF)) {
                 c->Trigger(value, static_cast<int>(w & 0xFF), 1);
             }
         } else {
@@ -340,9 +340,11 @@ void Sceneman::RunCollisionInteractors(CollInteractor* list) {
     for (CollInteractor* c = list; c; c = c->next) {
         if (c->GetArmed() != 1) continue;
         if (!c->GetOwner() || c->GetOwner()->GetControlState() != 1) continue;
-        if (c->firstColObj < 0 || c->secondColObj < 0) continue;
-        BoundBubble* a = GetColObjPtr(c->firstColObj);
-        BoundBubble* b = GetColObjPtr(c->secondColObj);
+        const int16_t idA = c->GetBubbleA();
+        const int16_t idB = c->GetBubbleB();
+        if (idA < 0 || idB < 0) continue;
+        BoundBubble* a = GetColObjPtr(idA);
+        BoundBubble* b = GetColObjPtr(idB);
         if (BoundBubble::SpheresIntersect(*a, *b)) {
             c->Trigger(0, -1, 0);
             return;

@@ -5,6 +5,7 @@
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SampleSounds.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -29,6 +30,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
     WriteSampleModels(root / "Data");
+    WriteSamplePlans(root / "Data" / "Plans");
 }
 
 }  // namespace writers

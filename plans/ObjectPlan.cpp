@@ -1,0 +1,466 @@
+#include "plans/ObjectPlan.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "behaviours/AgendaPools.h"
+#include "plans/base/PlanFunctions.h"
+#include "scene/EngineObject.h"
+
+PlanValueFn PlanValueTable[kPronounCount] = {};
+GlobalValueFn GlobalValueTable[kPronounCount] = {};
+
+namespace {
+
+constexpr uint32_t kInstructionMarker = 0xABCDEFFF;
+constexpr uint32_t kStringMarker = 0xABCDEFFE;
+constexpr uint32_t kEndPlan = 0xFFFF0000;
+constexpr uint32_t kChangeOfPlan = 0x160000;
+constexpr uint32_t kLocalRealsClass = 0x160000;
+constexpr uint32_t kSetInteractorParam = 0x180001;
+constexpr uint32_t kGlobalInteractors = 0x1B0000;
+constexpr uint32_t kEnable = 0x80000000;
+constexpr std::size_t kMaxStringLength = 31;
+constexpr int kSetFunctionCount = 2;
+
+constexpr const char* kStreamEnds = "ERROR: Binary plan ends inside an instruction\n";
+constexpr const char* kTooDeep = "ERROR: Binary plan nested too deeply\n";
+constexpr const char* kLongString = "ERROR: String longer than 31 characters in binary plan\n";
+constexpr const char* kBadPronoun = "ERROR: Unknown pronoun in binary plan\n";
+constexpr const char* kNotTopLevel = "ERROR: No Instruction returned from DecodeArg at Top Level\n";
+constexpr const char* kBadDeclaration = "ERROR: Behavior declaration without a valid id and name\n";
+constexpr const char* kNegativeLocals = "ERROR: Negative number of local reals\n";
+constexpr const char* kExpectedBehavior = "Expected a Behavior Declaration\n";
+constexpr const char* kBadGlobal = "Invalid Instruction object in global interactor setup\n";
+constexpr const char* kBadTopLevel = "Invalid Instruction in Plan Instantiation\n\n";
+constexpr const char* kNoBehavior = "ERROR: Plan declares no behavior\n";
+constexpr const char* kNoBehaviorPool = "ERROR: No pool for a declared behavior\n";
+constexpr const char* kBadCollSetup = "Invalid Instruction object in CollInteractor setup\n";
+constexpr const char* kBadMsgSetup = "Invalid Instruction object in MsgInteractor setup\n";
+
+uint32_t WordAt(const PlanWords& words, std::size_t i) {
+    return static_cast<uint32_t>(words[i] & 0xFFFFFFFFu);
+}
+
+bool IsBehaviorDeclaration(const PlanInstruction& in) {
+    if (in.id != plan::kDeclareBehavior || in.operands.size() < 2) return false;
+    const PlanOperand& id = in.operands[0];
+    return id.kind == PlanOperand::Value && id.value >= 0 && id.value < kBehaviorIdCount &&
+           in.operands[1].kind == PlanOperand::String;
+}
+
+// The set-up list of an interactor declaration, from operand first on.
+template <class T>
+void SetupList(T* interactor, EngineObject* owner, const PlanInstruction& declaration, std::size_t first,
+               const char* error) {
+    for (std::size_t n = first; n < declaration.operands.size(); ++n) {
+        const PlanInstruction* in = plan::OperandInstruction(declaration, n);
+        if (!in) throw error;
+        switch (plan::ClassOf(*in)) {
+            case plan::kDebugClass:
+                break;
+            case plan::kBehaviorClass:
+                if (plan::SubtypeOf(*in) == 2)
+                    interactor->target = static_cast<uint32_t>(plan::OperandValue(*in, 0));
+                break;
+            case plan::kActionClass: {
+                if (in->id != kSetInteractorParam) break;
+                const int32_t id = plan::OperandValue(*in, 0);
+                if (id < 0 || id >= kSetFunctionCount) throw error;
+                if (!g_PlanFunctionHooks.runSetFunction) throw "Plan set functions are not built yet.";
+                PlanRuntime* running = owner ? owner->GetPlanRuntime() : nullptr;
+                GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
+                g_PlanFunctionHooks.runSetFunction(id, owner, in, behavior, interactor);
+                break;
+            }
+            case kEnable:
+                interactor->body = in;
+                break;
+            default:
+                throw error;
+        }
+    }
+}
+
+template <class T, class Pool>
+T* Acquire(Pool* pool) {
+    if (!pool) throw "ERROR: The interactor pools are not set up\n";
+    return pool->Acquire();
+}
+
+// Walks n steps from head without wrapping; stops at the last one.
+GameBehaviorObject* Walk(GameBehaviorObject* head, int16_t n) {
+    GameBehaviorObject* b = head;
+    for (int i = 0; b && i < n && b->next; ++i) b = b->next;
+    return b;
+}
+
+}  // namespace
+
+const PlanWords& MinimalPlan() {
+    static const PlanWords words = {0xABCDEFFF, 0x70000, 2, 6, 0xABCDEFFE, 0x78, 0, 0xABCDEFFF, 0xFFFF0000};
+    return words;
+}
+
+bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
+               bool& planNameFlag) {
+    if (cursor >= words.size()) throw kStreamEnds;
+    if (depth > kMaxDecodeDepth) throw kTooDeep;
+    const uint32_t first = WordAt(words, cursor++);
+
+    if (first == kInstructionMarker) {
+        if (cursor >= words.size()) throw kStreamEnds;
+        auto in = std::make_unique<PlanInstruction>();
+        in->id = WordAt(words, cursor++);
+        if (in->id != kEndPlan) {
+            if (cursor >= words.size()) throw kStreamEnds;
+            in->count = static_cast<uint16_t>(WordAt(words, cursor++) & 0xFFFF);
+            const std::size_t n = in->count & 0x7FFF;
+            // Every operand takes a word at least: a count beyond the stream
+            // ends it early rather than allocating.
+            in->operands.reserve(std::min(n, words.size() - cursor));
+            for (std::size_t i = 0; i < n; ++i) {
+                if (in->id == kChangeOfPlan) planNameFlag = true;
+                if (in->id == kSetInteractorParam &&
+                    (i == 0 || (in->operands[0].kind == PlanOperand::Value && in->operands[0].value == 0))) {
+                    ++runtime.pointerSlotCount;
+                }
+                PlanOperand& operand = in->operands.emplace_back();
+                DecodeArg(runtime, depth + 1, words, cursor, operand, planNameFlag);
+            }
+        }
+        out.kind = PlanOperand::Statement;
+        out.node = std::move(in);
+        return true;
+    }
+
+    if (first == kStringMarker) {
+        std::string text;
+        for (;;) {
+            if (cursor >= words.size()) throw kStreamEnds;
+            const uint32_t c = WordAt(words, cursor++);
+            if (c == 0) break;
+            if (text.size() == kMaxStringLength) throw kLongString;
+            text += static_cast<char>(c & 0xFF);
+        }
+        if (planNameFlag) {
+            planNameFlag = false;
+            EngineObject* owner = runtime.owner;
+            const uint16_t index = owner ? owner->FindPlan(text.c_str()) : 0xFFFF;
+            out.kind = PlanOperand::Value;
+            out.value = static_cast<int16_t>(index);
+            out.text = std::move(text);
+        } else {
+            out.kind = PlanOperand::String;
+            out.text = std::move(text);
+        }
+        return false;
+    }
+
+    planNameFlag = false;
+    out.kind = PlanOperand::Value;
+    out.value = static_cast<int32_t>(first);
+    if ((first >> 16) == 0xFEDC) {
+        const uint16_t index = static_cast<uint16_t>(first & 0xFFFF);
+        if (index >= kPronounCount) throw kBadPronoun;
+        if (PlanValueFn fn = PlanValueTable[index]) {
+            out.value = static_cast<int32_t>(fn(runtime, first));
+        } else {
+            static bool told = false;
+            if (!told) SDL_Log("Plan pronouns are not resolved yet: pronoun %u stays as written.", index);
+            told = true;
+        }
+    }
+    return false;
+}
+
+bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
+    runtime.pointerSlotCount = 0;
+    runtime.pointerSlots.clear();
+    runtime.staging.instructions.clear();
+    if (words.empty()) return false;
+    bool planNameFlag = false;
+    std::size_t cursor = 0;
+    std::vector<std::unique_ptr<PlanInstruction>> list;
+    try {
+        for (;;) {
+            PlanOperand item;
+            if (!DecodeArg(runtime, 1, words, cursor, item, planNameFlag)) throw kNotTopLevel;
+            PlanInstruction& in = *item.node;
+            if (plan::ClassOf(in) == plan::kBehaviorClass && plan::SubtypeOf(in) == 0 &&
+                !IsBehaviorDeclaration(in))
+                throw kBadDeclaration;
+            if (plan::ClassOf(in) == kLocalRealsClass && static_cast<int16_t>(in.count) < 0)
+                throw kNegativeLocals;
+            const bool end = in.id == kEndPlan;
+            list.push_back(std::move(item.node));
+            if (end) break;
+        }
+    } catch (...) {
+        runtime.pointerSlotCount = 0;
+        throw;
+    }
+    runtime.staging.instructions = std::move(list);
+    if (runtime.pointerSlotCount > 0)
+        runtime.pointerSlots.assign(static_cast<std::size_t>(runtime.pointerSlotCount), nullptr);
+    return true;
+}
+
+CollInteractor* SetupCollInteractor(CollInteractor* c, EngineObject* owner,
+                                    const PlanInstruction* declaration) {
+    if (!declaration || declaration->operands.size() < 2) throw kBadCollSetup;
+    c->owner = owner;
+    c->armed = 0;
+    c->firstColObj = static_cast<uint32_t>(plan::OperandValue(*declaration, 0));
+    c->secondColObj = static_cast<uint32_t>(plan::OperandValue(*declaration, 1));
+    c->target = kNoBehaviorChange;
+    SetupList(c, owner, *declaration, 2, kBadCollSetup);
+    return c;
+}
+
+MsgInteractor* SetupMsgInteractor(MsgInteractor* m, EngineObject* owner, const PlanInstruction* declaration) {
+    if (!declaration || declaration->operands.empty()) throw kBadMsgSetup;
+    m->owner = owner;
+    m->armed = 0;
+    m->messageId = plan::OperandValue(*declaration, 0);
+    m->target = kNoBehaviorChange;
+    m->senderId = owner ? static_cast<int16_t>(owner->GetId()) : 0;
+    SetupList(m, owner, *declaration, 1, kBadMsgSetup);
+    return m;
+}
+
+CollInteractor* CreateCollInteractor(EngineObject* owner, const PlanInstruction* declaration,
+                                     GameBehaviorObject* behavior, CollInteractor* previous,
+                                     PlanRuntime* runtime) {
+    CollInteractor* c = Acquire<CollInteractor>(FindCollInteractorPool());
+    try {
+        SetupCollInteractor(c, owner, declaration);
+    } catch (...) {
+        c->Release();
+        throw;
+    }
+    if (!runtime && owner) runtime = owner->GetPlanRuntime();
+    if (previous) {
+        previous->next = c;
+    } else if (behavior) {
+        behavior->collInteractors = c;
+    } else if (runtime) {
+        runtime->planCollInteractors = c;
+    }
+    return c;
+}
+
+MsgInteractor* CreateMsgInteractor(EngineObject* owner, const PlanInstruction* declaration,
+                                   GameBehaviorObject* behavior, MsgInteractor* previous,
+                                   PlanRuntime* runtime) {
+    MsgInteractor* m = Acquire<MsgInteractor>(FindMsgInteractorPool());
+    try {
+        SetupMsgInteractor(m, owner, declaration);
+    } catch (...) {
+        m->Release();
+        throw;
+    }
+    if (!runtime && owner) runtime = owner->GetPlanRuntime();
+    if (previous) {
+        previous->next = m;
+    } else if (behavior) {
+        behavior->msgInteractors = m;
+    } else if (runtime) {
+        runtime->planMsgInteractors = m;
+    }
+    return m;
+}
+
+ObjectPlan::~ObjectPlan() {
+    // A plan that is not running holds nothing of the pools or the owner.
+    if (behaviors || planCollInteractors || planMsgInteractors) Clear();
+}
+
+void ObjectPlan::Attach(EngineObject* newOwner, bool adoptStaging) {
+    owner = newOwner;
+    if (adoptStaging) {
+        m_adopted = std::move(staging);
+        m_hasInstructions = true;
+    } else {
+        m_adopted = DecodedPlan{};
+        m_hasInstructions = false;
+    }
+    staging = DecodedPlan{};
+}
+
+bool ObjectPlan::AdoptWords(const PlanWords& words) {
+    if (!DecodePlanTopLevel(*this, words)) return false;
+    Attach(owner, true);
+    return true;
+}
+
+bool ObjectPlan::LoadMinimalPlan() {
+    return AdoptWords(MinimalPlan());
+}
+
+bool ObjectPlan::InstantiatePlan() {
+    if (!m_hasInstructions) return false;
+    int16_t globalColl = 0;
+    uint16_t ordinal = 0;
+    GameBehaviorObject* last = nullptr;
+    CollInteractor* lastColl = nullptr;
+    MsgInteractor* lastMsg = nullptr;
+    for (const auto& entry : m_adopted.instructions) {
+        const PlanInstruction& in = *entry;
+        if (in.id == kEndPlan) break;
+        switch (plan::ClassOf(in)) {
+            case plan::kBehaviorClass: {
+                if (plan::SubtypeOf(in) != 0) throw kExpectedBehavior;
+                if (!IsBehaviorDeclaration(in)) throw kBadDeclaration;
+                BehaviorObjectPool* pool = FindBehaviorPool(in.operands[0].value);
+                if (!pool) throw kNoBehaviorPool;
+                GameBehaviorObject* b = pool->Acquire();
+                // In the list before its set-up, so that a failed set-up is
+                // given back with the rest by Clear.
+                b->next = nullptr;
+                if (last) {
+                    last->next = b;
+                } else {
+                    behaviors = b;
+                }
+                last = b;
+                b->keep = 0;
+                b->Init(owner, &in, 0);
+                b->name = in.operands[1].text.c_str();
+                b->ordinal = ordinal++;
+                b->NumberCollInteractors(globalColl);
+                b->SetInteractorsArmed(0);
+                break;
+            }
+            case kLocalRealsClass: {
+                const int16_t count = static_cast<int16_t>(in.count);
+                if (count < 0) throw kNegativeLocals;
+                localReals.assign(static_cast<std::size_t>(count), 0.0f);
+                break;
+            }
+            case kGlobalInteractors:
+                for (std::size_t n = 0; n < in.operands.size(); ++n) {
+                    const PlanInstruction* d = plan::OperandInstruction(in, n);
+                    if (!d) throw kBadGlobal;
+                    if (plan::ClassOf(*d) == plan::kCollInteractorClass) {
+                        if (!lastColl) planCollInteractors = nullptr;
+                        lastColl = CreateCollInteractor(owner, d, nullptr, lastColl, this);
+                        lastColl->index = globalColl++;
+                        lastColl->SetMode(plan::SubtypeOf(*d));
+                    } else if (plan::ClassOf(*d) == plan::kMsgInteractorClass) {
+                        if (!lastMsg) planMsgInteractors = nullptr;
+                        lastMsg = CreateMsgInteractor(owner, d, nullptr, lastMsg, this);
+                        lastMsg->SetMode(plan::SubtypeOf(*d));
+                    } else {
+                        throw kBadGlobal;
+                    }
+                    planCollCount = globalColl;
+                }
+                break;
+            default:
+                throw kBadTopLevel;
+        }
+    }
+    if (!behaviors) throw kNoBehavior;
+    currentBehaviorIndex = 0;
+    previousBehaviorIndex = 0;
+    currentBehavior = behaviors;
+    planCollCount = globalColl;
+    countdown = kPlanRearmTicks;
+    return true;
+}
+
+void ObjectPlan::Tick() {
+    const int16_t value = countdown;
+    countdown = static_cast<int16_t>(static_cast<uint16_t>(value) - 1u);
+    if (value == 0) {
+        for (CollInteractor* c = planCollInteractors; c; c = c->next) c->SetArmed(1);
+    }
+    if (currentBehavior) currentBehavior->Tick();
+}
+
+void ObjectPlan::SwitchBehavior(int requested) {
+    if (!behaviors) return;
+    if (static_cast<uint32_t>(requested) == kPreviousBehavior) requested = previousBehaviorIndex;
+    const auto n = static_cast<uint16_t>(requested);
+    if (currentBehavior && !currentBehavior->keep) previousBehaviorIndex = currentBehaviorIndex;
+    currentBehaviorIndex = static_cast<int16_t>(n);
+    if (currentBehavior) currentBehavior->SetInteractorsArmed(0);
+
+    uint16_t length = 0;
+    for (GameBehaviorObject* b = behaviors; b; b = b->next) ++length;
+    // Each step past the last behaviour goes back to the head.
+    GameBehaviorObject* b = behaviors;
+    for (uint16_t i = 0, steps = static_cast<uint16_t>(n % length); i < steps; ++i) b = b->next;
+    for (;;) {
+        currentBehavior = b;
+        b->InstallAgenda();
+        b->Activate();
+        if (b->collInteractors || b->msgInteractors || !b->next) break;
+        b = b->next;
+    }
+}
+
+GameBehaviorObject* ObjectPlan::GetBehavior(int n) const {
+    if (static_cast<uint32_t>(n) == kPreviousBehavior) n = previousBehaviorIndex;
+    return Walk(behaviors, static_cast<int16_t>(n));
+}
+
+void ObjectPlan::Clear() {
+    localReals.clear();
+    for (CollInteractor* c = planCollInteractors; c;) {
+        CollInteractor* following = c->next;
+        c->Release();
+        c = following;
+    }
+    for (MsgInteractor* m = planMsgInteractors; m;) {
+        MsgInteractor* following = m->next;
+        m->Release();
+        m = following;
+    }
+    planCollInteractors = nullptr;
+    planMsgInteractors = nullptr;
+    planCollCount = 0;
+    if (owner) {
+        // An item's release gives back the rest of the list behind it.
+        if (AgendaItem* head = owner->GetAgendaHead()) head->Release();
+        owner->SetAgendaHead(nullptr);
+    }
+    if (behaviors) behaviors->Release();
+    behaviors = nullptr;
+    currentBehavior = nullptr;
+}
+
+bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words) {
+    try {
+        if (!DecodePlanTopLevel(runtime, words)) return false;
+    } catch (const char* text) {
+        g_AppContext.ReportMessage("%s", text);
+        runtime.staging = DecodedPlan{};
+        return false;
+    }
+    runtime.Attach(runtime.owner, true);
+    return true;
+}
+
+bool InstantiateOrFallBack(ObjectPlan& runtime) {
+    try {
+        if (runtime.InstantiatePlan()) return true;
+    } catch (const char* text) {
+        g_AppContext.ReportMessage("%s", text);
+        // A half-built plan must not run: what it took goes back.
+        runtime.Clear();
+    }
+    const char* name = runtime.owner ? runtime.owner->GetName().c_str() : "";
+    g_AppContext.ReportMessage("Plan instantiation failed. Setting %s plan to default minimal.", name);
+    runtime.Attach(runtime.owner, false);
+    try {
+        if (runtime.LoadMinimalPlan() && runtime.InstantiatePlan()) return true;
+    } catch (const char* text) {
+        g_AppContext.ReportMessage("%s", text);
+        runtime.Clear();
+    }
+    return false;
+}

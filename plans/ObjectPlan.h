@@ -1,0 +1,102 @@
+#pragma once
+// The plan run time of one object: decoding a word stream into instructions,
+// instantiating the plan's behaviours and plan-global interactors, and
+// switching between the behaviours while it runs.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plans/base/PlanRuntime.h"
+
+// The pronouns a plan may name; the decoder resolves the owner-relative ones,
+// the run time the others.
+constexpr int kPronounCount = 57;
+using PlanValueFn = uint32_t (*)(PlanRuntime& runtime, uint32_t word);
+using GlobalValueFn = int32_t (*)(EngineObject* owner, const PlanInstruction* instruction);
+extern PlanValueFn PlanValueTable[kPronounCount];
+extern GlobalValueFn GlobalValueTable[kPronounCount];
+
+constexpr int kMaxDecodeDepth = 256;
+constexpr int16_t kPlanRearmTicks = 10;
+
+// Everything one decoding made: the top-level instructions, each owning its
+// operands.
+struct DecodedPlan {
+    std::vector<std::unique_ptr<PlanInstruction>> instructions;
+};
+
+// The built-in plan that runs when an object's own does not: one in-place
+// behaviour named "x".
+const PlanWords& MinimalPlan();
+
+class ObjectPlan : public PlanRuntime {
+public:
+    ObjectPlan() = default;
+    ObjectPlan(const ObjectPlan&) = delete;
+    ObjectPlan& operator=(const ObjectPlan&) = delete;
+    ~ObjectPlan() override;
+
+    void Tick() override;
+    void SwitchBehavior(int n) override;
+    void Clear() override;
+    GameBehaviorObject* GetBehavior(int n) const override;
+
+    // Builds the plan from the adopted instructions; false when there are none.
+    bool InstantiatePlan();
+    // Adopts what the last decoding built (adoptStaging), or nothing, which
+    // frees the decoded plan.
+    void Attach(EngineObject* newOwner, bool adoptStaging);
+    // Decodes and adopts; false when the words decode to nothing.
+    bool AdoptWords(const PlanWords& words);
+    bool LoadMinimalPlan();
+
+    bool HasInstructions() const { return m_hasInstructions; }
+    const std::vector<std::unique_ptr<PlanInstruction>>& Instructions() const {
+        return m_adopted.instructions;
+    }
+    std::size_t InstructionCount() const { return m_adopted.instructions.size(); }
+
+    std::vector<float> localReals;
+    // Interactors the set functions keep by number.
+    std::vector<Interactor*> pointerSlots;
+    int32_t pointerSlotCount = 0;
+    DecodedPlan staging;
+
+private:
+    friend bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
+
+    DecodedPlan m_adopted;
+    bool m_hasInstructions = false;
+};
+
+// Decodes one item at the cursor into out; true when it was an instruction.
+// Throws a text on a malformed stream.
+bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
+               bool& planNameFlag);
+// Decodes the whole stream into the runtime's staging plan; false when there
+// are no words. Throws a text on a malformed stream.
+bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
+
+// Interactor creation: from the pools, set up from the declaration and linked
+// after previous, else at the head of the behaviour's list, else at the head
+// of the plan-global list of runtime (the owner's running plan when null).
+CollInteractor* CreateCollInteractor(EngineObject* owner, const PlanInstruction* declaration,
+                                     GameBehaviorObject* behavior, CollInteractor* previous,
+                                     PlanRuntime* runtime = nullptr);
+MsgInteractor* CreateMsgInteractor(EngineObject* owner, const PlanInstruction* declaration,
+                                   GameBehaviorObject* behavior, MsgInteractor* previous,
+                                   PlanRuntime* runtime = nullptr);
+CollInteractor* SetupCollInteractor(CollInteractor* interactor, EngineObject* owner,
+                                    const PlanInstruction* declaration);
+MsgInteractor* SetupMsgInteractor(MsgInteractor* interactor, EngineObject* owner,
+                                  const PlanInstruction* declaration);
+
+// Decodes a plan for an owner, reporting a malformed stream; false when it
+// gives no instructions.
+bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words);
+// Instantiates, and on an empty or failed plan reports it and falls back to
+// the minimal plan. False when not even that runs.
+bool InstantiateOrFallBack(ObjectPlan& runtime);
+
+void InstallPlanRuntimeHooks();

@@ -1,0 +1,268 @@
+#include "plans/PlanLoader.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
+#include "base/BoundedReader.h"
+#include "plantools/Compile.h"
+#include "plantools/Decompile.h"
+#include "plantools/Symbols1996.h"
+
+namespace {
+
+constexpr const char* kMisread = "Misread binary plan";
+
+std::string UpperCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+// A count the data may hold: never more than four words per byte present
+// (and the hard limit), so a damaged header cannot make a huge allocation.
+bool PlausibleCount(uint32_t count, std::size_t bytesAfterHeader) {
+    if (count > kMaxPlanWords) return false;
+    return uint64_t{count} <= 4 * uint64_t{bytesAfterHeader} + 64;
+}
+
+std::vector<uint32_t> WordsFrom(const std::vector<uint8_t>& bytes) {
+    BoundedReader reader(bytes);
+    const uint32_t count = reader.U32();
+    if (!reader.Ok()) {
+        g_AppContext.ReportMessage("%s", kMisread);
+        return {};
+    }
+    if (!PlausibleCount(count, bytes.size() - 4)) {
+        g_AppContext.ReportMessage("%s", kMisread);
+        return {};
+    }
+    std::vector<uint32_t> words(count, 0);
+    for (uint32_t i = 0; i < count && reader.Ok(); ++i) words[i] = reader.U32();
+    // Words that were not there stay 0.
+    if (!reader.Ok()) g_AppContext.ReportMessage("%s", kMisread);
+    return words;
+}
+
+std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
+    static std::map<std::string, std::optional<std::vector<uint32_t>>> cache;
+    return cache;
+}
+
+std::unique_ptr<PlanFixContext>& FixContext() {
+    static std::unique_ptr<PlanFixContext> context;
+    return context;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ReadPbnWords(const std::vector<uint8_t>& bytes) {
+    return WordsFrom(bytes);
+}
+
+std::vector<uint32_t> ReadPbnWords(FileStream& file) {
+    // The plan files are small; a file too large for any plan is read no
+    // further than the largest count allowed.
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    const std::size_t limit = 4 + std::size_t{kMaxPlanWords} * 4;
+    while (bytes.size() < limit) {
+        const std::size_t n = file.Read(buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return WordsFrom(bytes);
+}
+
+PlanWords WidenPlanWords(const std::vector<uint32_t>& words) {
+    return PlanWords(words.begin(), words.end());
+}
+
+LoadedPlan LoadBinaryPlan(const char* name) {
+    LoadedPlan plan;
+    const char* planName = name ? name : "";
+    // Plan names come from the configuration: they name files in the plans
+    // folder and nowhere else.
+    FileStream file;
+    if (ortex::cc::plan_name_is_safe(planName)) {
+        PathString path;
+        path.JoinPath(g_AppContext.plansFolder.c_str(), planName, "pbn");
+        file.Open(ResolveBackslashPath(path.c_str()).c_str(), FileStream::kRead);
+    }
+    if (!file.IsOpen()) {
+        g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
+        return plan;
+    }
+    const std::vector<uint32_t> words = ReadPbnWords(file);
+    file.Close();
+    plan.shipped = WidenPlanWords(words);
+    const auto& fix = FindPlanFix(planName, words);
+    if (fix) plan.fixed = WidenPlanWords(*fix);
+    return plan;
+}
+
+PlanFixContext MakePlanFixContext(const std::string& dataFolder) {
+    PlanFixContext context;
+    std::string error;
+    if (!ortex::load_vocabulary(context.symbols, dataFolder, &error, nullptr, nullptr) && error.empty())
+        error = "vocabulary";
+    if (error.empty()) context.original = ortex::cc::load_symbols_1996(dataFolder, &error, false);
+    context.usable = error.empty();
+    return context;
+}
+
+std::optional<std::string> DecompilePlanWords(const PlanFixContext& context,
+                                              const std::vector<uint32_t>& words) {
+    ortex::DecompileOptions options;
+    options.indent = "    ";
+    options.object = -1;
+    std::string text, error;
+    if (!ortex::tools::decompile(words, context.symbols, options, text, &error)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::vector<uint32_t>> CompilePlanText(const PlanFixContext& context, std::string_view text) {
+    ortex::cc::CompileOptions options;
+    options.dialect = 0;
+    options.lint = false;
+    options.warnings_fail = false;
+    options.object = -1;
+    options.source_name = "plan";
+    ortex::cc::CompileResult result = ortex::cc::compile(text, context.original, options);
+    if (!result.ok) return std::nullopt;
+    return std::move(result.words);
+}
+
+std::optional<std::vector<uint32_t>> ApplyPlanFix(const PlanFixContext& context,
+                                                  const std::vector<uint32_t>& shipped,
+                                                  std::string_view diff) {
+    if (!context.usable) return std::nullopt;
+    const auto text = DecompilePlanWords(context, shipped);
+    if (!text) return std::nullopt;
+    // Only a text that gives the shipped words back may be patched.
+    const auto again = CompilePlanText(context, *text);
+    if (!again || *again != shipped) return std::nullopt;
+    const auto patched = ApplyUnifiedDiff(*text, diff);
+    if (!patched) return std::nullopt;
+    return CompilePlanText(context, *patched);
+}
+
+const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
+                                                        const std::vector<uint32_t>& shipped) {
+    const std::string upper = UpperCase(name);
+    auto& cache = FixCache();
+    if (auto it = cache.find(upper); it != cache.end()) return it->second;
+    auto& entry = cache[upper];
+    const std::vector<uint8_t> diff = DataPack::Extract("plans/" + upper + ".diff");
+    if (diff.empty()) return entry;
+    auto& context = FixContext();
+    if (!context) {
+        context = std::make_unique<PlanFixContext>(
+            MakePlanFixContext(ToForwardSlashPath(g_AppContext.dataFolder.c_str())));
+    }
+    if (context->usable) {
+        entry = ApplyPlanFix(*context, shipped,
+                             std::string_view(reinterpret_cast<const char*>(diff.data()), diff.size()));
+    }
+    if (!entry) SDL_Log("The fixes for plan %s did not apply, so it runs as shipped.", upper.c_str());
+    return entry;
+}
+
+void ResetPlanFixCache() {
+    FixCache().clear();
+    FixContext().reset();
+}
+
+std::vector<std::string_view> SplitDiffLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::size_t> ParseHunkHeader(std::string_view line) {
+    if (line.size() < 4 || line.substr(0, 4) != "@@ -") return std::nullopt;
+    std::size_t i = 4;
+    auto number = [&](std::size_t& out) {
+        const std::size_t begin = i;
+        uint64_t v = 0;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+            v = v * 10 + static_cast<uint64_t>(line[i] - '0');
+            if (v > (uint64_t{1} << 40)) return false;
+            ++i;
+        }
+        out = static_cast<std::size_t>(v);
+        return i > begin;
+    };
+    std::size_t a = 0, b = 1;
+    if (!number(a)) return std::nullopt;
+    if (i < line.size() && line[i] == ',') {
+        ++i;
+        if (!number(b)) return std::nullopt;
+    }
+    if (a == 0) return 0;
+    return b == 0 ? a : a - 1;
+}
+
+std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::string_view diff) {
+    const std::vector<std::string_view> lines = SplitDiffLines(original);
+    std::string out;
+    std::size_t p = 0;
+    bool inHunk = false;
+    auto copyTo = [&](std::size_t end) {
+        for (; p < end; ++p) {
+            out.append(lines[p]);
+            out.push_back('\n');
+        }
+    };
+    for (std::string_view d : SplitDiffLines(diff)) {
+        if (d.size() >= 2 && d.substr(0, 2) == "@@") {
+            const auto s = ParseHunkHeader(d);
+            if (!s || *s < p || *s > lines.size()) return std::nullopt;
+            copyTo(*s);
+            inHunk = true;
+            continue;
+        }
+        if (!inHunk) continue;
+        if (!d.empty() && d[0] == '\\') continue;
+        const char kind = d.empty() ? ' ' : d[0];
+        const std::string_view content = d.empty() ? d : d.substr(1);
+        switch (kind) {
+            case ' ':
+            case '-':
+                if (p >= lines.size() || lines[p] != content) return std::nullopt;
+                if (kind == ' ') {
+                    out.append(content);
+                    out.push_back('\n');
+                }
+                ++p;
+                break;
+            case '+':
+                out.append(content);
+                out.push_back('\n');
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    copyTo(lines.size());
+    return out;
+}

@@ -1,0 +1,164 @@
+// An object's side of its plans: keeping the shipped and fixed variants,
+// compiling them, and choosing and switching the plan that runs.
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "scene/EngineObject.h"
+#include "scene/Sceneman.h"
+
+bool g_AutoPlayActive = false;
+
+namespace {
+
+constexpr uint32_t kPreviousBehaviorIndex = 0xABCDABCA;
+
+bool RunsHumanPlan(EngineObject* object) {
+    PlanRuntime* plan = object ? object->GetPlanRuntime() : nullptr;
+    return plan && plan->planName && std::strcmp(plan->planName, "Human") == 0;
+}
+
+// Neither the dromer nor its partner plays on the "Human" plan, and the
+// viewed dromer is neither of them.
+bool AiManagesDromer(EngineObject& dromer) {
+    Sceneman* scene = TheSceneman();
+    EngineObject* partner = scene ? scene->GetObject(dromer.GetPartnerId()) : nullptr;
+    if (RunsHumanPlan(&dromer) || RunsHumanPlan(partner)) return false;
+    const int viewed = scene ? scene->viewedPlayer : -1;
+    return viewed != dromer.GetId() && viewed != dromer.GetPartnerId();
+}
+
+}  // namespace
+
+void EngineObject::LoadPlans() {
+    shippedPlanWords.clear();
+    fixedPlanWords.clear();
+    if (!g_PlanRuntimeHooks.loadBinaryPlan) return;
+    for (const std::string& planName : planNames) {
+        PlanWords shipped, fixed;
+        bool hasFix = false;
+        g_PlanRuntimeHooks.loadBinaryPlan(planName.c_str(), shipped, fixed, hasFix);
+        shippedPlanWords.push_back(std::move(shipped));
+        fixedPlanWords.push_back(hasFix ? std::optional<PlanWords>(std::move(fixed)) : std::nullopt);
+    }
+}
+
+void EngineObject::CompilePlans() {
+    if (shippedPlanWords.empty()) return;
+    if (!g_PlanRuntimeHooks.createRuntime || !g_PlanRuntimeHooks.decode) {
+        g_AppContext.ReportMessage("Plans cannot run: the plan run time is not installed.");
+        return;
+    }
+    currentPlan = nullptr;
+    shippedPlans.clear();
+    fixedPlans.clear();
+    const std::size_t count = std::min(shippedPlanWords.size(), planNames.size());
+    for (auto* plans : {&shippedPlans, &fixedPlans}) {
+        for (std::size_t i = 0; i < count; ++i) plans->push_back(g_PlanRuntimeHooks.createRuntime());
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int variant = 0; variant < 2; ++variant) {
+            PlanRuntime* runtime = (variant == 0 ? shippedPlans : fixedPlans)[i].get();
+            runtime->owner = this;
+            runtime->planName = planNames[i].c_str();
+            runtime->planIndex = static_cast<int16_t>(i);
+            const PlanWords& words =
+                variant == 1 && fixedPlanWords[i] ? *fixedPlanWords[i] : shippedPlanWords[i];
+            if (!g_PlanRuntimeHooks.decode(runtime, words)) {
+                g_AppContext.ReportMessage("Failed to compile %s. in %s\n", planNames[i].c_str(),
+                                           name.c_str());
+                return;
+            }
+        }
+    }
+}
+
+void EngineObject::SelectPlan(uint16_t index) {
+    if (currentPlan) currentPlan->Clear();
+    currentPlan = nullptr;
+    auto& plans = FixedPlansEnabled() ? fixedPlans : shippedPlans;
+    if (plans.empty() || !g_PlanRuntimeHooks.instantiate) return;
+    if (index < plans.size()) {
+        currentPlan = plans[index].get();
+        g_PlanRuntimeHooks.instantiate(currentPlan);
+        return;
+    }
+    // No plan of that index: an empty runtime, which the run time reports
+    // and fills with the minimal plan.
+    if (!fallbackPlan && g_PlanRuntimeHooks.createRuntime) fallbackPlan = g_PlanRuntimeHooks.createRuntime();
+    if (!fallbackPlan) return;
+    fallbackPlan->owner = this;
+    fallbackPlan->planName = "";
+    fallbackPlan->planIndex = static_cast<int16_t>(index);
+    currentPlan = fallbackPlan.get();
+    g_PlanRuntimeHooks.instantiate(currentPlan);
+}
+
+uint16_t EngineObject::FindPlan(const char* planName) {
+    for (size_t i = 0; i < planNames.size(); ++i) {
+        if (planName && planNames[i] == planName) return static_cast<uint16_t>(i);
+    }
+    g_AppContext.ReportMessage("Could not find plan named %s!", planName ? planName : "");
+    return 0xFFFF;
+}
+
+void EngineObject::ChooseControlPlan() {
+    const int objectId = GetId();
+    if (objectId == 0 || objectId == 1) {
+        const char* sought = objectId == 0 && !g_AutoPlayActive ? "Human" : "Defense";
+        std::size_t i = 0;
+        while (i < planNames.size() && strcasecmp(planNames[i].c_str(), sought) != 0) ++i;
+        if (i == planNames.size())
+            g_AppContext.ReportError("Could not find %s plan for %s", sought, name.c_str());
+        SelectPlan(static_cast<uint16_t>(i));
+    } else if ((objectId == 2 || objectId == 3) && g_AutoPlayActive) {
+        SelectPlan(FindPlan("Defense"));
+    } else {
+        SelectPlan(0);
+    }
+    if (!currentPlan) return;
+    currentPlan->SwitchBehavior(0);
+    if (currentPlan->currentBehavior) currentPlan->currentBehavior->Place();
+}
+
+void EngineObject::SelectPlanAndBehavior(uint16_t planIndex, int behavior) {
+    if (GetId() <= 3 && (g_AutoPlayActive || (FixedPlansEnabled() && AiManagesDromer(*this)))) {
+        SelectPlan(planIndex);
+        if (static_cast<uint32_t>(behavior) != kPreviousBehaviorIndex && currentPlan &&
+            currentPlan->planName && strcasecmp(currentPlan->planName, "Human") == 0) {
+            GameBehaviorObject* b = currentPlan->GetBehavior(behavior);
+            SwitchPlanByNames("Defense", b && b->name ? b->name : "");
+            return;
+        }
+        if (currentPlan) currentPlan->SwitchBehavior(behavior);
+        return;
+    }
+    SelectPlan(planIndex);
+    if (currentPlan) currentPlan->SwitchBehavior(behavior);
+}
+
+void EngineObject::SwitchPlanByNames(const char* planName, const char* behaviorName) {
+    const uint16_t i = FindPlan(planName);
+    if (i & 0x8000) return;
+    // The name may point into the plan that is about to be cleared.
+    const std::string wanted = behaviorName ? behaviorName : "";
+    SelectPlan(i);
+    if (!currentPlan) return;
+    int k = 0, position = 0;
+    for (GameBehaviorObject* b = currentPlan->behaviors; b; b = b->next, ++position) {
+        if (b->name && strcasecmp(b->name, wanted.c_str()) == 0) {
+            k = position;
+            break;
+        }
+    }
+    currentPlan->SwitchBehavior(k);
+}
+
+void EngineObject::RebindPlan() {
+    if (!currentPlan || fixedPlans.empty()) return;
+    const int behavior = currentPlan->currentBehaviorIndex;
+    SelectPlan(static_cast<uint16_t>(currentPlan->planIndex));
+    if (currentPlan) currentPlan->SwitchBehavior(behavior);
+}

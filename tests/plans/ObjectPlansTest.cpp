@@ -1,0 +1,121 @@
+#include "scene/Sceneman.h"
+#include "tests/plans/PlanFixture.h"
+
+using namespace plantest;
+
+namespace {
+
+struct Ended {
+    int code;
+};
+
+// Two behaviours with interactors, named as given.
+PlanWords TwoBehaviours(const char* first, const char* second) {
+    writers::PlanWords w;
+    for (const char* name : {first, second}) {
+        w.Statement(kDeclare, 3).Value(kInPlace).String(name);
+        w.Statement(kColl, 2).Value(1).Value(2);
+    }
+    w.End();
+    return Widen(w);
+}
+
+class ObjectPlans : public PlanTest {
+protected:
+    void SetUp() override {
+        PlanTest::SetUp();
+        owner.Run(nullptr);
+        m_fixed = g_FixedPlans;
+        m_end = g_AppContext.SetEndProcess([](int code) { throw Ended{code}; });
+    }
+    void TearDown() override {
+        g_FixedPlans = m_fixed;
+        g_AppContext.SetEndProcess(m_end);
+        PlanTest::TearDown();
+    }
+    void Compile(std::vector<std::string> names, std::vector<PlanWords> words) {
+        owner.SetPlanNames(std::move(names));
+        owner.SetPlanWords(std::move(words));
+        owner.CompilePlans();
+    }
+    const char* CurrentName() {
+        PlanRuntime* p = owner.GetPlanRuntime();
+        return p && p->currentBehavior ? p->currentBehavior->name : "";
+    }
+
+private:
+    bool m_fixed = true;
+    AppContext::EndProcessFn m_end = nullptr;
+};
+
+TEST_F(ObjectPlans, ChooseControlPlanStartsTheFirstBehaviourOfPlan0) {
+    Compile({"Chase", "Guard"}, {TwoBehaviours("run", "stop"), TwoBehaviours("wait", "look")});
+    owner.ChooseControlPlan();
+    ASSERT_NE(owner.GetPlanRuntime(), nullptr);
+    EXPECT_STREQ(owner.GetPlanRuntime()->planName, "Chase");
+    EXPECT_STREQ(CurrentName(), "run");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ObjectPlans, SwitchPlanByNamesFindsTheBehaviourWhateverItsCase) {
+    Compile({"Chase", "Guard"}, {TwoBehaviours("run", "stop"), TwoBehaviours("wait", "look")});
+    owner.SwitchPlanByNames("Guard", "LOOK");
+    EXPECT_STREQ(owner.GetPlanRuntime()->planName, "Guard");
+    EXPECT_STREQ(CurrentName(), "look");
+    // Plan names are matched exactly.
+    owner.SwitchPlanByNames("guard", "wait");
+    EXPECT_STREQ(owner.GetPlanRuntime()->planName, "Guard");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Could not find plan named guard!"});
+}
+
+TEST_F(ObjectPlans, RebindKeepsPlanAndBehaviourOnTheOtherVariant) {
+    owner.SetPlanNames({"Chase"});
+    owner.SetPlanWords({TwoBehaviours("run", "stop")});
+    owner.SetFixedWords(0, TwoBehaviours("RUN", "STOP"));
+    owner.CompilePlans();
+    g_FixedPlans = true;
+    owner.SelectPlanAndBehavior(0, 1);
+    EXPECT_STREQ(CurrentName(), "STOP");
+    g_FixedPlans = false;
+    owner.RebindPlan();
+    EXPECT_STREQ(CurrentName(), "stop");
+    EXPECT_EQ(owner.GetPlanRuntime()->currentBehaviorIndex, 1);
+}
+
+TEST_F(ObjectPlans, PlansThatCannotRunFallBackToTheMinimalPlan) {
+    writers::PlanWords broken;
+    broken.Value(5);
+    Compile({"Good", "Broken", "Never"}, {TwoBehaviours("a", "b"), Widen(broken), TwoBehaviours("c", "d")});
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1], "Failed to compile Broken. in \n");
+    Shown().clear();
+    for (uint16_t index : {1, 2, 7}) {
+        owner.SelectPlan(index);
+        EXPECT_STREQ(CurrentName(), "x") << index;
+        EXPECT_EQ(Shown().size(), 1u) << index;
+        Shown().clear();
+    }
+}
+
+TEST_F(ObjectPlans, ObjectWithoutPlansHasNone) {
+    Compile({}, {});
+    owner.SelectPlan(0);
+    EXPECT_EQ(owner.GetPlanRuntime(), nullptr);
+}
+
+TEST_F(ObjectPlans, ControlPlanOfObject0MustExist) {
+    PlanOwner first(0);
+    first.SetPlanNames({"Defense"});
+    first.SetPlanWords({TwoBehaviours("a", "b")});
+    first.CompilePlans();
+    EXPECT_THROW(first.ChooseControlPlan(), Ended);
+    EXPECT_EQ(Shown().back(), "Could not find Human plan for ");
+    first.SetPlanNames({"Defense", "HUMAN"});
+    first.SetPlanWords({TwoBehaviours("a", "b"), TwoBehaviours("h", "i")});
+    first.CompilePlans();
+    first.ChooseControlPlan();
+    EXPECT_STREQ(first.GetPlanRuntime()->planName, "HUMAN");
+    first.GetPlanRuntime()->Clear();
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// Pools made as at start-up, the plan hooks installed, and an owner that runs
+// a plan of the test's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "plans/ObjectPlan.h"
+#include "plans/PlanPools.h"
+#include "plans/base/PlanFunctions.h"
+#include "tests/behaviours/BehaviorFixture.h"
+#include "tools/writers/PlanWords.h"
+
+namespace plantest {
+
+inline std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+class PlanOwner : public behaviourtest::RecordingOwner {
+public:
+    explicit PlanOwner(int id) : RecordingOwner(id) {}
+    void Run(PlanRuntime* plan) { currentPlan = plan; }
+    void SetPlanNames(std::vector<std::string> names) { planNames = std::move(names); }
+    void SetPlanWords(std::vector<PlanWords> words) {
+        shippedPlanWords = std::move(words);
+        fixedPlanWords.assign(shippedPlanWords.size(), std::nullopt);
+    }
+    void SetFixedWords(std::size_t i, PlanWords words) { fixedPlanWords[i] = std::move(words); }
+};
+
+inline PlanWords Widen(const writers::PlanWords& w) {
+    return PlanWords(w.words.begin(), w.words.end());
+}
+
+// Instruction types the tests build with.
+enum : uint32_t {
+    kColl = 0x30000,
+    kMsg = 0x50000,
+    kNetMsg = 0x50002,
+    kDeclare = 0x70000,
+    kChangeTo = 0x70002,
+    kLocals = 0x160001,
+    kChangeOfPlan = 0x160000,
+    kSetParam = 0x180001,
+    kDoAction = 0x180000,
+    kDebug = 0x60001,
+    kGlobal = 0x1B0000,
+    kEnable = 0x80000000,
+    kBlock = 0x40000000,
+    kDataBlock = 0x20000000,
+};
+constexpr uint32_t kInPlace = 6;
+
+class PlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shown().clear();
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
+        CreateBehaviorPools();
+        CreateAgendaPools();
+        RegisterPlanFunctions();
+        PreallocateBehaviorPools();
+        PreallocateAgendaPools();
+        PreallocateInteractorPools();
+        InstallPlanPoolHooks();
+        plan.owner = &owner;
+        owner.Run(&plan);
+    }
+    void TearDown() override {
+        plan.Clear();
+        if (PlanRuntime* running = owner.GetPlanRuntime()) running->Clear();
+        owner.Run(nullptr);
+        owner.SetAgendaHead(nullptr);
+        DestroyBehaviorPools();
+        DestroyAgendaPools();
+        DestroyInteractorPools();
+        g_AppContext.SetMessageSink(m_sink);
+    }
+
+    // Decodes and adopts; the text thrown, or empty.
+    std::string Adopt(const writers::PlanWords& w) {
+        try {
+            if (!plan.AdoptWords(Widen(w))) return "nothing";
+        } catch (const char* text) {
+            return text;
+        }
+        return "";
+    }
+    std::string Instantiate() {
+        try {
+            if (!plan.InstantiatePlan()) return "nothing";
+        } catch (const char* text) {
+            return text;
+        }
+        return "";
+    }
+    // A behaviour declaration of the in-place kind with extra operands.
+    static void Behavior(writers::PlanWords& w, const char* name, int extra) {
+        w.Statement(kDeclare, 2 + extra).Value(kInPlace).String(name);
+    }
+    static void CollDecl(writers::PlanWords& w, uint32_t a = 1, uint32_t b = 2) {
+        w.Statement(kColl, 2).Value(a).Value(b);
+    }
+    static void MsgDecl(writers::PlanWords& w, uint32_t id, uint32_t type = kMsg) {
+        w.Statement(type, 1).Value(id);
+    }
+
+    PlanOwner owner{2};
+    ObjectPlan plan;
+
+private:
+    AppContext::ShowMessageFn m_sink = nullptr;
+};
+
+}  // namespace plantest

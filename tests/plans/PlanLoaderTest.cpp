@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "plans/PlanLoader.h"
+#include "plantools/Compile.h"
+#include "plantools/Symbols1996.h"
+#include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/PlanWords.h"
+#include "tools/writers/TempDir.h"
+#include "tools/writers/ZipWriter.h"
+
+namespace {
+
+std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shown().clear();
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
+    }
+    void TearDown() override { g_AppContext.SetMessageSink(m_sink); }
+
+private:
+    AppContext::ShowMessageFn m_sink = nullptr;
+};
+
+struct PbnCase {
+    const char* name;
+    uint32_t header;
+    uint32_t present;  // words in the file
+    size_t words;      // words read
+    int misreads;
+};
+
+class ReadPbn : public Messages, public ::testing::WithParamInterface<PbnCase> {};
+
+TEST_P(ReadPbn, CountsAndZeroFills) {
+    const PbnCase& c = GetParam();
+    std::vector<uint32_t> words(c.present);
+    for (uint32_t i = 0; i < c.present; ++i) words[i] = i + 1;
+    std::vector<uint8_t> image = writers::PbnImage(c.header, words);
+    if (std::string(c.name) == "ZeroBytes") image.clear();
+    if (std::string(c.name) == "TwoBytes") image.resize(2);
+    const std::vector<uint32_t> read = ReadPbnWords(image);
+    ASSERT_EQ(read.size(), c.words);
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], i < c.present ? i + 1 : 0u) << i;
+    EXPECT_EQ(Shown(), std::vector<std::string>(static_cast<size_t>(c.misreads), "Misread binary plan"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, ReadPbn,
+                         ::testing::Values(PbnCase{"Exact", 3, 3, 3, 0},
+                                           PbnCase{"WordsAfterTheCount", 2, 5, 2, 0},
+                                           PbnCase{"Short", 100, 60, 100, 1},
+                                           PbnCase{"ZeroBytes", 0, 0, 0, 1}, PbnCase{"TwoBytes", 0, 0, 0, 1},
+                                           PbnCase{"HugeCount", 0xFFFFFFFF, 2, 0, 1},
+                                           PbnCase{"CountPastTheCap", (1u << 22) + 1, 8, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanWidening, WordsGoToTheLowHalf) {
+    EXPECT_EQ(WidenPlanWords({0xFFFFFFFF, 7}), (PlanWords{0xFFFFFFFFull, 7}));
+}
+
+TEST(HunkHeader, StartLine) {
+    struct Case {
+        const char* line;
+        std::optional<size_t> start;
+    };
+    const Case cases[] = {
+        {"@@ -0,0 +1,2 @@", 0},    {"@@ -5,0 +6 @@", 5},     {"@@ -5 +5 @@", 4},
+        {"@@ -5,1 +5,1 @@", 4},    {"@@ -1,3 @@", 0},        {"@@ -", std::nullopt},
+        {"@@ -x,1", std::nullopt}, {"@@ -3,", std::nullopt}, {"@@ +3,1", std::nullopt},
+        {"@@", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseHunkHeader(c.line), c.start) << c.line;
+}
+
+TEST(UnifiedDiff, AppliesStrictly) {
+    const std::string text = "a\nb\nc\nd\ne\nf\n";
+    struct Case {
+        const char* name;
+        std::string original;
+        std::string diff;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        {"Replace", text, "--- x\n+++ y\n@@ -2,2 +2,2 @@\n b\n-c\n+C\n", "a\nb\nC\nd\ne\nf\n"},
+        {"InsertAtStart", text, "@@ -0,0 +1 @@\n+z\n", "z\na\nb\nc\nd\ne\nf\n"},
+        {"InsertAfterLine5", text, "@@ -5,0 +6 @@\n+z\n", "a\nb\nc\nd\ne\nz\nf\n"},
+        {"CrlfOnBothSides", "a\r\nb\r\nc\r\n", "@@ -2 +2 @@\r\n-b\r\n+B\r\n", "a\nB\nc\n"},
+        {"NoNewlineMarker", "a\nb", "@@ -2 +2 @@\n-b\n\\ No newline at end of file\n+B\n", "a\nB\n"},
+        {"EmptyLineIsContext", "a\n\nb\n", "@@ -1,3 +1,3 @@\n a\n\n-b\n+c\n", "a\n\nc\n"},
+        {"TwoHunks", text, "@@ -1 +1 @@\n-a\n+A\n@@ -6 +6 @@\n-f\n+F\n", "A\nb\nc\nd\ne\nF\n"},
+        {"TrailingSpace", text, "@@ -2 +2 @@\n-b \n+B\n", std::nullopt},
+        {"OverlappingHunks", text, "@@ -3 +3 @@\n-c\n+C\n@@ -2 +2 @@\n-b\n+B\n", std::nullopt},
+        {"PastTheEnd", text, "@@ -8,0 +8 @@\n+z\n", std::nullopt},
+        {"ContextPastTheEnd", text, "@@ -6 +6 @@\n f\n g\n", std::nullopt},
+        {"UnknownKind", text, "@@ -1 +1 @@\n*a\n", std::nullopt},
+        {"BadHeader", text, "@@ -x @@\n", std::nullopt},
+        {"NoHunks", text, "--- a\n+++ b\n", text},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplyUnifiedDiff(c.original, c.diff), c.result) << c.name;
+}
+
+TEST(DiffLines, SplitsAtLineFeeds) {
+    EXPECT_TRUE(SplitDiffLines("").empty());
+    EXPECT_EQ(SplitDiffLines("a\r\nb\n"), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(SplitDiffLines("a\n\nb"), (std::vector<std::string_view>{"a", "", "b"}));
+}
+
+constexpr const char* kPlanSource =
+    "DECLARE_BEHAVIOR 2 id_BEH_Idle \"Patrol\"\n"
+    "    DO_ACTION 1 id_ACF_Wait\n"
+    "END_PLAN\n";
+
+// An installation with the plan symbol files, a plans folder and a data pack.
+class PlanFiles : public Messages {
+protected:
+    void SetUp() override {
+        Messages::SetUp();
+        ResetPlanFixCache();
+        data = dir.Path() / "Data";
+        writers::WritePlanSymbolFiles(data);
+        std::filesystem::create_directories(data / "Plans");
+        m_dataFolder = g_AppContext.dataFolder.c_str();
+        m_plansFolder = g_AppContext.plansFolder.c_str();
+        g_AppContext.dataFolder = PathString((data.string() + "\\").c_str());
+        g_AppContext.plansFolder = PathString((data / "Plans").string().c_str());
+    }
+    void TearDown() override {
+        g_AppContext.dataFolder = PathString(m_dataFolder.c_str());
+        g_AppContext.plansFolder = PathString(m_plansFolder.c_str());
+        g_DataPackBytes.clear();
+        g_DataPackIndex.clear();
+        ResetPlanFixCache();
+        Messages::TearDown();
+    }
+    std::vector<uint32_t> Compile(const std::string& source) {
+        std::string error;
+        const auto symbols = ortex::cc::load_symbols_1996(data.string(), &error, false);
+        EXPECT_EQ(error, "");
+        ortex::cc::CompileOptions options;
+        options.source_name = "plan";
+        auto result = ortex::cc::compile(source, symbols, options);
+        EXPECT_TRUE(result.ok);
+        return result.words;
+    }
+    void WritePlan(const std::string& name, const std::vector<uint32_t>& words) {
+        const auto image = writers::PbnImage(static_cast<uint32_t>(words.size()), words);
+        writers::WriteFileBytes(data / "Plans" / (name + ".pbn"), image.data(), image.size());
+    }
+    void Pack(const std::string& entry, const std::string& text) {
+        writers::ZipWriter zip;
+        zip.AddDeflated(entry, text);
+        ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    }
+    // A diff that renames the behaviour in the decompiled text of words.
+    std::string RenameDiff(const std::vector<uint32_t>& words) {
+        const PlanFixContext context = MakePlanFixContext(data.string());
+        EXPECT_TRUE(context.usable);
+        const auto text = DecompilePlanWords(context, words);
+        EXPECT_TRUE(text.has_value());
+        const auto lines = SplitDiffLines(*text);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string line(lines[i]);
+            const size_t at = line.find("\"Patrol\"");
+            if (at == std::string::npos) continue;
+            std::string changed = line;
+            changed.replace(at, 8, "\"Sentry\"");
+            return "--- a\n+++ b\n@@ -" + std::to_string(i + 1) + " +" + std::to_string(i + 1) + " @@\n-" +
+                   line + "\n+" + changed + "\n";
+        }
+        ADD_FAILURE() << *text;
+        return "";
+    }
+
+    writers::TempDir dir;
+    std::filesystem::path data;
+
+private:
+    std::string m_dataFolder, m_plansFolder;
+};
+
+TEST_F(PlanFiles, MissingOrOutsidePlanIsReportedWithoutWords) {
+    for (const char* name : {"Nowhere", "..\\Data\\Plans\\Nowhere", "../x"}) {
+        Shown().clear();
+        const LoadedPlan plan = LoadBinaryPlan(name);
+        EXPECT_FALSE(plan.shipped);
+        EXPECT_FALSE(plan.fixed);
+        EXPECT_EQ(Shown(),
+                  std::vector<std::string>{std::string("Binary Plan ") + name + " could not be opened!"});
+    }
+}
+
+TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
+    const std::vector<uint32_t> shipped = Compile(kPlanSource);
+    WritePlan("Keeper", shipped);
+    WritePlan("KEEPER2", shipped);
+    Pack("plans/KEEPER.diff", RenameDiff(shipped));
+
+    const LoadedPlan plan = LoadBinaryPlan("Keeper");
+    ASSERT_TRUE(plan.shipped);
+    EXPECT_EQ(*plan.shipped, WidenPlanWords(shipped));
+    ASSERT_TRUE(plan.fixed);
+    std::string renamed = kPlanSource;
+    renamed.replace(renamed.find("Patrol"), 6, "Sentry");
+    EXPECT_EQ(*plan.fixed, WidenPlanWords(Compile(renamed)));
+    EXPECT_TRUE(Shown().empty());
+
+    // Another spelling of the name finds the cached entry, whatever its words.
+    const auto& again = FindPlanFix("keeper", {1, 2, 3});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(WidenPlanWords(*again), *plan.fixed);
+    // A plan without a diff has no fixed variant.
+    EXPECT_FALSE(LoadBinaryPlan("KEEPER2").fixed);
+}
+
+TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {
+    const std::vector<uint32_t> shipped = Compile(kPlanSource);
+    WritePlan("Keeper", shipped);
+    Pack("plans/KEEPER.diff", "@@ -1 +1 @@\n-no such line\n+x\n");
+    const LoadedPlan plan = LoadBinaryPlan("Keeper");
+    EXPECT_TRUE(plan.shipped);
+    EXPECT_FALSE(plan.fixed);
+}
+
+TEST_F(PlanFiles, FixNeedsEveryStepOfThePipeline) {
+    const PlanFixContext context = MakePlanFixContext(data.string());
+    ASSERT_TRUE(context.usable);
+    std::vector<uint32_t> shipped = Compile(kPlanSource);
+    const std::string diff = RenameDiff(shipped);
+    EXPECT_TRUE(ApplyPlanFix(context, shipped, diff));
+    EXPECT_FALSE(ApplyPlanFix(context, {5, 6, 7}, diff));
+    EXPECT_FALSE(ApplyPlanFix(context, shipped, "@@ -1 +1 @@\n+DECLARE_BEHAVIOR\n"));
+    EXPECT_FALSE(ApplyPlanFix(PlanFixContext{}, Compile(kPlanSource), diff));
+}
+
+}  // namespace
