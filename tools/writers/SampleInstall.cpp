@@ -4,8 +4,8 @@
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
-#include "tools/writers/SampleSounds.h"
 #include "tools/writers/SamplePlans.h"
+#include "tools/writers/SampleSounds.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
