@@ -74,6 +74,7 @@ bool CBoundBubble(BoundBubble& bubble, EngineObject* owner, BubbleDef& def) {
         } else if (component >= 0) {
             // By the component's place in the model, unlike the attach record's descriptor id.
             b.transform = owner ? owner->ComponentWorldTransform(component) : nullptr;
+            if (ModComp* c = owner ? owner->GetComponent(component) : nullptr) c->bubble = &b;
         }
         b.sphere = std::move(rec->sphere);
         b.radius = b.sphere ? b.sphere->radius : 0.0f;

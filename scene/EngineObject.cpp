@@ -504,13 +504,16 @@ const TransformObject* EngineObject::FindComponentTransform(int16_t componentId)
 }
 
 const TransformObject* EngineObject::ComponentWorldTransform(int index) const {
-    (void)index;
-    return nullptr;
+    return index >= 0 && index < componentCount ? &components[index].world : nullptr;
 }
 
 TransformObject* EngineObject::PrepareRootComponent(const TransformObject** world) {
     if (world) *world = nullptr;
-    return nullptr;
+    if (componentCount <= 0) return nullptr;
+    ModComp& root = components[0];
+    root.ApplyPendingPivotScale();
+    if (world) *world = &root.world;
+    return &root.local;
 }
 
 void EngineObject::GetBoundingCentre(float out[3]) {

@@ -125,8 +125,7 @@ public:
     // The world transform of the model component whose descriptor id is given;
     // null when the object has no such component.
     const TransformObject* FindComponentTransform(int16_t componentId) const;
-    // Model-component seams of the motion code. Until model components are bound to objects every
-    // object answers that it has none (null).
+    // Model-component access for the motion code; null when the object has no such component.
     // The world transform of component `index` (its place in the model's component array).
     const TransformObject* ComponentWorldTransform(int index) const;
     // The root component's local transform, with a pending pivot scale applied first; `world` gets

@@ -158,12 +158,7 @@ namespace {
 // A walk from the root never goes deeper than the model has components; the
 // bound keeps a damaged link list (a cycle) from recursing without end.
 void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, int passThrough, int depth) {
-    if (c.flags & kModCompPivotScalePending) {
-        const float* m = c.local.GetMatrix();
-        const Vec3 s = c.desc ? c.desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
-        c.local.SetTranslation(m[3] * s.x, m[7] * s.y, m[11] * s.z);
-        c.flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
-    }
+    c.ApplyPendingPivotScale();
     parentWorld->Compose(&c.world, &c.local);
     const int16_t ownId = c.desc ? c.desc->id : c.index;
     const int limit = c.owner ? c.owner->componentCount : 0;
@@ -179,17 +174,20 @@ void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, 
 
 }  // namespace
 
+void ModComp::ApplyPendingPivotScale() {
+    if (!(flags & kModCompPivotScalePending)) return;
+    const float* m = local.GetMatrix();
+    const Vec3 s = desc ? desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
+    local.SetTranslation(m[3] * s.x, m[7] * s.y, m[11] * s.z);
+    flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
+}
+
 void ModComp::UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough) {
     WalkTree(*this, parentId, parentWorld, passThrough, 0);
 }
 
 void ModComp::UpdateTransform(const TransformObject* parentWorld) {
-    if (flags & kModCompPivotScalePending) {
-        const float* m = local.GetMatrix();
-        const Vec3 s = desc ? desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
-        local.SetTranslation(m[3] * s.x, m[7] * s.y, m[11] * s.z);
-        flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
-    }
+    ApplyPendingPivotScale();
     parentWorld->Compose(&world, &local);
     if (rescaled) world.ApplyScale();
 }

@@ -59,6 +59,9 @@ public:
     uint16_t GetFlags() const { return flags; }
     void ComputeBoundingSphere();
     ModCompBounds GetBounds();
+    // A new local translation set by the animation player is scaled by the
+    // descriptor's pivot scale once, before the next composition.
+    void ApplyPendingPivotScale();
     void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough);
     void UpdateTransform(const TransformObject* parentWorld);
     void Light();
