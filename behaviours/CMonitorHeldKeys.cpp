@@ -1,6 +1,9 @@
 #include "behaviours/CMonitorHeldKeys.h"
 
+#include "scene/DeviceObjects.h"
+
 void CMonitorHeldKeys::Process(int32_t arg) {
+    if (auto* device = dynamic_cast<KeyboardDeviceObj*>(owner)) device->UpdateHeldKeys();
     if (next) next->Process(arg);
 }
 

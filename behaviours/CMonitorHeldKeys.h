@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Repeats the commands of held keys.
-// Until its own step is built, the item only hands the tick on.
+// Each tick, the keyboard device it belongs to delivers the hold events that are due.
 class CMonitorHeldKeys : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 30;

@@ -84,6 +84,8 @@ public:
     void InitMatchClock();
     void UpdateMatchClock();
     int32_t GetMatchTimeMs() const;
+    // The match time taken by the current tick.
+    int32_t GetTickMatchTimeMs() const { return m_matchTime; }
     uint16_t GetMatchState() const { return m_matchState; }
     void SetMatchState(uint16_t state) { m_matchState = state; }
     int32_t GetClockState() const { return m_clockState; }

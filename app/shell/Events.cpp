@@ -15,6 +15,9 @@
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
+#include "scene/DeviceObjects.h"
+#include "scene/InputEventLog.h"
+#include "scene/Sceneman.h"
 
 bool g_QuitRequested = false;
 bool g_InLiveResizeStep = false;
@@ -35,92 +38,22 @@ Screen* CurrentScreen() {
 bool MatchState() {
     return g_AppContext.appState == kAppStateMatch;
 }
-
-struct ScancodeVirtualKey {
-    SDL_Scancode scancode;
-    int virtualKey;
-};
-
-// Searched in this order; Alt keys and F10 have no entry.
-constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_SPACE, 32},
-    {SDL_SCANCODE_MINUS, 189},
-    {SDL_SCANCODE_EQUALS, 187},
-    {SDL_SCANCODE_LEFTBRACKET, 219},
-    {SDL_SCANCODE_RIGHTBRACKET, 221},
-    {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_SEMICOLON, 186},
-    {SDL_SCANCODE_APOSTROPHE, 222},
-    {SDL_SCANCODE_GRAVE, 192},
-    {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_PERIOD, 190},
-    {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_NONUSBACKSLASH, 226},
-    {SDL_SCANCODE_CAPSLOCK, 20},
-    {SDL_SCANCODE_F1, 112},
-    {SDL_SCANCODE_F2, 113},
-    {SDL_SCANCODE_F3, 114},
-    {SDL_SCANCODE_F4, 115},
-    {SDL_SCANCODE_F5, 116},
-    {SDL_SCANCODE_F6, 117},
-    {SDL_SCANCODE_F7, 118},
-    {SDL_SCANCODE_F8, 119},
-    {SDL_SCANCODE_F9, 120},
-    {SDL_SCANCODE_F11, 122},
-    {SDL_SCANCODE_F12, 123},
-    {SDL_SCANCODE_PRINTSCREEN, 44},
-    {SDL_SCANCODE_SCROLLLOCK, 145},
-    {SDL_SCANCODE_PAUSE, 19},
-    {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_HOME, 36},
-    {SDL_SCANCODE_PAGEUP, 33},
-    {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_END, 35},
-    {SDL_SCANCODE_PAGEDOWN, 34},
-    {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_DOWN, 40},
-    {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
-    {SDL_SCANCODE_KP_DIVIDE, 111},
-    {SDL_SCANCODE_KP_MULTIPLY, 106},
-    {SDL_SCANCODE_KP_MINUS, 109},
-    {SDL_SCANCODE_KP_PLUS, 107},
-    {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_KP_1, 97},
-    {SDL_SCANCODE_KP_2, 98},
-    {SDL_SCANCODE_KP_3, 99},
-    {SDL_SCANCODE_KP_4, 100},
-    {SDL_SCANCODE_KP_5, 101},
-    {SDL_SCANCODE_KP_6, 102},
-    {SDL_SCANCODE_KP_7, 103},
-    {SDL_SCANCODE_KP_8, 104},
-    {SDL_SCANCODE_KP_9, 105},
-    {SDL_SCANCODE_KP_0, 96},
-    {SDL_SCANCODE_KP_PERIOD, 110},
-    {SDL_SCANCODE_APPLICATION, 93},
-    {SDL_SCANCODE_LCTRL, 17},
-    {SDL_SCANCODE_RCTRL, 17},
-    {SDL_SCANCODE_LSHIFT, 16},
-    {SDL_SCANCODE_RSHIFT, 16},
-    {SDL_SCANCODE_LGUI, 91},
-    {SDL_SCANCODE_RGUI, 92},
-};
-static_assert(sizeof kScancodeVirtualKeyTable / sizeof kScancodeVirtualKeyTable[0] == 66);
+bool MatchRunning() {
+    Sceneman* scene = TheSceneman();
+    return MatchState() && scene && scene->GetMatchState() == 1;
+}
 
 void OnKeyEvent(const SDL_KeyboardEvent& key) {
     if (key.mod & (SDL_KMOD_LALT | SDL_KMOD_RALT)) return;
     int code = ScancodeToVirtualKey(key.scancode, key.key);
     if (code == 0) return;
     if (!key.down) {
+        LogInputEvent("Keyboard", static_cast<uint32_t>(code), false, nullptr);
         PostKeyUp(code);
         return;
     }
     if (DebugOverlayWantsKeyboard() && code != kKeyF2) return;
+    if (!key.repeat) LogInputEvent("Keyboard", static_cast<uint32_t>(code), true, nullptr);
     PostKeyDown(code);
 }
 
@@ -145,6 +78,7 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
     }
     int flags = ToWindowsMouseFlags(mask);
     FrontEndPoint p = ToPixels(button.x, button.y);
+    LogInputEvent("Mouse", button.button == SDL_BUTTON_LEFT ? 1 : 2, button.down, nullptr);
     if (button.down) {
         OnKeyDown(message, flags, p.x, p.y);
     } else {
@@ -261,6 +195,11 @@ void OnKeyDown(int message, int key, int x, int y) {
         return;
     }
     RecordKeyState(message, key);
+    if (MatchRunning()) {
+        // In-match keys and hotkeys will take what the device refuses.
+        if (g_KeyboardDevice) g_KeyboardDevice->OnKeyDown(key);
+        return;
+    }
     // A match is only ever running once the game systems exist; until then
     // state 15 falls through to the keys every state shares.
     if (!MatchState()) {
@@ -280,7 +219,10 @@ void OnKeyDown(int message, int key, int x, int y) {
 
 void OnKeyUp(int message, int key, int x, int y) {
     RecordKeyState(message, key);
-    if (MatchState()) return;
+    if (MatchState()) {
+        if (MatchRunning() && g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(key);
+        return;
+    }
     if (message != kMsgKeyUp) {
         if (Screen* screen = CurrentScreen()) {
             FrontEndPoint p = WindowToFrontEndCoords(x, y);
@@ -302,7 +244,11 @@ void RecordKeyState(int message, int key) {
 }
 
 void ReleaseHeldKeys() {
-    for (uint8_t& down : g_KeyDownTable) down = 0;
+    for (int code = 0; code < 256; ++code) {
+        if (!g_KeyDownTable[code]) continue;
+        g_KeyDownTable[code] = 0;
+        if (g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(code);
+    }
 }
 
 LetterboxRect GetLetterboxRect(int w, int h) {
@@ -354,17 +300,6 @@ int ToWindowsMouseFlags(SDL_MouseButtonFlags mask, SDL_Keymod modifiers) {
 
 int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) {
     return ToWindowsMouseFlags(mask, SDL_GetModState());
-}
-
-int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key) {
-    // Letters follow the keyboard layout, digits their position.
-    if (key >= 'a' && key <= 'z') return static_cast<int>(key - 'a' + 'A');
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
-    if (scancode == SDL_SCANCODE_0) return '0';
-    for (const ScancodeVirtualKey& pair : kScancodeVirtualKeyTable) {
-        if (pair.scancode == scancode) return pair.virtualKey;
-    }
-    return 0;
 }
 
 void OnFocusChanged(bool focused) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/shell/KeyCodes.h"
+
 // Window messages.
 enum : int {
     kMsgKeyDown = 256,
@@ -66,8 +68,6 @@ FrontEndPoint ToPixels(float x, float y, float density);
 FrontEndPoint ToPixels(float x, float y);
 int ToWindowsMouseFlags(SDL_MouseButtonFlags mask, SDL_Keymod modifiers);
 int ToWindowsMouseFlags(SDL_MouseButtonFlags mask);
-// Windows virtual-key code of an SDL key; 0 for none.
-int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key);
 
 void OnFocusChanged(bool focused);
 bool RedrawExposedWindow();

@@ -18,6 +18,7 @@
 #include "app/shell/Events.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/Gamepad.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
@@ -106,7 +107,9 @@ void SelectModelFolder(int textured) {
 }
 
 bool OpenMainWindow(const char* title) {
-    return CreateMainWindow(title) && InitPaletteAndGamepads();
+    if (!CreateMainWindow(title) || !InitPaletteAndGamepads()) return false;
+    StartGamepadInput();
+    return true;
 }
 
 void InitApp(bool windowReady) {
@@ -133,6 +136,7 @@ void InstallFatalHandlers() {
 }
 
 void ShutdownOnClose() {
+    StopGamepadInput();
     DestroyCurrentScreen();
     StopGameSystems();
     SingletonSlot& palette = g_GameSingletons[GameSingletons::Palette];

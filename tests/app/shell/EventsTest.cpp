@@ -14,6 +14,7 @@
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
+#include "scene/InputEventLog.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ TEST_F(EventsTest, F2TogglesTheDebugWindowAndNeverReachesTheScreen) {
 }
 
 TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesWithFlags) {
+    g_InputEventLog.Clear();
     Send(ButtonEvent(true, SDL_BUTTON_LEFT, 10, 20));
     Send(ButtonEvent(false, SDL_BUTTON_LEFT, 11, 21));
     Send(ButtonEvent(true, SDL_BUTTON_RIGHT, 12, 22));
@@ -130,6 +132,13 @@ TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesWithFlags) {
     EXPECT_EQ(g_calls,
               (std::vector<std::string>{"mouse 513 1 10,20", "mouse 514 0 11,21", "mouse 516 2 12,22",
                                         "mouse 517 0 13,23", "mouse 512 65 30,40"}));
+    // The two buttons are logged as codes 1 and 2; the middle one is not.
+    ASSERT_EQ(GetInputLogCount(), 4);
+    EXPECT_STREQ(GetInputLogEntry(0).source, "Mouse");
+    EXPECT_EQ(GetInputLogEntry(0).code, 2u);
+    EXPECT_FALSE(GetInputLogEntry(0).down);
+    EXPECT_EQ(GetInputLogEntry(3).code, 1u);
+    EXPECT_TRUE(GetInputLogEntry(3).down);
 }
 
 TEST_F(EventsTest, EventsAreIgnoredUntilTheWindowIsBound) {

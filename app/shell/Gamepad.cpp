@@ -1,0 +1,54 @@
+#include "app/shell/Gamepad.h"
+
+#include <SDL3/SDL.h>
+
+#include "app/shell/KeyCodes.h"
+#include "scene/GamepadMapping.h"
+
+namespace {
+
+bool g_GamepadWatchInstalled = false;
+
+}  // namespace
+
+void StartGamepadInput() {
+    if (g_GamepadWatchInstalled) return;
+    InstallInputHooks();
+    if (!SDL_AddEventWatch(OnGamepadEvent, nullptr)) return;
+    g_GamepadWatchInstalled = true;
+    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
+        SDL_RemoveEventWatch(OnGamepadEvent, nullptr);
+        g_GamepadWatchInstalled = false;
+    }
+}
+
+void StopGamepadInput() {
+    if (!g_GamepadWatchInstalled) return;
+    SDL_RemoveEventWatch(OnGamepadEvent, nullptr);
+    g_GamepadWatchInstalled = false;
+    SDL_QuitSubSystem(SDL_INIT_GAMEPAD);
+}
+
+bool SDLCALL OnGamepadEvent(void*, SDL_Event* event) {
+    if (!event) return true;
+    switch (event->type) {
+        case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+            OnGamepadAxis(event->gaxis.which, event->gaxis.axis, event->gaxis.value);
+            break;
+        case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+        case SDL_EVENT_GAMEPAD_BUTTON_UP:
+            OnGamepadButton(event->gbutton.which, event->gbutton.button, event->gbutton.down);
+            break;
+        case SDL_EVENT_GAMEPAD_ADDED:
+            // Opened once however often it is announced, so that one close drops it.
+            if (!SDL_GetGamepadFromID(event->gdevice.which)) SDL_OpenGamepad(event->gdevice.which);
+            break;
+        case SDL_EVENT_GAMEPAD_REMOVED:
+            if (SDL_Gamepad* pad = SDL_GetGamepadFromID(event->gdevice.which)) SDL_CloseGamepad(pad);
+            OnGamepadRemoved();
+            break;
+        default:
+            break;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The recent inputs that the debug window shows, the display names of key
+// codes, and the hooks through which the shell injects keys and names them.
+#include <cstdint>
+
+struct InputHooks {
+    // Send a key-down or key-up message with a virtual-key code to the routers.
+    void (*postKeyDown)(int key) = nullptr;
+    void (*postKeyUp)(int key) = nullptr;
+    // The platform's name of the first key whose code this is, or null.
+    const char* (*keyCodeName)(int code) = nullptr;
+};
+// Installed by the shell at start-up.
+extern InputHooks g_InputHooks;
+
+struct InputLogEntry {
+    uint64_t timeMs = 0;
+    const char* source = "";
+    const char* action = nullptr;  // none for keyboard and mouse events
+    uint32_t code = 0;
+    bool down = false;
+};
+
+class InputEventLog {
+public:
+    static constexpr int kCapacity = 32;
+
+    void Log(const char* source, uint32_t code, bool down, const char* action);
+    int Count() const { return m_count; }
+    // n = 0 is the newest entry; an empty entry past the count.
+    InputLogEntry Entry(int n) const;
+    bool IsCodeDown(uint32_t code) const { return code < 256 && m_codeDown[code]; }
+    void Clear();
+
+private:
+    InputLogEntry m_entries[kCapacity];
+    int m_next = 0;
+    int m_count = 0;
+    bool m_codeDown[256] = {};
+};
+
+extern InputEventLog g_InputEventLog;
+
+// Sources are kept as pointers: they must outlive the log (literals and tables).
+void LogInputEvent(const char* source, uint32_t code, bool down, const char* action);
+int GetInputLogCount();
+bool IsInputCodeDown(uint32_t code);
+InputLogEntry GetInputLogEntry(int n);
+
+// "Left mouse", "Right mouse", a digit or letter (in one shared buffer, valid
+// until the next call), the platform's key name, else "?".
+const char* GetKeyName(int code);
