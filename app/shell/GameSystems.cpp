@@ -3,6 +3,7 @@
 #include <SDL3/SDL_filesystem.h>
 #include <SDL3/SDL_log.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/audio/AudioMgr.h"
@@ -22,6 +23,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
 #include "scene/MatchStats.h"
+#include "scene/PlayerObject.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/SaveGame.h"
 #include "scene/Sceneman.h"
@@ -127,6 +129,17 @@ int32_t MatchTimeForStats() {
     return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
 }
 
+// The playing dromers' live statistics, for the saves.
+void ReadLiveStatistics(const EngineObject& dromer, float* statistics) {
+    if (const auto* player = dynamic_cast<const PlayerObject*>(&dromer))
+        std::copy(std::begin(player->stats.values), std::end(player->stats.values), statistics);
+}
+
+void WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
+    if (auto* player = dynamic_cast<PlayerObject*>(&dromer))
+        std::copy(statistics, statistics + kMatchStatCount, player->stats.values);
+}
+
 void ChooseControlPlan(EngineObject& object) {
     if (g_SaveGameHooks.chooseControlPlan) g_SaveGameHooks.chooseControlPlan(object);
 }
@@ -138,6 +151,8 @@ void InstallMatchHooks() {
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
     if (!g_MatchHooks.chooseControlPlan) g_MatchHooks.chooseControlPlan = &ChooseControlPlan;
     SetStatTimeSource(&MatchTimeForStats);
+    g_SaveGameHooks.readLiveStatistics = &ReadLiveStatistics;
+    g_SaveGameHooks.writeLiveStatistics = &WriteLiveStatistics;
     SetFixedStep(&UpdateGame);
     SetGameFrameCallback(&GameFrame);
 }

@@ -131,6 +131,25 @@ TEST_F(MatchClockTest, PeriodEndsBroadcastOnceAndTheGraceDependsOnThePeriod) {
     }
 }
 
+TEST_F(MatchClockTest, ATournamentPausesAfterEachPeriodAndTheLadderJudgesTheEnd) {
+    g_TournamentMode = 1;
+    Sceneman& scene = Running();
+    SetLadderPosition(3);
+    for (int period = 1; period <= 3; ++period) {
+        const int32_t base = g_FixedClockMs - 1000;
+        g_AppContext.appState = kAppStateMatch;
+        TickAt(scene, base + 60000);
+        TickAt(scene, base + 60000 + (period < 3 ? 10000 : 30000));
+        EXPECT_EQ(scene.GetPeriod(), period + 1);
+        EXPECT_EQ(scene.GetMatchState(), 2) << "paused between periods";
+        EXPECT_EQ(GetLadderPosition(), period < 3 ? 3 : 0) << "a 0-0 match is lost at its end";
+        scene.TogglePause();
+        scene.RestartPlay();
+        scene.BroadcastSceneMessage(0, 0, 23);
+    }
+    g_TournamentMode = 0;
+}
+
 TEST_F(MatchClockTest, LastScoringSideAtPeriodEnd) {
     struct Case {
         int home, away, side;
