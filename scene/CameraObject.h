@@ -11,8 +11,12 @@ public:
     virtual void ViewIt() {}
     // Makes room in the draw stack for every component of the scene.
     virtual void SizeDrawStack(uint16_t totalComponents) { (void)totalComponents; }
+    // Draws the view from the draw stack with the renderer of the moment.
+    virtual void DrawView() {}
 
     float trackDistance = 12.0f;  // how far the tracking items keep behind their target
     // The view projection the camera pass draws with; its third row gives depth.
     TransformObject viewProjection;
+    // The eye position the view is drawn from.
+    float eye[3] = {};
 };

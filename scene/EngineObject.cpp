@@ -17,6 +17,7 @@
 #include "scene/CameraObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
+#include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -89,7 +90,7 @@ bool EngineObject::ReInitModel(int objectId, ObjectDef* def) {
     baseTransform.Init(false);
     if (!def) return false;
     if (!(flags & kFlagNoModel)) {
-        // The render interpolator forgets the old components once it exists.
+        ForgetFreedTransforms(components.get(), componentCount);
         ModelDatabase* db = TheModelDatabase();
         if (!db || !db->ReleaseModel(model, materials)) {
             g_AppContext.ReportError("Error deactivating model %s. Check model directory.",

@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/EngineObject.h"
+#include "scene/MatchStats.h"
 
 // A dromer's ratings record: the condition, ratings 0..62, their saved values
 // before the boost, the speed-burst reserve and the boost factor.
@@ -27,6 +28,7 @@ public:
     virtual void UpdateCondition() {}
 
     PlayerRatings ratings;
+    MatchStatBlock stats;
     // Set by plan functions and agenda items; the fifth, when not 0, keeps root motion off the surface.
     int16_t stateValues[5] = {-1, 0, 0, -1, 0};
 };

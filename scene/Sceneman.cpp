@@ -28,14 +28,6 @@ bool FixedPlansEnabled() {
 bool g_NoPeriodEnd = false;
 KeyboardDeviceObj* g_KeyboardDevice = nullptr;
 
-namespace {
-
-// A global time scale and the weight of one step sample in the tick time.
-constexpr float kTimeScale = 1.0f;
-constexpr float kStepSampleWeight = 0.2f * kTimeScale;
-
-}  // namespace
-
 Sceneman* TheSceneman() {
     return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
 }
@@ -350,39 +342,6 @@ void Sceneman::RunCollisionInteractors(CollInteractor* list) {
             return;
         }
     }
-}
-
-void Sceneman::InitMatchClock() {
-    tickRate = previousTickRate = 18.0f;
-    tickRate2 = previousTickRate2 = 324.0f;
-    tickTime = previousTickTime = kTimeScale / 18.0f;
-    tickTime2 = previousTickTime2 = tickTime * tickTime;
-    for (float& s : m_stepSamples) s = tickTime * kStepSampleWeight;
-    m_matchTime = m_previousMatchTime = 0;
-    m_sampleIndex = 0;
-    m_period = 1;
-    m_periodStart = m_clockStopTime = GetMatchTimeMs();
-    m_clockState = -1;
-}
-
-int32_t Sceneman::GetMatchTimeMs() const {
-    return GetGameTimeMs() - m_totalPausedTime;
-}
-
-void Sceneman::UpdateMatchClock() {
-    previousTickTime = tickTime;
-    previousTickTime2 = tickTime2;
-    previousTickRate = tickRate;
-    previousTickRate2 = tickRate2;
-    m_previousMatchTime = m_matchTime;
-    m_matchTime = GetMatchTimeMs();
-    const float sample = kStepSampleWeight * 33.333332f * 0.001f;
-    tickTime = tickTime - m_stepSamples[m_sampleIndex] + sample;
-    tickTime2 = tickTime * tickTime;
-    tickRate = kTimeScale / tickTime;
-    tickRate2 = tickRate * tickRate;
-    m_stepSamples[m_sampleIndex] = sample;
-    m_sampleIndex = static_cast<int16_t>((m_sampleIndex + 1) % 5);
 }
 
 void Sceneman::MatchTick() {

@@ -21,6 +21,9 @@ extern bool g_FixedPlans;
 bool FixedPlansEnabled();
 // A developer toggle that keeps periods from ending.
 extern bool g_NoPeriodEnd;
+// 1 when the away side scored last or was not behind at a period end, 0 for
+// the home side, -1 after the scores were reset.
+extern int16_t g_LastScoringSide;
 
 // The scene manager and match object: it owns every object of a match. Its
 // work is shared with an object table, a message queue, a configuration
@@ -91,6 +94,30 @@ public:
     int32_t GetClockState() const { return m_clockState; }
     int32_t GetPeriodStart() const { return m_periodStart; }
     int32_t GetClockStopTime() const { return m_clockStopTime; }
+    int32_t GetCurrentMatchTime() const { return m_matchTime; }
+    int GetPeriod() const { return m_period; }
+    void StartMatch();
+    void RestartPlay();
+    void ResetPlayField();
+    void ResetToFirstPeriod() { m_period = 1; }
+    void SetMatchPaused(int mode);
+    uint16_t TogglePause();
+    bool IsCountdownRunning() const { return m_countdownRunning; }
+    bool IsEarlyEnd() const { return m_earlyEnd; }
+    void SetEarlyEnd(bool on) { m_earlyEnd = on; }
+    uint8_t controlSwitch = 0;
+
+    // Scores.
+    int GetHomeScore() const { return m_homeScore; }
+    int GetAwayScore() const { return m_awayScore; }
+    void SetHomeScore(int n) { m_homeScore = n; }
+    void SetAwayScore(int n) { m_awayScore = n; }
+    int IncrementHomeScore() { return ++m_homeScore; }
+    int IncrementAwayScore() { return ++m_awayScore; }
+    void ResetScores();
+    bool IsTeamLeading(int side) const {
+        return side == 0 ? m_homeScore > m_awayScore : m_awayScore > m_homeScore;
+    }
 
     // Configuration files.
     bool LoadConfigFile(const char* name);
@@ -122,6 +149,13 @@ public:
     int GetAttackMode() const { return m_attackMode; }
     int GetTeammateMode() const { return m_teammateMode; }
     bool SetDifficulty(int n);
+    void SetBrutality(int n);
+    void SetPeriodLength(int ms);
+    void SetAttackMode(int flag);
+    void SetTeammateMode(int flag);
+    void SetScreenSize(int n);
+    int GetScreenSize() const { return m_screenSize; }
+    void SetMultiplierDisplay(int kind);
     void SetTeamsStale(bool stale) { m_teams.SetStale(stale); }
     GauntletLadder* GetLadder() const { return m_ladder.get(); }
     void ClearAwardFlags() { std::fill(std::begin(m_awardFlags), std::end(m_awardFlags), uint8_t(0)); }
@@ -161,6 +195,15 @@ private:
     int32_t m_rememberedStopTime = 0;
     bool m_stopTimeRemembered = false;
     int32_t m_totalPausedTime = 0;
+    int32_t m_pauseWallTime = 0;
+    int32_t m_pauseMatchTime = 0;
+    bool m_countdownRunning = false;
+    int32_t m_lastAnnouncedSecond = 0;
+    bool m_earlyEnd = false;
+    bool m_periodEndDone = false;
+    bool m_savedScreenSaver = false;
+    bool m_multiplierDefaultsKnown = false;
+    uint8_t m_multiplierDefaults[2] = {};
 
     int32_t m_homeScore = -1;
     int32_t m_awayScore = -1;

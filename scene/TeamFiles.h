@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/MatchStats.h"
 #include "scene/ObjectDef.h"
 
 class ConfigFile;
@@ -11,7 +12,6 @@ class EngineObject;
 constexpr int kTeamStringSize = 32;  // fixed fields: at most 31 characters
 constexpr int kTeamBlocks = 10;
 constexpr int kTeamRows = 4;
-constexpr int kMatchStatCount = 49;
 constexpr int kMaxCatalogTeams = 30;
 
 // One team: its header, its kept definitions, the objects made for it and

@@ -55,6 +55,12 @@ int64_t ReadSteadyClockNs() {
     return g_SteadyClockSource ? g_SteadyClockSource() : RealSteadyNs();
 }
 
+int32_t WrapClockMs(double ms) {
+    const double wrapped = std::fmod(std::trunc(ms), 4294967296.0);
+    const double positive = wrapped < 0.0 ? wrapped + 4294967296.0 : wrapped;
+    return static_cast<int32_t>(static_cast<uint32_t>(positive));
+}
+
 int32_t GetGameTimeMs() {
     if (g_FixedClockEnabled) return g_FixedClockMs;
     return static_cast<int32_t>((ReadSteadyClockNs() - g_ProgramStartTime) / 1000000);

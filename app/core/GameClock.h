@@ -9,6 +9,10 @@ extern int32_t g_FixedClockMs;
 // Steady-clock nanoseconds of the next frame's deadline; 0 before the first frame.
 extern int64_t g_FramePacerTarget;
 
+// The fixed clock's milliseconds for a running total kept as a double: the
+// total wraps modulo 2^32 (long batch runs pass 2^31 ms) instead of overflowing.
+int32_t WrapClockMs(double ms);
+
 // Milliseconds of game time since the program was loaded.
 int32_t GetGameTimeMs();
 

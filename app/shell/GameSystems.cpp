@@ -1,31 +1,48 @@
 #include "app/shell/GameSystems.h"
 
 #include <SDL3/SDL_filesystem.h>
+#include <SDL3/SDL_log.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
+#include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
+#include "geometry/RandomStream.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
 #include "scene/CareerStats.h"
+#include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/MatchHooks.h"
+#include "scene/MatchStats.h"
+#include "scene/PlayerObject.h"
+#include "scene/RenderInterpolator.h"
+#include "scene/SaveGame.h"
+#include "scene/Sceneman.h"
 
 namespace {
 
-// The front-end sounds, and on entering the menus from start-up or a match the
-// background sound and the front-end music.
+constexpr int kMatchSound = 15;
+constexpr int kFrontEndBackground = 14;
+
+// The screen-saver setting that a full redraw of a front-end screen replaced;
+// the match runs with it.
+bool g_ScreenSaverBeforeFrontEnd = true;
+
 void PlayFrontEndAudio(int previous) {
     AudioMgr* audio = TheAudioMgr();
     if (!audio) return;
-    audio->PreloadGroup(kFrontEndSoundGroup);
     if (previous != 0 && previous != kAppStateMatch) return;
     audio->StopAllSounds();
-    audio->PlaySound(14);
+    audio->PlaySound(kFrontEndBackground);
     const GameOptions* options = g_GameSingletons.Get<GameOptions>(GameSingletons::Options);
     if (options && options->installLevel != 0) {
         audio->PickMusicTrack(10);
@@ -34,42 +51,229 @@ void PlayFrontEndAudio(int previous) {
     }
 }
 
+void Switch() {
+    SwitchFrontEndScreen();
+}
+
+void ClearAndSwitch() {
+    ClearFrontEndFrame();
+    SwitchFrontEndScreen();
+}
+
+void EnterMatch() {
+    if (AudioMgr* audio = TheAudioMgr()) {
+        audio->UnloadGroup(kFrontEndSoundGroup);
+        audio->StopSound(kFrontEndBackground);
+    }
+    if (Sceneman* scene = TheSceneman()) {
+        scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
+        scene->SelectArena(g_SelectedArena);
+        scene->RestartPlay();
+    }
+    ClearFrontEndFrame();
+    DestroyCurrentScreen();
+    SetScreenSaverEnabled(g_ScreenSaverBeforeFrontEnd);
+    if (Sceneman* scene = TheSceneman()) scene->SetMatchState(1);
+    if (SetAppState(kAppStateMatch) != kAppStateMatch) {
+        if (Sceneman* scene = TheSceneman()) {
+            scene->ResetPlayField();
+            scene->BroadcastSceneMessage(91, 0, 23);
+        }
+    }
+    if (AudioMgr* audio = TheAudioMgr()) {
+        audio->PickMusicTrack(-1);
+        audio->PlaySound(kMatchSound);
+    }
+}
+
+void ArriveAtDromeExterior(int previous) {
+    if ((previous == 9 || previous == 11) && IsTournamentMode()) {
+        const Sceneman* scene = TheSceneman();
+        const int d = scene ? scene->GetDifficulty() : 0;
+        if ((g_SelectedArena == 2 && d == 0) || (g_SelectedArena == 8 && d == 1)) {
+            g_AppContext.appState = 28;
+        } else if (g_SelectedArena == -1) {
+            SetGauntletUnlocked(1);
+            g_AppContext.appState = 26;
+        }
+    }
+    ClearAndSwitch();
+}
+
+void AskToQuit(int previous) {
+    SetAppState(kAppStateLobby);
+    const uint32_t h = RandomDrawHash();
+    const std::string question = g_AppContext.texts.GetText(162 + ((h >> 1) % 3));
+    const std::string title = g_AppContext.texts.GetText(165);
+    Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
+    if (AskYesNo(question.c_str(), title.c_str())) {
+        ClearFrontEndFrame();
+        if (screen) screen->Refresh();
+        DestroyCurrentScreen();
+        g_AppContext.Quit();
+    } else {
+        if (screen) {
+            screen->SetFullRedraw(1);
+            screen->Refresh();
+        }
+        SetAppState(previous);
+    }
+}
+
+void PlayMatchSound(int index) {
+    if (AudioMgr* audio = TheAudioMgr()) audio->PlaySound(index);
+}
+
+int32_t MatchTimeForStats() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
+}
+
+// The playing dromers' live statistics, for the saves.
+void ReadLiveStatistics(const EngineObject& dromer, float* statistics) {
+    if (const auto* player = dynamic_cast<const PlayerObject*>(&dromer))
+        std::copy(std::begin(player->stats.values), std::end(player->stats.values), statistics);
+}
+
+void WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
+    if (auto* player = dynamic_cast<PlayerObject*>(&dromer))
+        std::copy(statistics, statistics + kMatchStatCount, player->stats.values);
+}
+
+void ChooseControlPlan(EngineObject& object) {
+    if (g_SaveGameHooks.chooseControlPlan) g_SaveGameHooks.chooseControlPlan(object);
+}
+
 }  // namespace
+
+void InstallMatchHooks() {
+    g_MatchHooks.playSound = &PlayMatchSound;
+    g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
+    if (!g_MatchHooks.chooseControlPlan) g_MatchHooks.chooseControlPlan = &ChooseControlPlan;
+    SetStatTimeSource(&MatchTimeForStats);
+    g_SaveGameHooks.readLiveStatistics = &ReadLiveStatistics;
+    g_SaveGameHooks.writeLiveStatistics = &WriteLiveStatistics;
+    SetFixedStep(&UpdateGame);
+    SetGameFrameCallback(&GameFrame);
+}
 
 bool StartGameSystems() {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
     InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
+    InstallMatchHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     if (!g_GameSingletons[GameSingletons::Options])
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
+    auto* scene = new Sceneman;
+    g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
+    scene->ResetScores();
+    // The animation library, the HUD and its message list are not built yet.
+    scene->InitSceneman("game.cfg");
+    scene->StartMatch();
     return true;
 }
 
 void StopGameSystems() {
     g_GameSingletons[GameSingletons::AudioMgr].Destroy();
+    g_GameSingletons[GameSingletons::Sceneman].Destroy();
+    g_GameSingletons[GameSingletons::Options].Destroy();
+    g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
+    ResetInterpolation();
+}
+
+void UpdateGame() {
+    const uint32_t t = static_cast<uint32_t>(GetGameTimeMs());
+    if (g_FpsCounter.enabled) {
+        ++g_FpsCounter.steps;
+        g_FpsCounter.stepStartMs = t;
+    }
+    RecordTick();
+    if (Sceneman* scene = TheSceneman()) scene->MatchTick();
+    if (g_FpsCounter.enabled) {
+        ++g_FpsCounter.timedSections;
+        g_FpsCounter.updateTimeTotal += static_cast<uint32_t>(GetGameTimeMs()) - g_FpsCounter.stepStartMs;
+    }
+}
+
+void DrawGame(float fraction) {
+    DrawInterpolatedViews(fraction);
+    static bool told = false;
+    if (!told && !IsBatchMode()) {
+        SDL_Log("Drawing the match and its HUD is not built yet; the match runs undrawn.");
+        told = true;
+    }
+    if (g_FpsCounter.enabled) {
+        ++g_FpsCounter.timedSections;
+        g_FpsCounter.drawTimeTotal += static_cast<uint32_t>(GetGameTimeMs()) - g_FpsCounter.stepStartMs;
+    }
+    ++g_FpsCounter.drawnFrames;
+}
+
+void GameFrame() {
+    UpdateGame();
+    DrawGame(1.0f);
 }
 
 int OnAppStateChange() {
-    int32_t current = g_AppContext.appState;
-    if (current == g_PreviousAppState) {
+    const int32_t current = g_AppContext.appState;
+    const int32_t previous = g_PreviousAppState;
+    if (current == previous) {
         if (Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen)) screen->Tick();
-    } else if (current != kAppStateStartMatch && current != kAppStateMatch && current != 24) {
-        PlayFrontEndAudio(g_PreviousAppState);
-        ClearFrontEndFrame();
-        SwitchFrontEndScreen();
+    } else {
+        if (current != kAppStateStartMatch)
+            if (AudioMgr* audio = TheAudioMgr()) audio->PreloadGroup(kFrontEndSoundGroup);
+        PlayFrontEndAudio(previous);
+        if (previous == kAppStateMatch) ClearFrontEndFrame();
+        switch (current) {
+            case kAppStateLobby:
+                if (const Sceneman* scene = TheSceneman()) {
+                    g_SelectedHomeTeam = scene->loadedHomeTeam;
+                    g_SelectedAwayTeam = scene->loadedAwayTeam;
+                    g_SelectedArena = scene->loadedArena;
+                }
+                [[fallthrough]];
+            case 17:
+                if (previous != 0 && previous != kAppStateMatch) ClearFrontEndFrame();
+                Switch();
+                break;
+            case 4:
+                if (previous != kAppStateMatch) ClearFrontEndFrame();
+                Switch();
+                break;
+            case 12:
+                if (previous != 25) ClearFrontEndFrame();
+                Switch();
+                break;
+            case 10:
+            case 11:
+            case 25:
+                Switch();
+                break;
+            case kAppStateStartMatch:
+                EnterMatch();
+                break;
+            case kAppStateMatch:
+            case 24:
+                break;
+            case 16:
+                ArriveAtDromeExterior(previous);
+                break;
+            case kAppStateQuitConfirm:
+                AskToQuit(previous);
+                break;
+            default:
+                ClearAndSwitch();
+                break;
+        }
     }
     g_PreviousAppState = g_AppContext.appState;
     return 1;
 }
-
-void GameFrame() {}
-
-void DrawGame(float) {}
 
 int SetAppState(int state) {
     int previous = g_AppContext.appState;

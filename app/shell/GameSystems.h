@@ -2,13 +2,17 @@
 // The game systems as the shell drives them: started once, stopped on window
 // close, the application-state handler every front-end frame and the game
 // frame every frame of a match.
-//
-// These stand in until the scene builds its game systems: they create nothing
-// and only switch the front-end screens with the application state.
 
 bool StartGameSystems();
 void StopGameSystems();
-int OnAppStateChange();
-void GameFrame();
+// One fixed simulation step of 1/30 s.
+void UpdateGame();
+// Draws every camera view of the last step at a fraction between the previous
+// and the current step, then presents.
 void DrawGame(float fraction);
+void GameFrame();
+int OnAppStateChange();
 int SetAppState(int state);
+// Installs the match's hooks into the scene (sounds, screen saver, plans, the
+// step of the fixed clock); StartGameSystems does it.
+void InstallMatchHooks();

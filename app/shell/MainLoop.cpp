@@ -13,6 +13,8 @@
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
 #include "render/Graphics.h"
+#include "scene/FixedStepClock.h"
+#include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
 
 namespace {
@@ -43,11 +45,12 @@ bool MainLoopStep() {
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (g_AppContext.appState != kAppStateMatch) {
+            ResetInterpolation();
             OnAppStateChange();
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (GetGraphicsFlag(2)) {
-            DrawGame(1.0f);  // the fixed-step clock gives the fraction once it exists
+            DrawGame(FixedStepClock());
             g_PreviousAppState = kAppStateMatch;
             g_FpsCounter.CountFrame();
         } else {

@@ -225,3 +225,18 @@ TEST_F(FakeClockTest, StartMeasuresRunsTwoFramesAndTurnsCountingOff) {
 }
 
 }  // namespace
+
+TEST(FixedClock, ARunningTotalWrapsInsteadOfOverflowing) {
+    struct Case {
+        double ms;
+        int32_t clock;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {33.33333206 * 3, 99},
+        {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MIN},
+        {4294967296.0 + 1234.5, 1234},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapClockMs(c.ms), c.clock) << c.ms;
+}

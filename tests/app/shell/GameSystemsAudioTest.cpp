@@ -10,6 +10,8 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleModels.h"
 #include "tools/writers/SampleSounds.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
@@ -25,12 +27,17 @@ protected:
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         writers::WriteSampleSounds(tmp.Path());
         writers::WriteQuobeIni(tmp.Path() / "Data" / "quobe.ini");
+        // The game systems also start the scene on the sample configuration.
+        writers::WriteSampleGameConfig(tmp.Path() / "Data");
+        writers::WriteSampleModels(tmp.Path() / "Data");
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
         m_data = g_AppContext.dataFolder;
         m_sounds = g_AppContext.soundsFolder;
         g_AppContext.dataFolder = PathString((tmp.Str() + "/Data/").c_str());
         g_AppContext.soundsFolder = PathString((tmp.Str() + "/Data/Sounds").c_str());
+        m_models = g_AppContext.modelFolder;
+        g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
         ResetMusicState();
     }
     void TearDown() override {
@@ -42,6 +49,7 @@ protected:
         g_PreviousAppState = 0;
         g_AppContext.dataFolder = m_data;
         g_AppContext.soundsFolder = m_sounds;
+        g_AppContext.modelFolder = m_models;
         g_AppContext.SetMessageSink(m_sink);
         ResetMusicState();
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
@@ -61,7 +69,7 @@ protected:
 
 private:
     AppContext::ShowMessageFn m_sink{};
-    PathString m_data, m_sounds;
+    PathString m_data, m_sounds, m_models;
 };
 
 TEST_F(GameSystemsAudioTest, MenusPlayTheirBackgroundAndMusic) {

@@ -1,0 +1,58 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/PathString.h"
+#include "geometry/models/ModelDatabase.h"
+#include "scene/FixedStepClock.h"
+#include "scene/Sceneman.h"
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleModels.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+// Simulated match ticks on the sample installation's objects with the fixed
+// clock, as the batch runner steps them (no drawing). Periods do not end, so
+// every tick is a running one.
+void BM_MatchTicks(benchmark::State& state) {
+    writers::TempDir dir;
+    const std::filesystem::path data = dir.Path() / "Data";
+    std::filesystem::create_directories(data);
+    writers::WriteSampleGameConfig(data);
+    writers::WriteSampleModels(data);
+    const PathString savedData = g_AppContext.dataFolder, savedModels = g_AppContext.modelFolder;
+    g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
+    g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
+    g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
+    g_FixedClockEnabled = true;
+    g_FixedClockMs = 1000;
+    g_NoPeriodEnd = true;
+    auto* scene = new Sceneman;
+    g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+    scene->InitSceneman("game.cfg");
+    scene->StartMatch();
+    scene->RestartPlay();
+    scene->BroadcastSceneMessage(0, 0, 23);
+    double clockMs = 1000.0;
+    for (auto _ : state) {
+        clockMs += kStepMs;
+        g_FixedClockMs = WrapClockMs(clockMs);
+        RecordTick();
+        scene->MatchTick();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["objects"] = scene->GetActiveCount();
+    g_GameSingletons[GameSingletons::Sceneman].Destroy();
+    g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
+    g_NoPeriodEnd = false;
+    g_FixedClockEnabled = false;
+    g_AppContext.dataFolder = savedData;
+    g_AppContext.modelFolder = savedModels;
+}
+BENCHMARK(BM_MatchTicks)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/FrontEndStates.h"
+#include "app/shell/GameSystems.h"
+#include "frontend/Screen.h"
+#include "geometry/RandomStream.h"
+#include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/Sceneman.h"
+#include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleModels.h"
+#include "tools/writers/SettingsFiles.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+// The game systems on the sample installation's configuration and objects,
+// with the fixed clock.
+class GameSystemsMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
+        const std::filesystem::path data = tmp.Path() / "Data";
+        std::filesystem::create_directories(data);
+        writers::WriteSampleGameConfig(data);
+        writers::WriteSampleModels(data);
+        writers::WriteQuobeIni(data / "quobe.ini");
+        m_data = g_AppContext.dataFolder;
+        m_models = g_AppContext.modelFolder;
+        g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
+        g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
+        g_FixedClockEnabled = true;
+        g_FixedClockMs = 1000;
+    }
+    void TearDown() override {
+        StopGameSystems();
+        DestroyCurrentScreen();
+        unsetenv("YRRA_MESSAGE_BOXES");
+        g_FixedClockEnabled = false;
+        g_AppContext.appState = kAppStateLobby;
+        g_PreviousAppState = 0;
+        g_AppContext.dataFolder = m_data;
+        g_AppContext.modelFolder = m_models;
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+    }
+
+    writers::TempDir tmp;
+
+private:
+    PathString m_data, m_models;
+};
+
+TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
+    ASSERT_TRUE(StartGameSystems());
+    Sceneman* scene = TheSceneman();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetMatchState(), 1);
+    EXPECT_EQ(scene->GetHomeScore(), 0);
+    g_SelectedHomeTeam = scene->loadedHomeTeam;
+    g_SelectedAwayTeam = scene->loadedAwayTeam;
+    g_SelectedArena = scene->loadedArena;
+
+    g_PreviousAppState = 4;
+    g_AppContext.appState = kAppStateStartMatch;
+    OnAppStateChange();
+    EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
+    EXPECT_EQ(g_PreviousAppState, kAppStateMatch);
+    EXPECT_EQ(g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen), nullptr);
+    EXPECT_EQ(scene->GetClockState(), 0) << "a restart of play stops the clock";
+
+    scene->BroadcastSceneMessage(0, 0, 23);  // the face-off starts the clock
+    const int32_t ticks = g_TickCount;
+    for (int i = 0; i < 30; ++i) {
+        g_FixedClockMs += 33;
+        GameFrame();  // one step per frame, drawn at 1.0
+    }
+    EXPECT_EQ(g_TickCount - ticks, 30);
+    EXPECT_EQ(scene->GetClockState(), 1);
+    EXPECT_EQ(scene->GetClockStopTime() - scene->GetPeriodStart(), 990);
+    EXPECT_NEAR(scene->tickRate, 30.0f, 1e-3f);
+}
+
+TEST_F(GameSystemsMatchTest, DecliningTheQuitQuestionReturnsToThePreviousState) {
+    ASSERT_TRUE(StartGameSystems());
+    const uint32_t draws = g_RandomDrawCount;
+    g_PreviousAppState = 4;
+    g_AppContext.appState = kAppStateQuitConfirm;
+    OnAppStateChange();
+    EXPECT_EQ(g_AppContext.appState, 4);
+    EXPECT_EQ(g_PreviousAppState, 4);
+    EXPECT_EQ(g_RandomDrawCount, draws + 1) << "the question is picked with one random draw";
+}
+
+TEST_F(GameSystemsMatchTest, StoppingClearsEverySlot) {
+    StartGameSystems();
+    StopGameSystems();
+    for (int slot : {GameSingletons::Sceneman, GameSingletons::AudioMgr, GameSingletons::Options,
+                     GameSingletons::ModelDatabase})
+        EXPECT_TRUE(g_GameSingletons[slot].Empty()) << slot;
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include <vector>
+
+#include "app/core/IniFile.h"
+#include "scene/CameraObject.h"
+#include "scene/GauntletLadder.h"
+#include "scene/MatchHooks.h"
+#include "tests/scene/SceneFixture.h"
+
+using namespace scenetest;
+
+namespace {
+
+std::vector<int>& Sounds() {
+    static std::vector<int> sounds;
+    return sounds;
+}
+
+class CountingCamera : public CameraObject {
+public:
+    using CameraObject::CameraObject;
+    void ViewIt() override { ++views; }
+    int views = 0;
+};
+
+// A scene with a running period clock, a period of 60 s and a recorder of the
+// sounds and of the two period-end broadcasts.
+class MatchClockTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Sounds().clear();
+        m_hooks = g_MatchHooks;
+        g_MatchHooks = MatchHooks{};
+        g_MatchHooks.playSound = [](int index) { Sounds().push_back(index); };
+        g_AppContext.appState = kAppStateMatch;
+        g_TournamentMode = 0;
+    }
+    void TearDown() override {
+        g_MatchHooks = m_hooks;
+        g_AppContext.appState = kAppStateLobby;
+        g_PreviousAppState = 0;
+        SceneTest::TearDown();
+    }
+
+    Sceneman& Running(int periodLength = 60000) {
+        Sceneman& scene = MakeEmptyScene();
+        scene.SetPeriodLength(periodLength);
+        listener = &AddTestObject(scene, 30);
+        for (int id : {135, 136}) {
+            handlers.push_back(std::make_unique<RecordingHandler>(listener, id));
+            listener->AddMessageHandler(handlers.back().get());
+        }
+        scene.SetMatchState(1);
+        scene.BroadcastSceneMessage(91, 0, 23);
+        scene.BroadcastSceneMessage(0, 0, 23);
+        return scene;
+    }
+
+    // Ticks with the fixed clock moved to t ms after the clock started.
+    void TickAt(Sceneman& scene, int32_t t) {
+        g_FixedClockMs = 1000 + t;
+        scene.MatchTick();
+    }
+
+    std::vector<int> PeriodEnds() const {
+        std::vector<int> ids;
+        for (const Delivery& d : Deliveries())
+            if (d.message == 135 || d.message == 136) ids.push_back(d.message);
+        return ids;
+    }
+
+    TestObject* listener = nullptr;
+    std::vector<std::unique_ptr<RecordingHandler>> handlers;
+
+private:
+    MatchHooks m_hooks;
+};
+
+TEST_F(MatchClockTest, CountdownSoundsAtTenThenEightAndBelow) {
+    Sceneman& scene = Running();
+    std::vector<int> soundTimes;
+    for (int32_t t = 49000; t <= 54000; t += 100) {
+        const size_t before = Sounds().size();
+        TickAt(scene, t);
+        if (Sounds().size() > before) soundTimes.push_back(t);
+    }
+    for (int s : Sounds()) EXPECT_EQ(s, 331);
+    // 10 s left at 50 s, then each time the whole seconds left drop below the
+    // last announced one, starting from 9: 8.9 s left is second 8.
+    EXPECT_EQ(soundTimes, (std::vector<int>{50000, 51100, 52100, 53100}));
+}
+
+TEST_F(MatchClockTest, PeriodEndsBroadcastOnceAndTheGraceDependsOnThePeriod) {
+    struct Case {
+        int period;
+        int message;
+        int32_t grace;
+    };
+    for (const Case c : {Case{1, 135, 10000}, Case{2, 135, 10000}, Case{3, 136, 30000}}) {
+        SCOPED_TRACE(c.period);
+        Sceneman& scene = Running();
+        Deliveries().clear();
+        for (int p = 1; p < c.period; ++p) {
+            // Step through earlier periods with the real flow: end, grace, restart.
+            g_AppContext.appState = kAppStateMatch;
+            const int32_t base = g_FixedClockMs - 1000;
+            TickAt(scene, base + 60000);
+            TickAt(scene, base + 60000 + (p < 3 ? 10000 : 30000));
+            ASSERT_EQ(scene.GetPeriod(), p + 1);
+            scene.RestartPlay();
+            scene.BroadcastSceneMessage(0, 0, 23);
+            Deliveries().clear();
+        }
+        g_AppContext.appState = kAppStateMatch;
+        const int32_t base = g_FixedClockMs - 1000;
+        TickAt(scene, base + 59999);
+        EXPECT_TRUE(PeriodEnds().empty());
+        TickAt(scene, base + 60000);
+        TickAt(scene, base + 60100);
+        EXPECT_EQ(PeriodEnds(), std::vector<int>{c.message});
+        EXPECT_EQ(scene.GetClockState(), 0);
+        TickAt(scene, base + 60000 + c.grace - 1);
+        EXPECT_EQ(scene.GetPeriod(), c.period);
+        EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
+        TickAt(scene, base + 60000 + c.grace);
+        EXPECT_EQ(scene.GetPeriod(), c.period + 1);
+        EXPECT_EQ(g_AppContext.appState, 17);
+        EXPECT_EQ(g_PreviousAppState, kAppStateMatch);
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+        handlers.clear();
+    }
+}
+
+TEST_F(MatchClockTest, ATournamentPausesAfterEachPeriodAndTheLadderJudgesTheEnd) {
+    g_TournamentMode = 1;
+    Sceneman& scene = Running();
+    SetLadderPosition(3);
+    for (int period = 1; period <= 3; ++period) {
+        const int32_t base = g_FixedClockMs - 1000;
+        g_AppContext.appState = kAppStateMatch;
+        TickAt(scene, base + 60000);
+        TickAt(scene, base + 60000 + (period < 3 ? 10000 : 30000));
+        EXPECT_EQ(scene.GetPeriod(), period + 1);
+        EXPECT_EQ(scene.GetMatchState(), 2) << "paused between periods";
+        EXPECT_EQ(GetLadderPosition(), period < 3 ? 3 : 0) << "a 0-0 match is lost at its end";
+        scene.TogglePause();
+        scene.RestartPlay();
+        scene.BroadcastSceneMessage(0, 0, 23);
+    }
+    g_TournamentMode = 0;
+}
+
+TEST_F(MatchClockTest, LastScoringSideAtPeriodEnd) {
+    struct Case {
+        int home, away, side;
+    };
+    for (const Case c : {Case{2, 2, 1}, Case{0, 1, 1}, Case{3, 1, 0}}) {
+        g_FixedClockMs = 1000;
+        Sceneman& scene = Running();
+        scene.SetHomeScore(c.home);
+        scene.SetAwayScore(c.away);
+        TickAt(scene, 60000);
+        EXPECT_EQ(g_LastScoringSide, c.side) << c.home << "-" << c.away;
+        g_GameSingletons[GameSingletons::Sceneman].Destroy();
+        handlers.clear();
+    }
+}
+
+TEST_F(MatchClockTest, PauseFreezesThePeriodClockAndOnlyTheMainCameraMoves) {
+    Sceneman& scene = Running();
+    ObjectDef def = NullDef("camera", 6);
+    auto camera = std::make_unique<CountingCamera>(9, &def);
+    CountingCamera& main = *camera;
+    scene.RegisterObject(9, std::move(camera));
+    scene.ActivateObject(9);
+    TickAt(scene, 5000);
+    const int ticksBefore = listener->plan.ticks;
+    const int32_t elapsed = scene.GetClockStopTime() - scene.GetPeriodStart();
+    EXPECT_EQ(scene.TogglePause(), 2);
+    for (int32_t t = 5100; t < 50000; t += 1000) TickAt(scene, t);
+    EXPECT_EQ(listener->plan.ticks, ticksBefore);
+    EXPECT_EQ(main.views, 45);
+    g_FixedClockMs = 1000 + 50000;
+    EXPECT_EQ(scene.TogglePause(), 1);
+    // The time paused does not count.
+    TickAt(scene, 50000);
+    EXPECT_EQ(scene.GetClockStopTime() - scene.GetPeriodStart(), elapsed);
+    TickAt(scene, 51000);
+    EXPECT_EQ(scene.GetClockStopTime() - scene.GetPeriodStart(), elapsed + 1000);
+    EXPECT_GT(listener->plan.ticks, ticksBefore);
+}
+
+TEST_F(MatchClockTest, ANearlyOutSideEndsThePeriodEarlyAndAKnockedOutSideEndsTheMatch) {
+    Sceneman& scene = Running();
+    scene.BroadcastSceneMessage(7, 0, 23);  // the clock stops
+    g_MatchHooks.allPlayersNearlyOut = [](const Sceneman&, int side) { return side == 1; };
+    g_MatchHooks.allPlayersKnockedOut = [](const Sceneman&, int side) { return side == 1; };
+    TickAt(scene, 2000);
+    EXPECT_TRUE(scene.IsEarlyEnd());
+    EXPECT_EQ(scene.GetPeriod(), 3);
+    EXPECT_TRUE(PeriodEnds().empty());
+    TickAt(scene, 2100);
+    EXPECT_EQ(PeriodEnds(), std::vector<int>{136});
+    EXPECT_EQ(g_LastScoringSide, 0);
+}
+
+TEST_F(MatchClockTest, RestartInTheFirstPeriodResetsScoresAndTheClock) {
+    Sceneman& scene = Running();
+    scene.SetHomeScore(4);
+    scene.SetEarlyEnd(true);
+    TickAt(scene, 59000);
+    EXPECT_TRUE(scene.IsCountdownRunning());
+    scene.RestartPlay();
+    EXPECT_EQ(scene.GetHomeScore(), 0);
+    EXPECT_EQ(scene.GetAwayScore(), 0);
+    EXPECT_EQ(g_LastScoringSide, -1);
+    EXPECT_FALSE(scene.IsEarlyEnd());
+    EXPECT_FALSE(scene.IsCountdownRunning());
+    EXPECT_EQ(scene.GetClockState(), 0);
+    EXPECT_EQ(scene.GetPeriodStart(), 60000);
+}
+
+TEST_F(MatchClockTest, SettingsAreClampedAndWritten) {
+    Sceneman& scene = MakeEmptyScene();
+    struct Case {
+        int asked, stored;
+    };
+    for (const Case c : {Case{9, 6}, Case{-3, 0}, Case{4, 4}}) {
+        scene.SetScreenSize(c.asked);
+        EXPECT_EQ(scene.GetScreenSize(), c.stored);
+        EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), c.stored);
+    }
+    scene.SetAttackMode(7);
+    EXPECT_EQ(scene.GetAttackMode(), 1);
+    EXPECT_EQ(ReadIniInt("Options", "AttackMode", -1), 1);
+    scene.SetTeammateMode(0);
+    EXPECT_EQ(ReadIniInt("Options", "TeammateMode", -1), 0);
+    scene.SetPeriodLength(90000);
+    EXPECT_EQ(ReadIniInt("Options", "PeriodLength", -1), 90000);
+}
+
+TEST_F(MatchClockTest, StartMatchWithoutTeamsIsFatal) {
+    Sceneman& scene = MakeEmptyScene();
+    EXPECT_EQ(FatalOf([&] { scene.StartMatch(); }), "Home team or Away Team not Assigned!");
+}
+
+}  // namespace
