@@ -1,7 +1,6 @@
-#include "devtools/ResourceDecoders.h"
-
 #include <gtest/gtest.h>
 
+#include "devtools/ResourceDecoders.h"
 #include "tools/writers/ResourceWriters.h"
 
 using namespace writers;
@@ -138,10 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DlgInit, GroupsRunsOfOneControl) {
-    const auto bytes = DlgInitBytes({{1008, 0x403, "Easy"},
-                                     {1008, 0x403, "Hard"},
-                                     {1009, 0x403, "Caf\xe9"},
-                                     {1008, 0x403, "Again"}});
+    const auto bytes = DlgInitBytes(
+        {{1008, 0x403, "Easy"}, {1008, 0x403, "Hard"}, {1009, 0x403, "Caf\xe9"}, {1008, 0x403, "Again"}});
     const auto entries = DecodeDlgInit(320, bytes);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].controlId, 1008);
@@ -169,8 +166,9 @@ MenuItemSpec Nested(int depth) {
 }
 
 TEST(MenuTemplate, DecodesTreeAndStripsMarks) {
-    const auto bytes = MenuTemplateBytes(
-        {Popup(u"&File", {Entry(u"Open", 100, 0x1), Entry(u"Quit", 101, 0x8)}), Popup(u"Help", {Entry(u"About", 102)})});
+    const auto bytes =
+        MenuTemplateBytes({Popup(u"&File", {Entry(u"Open", 100, 0x1), Entry(u"Quit", 101, 0x8)}),
+                           Popup(u"Help", {Entry(u"About", 102)})});
     const MenuDecodeResult menu = DecodeMenuTemplate(bytes);
     ASSERT_TRUE(menu.ok);
     ASSERT_EQ(menu.items.size(), 2u);
@@ -263,12 +261,12 @@ TEST(IconBitmap, RefusesDamagedHeaders) {
         return b;
     };
     const std::vector<std::vector<uint8_t>> bad = {
-        patch(0, 12),                                     // another header
-        patch(4, 0),                                      // no width
-        patch(4, 257),                                    // too wide
-        patch(8, 1),                                      // height 0 after halving
-        patch(16, 1),                                     // compressed
-        patch(12, 0x00100001),                            // 16-bit colour
+        patch(0, 12),                                        // another header
+        patch(4, 0),                                         // no width
+        patch(4, 257),                                       // too wide
+        patch(8, 1),                                         // height 0 after halving
+        patch(16, 1),                                        // compressed
+        patch(12, 0x00100001),                               // 16-bit colour
         std::vector<uint8_t>(good.begin(), good.end() - 1),  // the mask cut short
         std::vector<uint8_t>(good.begin(), good.begin() + 35),
     };
@@ -284,7 +282,8 @@ TEST(IconBitmap, RefusesDamagedHeaders) {
 }
 
 TEST(VersionString, KeyScan) {
-    const auto block = VersionInfoBytes({{u"CompanyName", u"Somebody"}, {u"FileVersion", u"1.04"}, {u"Empty", u""}});
+    const auto block =
+        VersionInfoBytes({{u"CompanyName", u"Somebody"}, {u"FileVersion", u"1.04"}, {u"Empty", u""}});
     EXPECT_EQ(LookUpVersionString(block, "FileVersion"), "1.04");
     EXPECT_EQ(LookUpVersionString(block, "CompanyName"), "Somebody");
     EXPECT_EQ(LookUpVersionString(block, "Empty"), std::nullopt);

@@ -151,7 +151,8 @@ std::vector<uint8_t> DibIconBytes(const DibIconSpec& icon) {
     for (size_t r = h; r-- > 0;) {
         std::vector<uint8_t> row(maskRow, 0);
         for (size_t x = 0; x < w; ++x)
-            if (!icon.mask.empty() && icon.mask[r * w + x]) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            if (!icon.mask.empty() && icon.mask[r * w + x])
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
