@@ -30,6 +30,7 @@ bool g_OverlayCapturing = false;
 float g_MenuBarHeight = 20.0f;
 // The renderer the drawing backend was made for; none after it was lost.
 SDL_Renderer* g_OverlayRenderer = nullptr;
+bool g_OverlayDrawnLastPresent = false;
 
 // Tool windows come with the tool set; until then none is ever requested.
 bool IsDevToolRequested() {
@@ -47,8 +48,9 @@ void DrawDebugMenu() {
 void DrawDebugWindow() {
     ImGuiThemeScope theme;
     ImGuiThemeScope::Push(theme);
-    ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("###debugwindow", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse)) {
+    if (ImGui::Begin(
+            "###debugwindow", nullptr,
+            ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize)) {
         if (!DrawCaptionBar("Debug")) g_DebugWindowOpen = false;
         ImGui::TextUnformatted("The debug window's tabs are not built yet.");
     }
@@ -167,6 +169,10 @@ bool IsDebugOverlayActive() {
     return IsDebugMenuWanted() || AnyDialogOpen() || IsDevToolRequested();
 }
 
+bool DebugOverlayNeedsPresent() {
+    return g_ImGuiReady && (g_OverlayDrawnLastPresent || IsDebugOverlayActive());
+}
+
 float DebugMenuBarHeight() {
     return g_MenuBarHeight;
 }
@@ -177,7 +183,8 @@ void DrawDebugOverlay(SDL_Renderer* renderer) {
         ImGui_ImplSDLRenderer3_Init(renderer);
         g_OverlayRenderer = renderer;
     }
-    if (!IsDebugOverlayActive()) return;
+    g_OverlayDrawnLastPresent = IsDebugOverlayActive();
+    if (!g_OverlayDrawnLastPresent) return;
     const bool wanted = IsDebugMenuWanted();
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();

@@ -18,6 +18,10 @@ void InitDebugOverlay(SDL_Renderer* renderer);
 // idle overlay begins no Dear ImGui frame at all.
 void DrawDebugOverlay(SDL_Renderer* renderer);
 bool IsDebugOverlayReady();
+// While the overlay is active, and once more after it went idle to take its
+// last picture off the screen, a frame that would show nothing new is still
+// to be presented.
+bool DebugOverlayNeedsPresent();
 bool IsDebugOverlayActive();
 bool IsDebugMenuWanted();
 bool IsPointerInMenuStrip();

@@ -44,6 +44,7 @@ bool MainLoopStep() {
             WaitForNextFrame();
         } else if (g_AppContext.appState != kAppStateMatch) {
             OnAppStateChange();
+            if (DebugOverlayNeedsPresent()) RefreshFrontEnd();
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (GetGraphicsFlag(2)) {
