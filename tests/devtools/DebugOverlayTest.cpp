@@ -124,7 +124,11 @@ protected:
     void TearDown() override {
         if (IsDebugWindowOpen()) ToggleDebugWindow();
         ResetRebuiltDialogs();
-        // Lets the capture flag settle with the window closed.
+        // A click away closes any menu; then the capture flag settles.
+        Pointer(600, 400);
+        Button(true);
+        Draw();
+        Button(false);
         Draw();
         Draw();
     }
@@ -133,6 +137,24 @@ protected:
         SDL_RenderClear(s_renderer);
         DrawDebugOverlay(s_renderer);
         SDL_RenderPresent(s_renderer);
+    }
+    // The pointer as SDL and the overlay both see it.
+    void Pointer(float x, float y) {
+        MovePointer(x, y);
+        SDL_Event motion{};
+        motion.type = SDL_EVENT_MOUSE_MOTION;
+        motion.motion.windowID = SDL_GetWindowID(s_window);
+        motion.motion.x = x;
+        motion.motion.y = y;
+        DebugOverlayProcessEvent(motion);
+    }
+    void Button(bool down) {
+        SDL_Event button{};
+        button.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+        button.button.windowID = SDL_GetWindowID(s_window);
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.down = down;
+        DebugOverlayProcessEvent(button);
     }
     static SDL_Window* s_window;
     static SDL_Renderer* s_renderer;
@@ -197,6 +219,19 @@ TEST_F(Overlay, MenuStripFollowsThePointer) {
     EXPECT_FALSE(IsPointerInMenuStrip());
     Draw();  // no menu open: the strip goes in the next frame
     EXPECT_FALSE(IsDebugMenuWanted());
+
+    // With a menu open the strip stays while the pointer goes down into it.
+    Pointer(20, 8);
+    Draw();
+    Button(true);
+    Draw();
+    Button(false);
+    Draw();
+    ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+    Pointer(20, 200);
+    Draw();
+    EXPECT_TRUE(IsDebugMenuWanted());
+    EXPECT_TRUE(IsDebugOverlayActive());
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ DialogItemSpec Item(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, 
 }
 
 // A physics dialog: a default OK button, a combo filled from dialog-init
-// data, an icon, three radio buttons in two groups and a hidden edit.
+// data, an icon, three radio buttons in two groups, a hidden check box and
+// a disabled one.
 PeImageLayout PhysicsExecutable() {
     DialogSpec d;
     d.width = 160;
@@ -46,7 +47,8 @@ PeImageLayout PhysicsExecutable() {
         Item(kChild | kGroup | 9, 80, 10, 60, 10, 1201, 0x80, u"Low"),
         Item(kChild | kGroup | 9, 80, 24, 60, 10, 1202, 0x80, u"Mid"),
         Item(kChild | 9, 80, 38, 60, 10, 1203, 0x80, u"High"),
-        Item(0x40000000, 80, 52, 60, 10, 1300, 0x81, u""),
+        Item(0x40000000 | 3, 80, 52, 60, 10, 1300, 0x80, u"Hidden"),
+        Item(kChild | 0x08000000 | 3, 10, 60, 60, 10, 1400, 0x80, u"Locked"),
     };
     PeWriter pe;
     pe.Add(5, 318, DialogTemplateBytes(d));
@@ -143,6 +145,26 @@ TEST_F(RebuiltDialogs, RadioClickSelectsWithinItsGroupAndOkCloses) {
     Click(ControlPoint(318, 0));
     EXPECT_TRUE(g_OpenDialogIds.empty());
     EXPECT_FALSE(AnyDialogOpen());
+}
+
+TEST_F(RebuiltDialogs, HiddenAndDisabledControlsTakeNoInput) {
+    OpenDialog(318);
+    Frame();
+    Frame();
+    Click(ControlPoint(318, 6));
+    EXPECT_EQ(DialogControlStateAt(318, 6).checked, 0);
+    // The template's own disabled style holds whatever the dialog's code says.
+    DialogControlStateAt(318, 7).disabled = 0;
+    Click(ControlPoint(318, 7));
+    EXPECT_EQ(DialogControlStateAt(318, 7).checked, 0);
+    // A disabled flag set at run time greys an enabled control too.
+    DialogControlStateAt(318, 3).disabled = 1;
+    Click(ControlPoint(318, 3));
+    EXPECT_EQ(DialogControlStateAt(318, 3).checked, 0);
+    DialogControlStateAt(318, 3).disabled = 0;
+    Click(ControlPoint(318, 3));
+    EXPECT_EQ(DialogControlStateAt(318, 3).checked, 1);
+    EXPECT_TRUE(AnyDialogOpen());
 }
 
 TEST_F(RebuiltDialogs, MissingTemplateIsDroppedAtTheNextDraw) {
