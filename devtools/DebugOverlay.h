@@ -1,8 +1,33 @@
 #pragma once
-// The developer overlay's hooks into the event layer and the loop step.
-union SDL_Event;
+// The developer overlay: Dear ImGui drawn over whatever the presenter shows,
+// its menu strip along the top edge, the input it keeps from the game and
+// the classic tool theme every developer window is drawn under.
+#include <cstdint>
 
-// Hands an SDL event to the overlay once it is initialised.
+union SDL_Event;
+struct SDL_Renderer;
+
+// Hooks the overlay into the presenter and reads the original dialogs and
+// icon from the executable in the game folder.
+void InstallDebugOverlay(const char* basePath);
+// The renderer the overlay drew with is about to be destroyed.
+void DebugOverlayRendererLost(SDL_Renderer* renderer);
+// Once: the Dear ImGui context and both SDL backends; no settings file.
+void InitDebugOverlay(SDL_Renderer* renderer);
+// One overlay frame, called inside a present before the frame is shown. An
+// idle overlay begins no Dear ImGui frame at all.
+void DrawDebugOverlay(SDL_Renderer* renderer);
+bool IsDebugOverlayReady();
+// While the overlay is active, and once more after it went idle to take its
+// last picture off the screen, a frame that would show nothing new is still
+// to be presented.
+bool DebugOverlayNeedsPresent();
+bool IsDebugOverlayActive();
+bool IsDebugMenuWanted();
+bool IsPointerInMenuStrip();
+float DebugMenuBarHeight();
+
+// Hands an SDL event to the overlay once it is initialised; never consumes it.
 void DebugOverlayProcessEvent(const SDL_Event& event);
 // The overlay or an open developer tool takes keyboard or mouse input this frame.
 bool DebugOverlayWantsKeyboard();
@@ -14,3 +39,25 @@ bool IsDebugWindowOpen();
 bool RunDevToolFrame();
 // Opens the rebuilt original dialog with that id.
 void OpenOriginalDialog(int id);
+
+// The classic grey tool theme. Every Push is paired with a Pop on every path
+// out of the code that pushed it; Pop pops exactly what Push recorded.
+struct ImGuiThemeScope {
+    int styleVarCount = 0;
+    int colourCount = 0;
+    static void Push(ImGuiThemeScope& scope);
+    static void Pop(const ImGuiThemeScope& scope);
+};
+
+// Ten debug text lines that the software renderer can fill.
+struct DebugTextRing {
+    static constexpr int kLines = 10;
+    static constexpr int kLineChars = 150;
+    char lines[kLines][kLineChars] = {};
+    int32_t lengths[kLines] = {};
+    uint16_t next = 0;
+};
+extern DebugTextRing g_DebugTextRing;
+// Lines longer than the ring's 150 characters are cut to them.
+void AddDebugTextLine(const char* text, int length);
+void ShowLightDebugText();

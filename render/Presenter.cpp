@@ -14,6 +14,7 @@ bool g_Presenting = false;
 SDL_Renderer* g_Renderer = nullptr;
 SDL_Texture* g_FrameTexture = nullptr;
 SDL_Window* g_RendererWindow = nullptr;
+PresenterOverlayHooks g_Overlay;
 
 // The renderer draws into a target of the window's present size. Until a
 // resize has reached the renderer, presenting would draw into a surface of
@@ -31,6 +32,7 @@ bool IsSoftwareRenderer() {
 }
 
 void DestroyRenderer() {
+    if (g_Renderer && g_Overlay.rendererLost) g_Overlay.rendererLost(g_Renderer);
     if (g_FrameTexture) SDL_DestroyTexture(g_FrameTexture);
     if (g_Renderer) SDL_DestroyRenderer(g_Renderer);
     g_FrameTexture = nullptr;
@@ -66,6 +68,10 @@ bool EnsureRenderer(int width, int height) {
 
 }  // namespace
 
+void SetPresenterOverlay(const PresenterOverlayHooks& hooks) {
+    g_Overlay = hooks;
+}
+
 bool IsPresenting() {
     return g_Presenting;
 }
@@ -98,6 +104,7 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
     SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_Renderer);
     SDL_RenderTexture(g_Renderer, g_FrameTexture, nullptr, &dst);
+    if (g_Overlay.draw) g_Overlay.draw(g_Renderer);
     SDL_RenderPresent(g_Renderer);
     g_Presenting = false;
 }

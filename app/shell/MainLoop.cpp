@@ -47,6 +47,7 @@ bool MainLoopStep() {
         } else if (g_AppContext.appState != kAppStateMatch) {
             ResetInterpolation();
             OnAppStateChange();
+            if (DebugOverlayNeedsPresent()) RefreshFrontEnd();
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (GetGraphicsFlag(2)) {

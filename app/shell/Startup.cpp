@@ -69,6 +69,7 @@ bool StartApplication(const std::string& line) {
     InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});
 
     if (!IsBatchMode()) {
+        InstallDebugOverlay(base);
         SDL_ShowWindow(g_MainWindow);
         SetScreenSaverEnabled(true);
         g_SplashIndex = 0;

@@ -1,6 +1,7 @@
 #include "tools/writers/SampleTexts.h"
 
 #include "tools/writers/PeWriter.h"
+#include "tools/writers/SampleDialogs.h"
 #include "tools/writers/SettingsFiles.h"
 
 namespace writers {
@@ -30,7 +31,7 @@ void WriteSampleExecutable(const std::filesystem::path& path) {
     pe.AddStringTable(wide);
     // A second language of one block, which the program never reads.
     pe.AddStringTable({{67, u"Torvane (UK)"}}, 0x809);
-    pe.Add(16, 1, {0xBD, 0x04, 0xEF, 0xFE});  // a stub version block
+    AddSampleDialogResources(pe);
     pe.WriteTo(path.string());
 }
 

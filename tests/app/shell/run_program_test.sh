@@ -161,6 +161,10 @@ renderer-*)
     export SDL_RENDER_DRIVER="$driver" YRRA_RESIZE_WINDOW=1
     window_session window
     ;;
+debug-overlay)
+    export YRRA_PRESS_F2=1
+    window_session window
+    ;;
 window | batch)
     window_session "$mode"
     ;;

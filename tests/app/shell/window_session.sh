@@ -3,8 +3,9 @@
 # takes a screenshot and closes the window as a window manager would.
 #   window_session.sh MODE GAME_FOLDER
 # From the environment: YRRA_EXPECT_TITLE (the window title, default
-# "Torvane"), YRRA_EXPECT_LOG (a line the program must have shown) and
-# YRRA_RESIZE_WINDOW (resize the window once it is up; it must live on).
+# "Torvane"), YRRA_EXPECT_LOG (a line the program must have shown),
+# YRRA_RESIZE_WINDOW (resize the window once it is up; it must live on) and
+# YRRA_PRESS_F2 (F2 must show the developer overlay).
 set -uo pipefail
 mode="$1" game="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -65,6 +66,21 @@ echo "window picture: brightest $peak, mean $mean"
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "FAIL: the window shows no splash bitmap"; kill "$pid"; exit 1; }
 [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/window.png" "$YRRA_KEEP_SCREENSHOT"
 kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended by itself"; exit 1; }
+if [ -n "${YRRA_PRESS_F2:-}" ]; then
+    # Past the splash (where every key only skips it), F2 opens the developer
+    # overlay's debug window: the classic face grey appears on the picture.
+    face_grey() { convert "$1" -fill black +opaque "rgb(192,192,192)" -fill white -opaque "rgb(192,192,192)" \
+        -format "%[fx:int(mean*w*h)]" info:; }
+    for _ in 1 2 3; do xdotool key --window "$wid" space; sleep 0.7; done
+    import -window "$wid" "$game/before-f2.png"
+    xdotool key --window "$wid" F2
+    sleep 1
+    import -window "$wid" "$game/overlay.png" || { echo "FAIL: no overlay screenshot"; kill "$pid"; exit 1; }
+    before="$(face_grey "$game/before-f2.png")" after="$(face_grey "$game/overlay.png")"
+    echo "face grey pixels: $before before F2, $after after"
+    [ "$after" -gt $((before + 500)) ] || { echo "FAIL: F2 showed no overlay"; kill "$pid"; exit 1; }
+    [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/overlay.png" "$YRRA_KEEP_SCREENSHOT"
+fi
 
 python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }
 for _ in $(seq 100); do
