@@ -12,6 +12,7 @@
 #include "app/shell/GameSystems.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
@@ -30,6 +31,7 @@ protected:
         // The game systems also start the scene on the sample configuration.
         writers::WriteSampleGameConfig(tmp.Path() / "Data");
         writers::WriteSampleModels(tmp.Path() / "Data");
+        writers::WriteSamplePlans(tmp.Path() / "Data" / "Plans");
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
         m_data = g_AppContext.dataFolder;
@@ -37,6 +39,8 @@ protected:
         g_AppContext.dataFolder = PathString((tmp.Str() + "/Data/").c_str());
         g_AppContext.soundsFolder = PathString((tmp.Str() + "/Data/Sounds").c_str());
         m_models = g_AppContext.modelFolder;
+        m_plans = g_AppContext.plansFolder;
+        g_AppContext.plansFolder = MakeDataPath(g_AppContext.dataFolder, "Plans");
         g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
         ResetMusicState();
     }
@@ -50,6 +54,7 @@ protected:
         g_AppContext.dataFolder = m_data;
         g_AppContext.soundsFolder = m_sounds;
         g_AppContext.modelFolder = m_models;
+        g_AppContext.plansFolder = m_plans;
         g_AppContext.SetMessageSink(m_sink);
         ResetMusicState();
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
@@ -69,7 +74,7 @@ protected:
 
 private:
     AppContext::ShowMessageFn m_sink{};
-    PathString m_data, m_sounds, m_models;
+    PathString m_data, m_sounds, m_models, m_plans;
 };
 
 TEST_F(GameSystemsAudioTest, MenusPlayTheirBackgroundAndMusic) {
@@ -94,7 +99,7 @@ TEST_F(GameSystemsAudioTest, SoundSwitchKeepsTheMenusSilent) {
     EnterLobbyFromStartUp();
     EXPECT_FALSE(Audio()->IsSoundPlaying(14));
     EXPECT_NE(Audio()->musicOff, 0);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 }  // namespace
