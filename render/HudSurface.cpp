@@ -88,7 +88,7 @@ void FreeHudOverlay() {
 }
 
 std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> rows, uint32_t width, uint32_t height,
-                                         uint32_t stride) {
+                                         uint32_t stride, bool topDown) {
     if (stride < width || size_t(stride) * height > rows.size()) return nullptr;
     auto image = std::make_unique<RleImage>();
     image->width = width;
@@ -96,7 +96,7 @@ std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> rows, uint32_t
     image->rowStart.resize(height);
     for (uint32_t r = 0; r < height; ++r) {
         image->rowStart[r] = static_cast<uint32_t>(image->data.size());
-        const uint8_t* row = rows.data() + size_t(height - 1 - r) * stride;
+        const uint8_t* row = rows.data() + size_t(topDown ? r : height - 1 - r) * stride;
         uint32_t x = 0;
         while (x < width) {
             const bool opaque = row[x] != 255;
@@ -126,7 +126,7 @@ std::unique_ptr<RleImage> LoadRleImage(const char* name) {
     const uint32_t stride = (width + 3) & ~3u;
     const size_t start = size_t(h.biSize) + size_t(h.biClrUsed) * 4;
     if (start > bitmap->size()) return nullptr;
-    return EncodeRleImage(std::span<const uint8_t>(*bitmap).subspan(start), width, height, stride);
+    return EncodeRleImage(std::span<const uint8_t>(*bitmap).subspan(start), width, height, stride, h.biHeight < 0);
 }
 
 void BlitRleImage(int x, int y, int maxWidth, int maxHeight, const RleImage* image) {

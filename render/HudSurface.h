@@ -52,9 +52,10 @@ struct RleImage {
     std::vector<uint32_t> rowStart;  // offset of each row in data
     std::vector<uint8_t> data;
 };
-// Encodes rows of 8-bit pixels stored bottom-up (as a bitmap holds them).
-std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> bottomUpRows, uint32_t width, uint32_t height,
-                                         uint32_t rowStride);
+// Encodes rows of 8-bit pixels stored bottom-up as a bitmap holds them
+// (top-down when asked); null when the rows do not fill the picture.
+std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> rows, uint32_t width, uint32_t height,
+                                         uint32_t rowStride, bool topDown = false);
 std::unique_ptr<RleImage> LoadRleImage(const char* name);
 void BlitRleImage(int x, int y, int maxWidth, int maxHeight, const RleImage* image);
 
