@@ -81,6 +81,9 @@ void BM_SoftwareFrameSampleDrome(benchmark::State& state) {
     }
     state.counters["polygons"] = scene.PolygonCount();
 }
-BENCHMARK(BM_SoftwareFrameSampleDrome)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrameSampleDrome)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

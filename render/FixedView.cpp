@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int height, float focal, float nearDist,
-                   float farDist) {
+void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int height, float focal,
+                   float nearDist, float farDist) {
     Vec3 f{target.x - eye.x, target.y - eye.y, target.z - eye.z};
     NormalizeVector(&f);
     // World z is up; a view straight down falls back to world y as up.

@@ -6,5 +6,5 @@
 #include "geometry/TransformObject.h"
 #include "geometry/Vec3.h"
 
-void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int height, float focal, float nearDist,
-                   float farDist);
+void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int height, float focal,
+                   float nearDist, float farDist);

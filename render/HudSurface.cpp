@@ -126,7 +126,8 @@ std::unique_ptr<RleImage> LoadRleImage(const char* name) {
     const uint32_t stride = (width + 3) & ~3u;
     const size_t start = size_t(h.biSize) + size_t(h.biClrUsed) * 4;
     if (start > bitmap->size()) return nullptr;
-    return EncodeRleImage(std::span<const uint8_t>(*bitmap).subspan(start), width, height, stride, h.biHeight < 0);
+    return EncodeRleImage(std::span<const uint8_t>(*bitmap).subspan(start), width, height, stride,
+                          h.biHeight < 0);
 }
 
 void BlitRleImage(int x, int y, int maxWidth, int maxHeight, const RleImage* image) {

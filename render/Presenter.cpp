@@ -87,7 +87,8 @@ bool EnsureWindowRenderer() {
 }
 
 // A streaming texture of the format and size, re-made when either differs.
-bool EnsureTexture(SDL_Texture*& texture, SDL_PixelFormat format, int width, int height, SDL_ScaleMode scale) {
+bool EnsureTexture(SDL_Texture*& texture, SDL_PixelFormat format, int width, int height,
+                   SDL_ScaleMode scale) {
     if (texture) {
         float w = 0, h = 0;
         SDL_GetTextureSize(texture, &w, &h);
@@ -144,7 +145,8 @@ void Finish() {
 }  // namespace
 
 FittedRect FitPicture(int outW, int outH, int w, int h, bool upscale) {
-    float k = std::min(static_cast<float>(outW) / static_cast<float>(w), static_cast<float>(outH) / static_cast<float>(h));
+    float k = std::min(static_cast<float>(outW) / static_cast<float>(w),
+                       static_cast<float>(outH) / static_cast<float>(h));
     if (!upscale) k = std::min(k, 1.0f);
     const float fw = static_cast<float>(w) * k, fh = static_cast<float>(h) * k;
     return {(static_cast<float>(outW) - fw) / 2, (static_cast<float>(outH) - fh) / 2, fw, fh};
@@ -164,7 +166,8 @@ SDL_Renderer* GetPresenterRenderer() {
     return g_Renderer;
 }
 
-void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height, const PresentedColour* palette) {
+void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
+                      const PresentedColour* palette) {
     if (g_Presenting) return;
     PresentingScope scope;
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width || !ReadyToPresent()) return;
@@ -180,11 +183,13 @@ void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height, c
     if (TakeHudOverlay()) {
         const HudOverlayView hud = GetHudOverlay();
         if (hud.pixels && hud.width > 0 && hud.height > 0 &&
-            EnsureTexture(g_HudTexture, SDL_PIXELFORMAT_ARGB8888, hud.width, hud.height, SDL_SCALEMODE_NEAREST)) {
+            EnsureTexture(g_HudTexture, SDL_PIXELFORMAT_ARGB8888, hud.width, hud.height,
+                          SDL_SCALEMODE_NEAREST)) {
             ConvertIndexed(hud.pixels, hud.pitch, hud.width, hud.height, palette, true, g_HudTexture);
             SDL_SetTextureBlendMode(g_HudTexture, SDL_BLENDMODE_BLEND);
             const float k = fit.w / static_cast<float>(width);
-            const SDL_FRect h{static_cast<float>(hud.offsetX) * k + fit.x, static_cast<float>(hud.offsetY) * k + fit.y,
+            const SDL_FRect h{static_cast<float>(hud.offsetX) * k + fit.x,
+                              static_cast<float>(hud.offsetY) * k + fit.y,
                               static_cast<float>(hud.width * hud.scale) * k,
                               static_cast<float>(hud.height * hud.scale) * k};
             SDL_RenderTexture(g_Renderer, g_HudTexture, nullptr, &h);
@@ -259,7 +264,8 @@ SDL_Texture* GetPromptTexture(const std::string& name) {
     const std::vector<uint8_t> bytes = FindPromptImage(name);
     if (!bytes.empty() && g_Renderer && bytes.size() <= size_t(INT32_MAX)) {
         int w = 0, h = 0, n = 0;
-        if (stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)) {
+        if (stbi_uc* rgba =
+                stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)) {
             texture = SDL_CreateTexture(g_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, rgba, w * 4);

@@ -16,7 +16,8 @@ bool EnsurePresenter();
 SDL_Renderer* GetPresenterRenderer();
 // The 8-bit match frame through the palette, never upscaled, with the HUD
 // overlay on top when one was drawn since the last present.
-void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height, const PresentedColour* palette);
+void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
+                      const PresentedColour* palette);
 // Presents a 32-bit frame fitted to the window's aspect, with the controller
 // prompts on top; nothing while the renderer has not yet taken in a resize of
 // the window.

@@ -43,7 +43,8 @@ int32_t SaturateToInt(double v) {
 
 }  // namespace
 
-uint8_t ComputeOutcode(const PolygonSet& set, const ModelPolygon& polygon, const TransformedVertex* vertices) {
+uint8_t ComputeOutcode(const PolygonSet& set, const ModelPolygon& polygon,
+                       const TransformedVertex* vertices) {
     const int16_t* idx = set.VertexIndices(polygon);
     uint8_t any = 0, all = 0x3F;
     for (int i = 0; i < polygon.vertexCount; ++i) {
@@ -62,7 +63,8 @@ int ClassifyForDraw(const PolygonSet& set, const ModelPolygon& polygon, const Tr
     if (code & 0x10) return 1;
     const int16_t* idx = set.VertexIndices(polygon);
     const TransformedVertex &a = vertices[idx[0]], &b = vertices[idx[1]], &c = vertices[idx[2]];
-    const float x0 = a.x / a.w, y0 = a.y / a.w, x1 = b.x / b.w, y1 = b.y / b.w, x2 = c.x / c.w, y2 = c.y / c.w;
+    const float x0 = a.x / a.w, y0 = a.y / a.w, x1 = b.x / b.w, y1 = b.y / b.w, x2 = c.x / c.w,
+                y2 = c.y / c.w;
     if ((x2 - x0) * (y1 - y0) - (y2 - y0) * (x1 - x0) > 0.0f) return 1;
     return hasBackFace ? -1 : 0;
 }
@@ -119,9 +121,10 @@ void ClipAgainstPlane(const ClipPolygonRecord& in, ClipPolygonRecord& out, int a
             const double t = dPrev / (dPrev - dCur);
             ClipVertex& o = out.v[out.count++];
             for (int f = 0; f < 9; ++f) {
-                o.f[f] = (in.mask >> f) & 1
-                             ? static_cast<float>(double(prev->f[f]) + t * (double(cur.f[f]) - double(prev->f[f])))
-                             : 0.0f;
+                o.f[f] =
+                    (in.mask >> f) & 1
+                        ? static_cast<float>(double(prev->f[f]) + t * (double(cur.f[f]) - double(prev->f[f])))
+                        : 0.0f;
             }
         }
         if (curIn && out.count < kClipMaxVertices) out.v[out.count++] = cur;
@@ -137,12 +140,9 @@ bool ClipPolygon(ClipPolygonRecord& record, uint8_t outcode) {
         int axis, sign;
         float bound;
     };
-    const Plane planes[] = {{0x01, 0, -1, -0.0f},
-                            {0x02, 0, 1, g_ClipBounds.right},
-                            {0x04, 1, -1, -0.0f},
-                            {0x08, 1, 1, g_ClipBounds.bottom},
-                            {0x10, 2, -1, -0.0f},
-                            {0x20, 2, 0, 0.0f}};
+    const Plane planes[] = {{0x01, 0, -1, -0.0f}, {0x02, 0, 1, g_ClipBounds.right},
+                            {0x04, 1, -1, -0.0f}, {0x08, 1, 1, g_ClipBounds.bottom},
+                            {0x10, 2, -1, -0.0f}, {0x20, 2, 0, 0.0f}};
     ClipPolygonRecord* in = &record;
     ClipPolygonRecord* out = &scratch;
     for (const Plane& p : planes) {
@@ -239,8 +239,9 @@ void FillSpans(uint8_t colour) {
     const RenderTarget8& t = g_RenderTarget8;
     if (!t.pixels || t.width <= 0) return;
     const int first = std::max(EdgeStacks.firstLine, 0);
-    const int last = std::min({EdgeStacks.lastLine, t.height - 1, static_cast<int>(EdgeStacks.left.size()) - 1,
-                               static_cast<int>(EdgeStacks.right.size()) - 1});
+    const int last =
+        std::min({EdgeStacks.lastLine, t.height - 1, static_cast<int>(EdgeStacks.left.size()) - 1,
+                  static_cast<int>(EdgeStacks.right.size()) - 1});
     const uint16_t* left = EdgeStacks.left.data();
     const uint16_t* right = EdgeStacks.right.data();
     const int maxX = t.width - 1;
@@ -256,7 +257,8 @@ void FillRect8(int x, int y, int width, int height, uint8_t colour) {
     if (!t.pixels || x < 0 || y < 0 || x > t.width || y > t.height) return;
     const int w = std::min(width, t.width - x), h = std::min(height, t.height - y);
     if (w <= 0 || h <= 0) return;
-    for (int row = 0; row < h; ++row) std::memset(t.pixels + size_t(y + row) * size_t(t.pitch) + x, colour, size_t(w));
+    for (int row = 0; row < h; ++row)
+        std::memset(t.pixels + size_t(y + row) * size_t(t.pitch) + x, colour, size_t(w));
 }
 
 void DrawLine8(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -277,8 +279,10 @@ void DrawLine8(int x0, int y0, int x1, int y1, uint8_t colour) {
                 continue;
             }
             const double r = q[i] / p[i];
-            if (p[i] < 0.0) t0 = std::max(t0, r);
-            else t1 = std::min(t1, r);
+            if (p[i] < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
         }
         if (t0 > t1) return;
         x0 = SaturateToInt(std::lround(ax + t0 * ddx));
@@ -324,7 +328,8 @@ void FillPolygon8(const Point32* points, int count, uint8_t colour) {
     auto cy = [&](int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 65535)); };
     ResetEdgeRange();
     WalkEdge(cx(points[count - 1].x), cy(points[count - 1].y), cx(points[0].x), cy(points[0].y));
-    for (int i = 1; i < count; ++i) WalkEdge(cx(points[i - 1].x), cy(points[i - 1].y), cx(points[i].x), cy(points[i].y));
+    for (int i = 1; i < count; ++i)
+        WalkEdge(cx(points[i - 1].x), cy(points[i - 1].y), cx(points[i].x), cy(points[i].y));
     if (g_LeftWalked && g_RightWalked) FillSpans(colour);
     ResetEdgeRange();
 }
@@ -358,8 +363,8 @@ void DrawOne(ModComp* component, bool facing, const PolygonSet& set, const Model
     record.mask = 0x0F;
     const ModelTexture* map = nullptr;
     const ComponentRecord* geometry = component ? component->record : nullptr;
-    if (TextureDll.textureFlag && material && material->texture && material->texture->map && polygon.IsTextured() &&
-        geometry && !geometry->texCoords.empty()) {
+    if (TextureDll.textureFlag && material && material->texture && material->texture->map &&
+        polygon.IsTextured() && geometry && !geometry->texCoords.empty()) {
         record.mask = 0x18F;
         map = material->texture->map;
     }
@@ -437,8 +442,8 @@ void DrawOne(ModComp* component, bool facing, const PolygonSet& set, const Model
 }  // namespace
 
 void DrawModelPolygon(ModComp* component, bool facing, const PolygonSet& set, const ModelPolygon& polygon,
-                      const Material* material, const Material* backMaterial, const TransformedVertex* vertices,
-                      uint8_t outcode) {
+                      const Material* material, const Material* backMaterial,
+                      const TransformedVertex* vertices, uint8_t outcode) {
     DrawOne(component, facing, set, polygon, material, backMaterial, vertices, outcode, nullptr);
 }
 

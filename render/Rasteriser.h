@@ -52,8 +52,8 @@ struct Point32 {
 void FillPolygon8(const Point32* points, int count, uint8_t colour);
 
 void DrawModelPolygon(ModComp* component, bool facing, const PolygonSet& set, const ModelPolygon& polygon,
-                      const Material* material, const Material* backMaterial, const TransformedVertex* vertices,
-                      uint8_t outcode);
+                      const Material* material, const Material* backMaterial,
+                      const TransformedVertex* vertices, uint8_t outcode);
 void DrawModelPolygons(ModComp* component, int count);
 
 // Fills g_ModelRenderHooks with the software renderer's entries and the

@@ -119,7 +119,8 @@ void ClearSoftwareFrame() {
             }
         }
     }
-    std::fill(SoftwareFrameBuffer.pixels.begin(), SoftwareFrameBuffer.pixels.end(), static_cast<uint8_t>(index));
+    std::fill(SoftwareFrameBuffer.pixels.begin(), SoftwareFrameBuffer.pixels.end(),
+              static_cast<uint8_t>(index));
 }
 
 void SetSplashRunningQuery(bool (*query)()) {

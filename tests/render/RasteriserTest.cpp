@@ -132,7 +132,8 @@ TEST_F(RasterTest, OutcodeAndClassification) {
     for (const Case& c : cases) {
         Scene s = Polygon(c.v, 10);
         uint8_t outcode = 99;
-        EXPECT_EQ(ClassifyForDraw(s.set, s.set.polygons[0], s.v.data(), c.hasBack, &outcode), c.side) << c.what;
+        EXPECT_EQ(ClassifyForDraw(s.set, s.set.polygons[0], s.v.data(), c.hasBack, &outcode), c.side)
+            << c.what;
         EXPECT_EQ(outcode, c.outcode) << c.what;
     }
 }
@@ -234,8 +235,11 @@ TEST_F(RasterTest, RectanglesAndLinesStayInsideTheTarget) {
     EXPECT_EQ(Count(3), 2);
 
     const int big = std::numeric_limits<int>::max();
-    const int lines[][4] = {{-10, -10, 40, 40},  {-big, 3, big, 3}, {big, big, -big, -big},
-                            {-5000000, 0, 5, 0}, {0, 100, 31, -100}};
+    const int lines[][4] = {{-10, -10, 40, 40},
+                            {-big, 3, big, 3},
+                            {big, big, -big, -big},
+                            {-5000000, 0, 5, 0},
+                            {0, 100, 31, -100}};
     for (const auto& l : lines) DrawLine8(l[0], l[1], l[2], l[3], 4);
     EXPECT_TRUE(GuardIntact());
     EXPECT_EQ(At(0, 0), 4);
@@ -261,18 +265,17 @@ TEST_F(RasterTest, CullSphereAgainstTheView) {
         float r;
         int expected;
     } cases[] = {
-        {{10, 10, 0.5f, 1}, 1, 2},
-        {{-10, 10, 0.5f, 1}, 0.5f, 0},      // x + r R/2 = -2.25
-        {{-7, 10, 0.5f, 1}, 0.5f, 2},       // just reaching in: 0.75
-        {{40, 10, 0.5f, 1}, 1.0f, 2},       // 40 - 15.5 <= 31
-        {{40, 10, 0.5f, 1}, 0.5f, 0},       // 40 - 7.75 > 31
-        {{10, -10, 0.5f, 1}, 0.5f, 0},      // y + r B/2 = -4.25
-        {{10, 10, -0.5f, 1}, 1.0f, 2},      // straddles the near plane
-        {{10, 10, -2.0f, 1}, 1.0f, 0},
-        {{10, 10, 2.5f, 1}, 1.0f, 0},       // z - r >= w
+        {{10, 10, 0.5f, 1}, 1, 2},     {{-10, 10, 0.5f, 1}, 0.5f, 0},  // x + r R/2 = -2.25
+        {{-7, 10, 0.5f, 1}, 0.5f, 2},                                  // just reaching in: 0.75
+        {{40, 10, 0.5f, 1}, 1.0f, 2},                                  // 40 - 15.5 <= 31
+        {{40, 10, 0.5f, 1}, 0.5f, 0},                                  // 40 - 7.75 > 31
+        {{10, -10, 0.5f, 1}, 0.5f, 0},                                 // y + r B/2 = -4.25
+        {{10, 10, -0.5f, 1}, 1.0f, 2},                                 // straddles the near plane
+        {{10, 10, -2.0f, 1}, 1.0f, 0}, {{10, 10, 2.5f, 1}, 1.0f, 0},   // z - r >= w
         {{10, 10, 1.5f, 1}, 1.0f, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(CullSphere(c.c, c.r), c.expected) << c.c[0] << "," << c.c[1] << "," << c.c[2];
+    for (const Case& c : cases)
+        EXPECT_EQ(CullSphere(c.c, c.r), c.expected) << c.c[0] << "," << c.c[1] << "," << c.c[2];
 }
 
 TEST(Lights, ThreeWorldDirections) {

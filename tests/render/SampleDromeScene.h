@@ -95,21 +95,24 @@ private:
     }
 
     Owner* Load(const char* name, int id) {
-        const auto bytes = writers::ReadFileBytes(m_dir.Path() / "Models" / "MdlShd" / (std::string(name) + ".wbm"));
+        const auto bytes =
+            writers::ReadFileBytes(m_dir.Path() / "Models" / "MdlShd" / (std::string(name) + ".wbm"));
         auto owner = std::make_unique<Owner>(id);
         owner->model = m_db->LoadModelBytes(bytes, (std::string(name) + ".wbm").c_str());
         if (!owner->model) return nullptr;
         owner->materials = m_db->GetMaterialList(owner->model, nullptr);
         owner->componentCount = owner->model->header->componentCount;
         owner->components = std::make_unique<ModComp[]>(size_t(owner->componentCount));
-        for (int i = 0; i < owner->componentCount; ++i) owner->components[i].Init(m_db, owner->model, owner.get(), i);
+        for (int i = 0; i < owner->componentCount; ++i)
+            owner->components[i].Init(m_db, owner->model, owner.get(), i);
         for (int i = 0; i < owner->componentCount; ++i) {
             ModComp& c = owner->components[i];
             const int links = c.desc ? c.desc->LinkCount() : 0;
             auto kids = std::make_unique<ModComp*[]>(size_t(links));
             for (int k = 0; k < links; ++k)
                 for (int j = 0; j < owner->componentCount; ++j)
-                    if (owner->components[j].desc && owner->components[j].desc->id == c.desc->linkIds[size_t(k)])
+                    if (owner->components[j].desc &&
+                        owner->components[j].desc->id == c.desc->linkIds[size_t(k)])
                         kids[size_t(k)] = &owner->components[j];
             c.SetChildren(std::move(kids), links);
         }
