@@ -62,13 +62,18 @@ void DestroyRenderer() {
 }
 
 bool CreateRenderer() {
-    SDL_PropertiesID props = SDL_CreateProperties();
-    SDL_SetStringProperty(props, SDL_PROP_RENDERER_CREATE_NAME_STRING, "gpu");
-    SDL_SetPointerProperty(props, SDL_PROP_RENDERER_CREATE_WINDOW_POINTER, g_MainWindow);
-    SDL_SetBooleanProperty(props, "SDL.renderer.create.gpu.shaders_spirv", true);
-    SDL_SetBooleanProperty(props, "SDL.renderer.create.gpu.shaders_dxil", true);
-    g_Renderer = SDL_CreateRendererWithProperties(props);
-    SDL_DestroyProperties(props);
+    // A renderer named by the user (SDL's driver hint) is taken as asked;
+    // otherwise the "gpu" renderer first, so that its device can be shared.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!named || !*named) {
+        SDL_PropertiesID props = SDL_CreateProperties();
+        SDL_SetStringProperty(props, SDL_PROP_RENDERER_CREATE_NAME_STRING, "gpu");
+        SDL_SetPointerProperty(props, SDL_PROP_RENDERER_CREATE_WINDOW_POINTER, g_MainWindow);
+        SDL_SetBooleanProperty(props, "SDL.renderer.create.gpu.shaders_spirv", true);
+        SDL_SetBooleanProperty(props, "SDL.renderer.create.gpu.shaders_dxil", true);
+        g_Renderer = SDL_CreateRendererWithProperties(props);
+        SDL_DestroyProperties(props);
+    }
     if (!g_Renderer) g_Renderer = SDL_CreateRenderer(g_MainWindow, nullptr);
     if (!g_Renderer) g_AppContext.ReportError("SDL could not make a renderer: %s", SDL_GetError());
     return true;

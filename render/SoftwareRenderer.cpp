@@ -133,3 +133,43 @@ int PresentSoftwareFrame() {
     Present8BitFrame(f.pixels.data(), f.width, f.width, f.height, PresentedPalette);
     return 1;
 }
+
+void TransformHullFaces(HullRecord& hull) {
+    std::memset(hull.faces, 0, sizeof hull.faces);
+    std::memset(hull.normals, 0, sizeof hull.normals);
+    std::memset(hull.vectors, 0, sizeof hull.vectors);
+    if (hull.off || !hull.owner || !hull.owner->components || hull.owner->componentCount <= 0) return;
+    const ModComp& c = hull.owner->components[0];
+    const LodSet* model = hull.owner->model;
+    const int lod = hull.owner->lod;
+    const ComponentRecord* geometry = nullptr;
+    if (model && lod >= 0 && lod < kMaxLods && c.index >= 0 && size_t(c.index) < model->components[lod].size())
+        geometry = model->components[lod][size_t(c.index)].get();
+    if (!geometry) return;
+    const int n = std::min<int>(12, static_cast<int>(geometry->polygons.size()));
+    auto vector = [&](int slot, const Vec3& p) {
+        float* v = &hull.vectors[0][0] + slot * 2;
+        v[0] = p.x - hull.ownerPosition.x;
+        v[1] = p.y - hull.ownerPosition.y;
+    };
+    for (int k = 0; k < n; ++k) {
+        const ModelPolygon& p = geometry->polygons[size_t(k)];
+        const int16_t* idx = geometry->VertexIndices(p);
+        for (int i = 0; i < std::min<int>(5, p.vertexCount); ++i) {
+            const size_t vi = static_cast<size_t>(idx[i]);
+            if (vi < geometry->vertices.size()) c.world.TransformPoint(&geometry->vertices[vi], &hull.faces[k][i]);
+        }
+        // The four vectors are recomputed after every face, as faces 2 and 3 fill in.
+        vector(0, hull.faces[2][0]);
+        vector(1, hull.faces[3][2]);
+        vector(2, hull.faces[3][0]);
+        vector(3, hull.faces[2][2]);
+        const Vec3& p0 = hull.faces[k][0];
+        const Vec3& p1 = hull.faces[k][1];
+        const Vec3& p2 = hull.faces[k][2];
+        const Vec3 a{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z}, b{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+        Vec3 normal{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        NormalizeVector(&normal);
+        hull.normals[k] = normal;
+    }
+}

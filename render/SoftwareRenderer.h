@@ -36,3 +36,15 @@ void ClearSoftwareFrame();
 // Whether the splash is running; the software frame is then not presented.
 void SetSplashRunningQuery(bool (*query)());
 int PresentSoftwareFrame();
+
+// An object's hull: up to 12 faces of its first component in world space.
+struct HullRecord {
+    Vec3 faces[12][5];
+    Vec3 normals[12];
+    // Four 2-D vectors from the owner's position, kept in 12 float triples.
+    float vectors[12][3];
+    int32_t off = 0;
+    const ModelOwner* owner = nullptr;
+    Vec3 ownerPosition;  // the owner's place, filled by the scene
+};
+void TransformHullFaces(HullRecord& hull);

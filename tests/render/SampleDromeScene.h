@@ -76,6 +76,7 @@ public:
         ClearSoftwareFrame();
         RenderSoftwareView();
     }
+    Owner* Object(int i) const { return m_objects[size_t(i)]; }
     int PolygonCount() const {
         int n = 0;
         for (const auto& o : m_owners)

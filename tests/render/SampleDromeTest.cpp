@@ -41,3 +41,75 @@ TEST(SampleDrome, DrawnWithItsObjectsFromAFixedView) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LitWith {
+    int base;
+    Vec3 light;
+};
+std::vector<LitWith>& Lit() {
+    static std::vector<LitWith> lit;
+    return lit;
+}
+
+bool Same(const Vec3& a, const Vec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+TEST(SampleDrome, RelitOnlyOnRequestWithAFixedLightPerComponent) {
+    sample_scene::Scene scene(160, 120, 0);
+    // Every shade asked for during the drome's lighting pass, with the light it was lit by.
+    g_ModelRenderHooks.shadeIndex = [](int, float, int colour) {
+        if (g_DromeLightingPass) Lit().push_back({colour, g_ModelLightDirection});
+        return colour;
+    };
+    Lit().clear();
+    scene.Frame();
+    ASSERT_FALSE(Lit().empty());
+    // Floor (40), ends (48), sides (56) of the three-component sample drome.
+    for (const LitWith& l : Lit()) {
+        const Vec3& expected = l.base == 40 ? g_LightL180 : l.base == 48 ? g_LightL303 : g_LightL54;
+        EXPECT_TRUE(Same(l.light, expected)) << l.base;
+    }
+    EXPECT_TRUE(Same(g_ModelLightDirection, g_LightL303));
+    EXPECT_FALSE(g_DromeLightingPass);
+    Lit().clear();
+    scene.Frame();
+    EXPECT_TRUE(Lit().empty());
+    InvalidateDromeLighting();
+    scene.Frame();
+    EXPECT_FALSE(Lit().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleDrome, HullFacesInWorldSpace) {
+    sample_scene::Scene scene(160, 120, 2);
+    sample_scene::Owner* rok = scene.Object(0);
+    rok->place.SetTranslation(3.0f, 5.0f, 1.0f);
+    sample_scene::UpdateOwner(rok);
+    HullRecord hull;
+    hull.owner = rok;
+    hull.ownerPosition = {3.0f, 5.0f, 1.0f};
+    TransformHullFaces(hull);
+    const ComponentRecord& g = *rok->components[0].record;
+    const ModelPolygon& p0 = g.polygons[0];
+    const Vec3& v = g.vertices[size_t(g.VertexIndices(p0)[0])];
+    EXPECT_FLOAT_EQ(hull.faces[0][0].x, v.x + 3.0f);
+    EXPECT_FLOAT_EQ(hull.faces[0][0].z, v.z + 1.0f);
+    const int faces = std::min<int>(12, int(g.polygons.size()));
+    for (int k = 0; k < faces; ++k) {
+        const Vec3& n = hull.normals[k];
+        EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-4f) << k;
+    }
+    if (faces > 3) EXPECT_FLOAT_EQ(hull.vectors[0][0], hull.faces[2][0].x - 3.0f);
+    hull.off = 1;
+    TransformHullFaces(hull);
+    EXPECT_EQ(hull.faces[0][0].x, 0.0f);
+    EXPECT_EQ(hull.normals[0].z, 0.0f);
+}
+
+}  // namespace
