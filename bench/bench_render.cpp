@@ -81,9 +81,6 @@ void BM_SoftwareFrameSampleDrome(benchmark::State& state) {
     }
     state.counters["polygons"] = scene.PolygonCount();
 }
-BENCHMARK(BM_SoftwareFrameSampleDrome)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrameSampleDrome)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -143,7 +143,8 @@ void TransformHullFaces(HullRecord& hull) {
     const LodSet* model = hull.owner->model;
     const int lod = hull.owner->lod;
     const ComponentRecord* geometry = nullptr;
-    if (model && lod >= 0 && lod < kMaxLods && c.index >= 0 && size_t(c.index) < model->components[lod].size())
+    if (model && lod >= 0 && lod < kMaxLods && c.index >= 0 &&
+        size_t(c.index) < model->components[lod].size())
         geometry = model->components[lod][size_t(c.index)].get();
     if (!geometry) return;
     const int n = std::min<int>(12, static_cast<int>(geometry->polygons.size()));
@@ -157,7 +158,8 @@ void TransformHullFaces(HullRecord& hull) {
         const int16_t* idx = geometry->VertexIndices(p);
         for (int i = 0; i < std::min<int>(5, p.vertexCount); ++i) {
             const size_t vi = static_cast<size_t>(idx[i]);
-            if (vi < geometry->vertices.size()) c.world.TransformPoint(&geometry->vertices[vi], &hull.faces[k][i]);
+            if (vi < geometry->vertices.size())
+                c.world.TransformPoint(&geometry->vertices[vi], &hull.faces[k][i]);
         }
         // The four vectors are recomputed after every face, as faces 2 and 3 fill in.
         vector(0, hull.faces[2][0]);
