@@ -13,12 +13,13 @@
 
 namespace {
 
-// A 640 x 480 window of SDL's offscreen driver drawn by its software renderer,
-// whose pixels can be read back after a present.
+// A 640 x 480 window of SDL's headless dummy driver drawn by its software
+// renderer, whose pixels can be read back after a present. (The offscreen
+// driver loads the system's EGL, whose own allocations would show as leaks.)
 class PresenterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (!SDL_Init(SDL_INIT_VIDEO)) return;
         g_MainWindow = SDL_CreateWindow("presenter", 640, 480, 0);
