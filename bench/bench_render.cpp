@@ -67,3 +67,20 @@ void BM_DrawTextLine(benchmark::State& state) {
 BENCHMARK(BM_DrawTextLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include "tests/render/SampleDromeScene.h"
+
+namespace {
+
+// The project's goal: the sample drome with 12 objects at 640 x 480.
+void BM_SoftwareFrameSampleDrome(benchmark::State& state) {
+    sample_scene::Scene scene(640, 480, 12);
+    for (auto _ : state) {
+        scene.Frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["polygons"] = scene.PolygonCount();
+}
+BENCHMARK(BM_SoftwareFrameSampleDrome)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,13 +1,28 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/Palette.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 // True while a present call runs; the event layer defers events meanwhile.
 bool IsPresenting();
-// Presents a 32-bit frame fitted to the window's aspect; nothing while the
-// renderer has not yet taken in a resize of the window.
+// Creates the renderer on first use ("gpu" first, any other after); false
+// when there is none.
+bool EnsurePresenter();
+SDL_Renderer* GetPresenterRenderer();
+// The 8-bit match frame through the palette, never upscaled, with the HUD
+// overlay on top when one was drawn since the last present.
+void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
+                      const PresentedColour* palette);
+// Presents a 32-bit frame fitted to the window's aspect, with the controller
+// prompts on top; nothing while the renderer has not yet taken in a resize of
+// the window.
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height);
+bool PresentClear(uint8_t r, uint8_t g, uint8_t b);
 
 // Drawing over the frame before it is shown (the developer overlay), and
 // word that the renderer it drew with is about to go.
@@ -16,3 +31,16 @@ struct PresenterOverlayHooks {
     void (*rendererLost)(SDL_Renderer* renderer) = nullptr;
 };
 void SetPresenterOverlay(const PresenterOverlayHooks& hooks);
+
+struct ControllerPrompt {
+    std::string button;
+    float x = 0, y = 0, size = 0;
+};
+void SetControllerPrompts(std::vector<ControllerPrompt> prompts);
+SDL_Texture* GetPromptTexture(const std::string& name);
+std::vector<uint8_t> FindPromptImage(const std::string& name);
+
+struct FittedRect {
+    float x, y, w, h;
+};
+FittedRect FitPicture(int outWidth, int outHeight, int width, int height, bool upscale);

@@ -26,6 +26,7 @@
 #include "geometry/GeometryReport.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
+#include "render/Rasteriser.h"
 
 bool g_AppStarted = false;
 bool g_ClosingDown = false;
@@ -64,6 +65,7 @@ bool StartApplication(const std::string& line) {
     g_FullScreen = false;
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    InstallSoftwareRenderHooks();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
     InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});

@@ -202,4 +202,16 @@ void WriteSampleGraphics(const fs::path& root) {
     WriteFileBytes(art / "Lounge.jpg", jpeg.data(), jpeg.size());
 }
 
+std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, width, height, 4, rgba.data(), width * 4);
+    return out;
+}
+
 }  // namespace writers

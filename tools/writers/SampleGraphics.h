@@ -12,4 +12,7 @@ std::vector<uint32_t> SamplePaletteColours();
 // front-end pictures, each in another of the formats the game reads.
 void WriteSampleGraphics(const std::filesystem::path& root);
 
+// A PNG file of 8-bit red, green, blue, alpha pixels, rows top-down.
+std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height);
+
 }  // namespace writers

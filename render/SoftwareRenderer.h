@@ -1,0 +1,50 @@
+#pragma once
+// The 8-bit renderer's frame: the current view, the three world lights, the
+// drome pass with its cached lighting, the view-sphere test and the clear.
+#include <cstdint>
+
+#include "geometry/Vec3.h"
+
+class ModelOwner;
+
+// A camera's view into the software frame.
+struct RenderViewRecord {
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+};
+
+extern Vec3 g_LightL303, g_LightL54, g_LightL180;
+
+void SetRenderView(const RenderViewRecord& record);
+// The drome that DrawDrome draws (the scene's drome object; null: none) and
+// how its component transforms are brought up to date before a relight.
+void SetDromeOwner(ModelOwner* drome, void (*updateTransforms)(ModelOwner*) = nullptr);
+// What the scene draws after the drome: shadows, then components back to front.
+void SetSceneViewDrawer(void (*draw)());
+void RenderSoftwareView();
+void DrawDrome();
+void InvalidateDromeLighting();
+// 2 when the sphere (centre after the view transform) may be visible, else 0.
+int CullSphere(const float centre[4], float radius);
+void ClearSoftwareFrame();
+// Whether the splash is running; the software frame is then not presented.
+void SetSplashRunningQuery(bool (*query)());
+int PresentSoftwareFrame();
+
+// An object's hull: up to 12 faces of its first component in world space.
+struct HullRecord {
+    Vec3 faces[12][5];
+    Vec3 normals[12];
+    // Four 2-D vectors from the owner's position, kept in 12 float triples.
+    float vectors[12][3];
+    int32_t off = 0;
+    const ModelOwner* owner = nullptr;
+    Vec3 ownerPosition;  // the owner's place, filled by the scene
+};
+void TransformHullFaces(HullRecord& hull);

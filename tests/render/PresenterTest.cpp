@@ -1,0 +1,104 @@
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "render/HudSurface.h"
+#include "render/Presenter.h"
+#include "render/Rasteriser.h"
+#include "tools/writers/SampleGraphics.h"
+#include "tools/writers/ZipWriter.h"
+
+namespace {
+
+// A 640 x 480 window of SDL's headless dummy driver drawn by its software
+// renderer, whose pixels can be read back after a present. (The offscreen
+// driver loads the system's EGL, whose own allocations would show as leaks.)
+class PresenterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        if (!SDL_Init(SDL_INIT_VIDEO)) return;
+        g_MainWindow = SDL_CreateWindow("presenter", 640, 480, 0);
+    }
+    static void TearDownTestSuite() {
+        if (g_MainWindow) SDL_DestroyWindow(g_MainWindow);
+        g_MainWindow = nullptr;
+        SDL_Quit();
+    }
+    void SetUp() override {
+        if (!g_MainWindow) GTEST_SKIP() << "no offscreen video driver";
+    }
+    // The window's pixel at (x, y) as 0xRRGGBB.
+    static uint32_t Pixel(int x, int y) {
+        SDL_Surface* s = SDL_RenderReadPixels(GetPresenterRenderer(), nullptr);
+        if (!s) return 0xFFFFFFFFu;
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_ReadSurfacePixel(s, x, y, &r, &g, &b, nullptr);
+        SDL_DestroySurface(s);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    }
+};
+
+TEST_F(PresenterTest, EightBitFrameWithTheTransparentHudOnTop) {
+    constexpr int kW = 320, kH = 240;
+    std::vector<uint8_t> frame(kW * kH, 1);
+    PresentedColour palette[256] = {};
+    palette[1] = {0, 0, 200, 0};    // red
+    palette[2] = {0, 180, 0, 0};    // green
+    palette[255] = {250, 0, 0, 0};  // blue, but transparent in the HUD
+    g_RenderTarget8 = RenderTarget8{frame.data(), kW, kW, kH, 0, 0};
+    EdgeStacks.left.assign(kH, 0);
+    EdgeStacks.right.assign(kH, 0);
+    BeginHudOverlay();
+    ASSERT_TRUE(HudOverlayActive());
+    ClearHudOverlay();
+    FillRect8(10, 10, 20, 20, 2);
+    EndHudOverlay();
+    Present8BitFrame(frame.data(), kW, kW, kH, palette);
+    // Never upscaled: the frame sits in the middle of the window.
+    EXPECT_EQ(Pixel(5, 5), 0x000000u);
+    EXPECT_EQ(Pixel(160 + 5, 120 + 5), 0xC80000u);
+    EXPECT_EQ(Pixel(160 + 15, 120 + 15), 0x00B400u);
+    EXPECT_EQ(Pixel(160 + 200, 120 + 200), 0xC80000u);
+    // The HUD was taken: the next present shows the frame alone.
+    Present8BitFrame(frame.data(), kW, kW, kH, palette);
+    EXPECT_EQ(Pixel(160 + 15, 120 + 15), 0xC80000u);
+    FreeHudOverlay();
+    g_RenderTarget8 = {};
+}
+
+TEST_F(PresenterTest, FrontEndFrameUpscaledWithAPromptImage) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    writers::ZipWriter zip;
+    zip.AddStored("prompts/xbox_button_start.png", writers::EncodePngRgba(white, 4, 4));
+    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    constexpr int kW = 320, kH = 240;
+    std::vector<uint32_t> frame(kW * kH, 0x000030FFu);
+    SetControllerPrompts({{"start", 10, 10, 16}, {"Nowhere", 100, 100, 16}});
+    PresentArgbFrame(frame.data(), kW * 4, kW, kH);
+    EXPECT_EQ(Pixel(30, 30), 0xFFFFFFu);    // the prompt at twice its place and size
+    EXPECT_EQ(Pixel(60, 60), 0x0030FFu);    // past its 32-pixel square
+    EXPECT_EQ(Pixel(210, 210), 0x0030FFu);  // no image for a name outside the table
+    EXPECT_TRUE(FindPromptImage("Nowhere").empty());
+    SetControllerPrompts({});
+    PresentArgbFrame(frame.data(), kW * 4, kW, kH);
+    EXPECT_EQ(Pixel(30, 30), 0x0030FFu);
+}
+
+TEST(FitPicture, EightBitFrameIsNeverUpscaledTheFrontEndIs) {
+    const FittedRect a = FitPicture(1920, 1080, 640, 480, false);
+    EXPECT_FLOAT_EQ(a.x, 640);
+    EXPECT_FLOAT_EQ(a.y, 300);
+    EXPECT_FLOAT_EQ(a.w, 640);
+    const FittedRect b = FitPicture(1920, 1080, 640, 480, true);
+    EXPECT_FLOAT_EQ(b.x, 240);
+    EXPECT_FLOAT_EQ(b.y, 0);
+    EXPECT_FLOAT_EQ(b.w, 1440);
+    EXPECT_FLOAT_EQ(b.h, 1080);
+}
+
+}  // namespace
