@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/TransformObject.h"
+#include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
 #include "scene/ObjectBase.h"
 
@@ -121,6 +122,7 @@ public:
     bool TakePlanCommand(int32_t& code, int32_t& value);
     // The handler registered for a message id, or null.
     MsgInteractor* GetMessageHandler(int msgId) const;
+    AnimPlayer& GetAnimPlayer() { return animPlayer; }
 
 protected:
     struct Ring {
@@ -166,6 +168,7 @@ protected:
     Ring commandRing;
     Ring remoteRing;
     int16_t polygonCount = 0;
+    AnimPlayer animPlayer;
 
 private:
     // Steps shared by InitModel and ReInitModel.

@@ -9,10 +9,13 @@
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
+#include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
+#include "geometry/anim/AnimLibrary.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
+#include "scene/AnimSceneHooks.h"
 #include "scene/CareerStats.h"
 
 namespace {
@@ -47,6 +50,17 @@ bool StartGameSystems() {
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
+    auto* animations = new AnimLibrary;
+    g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
+    InstallAnimSceneHooks();
+    g_BehaviorAnimationHooks.findAssembly = [](const char* name) -> const AnimAssembly* {
+        AnimLibrary* library = TheAnimLibrary();
+        return library ? library->FindAssembly(name) : nullptr;
+    };
+    g_BehaviorAnimationHooks.assemblyName = [](const AnimAssembly* a) -> const char* {
+        return a ? a->name : nullptr;
+    };
+    animations->LoadAssemblies("animdata\\AnimAssm.txt");
     return true;
 }
 

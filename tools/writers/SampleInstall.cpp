@@ -1,6 +1,7 @@
 #include "tools/writers/SampleInstall.h"
 
 #include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleAnims.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
@@ -25,6 +26,7 @@ void WriteSampleInstallation(const fs::path& root) {
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
     WriteSampleSounds(root);
+    WriteSampleAnimations(root / "Data");
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
