@@ -44,6 +44,8 @@ struct AnimSegment {
     float standardFps = 0.0f;
     float fastFps = 0.0f;
     int16_t loopCount = 0;
+    // A segment the player cannot play is reported once, not at every start.
+    mutable bool skipReported = false;
 };
 
 struct AnimTrigger {

@@ -49,19 +49,22 @@ void AnimPlayer::Post(const AnimNotify& notify, int senderId) {
 
 bool AnimPlayer::Playable(const AnimSegment& s) const {
     const int components = owner ? owner->componentCount : 0;
-    if (!s.animation) {
-        g_AppContext.ReportMessage("Assembly %s: animation %s is missing; its segment is skipped.",
-                                   assembly->name, s.animationName);
-        return false;
+    const bool loaded = s.animation != nullptr;
+    if (loaded && s.animation->trackCount <= kMaxAnimTracks && s.animation->trackCount <= components)
+        return true;
+    if (!s.skipReported) {
+        s.skipReported = true;
+        if (!loaded) {
+            g_AppContext.ReportMessage("Assembly %s: animation %s is missing; its segment is skipped.",
+                                       assembly->name, s.animationName);
+        } else {
+            g_AppContext.ReportMessage(
+                "Assembly %s: animation %s has %d tracks for a model of %d components; its segment is "
+                "skipped.",
+                assembly->name, s.animationName, s.animation->trackCount, components);
+        }
     }
-    if (s.animation->trackCount > kMaxAnimTracks || s.animation->trackCount > components) {
-        g_AppContext.ReportMessage(
-            "Assembly %s: animation %s has %d tracks for a model of %d components; its "
-            "segment is skipped.",
-            assembly->name, s.animationName, s.animation->trackCount, components);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool AnimPlayer::Start(const AnimDB* a, float blendFactor, int mode, const AnimSync* startAt) {
