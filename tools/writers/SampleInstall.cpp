@@ -1,8 +1,8 @@
 #include "tools/writers/SampleInstall.h"
 
 #include "tools/writers/GameConfigWriter.h"
-#include "tools/writers/SampleAnims.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SampleSounds.h"
