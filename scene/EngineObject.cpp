@@ -31,6 +31,7 @@ bool ValidMessageId(int msgId) {
 
 EngineObject::EngineObject(int objectId, ObjectDef* def) {
     ClearMessageHandlers();
+    animPlayer.Bind(this);
     motion = std::make_unique<SurfaceMotion>();
     if (def) motion->Init(this, *def);
     InitModel(objectId, def);
@@ -368,17 +369,11 @@ void EngineObject::DeliverMessage(int msgId, int value, uint16_t aux, int sender
 }
 
 void EngineObject::PlayAnimation(const AnimAssembly* assembly, float blendFactor, int mode) {
-    // The animation player joins the object with the animation library.
-    (void)assembly;
-    (void)blendFactor;
-    (void)mode;
+    animPlayer.PlayAt(assembly, blendFactor, mode);
 }
 
 void EngineObject::SetTriggerNotify(int index, int targetId, int message, int value) {
-    (void)index;
-    (void)targetId;
-    (void)message;
-    (void)value;
+    animPlayer.SetTriggerNotify(index, targetId, message, value);
 }
 
 void EngineObject::ClearMessageHandlers() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/TransformObject.h"
+#include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/ObjectBase.h"
@@ -135,6 +136,7 @@ public:
     bool TakePlanCommand(int32_t& code, int32_t& value);
     // The handler registered for a message id, or null.
     MsgInteractor* GetMessageHandler(int msgId) const;
+    AnimPlayer& GetAnimPlayer() { return animPlayer; }
 
 protected:
     struct Ring {
@@ -185,6 +187,7 @@ protected:
     Ring commandRing;
     Ring remoteRing;
     int16_t polygonCount = 0;
+    AnimPlayer animPlayer;
 
 private:
     // Steps shared by InitModel and ReInitModel.

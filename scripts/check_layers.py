@@ -7,6 +7,7 @@ The layers, lowest first; each may use only what stands below it:
   2. plantools/, geometry/          standard library only / maths
   3. app/core/, then app/audio/     file layer, texts, pack, ini, clock, context; audio;
      then geometry/models/          models, materials and component instances
+     then geometry/anim/            animation files, assemblies and the player
   4. behaviours/base/, plans/base/  the bases the scene calls through (one layer)
   5. scene/, then behaviours/, then plans/
   6. render/, then frontend/, then devtools/
@@ -28,9 +29,10 @@ LAYERS = [
     ("app/core", "yrra_core", ["base", "plantools", "geometry"]),
     ("app/audio", "yrra_audio", ["base", "plantools", "geometry", "app/core"]),
     ("geometry/models", "yrra_models", ["base", "plantools", "geometry", "app/core", "app/audio"]),
+    ("geometry/anim", "yrra_anim", ["<geometry/models", "geometry/models"]),
     # The two bases form one layer: a behaviour releases the interactors it armed.
     ("behaviours/base", "yrra_behaviour_base",
-     ["base", "plantools", "geometry", "app/core", "app/audio", "geometry/models", "plans/base"]),
+     ["<geometry/anim", "geometry/anim", "plans/base"]),
     ("plans/base", "yrra_plan_base", ["<behaviours/base", "behaviours/base"]),
     ("scene", "yrra_scene", ["<plans/base", "plans/base"]),
     ("behaviours", "yrra_behaviours", ["<scene", "scene"]),

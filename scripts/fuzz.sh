@@ -44,6 +44,12 @@ for f in "$build"/sample/Data/Models/MdlShd/*.wbm; do
   { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_models/$(basename "$f")"
 done
 { printf '\x00'; cat "$build"/sample/Data/Models/MdlShd/ARNNIGHT.mat; } >"$build/seeds/fuzz_models/ARNNIGHT.mat"
+# The animation fuzzer's first byte likewise: odd for an animation file, even for assembly lines.
+mkdir -p "$build/seeds/fuzz_anim"
+for f in "$build"/sample/Data/AnimData/*.wba; do
+  { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_anim/$(basename "$f")"
+done
+{ printf '\x00'; cat "$build"/sample/Data/AnimData/AnimAssm.txt; } >"$build/seeds/fuzz_anim/AnimAssm.txt"
 mkdir -p "$build/seeds/fuzz_sounds"
 cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$build/seeds/fuzz_sounds/"
 for t in "${targets[@]}"; do

@@ -13,11 +13,14 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
+#include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
+#include "geometry/anim/AnimLibrary.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
+#include "scene/AnimSceneHooks.h"
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
@@ -171,8 +174,19 @@ bool StartGameSystems() {
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
+    auto* animations = new AnimLibrary;
+    g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
+    InstallAnimSceneHooks();
+    g_BehaviorAnimationHooks.findAssembly = [](const char* name) -> const AnimAssembly* {
+        AnimLibrary* library = TheAnimLibrary();
+        return library ? library->FindAssembly(name) : nullptr;
+    };
+    g_BehaviorAnimationHooks.assemblyName = [](const AnimAssembly* a) -> const char* {
+        return a ? a->name : nullptr;
+    };
+    animations->LoadAssemblies("animdata\\AnimAssm.txt");
     scene->ResetScores();
-    // The animation library, the HUD and its message list are not built yet.
+    // The HUD and its message list are not built yet.
     scene->InitSceneman("game.cfg");
     scene->StartMatch();
     return true;

@@ -403,12 +403,12 @@ TEST(SymbolTable, LoadsTheSampleInstallation) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;
-    EXPECT_EQ(table.records.size(), 145u);
+    EXPECT_EQ(table.records.size(), 152u);
     std::string fixer_error;
     const cc::OriginalSymbols symbols =
         cc::load_symbols_1996((dir.Path() / "Data").string(), &fixer_error, false);
     EXPECT_EQ(fixer_error, "");
-    EXPECT_EQ(symbols.records.size(), 145u);
+    EXPECT_EQ(symbols.records.size(), 152u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
@@ -26,6 +27,7 @@ void WriteSampleInstallation(const fs::path& root) {
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
     WriteSampleSounds(root);
+    WriteSampleAnimations(root / "Data");
     WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);

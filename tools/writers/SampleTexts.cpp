@@ -8,9 +8,9 @@ namespace writers {
 
 const std::map<uint32_t, std::string>& SampleGameTexts() {
     static const std::map<uint32_t, std::string> texts = {
-        {32, "ASSEM"},                              // marks an assembly's header line in AnimAssm.txt
+        {32, "AA_"},                                // marks an assembly's header line in AnimAssm.txt
         {35, "Error"},                              // message-box caption behind the window title
-        {66, "MSG_"},                               // trigger keywords naming a plan symbol
+        {66, "id_MSG_"},                            // trigger keywords naming a plan symbol
         {67, "Torvane"},                            // window title
         {91, "Collision plane without a normal."},  // fatal report of a degenerate plane
         {159, "Face-off"},                          // the HUD's two intro texts
