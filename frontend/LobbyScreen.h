@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class LobbyScreen : public Screen {};
+class LobbyScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class MainMenuScreen : public Screen {};
+class MainMenuScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuFullScreen : public Screen {};
+class PauseMenuFullScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuMinimalScreen : public Screen {};
+class PauseMenuMinimalScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

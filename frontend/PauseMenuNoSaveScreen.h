@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class PauseMenuNoSaveScreen : public Screen {};
+class PauseMenuNoSaveScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

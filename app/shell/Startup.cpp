@@ -21,6 +21,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
+#include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryReport.h"
 #include "render/Graphics.h"
@@ -105,7 +106,14 @@ void SelectModelFolder(int textured) {
         MakeDataPath(g_AppContext.dataFolder, textured ? "Models\\Mdltxt" : "Models\\Mdlshd");
 }
 
+void InstallFrontEndHooks() {
+    g_FrontEndHooks.shiftHeld = [] { return g_KeyDownTable[16] != 0; };
+    g_FrontEndHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
+    g_FrontEndHooks.presentFrame = &PresentFrontEndFrame;
+}
+
 bool OpenMainWindow(const char* title) {
+    InstallFrontEndHooks();
     return CreateMainWindow(title) && InitPaletteAndGamepads();
 }
 
