@@ -55,12 +55,9 @@ void Widget::AddFrame(DIBitmap* bitmap, int shared, int32_t* size) {
 
 void Widget::AddFrameAt(DIBitmap* bitmap, int shared, int w, int h, int offsetX, int offsetY, int sourceX,
                         int sourceY) {
-    // A frame beyond the slots would write past the array; such art stays
-    // unused, and a bitmap nobody else holds is given back at once.
-    if (framesAdded > lastFrame) {
-        if (bitmap && !shared && bitmap != owner->GetBackground()) FreeBitmap(bitmap);
-        return;
-    }
+    // A frame beyond the slots would write past the array. The art is not
+    // freed here: another frame may hold the same bitmap.
+    if (framesAdded > lastFrame) return;
     frames[framesAdded++] = {bitmap, offsetX, offsetY, sourceX, sourceY, w, h, shared};
 }
 
