@@ -3,5 +3,7 @@
 
 class LobbyScreen : public Screen {
 public:
+    // Its widgets come with the screen itself; until then only the background.
+    LobbyScreen() { LoadBackground("Lobby"); }
     void OnCommand(int, int) override {}
 };

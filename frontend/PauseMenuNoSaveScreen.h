@@ -3,5 +3,7 @@
 
 class PauseMenuNoSaveScreen : public Screen {
 public:
+    // Its widgets come with the screen itself; until then only the background.
+    PauseMenuNoSaveScreen() { LoadBackground("escape3"); }
     void OnCommand(int, int) override {}
 };

@@ -10,6 +10,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "behaviours/BehaviorPools.h"
+#include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
@@ -59,6 +60,7 @@ int OnAppStateChange() {
     if (current == g_PreviousAppState) {
         if (Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen)) screen->Tick();
     } else if (current != kAppStateStartMatch && current != kAppStateMatch && current != 24) {
+        g_AppContext.appState = RedirectTournamentEntry(current, g_PreviousAppState);
         PlayFrontEndAudio(g_PreviousAppState);
         ClearFrontEndFrame();
         SwitchFrontEndScreen();

@@ -2,6 +2,7 @@
 
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SampleSounds.h"
@@ -28,6 +29,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WritePlanSymbolFiles(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
+    WriteSampleFrontEnd(root);
     WriteSampleModels(root / "Data");
 }
 
