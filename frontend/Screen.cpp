@@ -141,7 +141,6 @@ void Screen::FocusNext() {
     if (lastIndex < 0) return;
     int chosen = -1;
     int current = -1;
-    FindFocusedWidget(&current);
     if (FindFocusedWidget(&current)) {
         SetAllHover(0);
         for (int step = 1; step <= lastIndex + 1; ++step) {

@@ -3,12 +3,14 @@
 // audio manager, a fake wall clock and a count of presented frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
 #include "app/core/GameSingletons.h"
 #include "frontend/BitmapCache.h"
 #include "frontend/FrontEndFlow.h"
@@ -20,6 +22,7 @@
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/TempDir.h"
+#include "tools/writers/ZipWriter.h"
 
 namespace fetest {
 
@@ -58,6 +61,18 @@ public:
 
 class FrontEndTest : public ::testing::Test {
 protected:
+    // Labels are drawn with a font of the data pack, read once per run from
+    // the pack open then: the pack opens before any test draws.
+    static void SetUpTestSuite() {
+        static bool opened = [] {
+            unsetenv("WINDIR");
+            writers::ZipWriter zip;
+            for (const char* name : {"fonts/PixelOperator.ttf", "fonts/DejaVuSans.ttf"})
+                zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
+            return DataPack::OpenBytes(zip.Build().bytes);
+        }();
+        ASSERT_TRUE(opened);
+    }
     void SetUp() override {
         Sounds().clear();
         Presents() = 0;

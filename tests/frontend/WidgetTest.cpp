@@ -1,14 +1,11 @@
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/core/DataPack.h"
 #include "render/Fonts.h"
 #include "tests/frontend/FrontEndFixture.h"
-#include "tools/writers/ZipWriter.h"
 
 namespace {
 
@@ -161,12 +158,6 @@ TEST_F(WidgetTest, ReleaseFramesFreesEachOwnedBitmapOnce) {
 }
 
 TEST_F(WidgetTest, LabelsShowByKindAndState) {
-    // The font is read once per run, from the pack open then.
-    unsetenv("WINDIR");
-    writers::ZipWriter zip;
-    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/DejaVuSans.ttf"})
-        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
-    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
     ASSERT_NE(GetSystemFont(16), nullptr);
     struct Case {
         int kind;  // 1 flipbook, 7 display
