@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class DromeExteriorScreen : public Screen {};
+class DromeExteriorScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class FinalCeremonyScreen : public Screen {};
+class FinalCeremonyScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/Screen.h"
+#include "frontend/UIScreen.h"
 
-class GameConfigUIScreen : public Screen {
+class GameConfigUIScreen : public UIScreen {
 public:
     // The application state this screen returns to.
     int32_t returnState = 0;

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class GameIntroScreen : public Screen {};
+class GameIntroScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,4 @@
 #pragma once
-#include "frontend/Screen.h"
+#include "frontend/UIScreen.h"
 
-class HeadToHeadSetupUIScreen : public Screen {};
+class HeadToHeadSetupUIScreen : public UIScreen {};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class JumbotronScreen : public Screen {};
+class JumbotronScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class KeyConfigScreen : public Screen {};
+class KeyConfigScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class MultiSetupOptionsScreen : public Screen {};
+class MultiSetupOptionsScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

@@ -2,45 +2,342 @@
 
 #include <cstring>
 
+#include "app/audio/AudioMgr.h"
+#include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
-#include "render/Palette.h"
+#include "frontend/BitmapCache.h"
+#include "frontend/FrontEndFlow.h"
+#include "frontend/Widget.h"
+#include "render/Bitmap.h"
 #include "render/Presenter.h"
 
+FrontEndHooks g_FrontEndHooks;
+
 namespace {
-void PresentFrontEnd() {
-    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
+constexpr int kKeyBackTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+constexpr int kMessageKeyDown = 256;
+constexpr int kMessageMove = 512;
+constexpr int kMessageLeftDown = 513;
+constexpr int kMessageLeftUp = 514;
+
+WallClockTime Now() {
+    return g_FrontEndHooks.now ? g_FrontEndHooks.now() : GetWallClockTime();
+}
+
+bool IsRadioKind(int kind) {
+    return kind >= kKindButtonGroup0 && kind <= kKindButtonGroup0 + 3;
 }
 }  // namespace
 
-void CreateBitmapCache() {
-    g_GameSingletons[GameSingletons::BitmapCache].Reset(new FrontEndBitmapCache{});
+void PlayFrontEndSound(int index) {
+    if (auto* audio = g_GameSingletons.Get<AudioMgr>(GameSingletons::AudioMgr)) audio->PlaySound(index);
+}
+
+void PresentFrontEnd() {
+    if (g_FrontEndHooks.presentFrame)
+        g_FrontEndHooks.presentFrame();
+    else
+        PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
 }
 
 Screen::Screen() {
-    CreateBitmapCache();
+    if (IsBitmapCacheOff()) CreateBitmapCache();
+    lastTick = Now();
 }
-Screen::~Screen() = default;
 
-void Screen::RouteKey(int, int, int) {}
-void Screen::RouteMouse(int, int, int, int) {}
-void Screen::Tick() {}
+Screen::~Screen() {
+    for (int i = 0; i < kMaxWidgets; ++i) {
+        delete widgets[i];
+        widgets[i] = nullptr;
+    }
+    delete[] title;
+    if (background) FreeBitmap(background);
+}
 
-void Screen::Draw() {
-    m_fullRedraw = false;
+void Screen::LoadBackground(const char* name) {
+    backgroundPaletted = 0;
+    background = LoadBitmap(name, &backgroundPaletted);
+    if (!background) ReportMissingArt(name);
+}
+
+int Screen::OnKey(int) {
+    return 0;
+}
+
+Widget* Screen::AddWidget(Widget* widget) {
+    if (nextIndex >= kMaxWidgets) {
+        delete widget;
+        return nullptr;
+    }
+    delete widgets[nextIndex];
+    widgets[nextIndex++] = widget;
+    return widget;
+}
+
+bool Screen::IsFocusable(int index) const {
+    Widget* w = GetWidget(index);
+    return w && !w->IsInert() && !w->IsHidden();
+}
+
+bool Screen::IsButtonAt(int index) const {
+    Widget* w = GetWidget(index);
+    return w && IsRadioKind(w->GetKind());
+}
+
+void Screen::SetAllHover(int value) {
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (Widget* w = widgets[i]; w && w->GetKind() != kKindLoopFlipbook) {
+            w->SetHovered(value);
+            w->SetDirty(1);
+        }
+    }
+}
+
+void Screen::SetHeldExceptButtons(int value) {
+    for (int i = 0; i <= lastIndex; ++i) {
+        Widget* w = widgets[i];
+        if (!w || (w->GetKind() >= kKindButtonGroup0 && w->GetKind() <= kKindLoopFlipbook)) continue;
+        w->SetHeld(value);
+        w->SetDirty(1);
+    }
+}
+
+void Screen::SetHeldOfKind(int kind, int value) {
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (Widget* w = widgets[i]; w && w->GetKind() == kind) {
+            w->SetHeld(value);
+            w->SetDirty(1);
+        }
+    }
+}
+
+int Screen::FindHeldWidget() const {
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (Widget* w = widgets[i]; w && w->IsHeld() && w->GetKind() != kKindLoopFlipbook) return i;
+    }
+    return -1;
+}
+
+int Screen::FindFocusedWidget(int* index) const {
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (IsFocusable(i) && widgets[i]->IsHovered()) {
+            *index = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Screen::GiveFocus(int index) {
+    if (widgets[index]->OnMouseEnter(0, 0)) Refresh();
+    OnCommand(kMessageMove, index);
+}
+
+void Screen::FocusNext() {
+    if (lastIndex < 0) return;
+    int chosen = -1;
+    int current = -1;
+    if (FindFocusedWidget(&current)) {
+        SetAllHover(0);
+        for (int step = 1; step <= lastIndex + 1; ++step) {
+            int i = (current + step) % (lastIndex + 1);
+            if (IsFocusable(i)) {
+                chosen = i;
+                break;
+            }
+        }
+    } else {
+        for (int i = 0; i <= lastIndex; ++i) {
+            if (IsFocusable(i)) {
+                chosen = i;
+                break;
+            }
+        }
+    }
+    if (chosen >= 0) GiveFocus(chosen);
+}
+
+void Screen::FocusPrevious() {
+    if (lastIndex < 0) return;
+    int chosen = -1;
+    int current = -1;
+    if (FindFocusedWidget(&current)) {
+        widgets[current]->SetHovered(0);
+        widgets[current]->SetDirty(1);
+        int i = current;
+        for (int tries = 0; tries < lastIndex + 2; ++tries) {
+            i = i == 0 ? lastIndex : i - 1;
+            if (IsFocusable(i)) {
+                chosen = i;
+                break;
+            }
+        }
+    } else {
+        for (int i = 0; i <= lastIndex; ++i) {
+            if (IsFocusable(i)) {
+                chosen = i;
+                break;
+            }
+        }
+    }
+    if (chosen >= 0) GiveFocus(chosen);
+}
+
+int Screen::RouteKey(int message, int key) {
+    if (message != kMessageKeyDown) return 1;
+    if (OnKey(key)) return 1;
+    int held = FindHeldWidget();
+    if (held >= 0 && widgets[held]->OnChar(key)) {
+        widgets[held]->SetDirty(1);
+        widgets[held]->SetHidden(0);
+        Refresh();
+        return 1;
+    }
+    switch (key) {
+        case kKeyBackTab:
+            if (g_FrontEndHooks.shiftHeld && g_FrontEndHooks.shiftHeld())
+                FocusPrevious();
+            else
+                FocusNext();
+            Refresh();
+            break;
+        case kKeyRight:
+            FocusNext();
+            Refresh();
+            break;
+        case kKeyLeft:
+            FocusPrevious();
+            Refresh();
+            break;
+        case kKeyEnter:
+            for (int i = 0; i <= lastIndex; ++i) {
+                Widget* w = widgets[i];
+                if (!w || !w->IsHovered() || w->IsInert() || w->IsHidden()) continue;
+                if (w->OnRelease()) Refresh();
+                OnCommand(kMessageLeftUp, i);
+            }
+            Refresh();
+            OnCommand(kMessageKeyDown, kCmdEnterIndex);
+            break;
+        case kKeyEscape:
+            ClearFrontEndFrame();
+            EscapeToPauseMenu();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int Screen::RouteMouse(int message, int px, int py) {
+    if (message == kMessageLeftUp) {
+        if (pressedIndex >= 0 && IsButtonAt(pressedIndex) && !widgets[pressedIndex]->HitTest(px, py)) {
+            widgets[pressedIndex]->SetHovered(0);
+            widgets[pressedIndex]->SetDirty(1);
+        }
+        pressedIndex = -1;
+    }
+    int hit = -1;
+    for (int i = 0; i <= lastIndex; ++i) {
+        Widget* w = widgets[i];
+        if (!w) continue;
+        if (w->HitTest(px, py)) {
+            hit = i;
+            break;
+        }
+        if (i == pressedIndex && IsButtonAt(i)) {
+            w->SetHeld(0);
+            w->SetDirty(1);
+        }
+    }
+    if (hit >= 0) {
+        Widget* w = widgets[hit];
+        switch (message) {
+            case kMessageMove:
+                if (pressedIndex != -1 && IsButtonAt(hit)) {
+                    if (hit == pressedIndex) {
+                        w->SetHeld(1);
+                        w->SetDirty(1);
+                        Refresh();
+                    }
+                } else if (w->OnMouseEnter(px, py)) {
+                    Refresh();
+                }
+                OnCommand(kMessageMove, hit);
+                break;
+            case kMessageLeftDown:
+                pressedIndex = hit;
+                if (w->OnPress()) {
+                    Refresh();
+                    if (w->GetPressSound() >= 0) PlayFrontEndSound(w->GetPressSound());
+                }
+                break;
+            case kMessageLeftUp:
+                if (w->OnRelease()) Refresh();
+                OnCommand(kMessageLeftUp, hit);
+                break;
+            default:
+                break;
+        }
+    }
+    if (pointerWasOverWidget && hit < 0) {
+        SetAllHover(0);
+        SetHeldExceptButtons(0);
+        if (pressedIndex >= 0 && IsButtonAt(pressedIndex)) widgets[pressedIndex]->SetHovered(1);
+        Refresh();
+    }
+    pointerWasOverWidget = hit >= 0;
+    if (message != kMessageMove) OnCommand(message, kCmdScreenIndex);
+    return 1;
+}
+
+int Screen::Draw() {
+    if (g_GameSingletons[GameSingletons::CurrentScreen].Empty()) return 0;
+    if (!redrawRequested) fullRedraw = 1;
+    redrawRequested = 0;
+    if (fullRedraw) {
+        if (g_FrontEndHooks.setScreenSaverEnabled) g_FrontEndHooks.setScreenSaverEnabled(false);
+        if (background) BlitBitmap(0, 0, background->width, background->height, background, 0, 0);
+        fullRedraw = 0;
+        if (title) DrawFrontEndText(0xFFFF, titleX, titleY, title);
+        for (int i = 0; i <= lastIndex; ++i)
+            if (widgets[i]) widgets[i]->SetDirty(1);
+        // The setting in force while the screen saver was inhibited is the
+        // one the match start applies, so matches run without it.
+        if (g_FrontEndHooks.setScreenSaverEnabled)
+            g_AppContext.screenSaverState = g_FrontEndHooks.setScreenSaverEnabled(true);
+    }
+    // A widget's end notice may change the screen's state, never the screen
+    // itself: the switch waits for the next main-loop step.
+    for (int i = 0; i <= lastIndex; ++i)
+        if (widgets[i]) widgets[i]->Draw(i);
     PresentFrontEnd();
+    return 1;
+}
+
+int Screen::Tick() {
+    WallClockTime now = Now();
+    int64_t elapsed =
+        (int64_t(now.seconds) - lastTick.seconds) * 1000 - lastTick.milliseconds + now.milliseconds;
+    if (elapsed < 50) return 1;
+    lastTick = now;
+    bool moved = false;
+    for (int i = 0; i <= lastIndex; ++i)
+        if (widgets[i] && widgets[i]->StepFrames()) moved = true;
+    if (moved) Refresh();
+    return 1;
 }
 
 void Screen::Refresh() {
-    m_fullRedraw = true;
+    redrawRequested = 1;
     Draw();
 }
 
 void ClearFrontEndFrame() {
     std::memset(FrontEndFrameBuffer, 0, sizeof FrontEndFrameBuffer);
     PresentFrontEnd();
-}
-
-bool InitPaletteAndGamepads() {
-    if (CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>()) palette->Activate(3);
-    return true;
 }

@@ -2,10 +2,38 @@
 // The front-end screen base. The current screen lives in
 // g_GameSingletons[GameSingletons::CurrentScreen] and is destroyed through the
 // virtual destructor.
+#include <cstdint>
 
-// The front end's bitmap cache (slot 47), made anew by every screen.
-struct FrontEndBitmapCache {};
-void CreateBitmapCache();
+#include "app/core/GameClock.h"
+
+struct DIBitmap;
+class Widget;
+
+// What the front end needs of the shell above it, installed at start-up. Every
+// pointer may stay null: the front end then does without (tests run so).
+struct FrontEndHooks {
+    bool (*shiftHeld)() = nullptr;
+    // Returns the setting in force before the call.
+    bool (*setScreenSaverEnabled)(bool enable) = nullptr;
+    // Shows the front-end frame; null presents it directly.
+    void (*presentFrame)() = nullptr;
+    WallClockTime (*now)() = nullptr;
+    // Starts gamepad input at start-up.
+    void (*startGamepadInput)() = nullptr;
+};
+extern FrontEndHooks g_FrontEndHooks;
+
+// Plays a sound of the sound list through the audio manager, when there is one.
+void PlayFrontEndSound(int index);
+void PresentFrontEnd();
+
+constexpr int kMaxWidgets = 256;
+
+// Command pairs beyond the window messages: a loop flipbook at its end frame,
+// and the indexes that stand for the screen after a mouse message or Enter.
+constexpr int kCmdLoopEnd = 102;
+constexpr int kCmdScreenIndex = 100;
+constexpr int kCmdEnterIndex = 101;
 
 class Screen {
 public:
@@ -14,22 +42,56 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // Key-down routing (message 256).
-    virtual void RouteKey(int message, int key, int flags);
-    // Pointer routing for messages 512, 513, 514, 516 and 517 in 640 x 480 coordinates.
-    virtual void RouteMouse(int message, int flags, int x, int y);
-    // Draws into the front-end frame and presents it.
-    virtual void Draw();
-    // Steps the widget animations.
-    virtual void Tick();
+    // Sees every key press before the held widget; nonzero consumes it.
+    virtual int OnKey(int key);
+    virtual void OnCommand(int message, int index) = 0;
+
+    // Virtual only so that the shell's tests can record what reaches a screen.
+    virtual int RouteKey(int message, int key);
+    virtual int RouteMouse(int message, int x, int y);
+    virtual int Draw();
+    virtual int Tick();
     void Refresh();
-    void SetFullRedraw(int on) { m_fullRedraw = on != 0; }
+    void SetFullRedraw(int on) { fullRedraw = on; }
+    int IsBackgroundPaletted() const { return backgroundPaletted; }
+
+    Widget* AddWidget(Widget* widget);
+    Widget* GetWidget(int index) const { return index >= 0 && index <= lastIndex ? widgets[index] : nullptr; }
+    int LastIndex() const { return lastIndex; }
+    void FocusNext();
+    void FocusPrevious();
+    bool IsButtonAt(int index) const;
+    void SetAllHover(int value);
+    void SetHeldExceptButtons(int value);
+    void SetHeldOfKind(int kind, int value);
+    int FindHeldWidget() const;
+    int FindFocusedWidget(int* index) const;
+    void CheckWidgets() const {}
+    DIBitmap* GetBackground() const { return background; }
 
 protected:
-    bool m_fullRedraw = true;
+    // Loads the background and keeps its paletted flag.
+    void LoadBackground(const char* name);
+
+    DIBitmap* background = nullptr;
+    int32_t backgroundPaletted = 0;
+    char* title = nullptr;
+    int32_t titleX = 0, titleY = 0;
+    Widget* widgets[kMaxWidgets] = {};
+    int32_t lastIndex = -1;
+    int32_t fullRedraw = 1;
+    int32_t redrawRequested = 0;
+    int32_t pressedIndex = -1;
+    int32_t pointerWasOverWidget = 1;
+    DIBitmap* scratchArt = nullptr;
+    int32_t scratchWidth = 0, scratchHeight = 0;
+    int32_t nextIndex = 0;
+    WallClockTime lastTick{};
+
+private:
+    bool IsFocusable(int index) const;
+    void GiveFocus(int index);
 };
 
-// Clears the front-end frame to black and presents it.
+// Fills the front-end frame with black and presents it.
 void ClearFrontEndFrame();
-// Applies the palette and starts the gamepad input.
-bool InitPaletteAndGamepads();

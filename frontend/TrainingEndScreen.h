@@ -1,4 +1,7 @@
 #pragma once
 #include "frontend/Screen.h"
 
-class TrainingEndScreen : public Screen {};
+class TrainingEndScreen : public Screen {
+public:
+    void OnCommand(int, int) override {}
+};

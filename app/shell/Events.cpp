@@ -205,10 +205,10 @@ void OnKeyDown(int message, int key, int x, int y) {
     if (!MatchState()) {
         if (Screen* screen = CurrentScreen()) {
             if (message == kMsgKeyDown) {
-                if (key != kKeyF1) screen->RouteKey(kMsgKeyDown, key, 0);
+                if (key != kKeyF1) screen->RouteKey(kMsgKeyDown, key);
             } else {
                 FrontEndPoint p = WindowToFrontEndCoords(x, y);
-                screen->RouteMouse(message, key, p.x, p.y);
+                screen->RouteMouse(message, p.x, p.y);
             }
             return;
         }
@@ -226,7 +226,7 @@ void OnKeyUp(int message, int key, int x, int y) {
     if (message != kMsgKeyUp) {
         if (Screen* screen = CurrentScreen()) {
             FrontEndPoint p = WindowToFrontEndCoords(x, y);
-            screen->RouteMouse(message, key, p.x, p.y);
+            screen->RouteMouse(message, p.x, p.y);
         }
     }
 }
@@ -235,7 +235,7 @@ void OnMouseMove(int flags, int x, int y) {
     Screen* screen = CurrentScreen();
     if (!screen || MatchState()) return;
     FrontEndPoint p = WindowToFrontEndCoords(x, y);
-    screen->RouteMouse(kMsgMouseMove, flags, p.x, p.y);
+    screen->RouteMouse(kMsgMouseMove, p.x, p.y);
 }
 
 void RecordKeyState(int message, int key) {

@@ -1,5 +1,7 @@
 #include "app/shell/FrontEndStates.h"
 
+#include <typeinfo>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "frontend/AwardsUIScreen.h"
@@ -119,9 +121,14 @@ void DestroyCurrentScreen() {
     // screen still in the slot gives its return state.
     Screen* current = slot.Get<Screen>();
     if (current) {
-        if (current == g_LiveMatchInfo) g_MatchInfoReturnState = g_LiveMatchInfo->returnState;
-        if (current == g_LiveSaveLoad) g_SaveLoadReturnState = g_LiveSaveLoad->returnState;
-        if (current == g_LiveGameConfig) g_GameConfigReturnState = g_LiveGameConfig->returnState;
+        // A new screen may sit where a destroyed one was: the type says
+        // whether the address still means the screen that was recorded.
+        if (current == g_LiveMatchInfo && typeid(*current) == typeid(MatchInfoUIScreen))
+            g_MatchInfoReturnState = g_LiveMatchInfo->returnState;
+        if (current == g_LiveSaveLoad && typeid(*current) == typeid(SaveLoadUIScreen))
+            g_SaveLoadReturnState = g_LiveSaveLoad->returnState;
+        if (current == g_LiveGameConfig && typeid(*current) == typeid(GameConfigUIScreen))
+            g_GameConfigReturnState = g_LiveGameConfig->returnState;
     }
     slot.Destroy();
     g_LiveMatchInfo = nullptr;

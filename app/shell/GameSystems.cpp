@@ -15,6 +15,7 @@
 #include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
+#include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
 #include "geometry/anim/AnimLibrary.h"
@@ -90,16 +91,7 @@ void EnterMatch() {
 }
 
 void ArriveAtDromeExterior(int previous) {
-    if ((previous == 9 || previous == 11) && IsTournamentMode()) {
-        const Sceneman* scene = TheSceneman();
-        const int d = scene ? scene->GetDifficulty() : 0;
-        if ((g_SelectedArena == 2 && d == 0) || (g_SelectedArena == 8 && d == 1)) {
-            g_AppContext.appState = 28;
-        } else if (g_SelectedArena == -1) {
-            SetGauntletUnlocked(1);
-            g_AppContext.appState = 26;
-        }
-    }
+    g_AppContext.appState = RedirectTournamentEntry(16, previous);
     ClearAndSwitch();
 }
 

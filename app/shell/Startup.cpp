@@ -22,6 +22,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
+#include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryReport.h"
 #include "render/Graphics.h"
@@ -109,10 +110,16 @@ void SelectModelFolder(int textured) {
         MakeDataPath(g_AppContext.dataFolder, textured ? "Models\\Mdltxt" : "Models\\Mdlshd");
 }
 
+void InstallFrontEndHooks() {
+    g_FrontEndHooks.shiftHeld = [] { return g_KeyDownTable[16] != 0; };
+    g_FrontEndHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
+    g_FrontEndHooks.presentFrame = &PresentFrontEndFrame;
+    g_FrontEndHooks.startGamepadInput = &StartGamepadInput;
+}
+
 bool OpenMainWindow(const char* title) {
-    if (!CreateMainWindow(title) || !InitPaletteAndGamepads()) return false;
-    StartGamepadInput();
-    return true;
+    InstallFrontEndHooks();
+    return CreateMainWindow(title) && InitPaletteAndGamepads();
 }
 
 void InitApp(bool windowReady) {

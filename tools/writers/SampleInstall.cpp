@@ -3,6 +3,7 @@
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnims.h"
+#include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
@@ -31,6 +32,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
+    WriteSampleFrontEnd(root);
     WriteSampleModels(root / "Data");
     WriteSamplePlans(root / "Data" / "Plans");
 }

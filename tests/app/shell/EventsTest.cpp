@@ -24,16 +24,24 @@ std::vector<std::string> g_calls;
 class RecordingScreen : public Screen {
 public:
     ~RecordingScreen() override { g_calls.push_back("destroyed"); }
-    void RouteKey(int message, int key, int flags) override {
-        g_calls.push_back("key " + std::to_string(message) + " " + std::to_string(key) + " " +
-                          std::to_string(flags));
+    int RouteKey(int message, int key) override {
+        g_calls.push_back("key " + std::to_string(message) + " " + std::to_string(key));
+        return 1;
     }
-    void RouteMouse(int message, int flags, int x, int y) override {
-        g_calls.push_back("mouse " + std::to_string(message) + " " + std::to_string(flags) + " " +
-                          std::to_string(x) + "," + std::to_string(y));
+    int RouteMouse(int message, int x, int y) override {
+        g_calls.push_back("mouse " + std::to_string(message) + " " + std::to_string(x) + "," +
+                          std::to_string(y));
+        return 1;
     }
-    void Draw() override { g_calls.push_back("draw"); }
-    void Tick() override { g_calls.push_back("tick"); }
+    int Draw() override {
+        g_calls.push_back("draw");
+        return 1;
+    }
+    int Tick() override {
+        g_calls.push_back("tick");
+        return 1;
+    }
+    void OnCommand(int, int) override {}
 };
 
 SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
@@ -89,7 +97,7 @@ TEST_F(EventsTest, KeysBecomeKeyDownMessagesWithVirtualKeyCodes) {
     Send(KeyEvent(true, SDL_SCANCODE_Q, SDLK_A));  // a layout where Q's key gives 'a'
     Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));
     Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));  // repeats are posted too
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 65 0", "key 256 13 0", "key 256 13 0"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 65", "key 256 13", "key 256 13"}));
     EXPECT_EQ(g_KeyDownTable[65], 1);
     Send(KeyEvent(false, SDL_SCANCODE_Q, SDLK_A));
     EXPECT_EQ(g_KeyDownTable[65], 0);
@@ -115,7 +123,7 @@ TEST_F(EventsTest, F2TogglesTheDebugWindowAndNeverReachesTheScreen) {
     EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesWithFlags) {
+TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesAndAreLogged) {
     g_InputEventLog.Clear();
     Send(ButtonEvent(true, SDL_BUTTON_LEFT, 10, 20));
     Send(ButtonEvent(false, SDL_BUTTON_LEFT, 11, 21));
@@ -129,9 +137,8 @@ TEST_F(EventsTest, MouseButtonsBecomeButtonMessagesWithFlags) {
     motion.motion.y = 40.2f;
     Send(motion);
     // Without a window the letterbox is empty and coordinates pass unchanged.
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"mouse 513 1 10,20", "mouse 514 0 11,21", "mouse 516 2 12,22",
-                                        "mouse 517 0 13,23", "mouse 512 65 30,40"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"mouse 513 10,20", "mouse 514 11,21", "mouse 516 12,22",
+                                                 "mouse 517 13,23", "mouse 512 30,40"}));
     // The two buttons are logged as codes 1 and 2; the middle one is not.
     ASSERT_EQ(GetInputLogCount(), 4);
     EXPECT_STREQ(GetInputLogEntry(0).source, "Mouse");
@@ -153,12 +160,12 @@ TEST_F(EventsTest, DeferredQueueKeepsTheFirst64EventsInOrder) {
     DrainEventQueue();
     EXPECT_EQ(QueuedEventCount(), 0);
     ASSERT_EQ(g_calls.size(), 64u);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(g_calls[i], "key 256 " + std::to_string('A' + i % 26) + " 0");
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(g_calls[i], "key 256 " + std::to_string('A' + i % 26));
     // The next event first drains what is queued, then is dispatched itself.
     g_calls.clear();
     QueueEvent(KeyEvent(true, SDL_SCANCODE_B, SDLK_B));
     Send(KeyEvent(true, SDL_SCANCODE_C, SDLK_C));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 66 0", "key 256 67 0"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 66", "key 256 67"}));
 }
 
 TEST_F(EventsTest, EachPressDuringTheSplashSkipsOneBitmap) {

@@ -7,11 +7,16 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
+#include "app/shell/GameSystems.h"
 #include "frontend/AwardsUIScreen.h"
+#include "frontend/FrontEndFlow.h"
 #include "frontend/GameConfigUIScreen.h"
 #include "frontend/LobbyScreen.h"
 #include "frontend/MatchInfoUIScreen.h"
+#include "frontend/PauseMenuMinimalScreen.h"
 #include "frontend/SaveLoadUIScreen.h"
+#include "frontend/TrainingEndScreen.h"
+#include "scene/GauntletLadder.h"
 #include "tests/support/ReporterCapture.h"
 
 namespace {
@@ -152,6 +157,35 @@ TEST_F(FrontEndStatesTest, ALiveScreenDestroyedElsewhereIsNotRead) {
     g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new LobbyScreen);
     Enter(4);  // must not read the destroyed match-info screen
     EXPECT_EQ(g_MatchInfoReturnState, 0);
+}
+
+// The state step as the main loop runs it: Escape on the lobby opens the
+// minimal pause menu, Escape there rebuilds the lobby.
+TEST_F(FrontEndStatesTest, EscapeWalksFromTheLobbyToThePauseMenuAndBack) {
+    Enter(3);
+    Screen* lobby = Current();
+    lobby->RouteKey(256, 27);
+    EXPECT_EQ(g_AppContext.appState, 19);
+    EXPECT_EQ(Current(), lobby);  // the switch waits for the step
+    OnAppStateChange();
+    EXPECT_NE(dynamic_cast<PauseMenuMinimalScreen*>(Current()), nullptr);
+    EXPECT_EQ(g_PauseReturnStates[0], 3);
+    Current()->RouteKey(256, 27);
+    OnAppStateChange();
+    EXPECT_NE(dynamic_cast<LobbyScreen*>(Current()), nullptr);
+    EXPECT_EQ(g_PreviousAppState, 3);
+}
+
+TEST_F(FrontEndStatesTest, TheLastEasyArenaLeadsToTheEndingPicture) {
+    Enter(9);
+    g_TournamentMode = 1;
+    g_SelectedArena = 2;
+    g_AppContext.appState = 16;
+    OnAppStateChange();
+    EXPECT_EQ(g_AppContext.appState, 28);
+    EXPECT_NE(dynamic_cast<TrainingEndScreen*>(Current()), nullptr);
+    g_TournamentMode = 0;
+    g_SelectedArena = 0;
 }
 
 }  // namespace

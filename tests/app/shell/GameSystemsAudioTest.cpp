@@ -10,6 +10,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
@@ -26,22 +27,8 @@ protected:
     void SetUp() override {
         // The test runner's environment does not reach every test; the device must be the dummy one.
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        writers::WriteSampleSounds(tmp.Path());
-        writers::WriteQuobeIni(tmp.Path() / "Data" / "quobe.ini");
-        // The game systems also start the scene on the sample configuration.
-        writers::WriteSampleGameConfig(tmp.Path() / "Data");
-        writers::WriteSampleModels(tmp.Path() / "Data");
-        writers::WriteSamplePlans(tmp.Path() / "Data" / "Plans");
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
-        m_data = g_AppContext.dataFolder;
-        m_sounds = g_AppContext.soundsFolder;
-        g_AppContext.dataFolder = PathString((tmp.Str() + "/Data/").c_str());
-        g_AppContext.soundsFolder = PathString((tmp.Str() + "/Data/Sounds").c_str());
-        m_models = g_AppContext.modelFolder;
-        m_plans = g_AppContext.plansFolder;
-        g_AppContext.plansFolder = MakeDataPath(g_AppContext.dataFolder, "Plans");
-        g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
         ResetMusicState();
     }
     void TearDown() override {
@@ -51,10 +38,6 @@ protected:
         g_SoundOffSwitch = false;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
-        g_AppContext.dataFolder = m_data;
-        g_AppContext.soundsFolder = m_sounds;
-        g_AppContext.modelFolder = m_models;
-        g_AppContext.plansFolder = m_plans;
         g_AppContext.SetMessageSink(m_sink);
         ResetMusicState();
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
@@ -70,11 +53,11 @@ protected:
         OnAppStateChange();
     }
 
-    writers::TempDir tmp;
+    // The sample installation's sounds, configuration, models, animations and plans.
+    shelltest::GameSystemsFolder folder;
 
 private:
     AppContext::ShowMessageFn m_sink{};
-    PathString m_data, m_sounds, m_models, m_plans;
 };
 
 TEST_F(GameSystemsAudioTest, MenusPlayTheirBackgroundAndMusic) {

@@ -14,6 +14,7 @@
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
+#include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SettingsFiles.h"
@@ -28,15 +29,6 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        const std::filesystem::path data = tmp.Path() / "Data";
-        std::filesystem::create_directories(data);
-        writers::WriteSampleGameConfig(data);
-        writers::WriteSampleModels(data);
-        writers::WriteQuobeIni(data / "quobe.ini");
-        m_data = g_AppContext.dataFolder;
-        m_models = g_AppContext.modelFolder;
-        g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
-        g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
         g_FixedClockEnabled = true;
         g_FixedClockMs = 1000;
     }
@@ -47,15 +39,10 @@ protected:
         g_FixedClockEnabled = false;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
-        g_AppContext.dataFolder = m_data;
-        g_AppContext.modelFolder = m_models;
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     }
 
-    writers::TempDir tmp;
-
-private:
-    PathString m_data, m_models;
+    shelltest::GameSystemsFolder folder;
 };
 
 TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {

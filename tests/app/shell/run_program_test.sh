@@ -16,6 +16,7 @@
 #                          an 8-bit window title reaches the window and an
 #                          error box as UTF-8
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
+#   frontend-walk          real key presses take the lobby to a pause menu and back
 # Exit code 77 means skipped.
 set -uo pipefail
 mode="$1" make_sample="$2" build="$3" render_drivers="${4:-}"
@@ -165,7 +166,7 @@ debug-overlay)
     export YRRA_PRESS_F2=1
     window_session window
     ;;
-window | batch)
+window | batch | frontend-walk)
     window_session "$mode"
     ;;
 *)

@@ -21,6 +21,10 @@ if [ "$mode" = batch ]; then
     exit 0
 fi
 
+if [ "$mode" = frontend-walk ]; then
+    exec "$here/frontend_walk.sh" "$game"
+fi
+
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
 wid=""

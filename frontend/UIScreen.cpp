@@ -1,0 +1,190 @@
+#include "frontend/UIScreen.h"
+
+#include <filesystem>
+
+#include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/GameSingletons.h"
+#include "app/core/PathString.h"
+#include "frontend/BitmapCache.h"
+#include "frontend/FrontEndFlow.h"
+#include "frontend/Widget.h"
+#include "render/Bitmap.h"
+#include "scene/Sceneman.h"
+#include "scene/TeamFiles.h"
+
+bool UIScreen::s_frameArtPreloaded = false;
+
+namespace {
+
+constexpr const char* kFrameArt[] = {
+    "1data3",  "1data4",  "1data5",  "1gray6",  "1data1",  "1data2",  "2five3",  "2five4",
+    "2five5",  "2gray6",  "2five1",  "2five2",  "3gray3",  "3gray4",  "3gray5",  "3gray6",
+    "3game1",  "3game2",  "4gray3",  "4gray4",  "4gray5",  "4gray6",  "4stat1",  "4stat2",
+    "4stat3",  "4gamgr3", "4gamgr4", "4gamgr5", "4gamcl1", "4gamcl2", "4gamcl3", "4gamcl3",
+    "2three3", "2three4", "2three5", "2gray6",  "2three1", "2three2"};
+
+constexpr const char* kCardNames[UIScreen::kCardEntries] = {
+    "Chiplcd", "Houplcd", "Jamplcd", "Vegplcd", "Lndplcd", "Losplcd", "Mosplcd",
+    "Munplcd", "Nemplcd", "Newplcd", "Seaplcd", "Tokplcd", "Torplcd", "Warplcd"};
+
+struct PanelSpec {
+    int x, y;
+    const char* sizeOf;
+    const char* frames[7];  // null: the background under the panel
+};
+constexpr PanelSpec kPanels[4] = {
+    {0, 362, "1data3", {"1data3", "1data4", "1data5", "1gray6", "1data1", "1data2", "1data3"}},
+    {104, 428, "2five3", {"2five3", "2five4", "2five5", "2gray6", "2five1", "2five2", "2five3"}},
+    {540, 390, "3gray3", {nullptr, "3gray3", "3gray4", "3gray5", "3gray6", "3game1", "3game2"}},
+    {106, 389, "4gray3", {"4gray3", "4gray4", "4gray5", "4gray6", "4stat1", "4stat2", "4stat3"}},
+};
+
+struct ControlSpec {
+    int x, y, w, h;
+};
+constexpr ControlSpec kLeft[4] = {{2, 362, 100, 29}, {2, 391, 100, 29}, {2, 420, 100, 29}, {2, 449, 100, 29}};
+constexpr ControlSpec kBottom[6] = {{114, 428, 80, 49}, {197, 428, 80, 49}, {280, 428, 80, 49},
+                                    {363, 428, 80, 49}, {446, 428, 80, 49}, {529, 428, 80, 49}};
+constexpr ControlSpec kRight[2] = {{540, 390, 100, 29}, {540, 419, 100, 29}};
+constexpr ControlSpec kArrows[2] = {{218, 391, 27, 31}, {395, 391, 27, 31}};
+constexpr ControlSpec kMiddle[4] = {
+    {115, 391, 101, 32}, {218, 391, 101, 32}, {321, 391, 101, 32}, {424, 391, 101, 32}};
+
+bool ArtFileExists(const char* name) {
+    PathString path;
+    path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, "bmp");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(ResolveBackslashPath(path.c_str()), ec);
+}
+
+}  // namespace
+
+UIScreen::UIScreen() {
+    PlayFrontEndSound(256);
+    lastIndex = kFrameControls - 1;
+    if (!s_frameArtPreloaded) PreloadFrameArt();
+    missingCardCount = 0;
+    ScanTeamCards();
+    BuildFrame();
+}
+
+UIScreen::~UIScreen() {
+    delete[] cardMissing;
+}
+
+void UIScreen::PreloadFrameArt() {
+    for (const char* name : kFrameArt) PreloadCachedBitmap(name);
+    s_frameArtPreloaded = true;
+}
+
+void UIScreen::ScanTeamCards() {
+    const Sceneman* scene = g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
+    const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
+    const int teams = catalog ? catalog->Count() : 0;
+    if (!cardMissing) {
+        cardCount = teams > kCardEntries ? teams : kCardEntries;
+        cardMissing = new int32_t[cardCount]();
+    }
+    for (int i = 0; i < teams && i < cardCount; ++i) cardMissing[i] = 0;
+    missingCardCount = 0;
+    for (int i = 0; i < kCardEntries; ++i) cardMissing[i] = ArtFileExists(kCardNames[i]) ? 0 : 1;
+    for (int i = 0; i < teams && i < cardCount; ++i) missingCardCount += cardMissing[i];
+}
+
+void UIScreen::BuildFrame() {
+    LoadBackground("Hviewl");
+    for (int p = 0; p < 4; ++p) {
+        const PanelSpec& spec = kPanels[p];
+        int cached = 0;
+        int32_t size[2] = {0, 0};
+        // Only the size is wanted; an uncached copy goes back at once.
+        DIBitmap* probe = GetCachedBitmap(spec.sizeOf, &cached);
+        GetBitmapSize(probe, size);
+        if (probe && !cached) FreeBitmap(probe);
+        auto* panel = new LoopFlipbookWidget(spec.x, spec.y, size[0], size[1], 0, 1, 6, 0, 6, 6, this, 0, -1);
+        for (const char* name : spec.frames) {
+            if (!name) {
+                panel->AddFrameAt(background, 1, size[0], size[1], 0, 0, spec.x, spec.y);
+                continue;
+            }
+            int shared = 0;
+            DIBitmap* art = GetCachedBitmap(name, &shared);
+            if (!art) ReportMissingArt(name);
+            panel->AddFrame(art, shared);
+        }
+        AddWidget(panel);
+    }
+    auto addEmpty = [this](Widget* w) {
+        for (int f = 0; f < 3; ++f) w->AddFrame(nullptr);
+        AddWidget(w);
+    };
+    for (const ControlSpec& c : kLeft)
+        addEmpty(new ButtonWidget(0, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
+    for (const ControlSpec& c : kBottom)
+        addEmpty(new ButtonWidget(1, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
+    widgets[13]->SetHidden(1);
+    for (const ControlSpec& c : kRight)
+        addEmpty(new FlipbookWidget(c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1, -1, -1));
+    for (const ControlSpec& c : kArrows)
+        addEmpty(new FlipbookWidget(c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1, -1, -1));
+    for (const ControlSpec& c : kMiddle)
+        addEmpty(new ButtonWidget(2, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
+    auto* pageArea = new LoopFlipbookWidget(0, 0, 640, 353, 0, 0, 0, 0, 0, 0, this, 0, -1);
+    pageArea->AddFrame(nullptr);
+    AddWidget(pageArea);
+}
+
+void UIScreen::MarkDirty(int first, int last) {
+    for (int i = first; i <= last && i <= lastIndex; ++i)
+        if (widgets[i]) widgets[i]->SetDirty(1);
+}
+
+void UIScreen::OnLeftPanelOpen() {
+    MarkDirty(4, 7);
+    MarkDirty(22, 22);
+}
+void UIScreen::OnBottomPanelOpen() {
+    MarkDirty(8, 13);
+}
+void UIScreen::OnRightPanelOpen() {
+    MarkDirty(14, 15);
+}
+void UIScreen::OnMiddlePanelOpen() {
+    MarkDirty(16, 21);
+}
+
+void UIScreen::OnCommand(int message, int index) {
+    if (index == 22 || index == kCmdScreenIndex || index == kCmdEnterIndex) return;
+    if (index < 0 || index >= kFrameControls) {
+        OnOwnControl(message, index);
+        return;
+    }
+    if (index <= 3) {
+        if (message != kCmdLoopEnd) return;
+        void (UIScreen::*const open[4])() = {&UIScreen::OnLeftPanelOpen, &UIScreen::OnBottomPanelOpen,
+                                             &UIScreen::OnRightPanelOpen, &UIScreen::OnMiddlePanelOpen};
+        (this->*open[index])();
+        return;
+    }
+    if (message != 514) return;
+    using Op = void (UIScreen::*)();
+    static constexpr Op kOps[18] = {
+        &UIScreen::OnLeftButton1,   &UIScreen::OnLeftButton2,   &UIScreen::OnLeftButton3,
+        &UIScreen::OnLeftButton4,   &UIScreen::OnBottomButton1, &UIScreen::OnBottomButton2,
+        &UIScreen::OnBottomButton3, &UIScreen::OnBottomButton4, &UIScreen::OnBottomButton5,
+        &UIScreen::OnBottomButton6, &UIScreen::OnRightButton1,  &UIScreen::OnRightButton2,
+        &UIScreen::OnPrevious,      &UIScreen::OnNext,          &UIScreen::OnMiddleButton1,
+        &UIScreen::OnMiddleButton2, &UIScreen::OnMiddleButton3, &UIScreen::OnMiddleButton4};
+    if (index <= 7 || index == 14 || index == 15)
+        PlayFrontEndSound(289);
+    else if (index <= 13)
+        PlayFrontEndSound(290);
+    else if (index <= 17)
+        PlayFrontEndSound(291);
+    (this->*kOps[index - 4])();
+}
+
+void UIScreen::RewindControl23(int message) {
+    if (message == kCmdLoopEnd && lastIndex >= 23 && widgets[23]) widgets[23]->SetFrame(0);
+}

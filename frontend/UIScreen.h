@@ -1,0 +1,61 @@
+#pragma once
+// The frame of the match-information, awards, set-up, options and save/load
+// screens: four panels that roll in, the buttons they carry and a page area.
+// Controls 0 to 22 are the frame's; a derived screen's own start at 23.
+#include <cstdint>
+
+#include "frontend/Screen.h"
+
+class UIScreen : public Screen {
+public:
+    static constexpr int kFrameControls = 23;
+    static constexpr int kCardEntries = 14;
+
+    UIScreen();
+    ~UIScreen() override;
+
+    void OnCommand(int message, int index) override;
+    virtual void ShowPage() {}
+    virtual void LoadPageArt() {}
+    virtual void OnOwnControl(int, int) {}
+    virtual void OnLeftPanelOpen();
+    virtual void OnBottomPanelOpen();
+    virtual void OnRightPanelOpen();
+    virtual void OnMiddlePanelOpen();
+    virtual void OnLeftButton1() {}
+    virtual void OnLeftButton2() {}
+    virtual void OnLeftButton3() {}
+    virtual void OnLeftButton4() {}
+    virtual void OnBottomButton1() {}
+    virtual void OnBottomButton2() {}
+    virtual void OnBottomButton3() {}
+    virtual void OnBottomButton4() {}
+    virtual void OnBottomButton5() {}
+    virtual void OnBottomButton6() {}
+    virtual void OnRightButton1() {}
+    virtual void OnRightButton2() {}
+    virtual void OnPrevious() {}
+    virtual void OnNext() {}
+    virtual void OnMiddleButton1() {}
+    virtual void OnMiddleButton2() {}
+    virtual void OnMiddleButton3() {}
+    virtual void OnMiddleButton4() {}
+
+    void BuildFrame();
+    static void PreloadFrameArt();
+    void ScanTeamCards();
+    void RewindControl23(int message);
+
+    int32_t CardMissing(int team) const { return team >= 0 && team < cardCount ? cardMissing[team] : 0; }
+    int32_t MissingCardCount() const { return missingCardCount; }
+    // Whether this run has preloaded the frame art; cleared for tests.
+    static bool s_frameArtPreloaded;
+
+protected:
+    void MarkDirty(int first, int last);
+
+    int32_t page = 0;
+    int32_t* cardMissing = nullptr;
+    int32_t cardCount = 0;
+    int32_t missingCardCount = 0;
+};

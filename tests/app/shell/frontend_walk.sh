@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs inside the virtual X server: real key presses go past the splash to the
+# lobby, Escape opens the pause menu and Escape again comes back; each step is
+# seen in the window's picture.
+#   frontend_walk.sh GAME_FOLDER
+set -uo pipefail
+game="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$game"
+
+./torvane_Yrra >program.log 2>&1 &
+pid=$!
+fail() {
+    cat program.log
+    echo "FAIL: $1"
+    kill "$pid" 2>/dev/null
+    exit 1
+}
+wid=""
+for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window appeared"
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
+sleep 1
+
+shot() {  # name -> the window picture's mean colour as "r g b" (0-255)
+    import -window "$wid" "$game/$1.png" || fail "no screenshot $1"
+    convert "$game/$1.png" -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
+}
+press() {  # key
+    xdotool key --window "$wid" "$1"
+    sleep 0.7
+}
+# Bluish: the blue channel clearly above red (the pause pictures' colour).
+bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 15) }'; }
+
+# Three splash pictures, one key each.
+for _ in 1 2 3; do press space; done
+lobby="$(shot lobby)"
+echo "lobby: $lobby"
+press Escape
+pause="$(shot pause)"
+echo "pause menu: $pause"
+[ "$pause" != "$lobby" ] || fail "Escape on the lobby changed nothing on screen"
+bluish "$pause" || fail "the pause menu is not on screen ($pause)"
+cmp -s lobby.png pause.png && fail "the pictures are the same"
+press Escape
+back="$(shot back)"
+echo "back: $back"
+[ "$back" = "$lobby" ] || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
+kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+
+python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+echo "PASS"

@@ -1,0 +1,137 @@
+#pragma once
+// A menu-art folder of the test's own with solid-colour pictures, a recording
+// audio manager, a fake wall clock and a count of presented frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioMgr.h"
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "app/core/GameSingletons.h"
+#include "frontend/BitmapCache.h"
+#include "frontend/FrontEndFlow.h"
+#include "frontend/Screen.h"
+#include "frontend/UIScreen.h"
+#include "frontend/Widget.h"
+#include "render/Bitmap.h"
+#include "scene/GauntletLadder.h"
+#include "tests/support/ReporterCapture.h"
+#include "tools/writers/BitmapWriter.h"
+#include "tools/writers/TempDir.h"
+#include "tools/writers/ZipWriter.h"
+
+namespace fetest {
+
+inline std::vector<int>& Sounds() {
+    static std::vector<int> sounds;
+    return sounds;
+}
+inline WallClockTime& Clock() {
+    static WallClockTime now{1000, 0, 0};
+    return now;
+}
+inline int& Presents() {
+    static int n = 0;
+    return n;
+}
+
+class RecordingAudio : public AudioMgr {
+public:
+    void PlaySound(int index) override { Sounds().push_back(index); }
+};
+
+// Records the commands it receives.
+class RecordingScreen : public Screen {
+public:
+    void OnCommand(int message, int index) override { commands.push_back({message, index}); }
+    // Takes lastIndex from the widgets added so far.
+    template <class W>
+    W* Add(W* widget) {
+        lastIndex = nextIndex;
+        AddWidget(widget);
+        return widget;
+    }
+    void SetBackground(DIBitmap* b) { background = b; }
+    std::vector<std::pair<int, int>> commands;
+};
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    // Labels are drawn with a font of the data pack, read once per run from
+    // the pack open then: the pack opens before any test draws.
+    static void SetUpTestSuite() {
+        static bool opened = [] {
+            unsetenv("WINDIR");
+            writers::ZipWriter zip;
+            for (const char* name : {"fonts/PixelOperator.ttf", "fonts/DejaVuSans.ttf"})
+                zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
+            return DataPack::OpenBytes(zip.Build().bytes);
+        }();
+        ASSERT_TRUE(opened);
+    }
+    void SetUp() override {
+        Sounds().clear();
+        Presents() = 0;
+        Clock() = {1000, 0, 0};
+        g_FrontEndHooks = {};
+        g_FrontEndHooks.now = [] { return Clock(); };
+        g_FrontEndHooks.presentFrame = [] { ++Presents(); };
+        g_FrontEndHooks.shiftHeld = [] { return s_shift; };
+        s_shift = false;
+        art = tmp.Path() / "Data" / "assets8";
+        std::filesystem::create_directories(art);
+        g_AppContext.menuArtFolder = art.string().c_str();
+        g_AppContext.dataFolder = ((tmp.Path() / "Data").string() + "\\").c_str();
+        g_GameSingletons[GameSingletons::AudioMgr].Reset<AudioMgr>(new RecordingAudio);
+        g_GameSingletons[GameSingletons::BitmapCache].Destroy();
+        UIScreen::s_frameArtPreloaded = false;
+        g_AppContext.appState = kAppStateLobby;
+        g_TournamentMode = 0;
+    }
+    void TearDown() override {
+        g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
+        g_GameSingletons[GameSingletons::BitmapCache].Destroy();
+        g_GameSingletons[GameSingletons::AudioMgr].Destroy();
+        g_FrontEndHooks = {};
+        g_AppContext.appState = kAppStateLobby;
+        g_TournamentMode = 0;
+    }
+
+    // A 24-bit picture of one colour (0x00RRGGBB).
+    void WriteArt(const std::string& name, int w, int h, uint32_t colour) {
+        std::vector<uint32_t> picture(size_t(w) * h, colour);
+        writers::BmpSpec spec;
+        spec.width = w;
+        spec.height = h;
+        spec.bitCount = 24;
+        spec.pixels = writers::StoreRows(picture, w, h, 24, false);
+        auto bytes = writers::WriteBmp(spec);
+        writers::WriteFileBytes(art / (name + ".bmp"), bytes.data(), bytes.size());
+    }
+    // Makes the screen current, as the state switch does.
+    template <class S>
+    S* MakeCurrent(S* screen) {
+        g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(screen);
+        return screen;
+    }
+    static uint32_t Pixel(int x, int y) { return FrontEndFrameBuffer[y * kFrontEndWidth + x]; }
+
+    static inline bool s_shift = false;
+    testsupport::ReporterCapture reporters;
+    writers::TempDir tmp;
+    std::filesystem::path art;
+};
+
+// A plain button of group g at (x, 0), 10 x 10.
+inline ButtonWidget* Button(Screen* s, int group, int x) {
+    return new ButtonWidget(group, x, 0, 10, 10, 0, 0, 2, 0, 1, 2, s, -1);
+}
+inline FlipbookWidget* Flipbook(Screen* s, int x, int pressSound = -1) {
+    return new FlipbookWidget(x, 0, 10, 10, 0, 0, 2, 0, 1, 2, s, -1, -1, pressSound);
+}
+
+}  // namespace fetest
