@@ -246,4 +246,66 @@ TEST_F(InterpreterTest, SetFunctionsStoreAndArmThroughPointerSlots) {
     PlanSetTable[0](&owner, outside.node.get(), nullptr, &kept);  // no slot 9: nothing
 }
 
+TEST_F(InterpreterTest, CollisionFiringSwitchesBehaviourEveryTimeAndRestartsTheCountdown) {
+    writers::PlanWords w;
+    for (const char* name : {"a", "b", "c", "d"}) Behavior(w, name, 0);
+    w.Statement(kGlobal, 1).Statement(kColl, 3).Value(1).Value(2);
+    w.Statement(kEnable, 1).Statement(kChangeTo, 1).Value(3);
+    w.End();
+    ASSERT_EQ(Adopt(w), "");
+    ASSERT_EQ(Instantiate(), "");
+    CollInteractor* c = plan.planCollInteractors;
+    ASSERT_NE(c, nullptr);
+    for (int firing = 0; firing < 2; ++firing) {
+        plan.SwitchBehavior(0);
+        c->SetArmed(1);
+        plan.countdown = 0;
+        c->Trigger(0, -1, 0);
+        EXPECT_EQ(c->GetArmed(), 0);
+        EXPECT_EQ(plan.currentBehaviorIndex, 3);
+        EXPECT_EQ(plan.countdown, 12);
+    }
+    // A remote owner's local collision does nothing but disarm.
+    plan.SwitchBehavior(0);
+    c->SetArmed(1);
+    owner.SetControlState(3);
+    c->Trigger(0, -1, 0);
+    EXPECT_EQ(c->GetArmed(), 0);
+    EXPECT_EQ(plan.currentBehaviorIndex, 0);
+    owner.SetControlState(1);
+}
+
+ObjectPlan* g_clearing = nullptr;
+void ClearPlan(Interactor*, const PlanInstruction*, int16_t*, uint32_t) {
+    g_clearing->Clear();
+}
+
+TEST_F(InterpreterTest, ARunStopsWhenANestedFiringGaveItsInteractorBack) {
+    writers::PlanWords w;
+    Behavior(w, "a", 0);
+    w.Statement(kGlobal, 1).Statement(kMsg, 2).Value(9);
+    w.Statement(kEnable, 3)
+        .Statement(kDoAction, 2)
+        .Value(kTestAction)
+        .Value(1)
+        .Statement(kDoAction, 1)
+        .Value(1)
+        .Statement(kDoAction, 2)
+        .Value(kTestAction)
+        .Value(2);
+    w.End();
+    ASSERT_EQ(Adopt(w), "");
+    ASSERT_EQ(Instantiate(), "");
+    MsgInteractor* m = plan.planMsgInteractors;
+    ASSERT_NE(m, nullptr);
+    PlanActionFn saved = PlanActionTable[1];
+    PlanActionTable[1] = &ClearPlan;
+    g_clearing = &plan;
+    uint16_t path = 0xFFFF;
+    m->Deliver(0, path, 2);
+    PlanActionTable[1] = saved;
+    EXPECT_EQ(g_ran, std::vector<int>{1});
+    EXPECT_EQ(plan.planMsgInteractors, nullptr);
+}
+
 }  // namespace
