@@ -6,7 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "behaviours/AgendaPools.h"
-#include "plans/base/PlanFunctions.h"
+#include "plans/PlanTables.h"
 #include "scene/EngineObject.h"
 
 PlanValueFn PlanValueTable[kPronounCount] = {};
@@ -69,10 +69,9 @@ void SetupList(T* interactor, EngineObject* owner, const PlanInstruction& declar
                 if (in->id != kSetInteractorParam) break;
                 const int32_t id = plan::OperandValue(*in, 0);
                 if (id < 0 || id >= kSetFunctionCount) throw error;
-                if (!g_PlanFunctionHooks.runSetFunction) throw "Plan set functions are not built yet.";
                 PlanRuntime* running = owner ? owner->GetPlanRuntime() : nullptr;
                 GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
-                g_PlanFunctionHooks.runSetFunction(id, owner, in, behavior, interactor);
+                if (PlanSetFn set = FindSetFunction(id)) set(owner, in, behavior, interactor);
                 break;
             }
             case kEnable:

@@ -1,8 +1,10 @@
 #include "plans/PlanPools.h"
 
 #include "app/core/GameSingletons.h"
+#include "plans/Interpreter.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanLoader.h"
+#include "plans/PlanTables.h"
 #include "plans/base/PlanFunctions.h"
 #include "scene/GamePools.h"
 
@@ -46,15 +48,15 @@ bool InstantiateHook(PlanRuntime* runtime) {
 
 }  // namespace
 
-// The numbered plan functions and value tables are filled by the plan
-// interpreter, which is not built yet: their slots stay empty and every
-// caller checks for that.
 void RegisterPlanFunctions() {
     g_GameSingletons[GameSingletons::CollInteractorPool].Reset<CollInteractorPool>(new CollInteractorPool);
     g_GameSingletons[GameSingletons::MsgInteractorPool].Reset<MsgInteractorPool>(new MsgInteractorPool);
+    FillPlanFunctionTables();
 }
 
-void RegisterPlanValueFunctions() {}
+void RegisterPlanValueFunctions() {
+    FillPlanValueTables();
+}
 
 void PreallocateInteractorPools() {
     if (CollInteractorPool* pool = FindCollInteractorPool()) pool->Preallocate();
@@ -79,4 +81,5 @@ void InstallPlanPoolHooks() {
     g_PlanRuntimeHooks.createRuntime = &CreateRuntimeHook;
     g_PlanRuntimeHooks.decode = &DecodeHook;
     g_PlanRuntimeHooks.instantiate = &InstantiateHook;
+    InstallInterpreterHooks();
 }

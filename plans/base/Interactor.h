@@ -17,6 +17,16 @@ struct InteractorValueHooks {
 };
 inline InteractorValueHooks g_InteractorValueHooks;
 
+class CollInteractor;
+class MsgInteractor;
+// Firing runs the body through the plan interpreter, which the plan layer
+// installs; the path code is shared by every nested run of one firing.
+struct InteractorFiringHooks {
+    void (*fireColl)(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode) = nullptr;
+    void (*fireMsg)(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) = nullptr;
+};
+inline InteractorFiringHooks g_InteractorFiringHooks;
+
 constexpr uint32_t kNoBehaviorChange = 0xABCDABCB;
 constexpr uint32_t kPreviousBehavior = 0xABCDABCA;
 
@@ -55,12 +65,15 @@ public:
     int16_t handlerSlot = -1;
     // The collision interactor's number within its plan.
     int16_t index = -1;
+    // Counts the returns to the pool, so that a run learns when a nested
+    // firing gave its interactor back.
+    uint32_t releases = 0;
 
 protected:
     // Firing runs the body through the plan interpreter, which is not built.
     static void SayBodiesDoNotRun() {
         static bool told = false;
-        if (!told) SDL_Log("Interactor bodies do not run yet: the plan interpreter is not built.");
+        if (!told) SDL_Log("Interactor bodies do not run: the plan interpreter is not installed.");
         told = true;
     }
     // A stored id: a run-time pronoun follows the match, anything else is
@@ -82,11 +95,10 @@ public:
     // mode 0 from the collision test (value 0, argument -1), mode 1 from a
     // device command. Firing disarms it.
     virtual void Trigger(int value, int argument, int mode) {
-        (void)value;
-        (void)argument;
-        (void)mode;
         armed = 0;
-        SayBodiesDoNotRun();
+        if (!g_InteractorFiringHooks.fireColl) return SayBodiesDoNotRun();
+        int16_t pathCode = static_cast<int16_t>(argument);
+        g_InteractorFiringHooks.fireColl(this, static_cast<uint32_t>(value), &pathCode, mode);
     }
 
     // Collision objects A and B as declared: an id or a run-time pronoun.
@@ -113,9 +125,10 @@ public:
 
 protected:
     virtual void Trigger(int value, uint16_t& aux) {
-        (void)value;
-        (void)aux;
-        SayBodiesDoNotRun();
+        if (!g_InteractorFiringHooks.fireMsg) return SayBodiesDoNotRun();
+        int16_t pathCode = static_cast<int16_t>(aux);
+        g_InteractorFiringHooks.fireMsg(this, static_cast<uint32_t>(value), &pathCode);
+        aux = static_cast<uint16_t>(pathCode);
     }
 };
 
@@ -136,6 +149,7 @@ inline MsgInteractorPool* FindMsgInteractorPool() {
 }
 
 inline void CollInteractor::Release() {
+    ++releases;
     armed = 0;
     body = nullptr;
     next = nullptr;
@@ -143,6 +157,7 @@ inline void CollInteractor::Release() {
 }
 
 inline void MsgInteractor::Release() {
+    ++releases;
     armed = 0;
     body = nullptr;
     next = nullptr;

@@ -63,6 +63,7 @@ protected:
         CreateBehaviorPools();
         CreateAgendaPools();
         RegisterPlanFunctions();
+        RegisterPlanValueFunctions();
         PreallocateBehaviorPools();
         PreallocateAgendaPools();
         PreallocateInteractorPools();

@@ -337,8 +337,8 @@ TEST_F(PlanTest, InteractorSetupReadsTargetAndTheLastEnable) {
     EXPECT_EQ(c->target, 1u);
     ASSERT_NE(c->body, nullptr);
     EXPECT_EQ(plan::OperandInstruction(*c->body, 0)->operands[0].value, 2);
-    // No value table yet: a run-time pronoun names no bubble.
-    EXPECT_EQ(c->GetBubbleA(), -1);
+    // Pronoun 3 is decoded for the owner: its second opponent.
+    EXPECT_EQ(c->GetBubbleA(), 3);
     EXPECT_EQ(c->GetBubbleB(), 2);
 }
 

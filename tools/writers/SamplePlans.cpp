@@ -1,33 +1,38 @@
 #include "tools/writers/SamplePlans.h"
 
+#include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "SamplePlanSources.h"
+#include "plantools/Compile.h"
+#include "plantools/Symbols1996.h"
+#include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/PlanWords.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
 
-namespace {
-
-constexpr uint32_t kDeclareBehavior = 0x70000;
-constexpr uint32_t kSetInPlace = 6;
-
-void WritePlan(const std::filesystem::path& plansDir, const std::string& name,
-               const std::vector<std::string>& behaviours) {
-    PlanWords w;
-    for (const std::string& b : behaviours) w.Statement(kDeclareBehavior, 2).Value(kSetInPlace).String(b);
-    w.End();
-    const std::vector<uint8_t> image = PbnImage(static_cast<uint32_t>(w.words.size()), w.words);
-    WriteFileBytes(plansDir / (name + ".pbn"), image.data(), image.size());
-}
-
-}  // namespace
-
+// Compiles the sources of tools/sample_plans with the sample installation's
+// own symbol files; a source that does not compile stops the installation.
 void WriteSamplePlans(const std::filesystem::path& plansDir) {
-    WritePlan(plansDir, "Human", {"Stand"});
-    WritePlan(plansDir, "Defense", {"Guard"});
-    WritePlan(plansDir, "Keys", {"Listen"});
+    ortex::cc::SymbolFiles files;
+    files.enum_ids = PlanEnumHeaderText();
+    files.anim_assm = AnimAssemblyListText();
+    files.snd_files = SoundListText();
+    files.info_text = InfoTextListText();
+    const ortex::cc::OriginalSymbols symbols = ortex::cc::parse_symbols_1996(files, false);
+    for (const SamplePlanSource& source : kSamplePlanSources) {
+        ortex::cc::CompileOptions options;
+        options.source_name = std::string(source.name) + ".txt";
+        const ortex::cc::CompileResult result = ortex::cc::compile(source.text, symbols, options);
+        if (!result.ok) {
+            const auto* error = result.first_error();
+            throw std::runtime_error(std::string("sample plan ") + source.name + ": " +
+                                     (error ? error->message : "does not compile"));
+        }
+        const std::vector<uint8_t> image = PbnImage(static_cast<uint32_t>(result.words.size()), result.words);
+        WriteFileBytes(plansDir / (std::string(source.name) + ".pbn"), image.data(), image.size());
+    }
 }
 
 }  // namespace writers

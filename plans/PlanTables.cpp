@@ -1,0 +1,233 @@
+#include "plans/PlanTables.h"
+
+#include <SDL3/SDL_log.h>
+
+#include "scene/EngineObject.h"
+#include "scene/Sceneman.h"
+
+PlanSetFn PlanSetTable[kPlanSetCount] = {};
+PlanDecisionFn PlanDecisionTable[kPlanDecisionCount] = {};
+PlanActionFn PlanActionTable[kPlanActionCount] = {};
+
+namespace {
+
+constexpr uint32_t kPointerSlotTag = 0xDCBA;
+constexpr uint32_t kLocalRealTag = 0xEDCB;
+
+// Reports a slot once; the numbers are bounded by the tables.
+void SayNotBuilt(const char* kind, bool (&told)[kPlanActionCount], const PlanInstruction* instruction) {
+    const int32_t n = instruction ? plan::OperandValue(*instruction, 0) : -1;
+    if (n < 0 || n >= kPlanActionCount || told[n]) return;
+    told[n] = true;
+    SDL_Log("Plan %s %d is not built yet: it does nothing.", kind, static_cast<int>(n));
+}
+
+void ActionNotBuilt(Interactor*, const PlanInstruction* instruction, int16_t*, uint32_t) {
+    static bool told[kPlanActionCount] = {};
+    SayNotBuilt("action", told, instruction);
+}
+
+void DecisionNotBuilt(Interactor*, const PlanInstruction* instruction, int16_t*, uint32_t) {
+    static bool told[kPlanDecisionCount] = {};
+    SayNotBuilt("decision", told, instruction);
+}
+
+void ActionNothing(Interactor*, const PlanInstruction*, int16_t*, uint32_t) {}
+
+ObjectPlan* RunningPlan(EngineObject* owner) {
+    return owner ? dynamic_cast<ObjectPlan*>(owner->GetPlanRuntime()) : nullptr;
+}
+
+// Slot 0: keeps the interactor being set up in a pointer slot.
+void SetStore(EngineObject* owner, const PlanInstruction* instruction, GameBehaviorObject*,
+              Interactor* interactor) {
+    ObjectPlan* running = RunningPlan(owner);
+    if (!running || !instruction) return;
+    const int16_t n = static_cast<int16_t>(plan::OperandValue(*instruction, 1) & 0xFFFF);
+    if (n < 0 || static_cast<std::size_t>(n) >= running->pointerSlots.size()) return;
+    running->pointerSlots[static_cast<std::size_t>(n)] = interactor;
+}
+
+// Slot 1: arms the interactor being set up, or one kept in a pointer slot.
+void SetArm(EngineObject* owner, const PlanInstruction* instruction, GameBehaviorObject*,
+            Interactor* interactor) {
+    if (!instruction) return;
+    const std::size_t count = instruction->operands.size();
+    if (count == 2) {
+        if (interactor) interactor->SetArmed(plan::OperandValue(*instruction, 1));
+        return;
+    }
+    if (count != 3) return;
+    const auto slot = static_cast<uint32_t>(plan::OperandValue(*instruction, 1));
+    ObjectPlan* running = RunningPlan(owner);
+    if ((slot >> 16) != kPointerSlotTag || !running) return;
+    const int16_t n = static_cast<int16_t>(slot & 0xFFFF);
+    if (n < 0 || n >= running->pointerSlotCount ||
+        static_cast<std::size_t>(n) >= running->pointerSlots.size())
+        return;
+    if (Interactor* kept = running->pointerSlots[static_cast<std::size_t>(n)])
+        kept->SetArmed(plan::OperandValue(*instruction, 2));
+}
+
+// Owner-relative pronouns, from the owner's id d.
+int32_t Partner(int32_t k) {
+    return k < 4 ? (k + 2) & 3 : k & 3;
+}
+int32_t FirstOpponent(int32_t k) {
+    return (k & 1) ^ 1;
+}
+int32_t SecondOpponent(int32_t k) {
+    return FirstOpponent(k) | 2;
+}
+
+int32_t OwnerId(const PlanRuntime& runtime) {
+    return runtime.owner ? runtime.owner->GetId() : 0;
+}
+
+uint32_t Tagged(PlanRuntime&, uint32_t word) {
+    return word;
+}
+
+int32_t RelativeAt(int n, int32_t d) {
+    switch (n) {
+        case 0:
+            return d;
+        case 1:
+            return Partner(d);
+        case 2:
+            return FirstOpponent(d);
+        case 3:
+            return SecondOpponent(d);
+        case 4:
+            return 7 + (d & 1);
+        case 5:
+            return 21 + 4 * (d & 1);
+        case 6:
+            return 18 + 4 * (d & 1);
+        case 7:
+            return 8 - (d & 1);
+        case 8:
+            return 25 - 4 * (d & 1);
+        case 9:
+            return 22 - 4 * (d & 1);
+        case 10:
+            return 3 * d;
+        case 11:
+            return 3 * FirstOpponent(d);
+        case 12:
+            return 3 * SecondOpponent(d);
+        case 13:
+            return (d & 1) | 2;
+        case 14:
+            return (d & 1) | 8;
+        case 20:
+            return (d & 1) | 4;
+        case 23:
+            return d + 41;
+        case 32:
+            return 3 * d + 2;
+        case 33:
+            return 3 * FirstOpponent(d) + 2;
+        case 34:
+            return 3 * SecondOpponent(d) + 2;
+        case 35:
+            return (d & 1) | 4;
+        case 36:
+            return d & 1;
+        case 48:
+        case 49:
+            return d + 23;
+        case 50:
+            return d + 17;
+        case 51:
+            return 3 * Partner(d);
+        case 56:
+            return d + 15;
+        default:
+            return d + 22;  // 41 to 47, 52 to 55
+    }
+}
+
+// The pronoun's number is the low half of the word it replaces.
+uint32_t OwnerRelative(PlanRuntime& runtime, uint32_t word) {
+    return static_cast<uint32_t>(RelativeAt(static_cast<int>(word & 0xFFFF), OwnerId(runtime)));
+}
+
+int32_t Human() {
+    Sceneman* scene = TheSceneman();
+    return scene && scene->humanDromer ? scene->humanDromer->GetId() : 0;
+}
+
+void SayPronounNotBuilt(const PlanInstruction*) {
+    static bool told = false;
+    if (!told) SDL_Log("Plan pronouns of the rok and the camera are not built yet: they name nothing.");
+    told = true;
+}
+
+int32_t NotBuiltPronoun(EngineObject*, const PlanInstruction* instruction) {
+    SayPronounNotBuilt(instruction);
+    return -1;
+}
+
+}  // namespace
+
+void FillPlanFunctionTables() {
+    PlanSetTable[0] = &SetStore;
+    PlanSetTable[1] = &SetArm;
+    for (int n = 0; n < kPlanDecisionCount; ++n) PlanDecisionTable[n] = &DecisionNotBuilt;
+    PlanDecisionTable[139] = nullptr;
+    PlanDecisionTable[58] = &DecideBackgroundSound;
+    for (int n = 0; n < kPlanActionCount; ++n) PlanActionTable[n] = &ActionNotBuilt;
+    for (int n : {2, 14, 15, 44, 121}) PlanActionTable[n] = nullptr;
+    for (int n : {8, 69, 88, 120, 131, 132}) PlanActionTable[n] = &ActionNothing;
+    PlanActionTable[7] = &ActionPlaySound;
+    PlanActionTable[12] = &ActionPlayGroupSound;
+    PlanActionTable[13] = &ActionPlayGroupSoundIfOn;
+    PlanActionTable[51] = &ActionPlaySoundIfOn;
+    PlanActionTable[55] = &ActionPlaySoundNear;
+}
+
+void FillPlanValueTables() {
+    for (int n = 0; n < kPronounCount; ++n) {
+        PlanValueTable[n] = nullptr;
+        GlobalValueTable[n] = nullptr;
+    }
+    for (int n = 0; n < kPronounCount; ++n) PlanValueTable[n] = &OwnerRelative;
+    for (int n : {15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 37, 38, 39, 40})
+        PlanValueTable[n] = &Tagged;
+
+    GlobalValueTable[15] = [](EngineObject*, const PlanInstruction*) { return Human(); };
+    GlobalValueTable[17] = [](EngineObject*, const PlanInstruction*) { return Partner(Human()); };
+    GlobalValueTable[25] = [](EngineObject*, const PlanInstruction*) { return FirstOpponent(Human()); };
+    GlobalValueTable[26] = [](EngineObject*, const PlanInstruction*) { return SecondOpponent(Human()); };
+    GlobalValueTable[27] = [](EngineObject*, const PlanInstruction*) { return 3 * Human(); };
+    GlobalValueTable[28] = [](EngineObject*, const PlanInstruction*) { return 3 * FirstOpponent(Human()); };
+    GlobalValueTable[29] = [](EngineObject*, const PlanInstruction*) { return 3 * SecondOpponent(Human()); };
+    GlobalValueTable[31] = [](EngineObject*, const PlanInstruction*) { return 5 - (Human() & 1); };
+    GlobalValueTable[39] = [](EngineObject*, const PlanInstruction*) { return Human() + 41; };
+    // The dromer's focus, the rok's holder and carrier, and the main camera's
+    // targets come with the player, rok and camera objects.
+    for (int n : {16, 18, 19, 21, 22, 24, 30, 37, 38}) GlobalValueTable[n] = &NotBuiltPronoun;
+}
+
+PlanSetFn FindSetFunction(int32_t n) {
+    return n >= 0 && n < kPlanSetCount ? PlanSetTable[n] : nullptr;
+}
+
+PlanDecisionFn FindDecisionFunction(int32_t n) {
+    return n >= 0 && n < kPlanDecisionCount ? PlanDecisionTable[n] : nullptr;
+}
+
+PlanActionFn FindActionFunction(int32_t n) {
+    return n >= 0 && n < kPlanActionCount ? PlanActionTable[n] : nullptr;
+}
+
+float GetPlanOperandReal(Interactor* interactor, const PlanInstruction* instruction, int index) {
+    if (!instruction || index < 0) return kNoLocalReal;
+    const auto w = static_cast<uint32_t>(plan::OperandValue(*instruction, static_cast<std::size_t>(index)));
+    if ((w >> 16) != kLocalRealTag) return static_cast<float>(static_cast<int32_t>(w));
+    const int16_t n = static_cast<int16_t>(w & 0xFFFF);
+    ObjectPlan* running = interactor ? RunningPlan(interactor->GetOwner()) : nullptr;
+    if (!running || n < 0 || static_cast<std::size_t>(n) >= running->localReals.size()) return kNoLocalReal;
+    return running->localReals[static_cast<std::size_t>(n)];
+}
