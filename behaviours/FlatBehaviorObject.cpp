@@ -1,7 +1,11 @@
 #include "behaviours/FlatBehaviorObject.h"
 
-#include "behaviours/BehaviorPlacement.h"
+#include "scene/EngineObject.h"
+#include "scene/SurfaceMotion.h"
 
 void FlatBehaviorObject::Place() {
-    ReportPlacementNotBuilt("laying an object flat on its surface");
+    SurfaceMotion* m = owner ? owner->GetMotion() : nullptr;
+    if (!m) return;
+    Vec3 at = m->position;
+    m->SetFlat(at);
 }

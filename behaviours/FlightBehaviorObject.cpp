@@ -1,7 +1,8 @@
 #include "behaviours/FlightBehaviorObject.h"
 
-#include "behaviours/BehaviorPlacement.h"
+#include "scene/EngineObject.h"
+#include "scene/SurfaceMotion.h"
 
 void FlightBehaviorObject::Place() {
-    ReportPlacementNotBuilt("launching an object into flight");
+    if (SurfaceMotion* m = owner ? owner->GetMotion() : nullptr) m->LaunchDiagonal();
 }

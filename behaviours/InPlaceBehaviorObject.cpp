@@ -1,7 +1,8 @@
 #include "behaviours/InPlaceBehaviorObject.h"
 
-#include "behaviours/BehaviorPlacement.h"
+#include "scene/EngineObject.h"
+#include "scene/SurfaceMotion.h"
 
 void InPlaceBehaviorObject::Place() {
-    ReportPlacementNotBuilt("stopping an object in place");
+    if (SurfaceMotion* m = owner ? owner->GetMotion() : nullptr) m->ResetVelocity();
 }

@@ -1,7 +1,8 @@
 #include "behaviours/SurfaceBehaviorObject.h"
 
-#include "behaviours/BehaviorPlacement.h"
+#include "scene/EngineObject.h"
+#include "scene/SurfaceMotion.h"
 
 void SurfaceBehaviorObject::Place() {
-    ReportPlacementNotBuilt("standing an object on its surface");
+    if (SurfaceMotion* m = owner ? owner->GetMotion() : nullptr) m->InitOnSurface();
 }

@@ -8,11 +8,13 @@
 
 #include "behaviours/BehObj_CandyTracking.h"
 #include "behaviours/BehObj_Glide.h"
+#include "behaviours/BehObj_SetInPlace.h"
 #include "behaviours/BehObj_Tracking.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
 #include "plans/base/PlanFunctions.h"
 #include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/behaviours/BehaviorFixture.h"
 #include "tests/support/InstructionTree.h"
 
@@ -432,6 +434,24 @@ TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
         ASSERT_NE(thrown, nullptr);
         EXPECT_NE(std::string(thrown).find("not built yet"), std::string::npos) << thrown;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BehaviorBase, PlacingAnInPlaceBehaviourStopsItsOwner) {
+    SurfaceMotion* m = owner.GetMotion();
+    ASSERT_NE(m, nullptr);
+    m->velocity = Vec3{1.0f, 2.0f, 3.0f};
+    m->heading = Vec3{1.0f, 0.0f, 0.0f};
+    GameBehaviorObject* b = Behavior(BehObj_SetInPlace::kType);
+    b->Place();
+    EXPECT_EQ(m->velocity.x, 0.0f);
+    EXPECT_EQ(m->velocity.y, 0.0f);
+    EXPECT_EQ(m->velocity.z, 0.0f);
+    EXPECT_EQ(m->heading.y, 1.0f);
+    b->Release();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ shot() {  # name -> the window picture's mean colour as "r g b" (0-255)
 }
 press() {  # key
     xdotool key --window "$wid" "$1"
-    sleep 0.7
+    sleep 1.5
 }
 # Bluish: the blue channel clearly above red (the pause pictures' colour).
 bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 15) }'; }
