@@ -109,7 +109,7 @@ WbmModel Ramp() {
     WbmModel m;
     m.name = "RAMP";
     m.materialFile = "RAMP";
-    m.materials = {{88, 0.3f, 0.7f, 0.0f}};
+    m.materials = {{96, 0.3f, 0.7f, 0.0f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
     WbmComponent wedge;
     wedge.vertices = {{-3, -4, 0}, {3, -4, 0}, {3, 4, 0}, {-3, 4, 0}, {-3, 4, 2}, {3, 4, 2}};
@@ -154,9 +154,9 @@ WbmModel Drome() {
 
 void WriteSampleModels(const fs::path& dataDir) {
     const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Drome()};
-    const std::string night = MaterialFileText({{"floor", 41, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
-                                                {"ends", 49, 0.2f, 0.5f, 0.0f, "", "ends"},
-                                                {"sides", 57, 0.2f, 0.5f, 0.0f, "", ""}});
+    const std::string night = MaterialFileText({{"floor", 48, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
+                                                {"ends", 64, 0.2f, 0.5f, 0.0f, "", "ends"},
+                                                {"sides", 80, 0.2f, 0.5f, 0.0f, "", ""}});
     const std::string awayKit = MaterialFileText({{"body", 128, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"trim", 136, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"skin", 64, 0.3f, 0.7f, 0.0f, "", ""},
