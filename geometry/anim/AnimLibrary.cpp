@@ -13,7 +13,7 @@
 #include "app/core/PathString.h"
 #include "plantools/SymbolTable.h"
 
-std::unique_ptr<PlanParser> (*g_MakePlanParser)() = nullptr;
+std::unique_ptr<AnimSymbolSource> (*g_MakeAnimSymbolSource)() = nullptr;
 
 namespace {
 
@@ -215,7 +215,7 @@ void AnimLibrary::LoadAssemblies(const char* relativeName) {
 }
 
 void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& library, bool resolve) {
-    std::unique_ptr<PlanParser> parser = g_MakePlanParser ? g_MakePlanParser() : nullptr;
+    std::unique_ptr<AnimSymbolSource> parser = g_MakeAnimSymbolSource ? g_MakeAnimSymbolSource() : nullptr;
     if (!parser) parser = std::make_unique<PlanSymbolsDouble>();
     parser->LoadPlanSymbols();
     table.parser = parser.get();

@@ -17,15 +17,15 @@ constexpr int32_t kNoTriggerMessage = 142;
 
 // The plan symbols that trigger keywords name. The plan subsystem supplies the
 // parser; until it does, PlanSymbolsDouble stands in.
-class PlanParser {
+class AnimSymbolSource {
 public:
-    virtual ~PlanParser() = default;
+    virtual ~AnimSymbolSource() = default;
     virtual void LoadPlanSymbols() = 0;
     // The symbol's value; -1 for an unknown name.
     virtual int32_t LookupSymbol(const char* name) const = 0;
 };
 // Makes the parser an assembly file is read with; null gives the double.
-extern std::unique_ptr<PlanParser> (*g_MakePlanParser)();
+extern std::unique_ptr<AnimSymbolSource> (*g_MakeAnimSymbolSource)();
 
 struct AnimSync {
     std::string targetName;
@@ -92,7 +92,7 @@ public:
 
     std::unique_ptr<AnimAssembly> assemblies[kMaxAssemblies];
     int16_t count = 0;
-    PlanParser* parser = nullptr;
+    AnimSymbolSource* parser = nullptr;
     AssemblyTexts texts;
 
 private:
@@ -133,7 +133,7 @@ AnimLibrary* TheAnimLibrary();
 
 // A parser over the plan symbol files of the data folder, read with the plan
 // tools' symbol loader, until the plan subsystem brings its own.
-class PlanSymbolsDouble : public PlanParser {
+class PlanSymbolsDouble : public AnimSymbolSource {
 public:
     PlanSymbolsDouble();
     ~PlanSymbolsDouble() override;

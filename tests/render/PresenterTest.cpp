@@ -19,7 +19,7 @@ namespace {
 class PresenterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (!SDL_Init(SDL_INIT_VIDEO)) return;
         g_MainWindow = SDL_CreateWindow("presenter", 640, 480, 0);

@@ -23,7 +23,7 @@ namespace animtest {
 using testsupport::ReporterCapture;
 
 // Symbols the assembly reader looks trigger keywords up in.
-class FakeSymbols : public PlanParser {
+class FakeSymbols : public AnimSymbolSource {
 public:
     void LoadPlanSymbols() override {}
     int32_t LookupSymbol(const char* name) const override {
@@ -61,8 +61,8 @@ protected:
         m_texts = g_GameTextMap;
         g_GameTextMap[32] = "AA_";
         g_GameTextMap[66] = "id_MSG_";
-        m_parser = g_MakePlanParser;
-        g_MakePlanParser = [] { return std::unique_ptr<PlanParser>(new FakeSymbols); };
+        m_parser = g_MakeAnimSymbolSource;
+        g_MakeAnimSymbolSource = [] { return std::unique_ptr<AnimSymbolSource>(new FakeSymbols); };
         m_hooks = g_AnimPlayerHooks;
         g_AnimPlayerHooks = {};
         g_AnimPlayerHooks.postMessage = [](int t, int m, int v, int s) { Log().push_back({t, m, v, s}); };
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override {
         g_AnimPlayerHooks = m_hooks;
-        g_MakePlanParser = m_parser;
+        g_MakeAnimSymbolSource = m_parser;
         g_GameTextMap = m_texts;
         g_AppContext.animFolder = m_folder;
         g_AppContext.dataFolder = m_data;
@@ -104,7 +104,7 @@ protected:
 private:
     PathString m_folder, m_data;
     std::unordered_map<int32_t, std::string> m_texts;
-    std::unique_ptr<PlanParser> (*m_parser)() = nullptr;
+    std::unique_ptr<AnimSymbolSource> (*m_parser)() = nullptr;
     AnimPlayerHooks m_hooks;
 };
 
