@@ -36,7 +36,8 @@ function(yrra_test_folder name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   # The whole program once more in one process, in a random order: state that
   # leaks from one test into another through globals shows here.
-  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  # A fixed seed keeps the order the same from run to run, so that a failure can be replayed.
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=1)
   set_tests_properties(${name}.shuffled PROPERTIES LABELS shuffled)
 endfunction()
 
