@@ -17,6 +17,18 @@ BehaviorAnimationHooks g_BehaviorAnimationHooks;
 
 namespace {
 
+// Appends an interactor the plan layer made to one of the behaviour's lists;
+// the creation may already have linked it behind the last one.
+template <class T>
+void AppendInteractor(T*& head, T*& last, T* made) {
+    if (!last) {
+        head = made;
+    } else if (last != made) {
+        last->next = made;
+    }
+    last = made;
+}
+
 const char* const kInvalidSetup = "Invalid Instruction object in Behavior setup.";
 
 constexpr int kActivateMessage = 76;
@@ -67,12 +79,7 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                     throw "Collision interactors are not built yet.";
                 CollInteractor* c = g_PlanFunctionHooks.createCollInteractor(owner, in, this, lastColl);
                 if (!c) break;
-                if (!lastColl) {
-                    collInteractors = c;
-                } else if (lastColl != c) {
-                    lastColl->next = c;
-                }
-                lastColl = c;
+                AppendInteractor(collInteractors, lastColl, c);
                 c->SetMode(subtype);
                 break;
             }
@@ -80,12 +87,7 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 if (!g_PlanFunctionHooks.createMsgInteractor) throw "Message interactors are not built yet.";
                 MsgInteractor* m = g_PlanFunctionHooks.createMsgInteractor(owner, in, this, lastMsg);
                 if (!m) break;
-                if (!lastMsg) {
-                    msgInteractors = m;
-                } else if (lastMsg != m) {
-                    lastMsg->next = m;
-                }
-                lastMsg = m;
+                AppendInteractor(msgInteractors, lastMsg, m);
                 m->SetMode(subtype);
                 break;
             }

@@ -34,20 +34,21 @@ std::vector<uint32_t> Colours() {
 }
 
 void BM_DecodeRle8(benchmark::State& state) {
-    writers::BmpSpec spec{kWidth, kHeight, 8, 1, Colours(), writers::EncodeRle8(Picture(), kWidth, kHeight)};
-    const auto file = writers::WriteBmp(spec);
+    writers::BmpLayout layout{kWidth, kHeight,   8,
+                              1,      Colours(), writers::EncodeRle8(Picture(), kWidth, kHeight)};
+    const auto file = writers::WriteBmp(layout);
     for (auto _ : state) benchmark::DoNotOptimize(ReadBitmapBytes(file));
 }
 BENCHMARK(BM_DecodeRle8)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeQzt1(benchmark::State& state) {
     const auto p = Picture();
-    writers::BmpSpec spec{
+    writers::BmpLayout layout{
         kWidth,    kHeight,
         8,         0,
         Colours(), writers::StoreRows(std::vector<uint32_t>(p.begin(), p.end()), kWidth, kHeight, 8, false)};
-    spec.fileHeader = false;
-    const auto file = writers::PackQzt1(writers::WriteBmp(spec));
+    layout.fileHeader = false;
+    const auto file = writers::PackQzt1(writers::WriteBmp(layout));
     for (auto _ : state) benchmark::DoNotOptimize(ReadBitmapBytes(file));
 }
 BENCHMARK(BM_DecodeQzt1)->Unit(benchmark::kMicrosecond);

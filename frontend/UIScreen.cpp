@@ -28,12 +28,12 @@ constexpr const char* kCardNames[UIScreen::kCardEntries] = {
     "Chiplcd", "Houplcd", "Jamplcd", "Vegplcd", "Lndplcd", "Losplcd", "Mosplcd",
     "Munplcd", "Nemplcd", "Newplcd", "Seaplcd", "Tokplcd", "Torplcd", "Warplcd"};
 
-struct PanelSpec {
+struct PanelArt {
     int x, y;
     const char* sizeOf;
     const char* frames[7];  // null: the background under the panel
 };
-constexpr PanelSpec kPanels[4] = {
+constexpr PanelArt kPanels[4] = {
     {0, 362, "1data3", {"1data3", "1data4", "1data5", "1gray6", "1data1", "1data2", "1data3"}},
     {104, 428, "2five3", {"2five3", "2five4", "2five5", "2gray6", "2five1", "2five2", "2five3"}},
     {540, 390, "3gray3", {nullptr, "3gray3", "3gray4", "3gray5", "3gray6", "3game1", "3game2"}},
@@ -95,17 +95,18 @@ void UIScreen::ScanTeamCards() {
 void UIScreen::BuildFrame() {
     LoadBackground("Hviewl");
     for (int p = 0; p < 4; ++p) {
-        const PanelSpec& spec = kPanels[p];
+        const PanelArt& layout = kPanels[p];
         int cached = 0;
         int32_t size[2] = {0, 0};
         // Only the size is wanted; an uncached copy goes back at once.
-        DIBitmap* probe = GetCachedBitmap(spec.sizeOf, &cached);
+        DIBitmap* probe = GetCachedBitmap(layout.sizeOf, &cached);
         GetBitmapSize(probe, size);
         if (probe && !cached) FreeBitmap(probe);
-        auto* panel = new LoopFlipbookWidget(spec.x, spec.y, size[0], size[1], 0, 1, 6, 0, 6, 6, this, 0, -1);
-        for (const char* name : spec.frames) {
+        auto* panel =
+            new LoopFlipbookWidget(layout.x, layout.y, size[0], size[1], 0, 1, 6, 0, 6, 6, this, 0, -1);
+        for (const char* name : layout.frames) {
             if (!name) {
-                panel->AddFrameAt(background, 1, size[0], size[1], 0, 0, spec.x, spec.y);
+                panel->AddFrameAt(background, 1, size[0], size[1], 0, 0, layout.x, layout.y);
                 continue;
             }
             int shared = 0;

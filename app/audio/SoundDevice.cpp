@@ -104,9 +104,9 @@ bool SoundDevice::Open(Output output) {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "2048");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO)) {
             ownsSubsystem = true;
-            const SDL_AudioSpec spec{SDL_AUDIO_F32LE, kMixerChannels, kMixerSampleRate};
-            mixer->stream =
-                SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, MixAudioCallback, mixer);
+            const SDL_AudioSpec format{SDL_AUDIO_F32LE, kMixerChannels, kMixerSampleRate};
+            mixer->stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &format,
+                                                      MixAudioCallback, mixer);
         }
         if (!mixer->stream) {
             if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

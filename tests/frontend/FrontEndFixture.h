@@ -104,12 +104,12 @@ protected:
     // A 24-bit picture of one colour (0x00RRGGBB).
     void WriteArt(const std::string& name, int w, int h, uint32_t colour) {
         std::vector<uint32_t> picture(size_t(w) * h, colour);
-        writers::BmpSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.bitCount = 24;
-        spec.pixels = writers::StoreRows(picture, w, h, 24, false);
-        auto bytes = writers::WriteBmp(spec);
+        writers::BmpLayout layout;
+        layout.width = w;
+        layout.height = h;
+        layout.bitCount = 24;
+        layout.pixels = writers::StoreRows(picture, w, h, 24, false);
+        auto bytes = writers::WriteBmp(layout);
         writers::WriteFileBytes(art / (name + ".bmp"), bytes.data(), bytes.size());
     }
     // Makes the screen current, as the state switch does.

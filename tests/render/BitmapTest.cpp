@@ -10,7 +10,7 @@
 
 namespace {
 
-using writers::BmpSpec;
+using writers::BmpLayout;
 
 constexpr int kW = 7;  // odd, so that every bit depth pads its rows
 constexpr int kH = 5;
@@ -41,16 +41,16 @@ std::unique_ptr<DIBitmap> Decode(const std::vector<uint8_t>& file) {
     return bitmap ? ConvertToDIBitmap(*bitmap) : nullptr;
 }
 
-BmpSpec Indexed(int bits, bool topDown) {
-    BmpSpec s{kW, topDown ? -kH : kH, uint16_t(bits), 0, Colours(size_t(1) << bits), {}};
+BmpLayout Indexed(int bits, bool topDown) {
+    BmpLayout s{kW, topDown ? -kH : kH, uint16_t(bits), 0, Colours(size_t(1) << bits), {}};
     auto idx = Indices(bits);
     s.pixels = writers::StoreRows(std::vector<uint32_t>(idx.begin(), idx.end()), kW, kH, bits, topDown);
     return s;
 }
 
-BmpSpec TrueColour(int bits, bool topDown) {
+BmpLayout TrueColour(int bits, bool topDown) {
     auto picture = Expected(Indices(8), Colours(256));
-    return BmpSpec{
+    return BmpLayout{
         kW, topDown ? -kH : kH, uint16_t(bits), 0, {}, writers::StoreRows(picture, kW, kH, bits, topDown)};
 }
 
@@ -99,13 +99,13 @@ const VariantCase kVariants[] = {
     {"32 bit", [] { return writers::WriteBmp(TrueColour(32, false)); }, 32},
     {"RLE8",
      [] {
-         BmpSpec s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
+         BmpLayout s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
          return writers::WriteBmp(s);
      },
      8},
     {"RLE4",
      [] {
-         BmpSpec s{kW, kH, 4, 2, Colours(16), writers::EncodeRle4(Indices(4), kW, kH)};
+         BmpLayout s{kW, kH, 4, 2, Colours(16), writers::EncodeRle4(Indices(4), kW, kH)};
          return writers::WriteBmp(s);
      },
      4},
@@ -118,7 +118,7 @@ const VariantCase kVariants[] = {
      8},
     {"packed RLE8",
      [] {
-         BmpSpec s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
+         BmpLayout s{kW, kH, 8, 1, Colours(256), writers::EncodeRle8(Indices(8), kW, kH)};
          s.fileHeader = false;
          return writers::PackQzt1(writers::WriteBmp(s));
      },
@@ -151,7 +151,7 @@ TEST(RunLengthTest, EndOfLineDeltaAndLiteralRuns) {
                                       0, 3, 1, 2, 3, 0,        // row 2: three literal pixels, padded
                                       9, 4,                    // a run past the row's end: dropped
                                       0, 1};
-    BmpSpec s{6, 3, 8, 1, Colours(8), rle};
+    BmpLayout s{6, 3, 8, 1, Colours(8), rle};
     auto bitmap = ReadBitmapBytes(writers::WriteBmp(s));
     ASSERT_NE(bitmap, nullptr);
     const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
@@ -168,7 +168,7 @@ TEST(RunLengthTest, EndOfLineDeltaAndLiteralRuns) {
 
 TEST(RunLengthTest, Rle4LiteralsAndRunsAlternateNibbles) {
     const std::vector<uint8_t> rle = {3, 0x12, 0, 0, 0, 5, 0xAB, 0xCD, 0xE0, 0, 0, 1};
-    BmpSpec s{5, 2, 4, 2, Colours(16), rle};
+    BmpLayout s{5, 2, 4, 2, Colours(16), rle};
     auto bitmap = ReadBitmapBytes(writers::WriteBmp(s));
     ASSERT_NE(bitmap, nullptr);
     const uint8_t* p = GetBitmapPixels(*bitmap);
@@ -187,8 +187,8 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
     cut.resize(good.size() - 3);
     auto topDownNoSize = Indexed(8, true);
     topDownNoSize.writeSizeImage = false;
-    BmpSpec hugeRle{100000, 100000, 8, 1, Colours(2), {0, 1}};
-    BmpSpec negativeRle{4, -2, 8, 1, Colours(2), {0, 1}};
+    BmpLayout hugeRle{100000, 100000, 8, 1, Colours(2), {0, 1}};
+    BmpLayout negativeRle{4, -2, 8, 1, Colours(2), {0, 1}};
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"empty", {}},
         {"only BM", {'B', 'M'}},

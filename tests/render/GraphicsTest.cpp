@@ -150,10 +150,10 @@ TEST_F(GraphicsTest, TextureMapsComeFromTheEightBitFolder) {
     g_AppContext.texturesFolder = (dataDir.string() + "\\Textures").c_str();
     std::vector<uint32_t> colours(256);
     for (uint32_t i = 0; i < 256; ++i) colours[i] = i << 16 | (255 - i) << 8 | 7;
-    writers::BmpSpec floor{6, 3, 8, 0, colours, std::vector<uint8_t>(8 * 3, 42)};
+    writers::BmpLayout floor{6, 3, 8, 0, colours, std::vector<uint8_t>(8 * 3, 42)};
     auto file = writers::WriteBmp(floor);
     writers::WriteFileBytes(dataDir / "Texture8" / "floor.bmp", file.data(), file.size());
-    writers::BmpSpec wall{2, 2, 24, 0, {}, std::vector<uint8_t>(8 * 2, 1)};
+    writers::BmpLayout wall{2, 2, 24, 0, {}, std::vector<uint8_t>(8 * 2, 1)};
     file = writers::WriteBmp(wall);
     writers::WriteFileBytes(dataDir / "Texture8" / "wall.bmp", file.data(), file.size());
 

@@ -94,9 +94,9 @@ TEST(RleImage, BlitKeepsTransparentPixelsAndStopsAtTheTargetEdges) {
 class SpriteTest : public RenderTest {};
 
 TEST_F(SpriteTest, SpriteLoadsFromTheArtFolderOnce) {
-    writers::BmpSpec spec{3, 2, 8, 0, std::vector<uint32_t>(256, 0), {}};
-    spec.pixels = writers::StoreRows(std::vector<uint32_t>{1, 2, 255, 4, 5, 6}, 3, 2, 8, false);
-    const auto bytes = writers::WriteBmp(spec);
+    writers::BmpLayout layout{3, 2, 8, 0, std::vector<uint32_t>(256, 0), {}};
+    layout.pixels = writers::StoreRows(std::vector<uint32_t>{1, 2, 255, 4, 5, 6}, 3, 2, 8, false);
+    const auto bytes = writers::WriteBmp(layout);
     writers::WriteFileBytes(dataDir / "assets8" / "Badge.bmp", bytes.data(), bytes.size());
     RLESpriteSurface sprite;
     EXPECT_TRUE(sprite.SetImage("Badge"));

@@ -13,7 +13,7 @@ void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
+std::vector<uint8_t> WriteBmp(const BmpLayout& s) {
     std::vector<uint8_t> info;
     const uint32_t entrySize = s.coreHeader ? 3 : 4;
     if (s.coreHeader) {

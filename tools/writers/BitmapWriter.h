@@ -8,7 +8,7 @@
 
 namespace writers {
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 0;
     int32_t height = 0;  // negative: rows stored top-down
     uint16_t bitCount = 8;
@@ -21,7 +21,7 @@ struct BmpSpec {
     bool writeClrUsed = true;       // false leaves biClrUsed 0
     uint32_t gapBeforePixels = 0;   // bytes between the colour table and the pixels
 };
-std::vector<uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<uint8_t> WriteBmp(const BmpLayout& layout);
 
 // Stores a picture (one value a pixel, rows top-down: a colour index, or
 // 0x00RRGGBB from 24 bits up) as padded rows, bottom-up unless topDown.

@@ -123,12 +123,12 @@ struct Picture {
 };
 
 void Save(const fs::path& art, const std::string& name, const Picture& p) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.bitCount = 24;
-    spec.pixels = StoreRows(p.pixels, p.width, p.height, 24, false);
-    auto bytes = WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = p.width;
+    layout.height = p.height;
+    layout.bitCount = 24;
+    layout.pixels = StoreRows(p.pixels, p.width, p.height, 24, false);
+    auto bytes = WriteBmp(layout);
     WriteFileBytes(art / (name + ".bmp"), bytes.data(), bytes.size());
 }
 

@@ -132,7 +132,7 @@ void WriteSampleGraphics(const fs::path& root) {
     });
     Letters(first, "TORVANE", 60, 10, 255);
     Letters(first, "YRRA", 150, 6, 47);
-    BmpSpec splash1{kWidth, kHeight, 8, 1, colours, EncodeRle8(first, kWidth, kHeight)};
+    BmpLayout splash1{kWidth, kHeight, 8, 1, colours, EncodeRle8(first, kWidth, kHeight)};
     auto file = WriteBmp(splash1);
     WriteFileBytes(art / "SPLASHKV.bmp", file.data(), file.size());
 
@@ -141,7 +141,7 @@ void WriteSampleGraphics(const fs::path& root) {
         return static_cast<uint8_t>(((x + y) / 40) % 2 ? 96 + 2 + (x * 6 / kWidth) : 176 + (y * 8 / kHeight));
     });
     Letters(second, "PRESENTS", 200, 8, 255);
-    BmpSpec splash2{kWidth, kHeight, 8, 0, colours, StoreRows(Widen(second), kWidth, kHeight, 8, false)};
+    BmpLayout splash2{kWidth, kHeight, 8, 0, colours, StoreRows(Widen(second), kWidth, kHeight, 8, false)};
     splash2.fileHeader = false;
     file = PackQzt1(WriteBmp(splash2));
     WriteFileBytes(art / "SPLASHPN.bmp", file.data(), file.size());
@@ -155,7 +155,7 @@ void WriteSampleGraphics(const fs::path& root) {
         }
     DrawWord("YRRA", (kWidth - WordWidth("YRRA", 14)) / 2, 190, 14,
              [&](int x, int y) { logo[size_t(y) * kWidth + x] = 0xFFF0D0; });
-    BmpSpec splash3{kWidth, kHeight, 24, 0, {}, StoreRows(logo, kWidth, kHeight, 24, false)};
+    BmpLayout splash3{kWidth, kHeight, 24, 0, {}, StoreRows(logo, kWidth, kHeight, 24, false)};
     file = WriteBmp(splash3);
     WriteFileBytes(art / "TRLOGO.bmp", file.data(), file.size());
 
@@ -163,24 +163,24 @@ void WriteSampleGraphics(const fs::path& root) {
     auto lobby =
         Indexed([](int x, int y) -> uint8_t { return static_cast<uint8_t>(((x / 80) + (y / 60)) % 16); });
     Letters(lobby, "ENTRY", 40, 6, 15);
-    BmpSpec lobbySpec{kWidth,
-                      kHeight,
-                      4,
-                      0,
-                      std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
-                      StoreRows(Widen(lobby), kWidth, kHeight, 4, false)};
+    BmpLayout lobbySpec{kWidth,
+                        kHeight,
+                        4,
+                        0,
+                        std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
+                        StoreRows(Widen(lobby), kWidth, kHeight, 4, false)};
     lobbySpec.fileHeader = false;
     file = WriteBmp(lobbySpec);
     WriteFileBytes(art / "Lobby.bmp", file.data(), file.size());
 
     auto play = Indexed(
         [](int x, int y) -> uint8_t { return static_cast<uint8_t>(y < 240 ? 4 + x / 320 : 8 + y / 240); });
-    BmpSpec playSpec{kWidth,
-                     kHeight,
-                     4,
-                     2,
-                     std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
-                     EncodeRle4(play, kWidth, kHeight)};
+    BmpLayout playSpec{kWidth,
+                       kHeight,
+                       4,
+                       2,
+                       std::vector<uint32_t>(colours.begin(), colours.begin() + 16),
+                       EncodeRle4(play, kWidth, kHeight)};
     file = WriteBmp(playSpec);
     WriteFileBytes(art / "playbkg.bmp", file.data(), file.size());
 

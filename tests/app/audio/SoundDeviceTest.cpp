@@ -207,10 +207,10 @@ TEST(Limiter, GainFallsAtOnceAndClimbsBackSlowly) {
 }
 
 TEST_F(SoundDeviceTest, CallbackDeliversWholeFramesInBlocks) {
-    const SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, 44100};
+    const SDL_AudioSpec layout{SDL_AUDIO_F32LE, 2, 44100};
     for (const auto& [wanted, delivered] : {std::pair{3, 8}, std::pair{8, 8}, std::pair{12, 16},
                                             std::pair{8200, 8200}, std::pair{3 * 8192, 3 * 8192}}) {
-        SDL_AudioStream* stream = SDL_CreateAudioStream(&spec, &spec);
+        SDL_AudioStream* stream = SDL_CreateAudioStream(&layout, &layout);
         ASSERT_NE(stream, nullptr) << SDL_GetError();
         MixAudioCallback(g_SoundDevice.Mixer(), stream, wanted, wanted);
         EXPECT_EQ(SDL_GetAudioStreamAvailable(stream), delivered) << wanted;
