@@ -2,8 +2,12 @@
 
 #include <SDL3/SDL_log.h>
 
+#include "scene/ArenaObjects.h"
+#include "scene/CameraObject.h"
 #include "scene/EngineObject.h"
+#include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 
 PlanSetFn PlanSetTable[kPlanSetCount] = {};
 PlanDecisionFn PlanDecisionTable[kPlanDecisionCount] = {};
@@ -13,6 +17,8 @@ namespace {
 
 constexpr uint32_t kPointerSlotTag = 0xDCBA;
 constexpr uint32_t kLocalRealTag = 0xEDCB;
+constexpr int kRokId = 6;
+constexpr int kMainCameraId = 9;
 
 // Reports a slot once; the numbers are bounded by the tables.
 void SayNotBuilt(const char* kind, bool (&told)[kPlanActionCount], const PlanInstruction* instruction) {
@@ -158,15 +164,63 @@ int32_t Human() {
     return scene && scene->humanDromer ? scene->humanDromer->GetId() : 0;
 }
 
-void SayPronounNotBuilt(const PlanInstruction*) {
-    static bool told = false;
-    if (!told) SDL_Log("Plan pronouns of the rok and the camera are not built yet: they name nothing.");
-    told = true;
+// The rok's holder: the id at the head of its attachment record while a
+// dromer or a goalie holds it, else -1.
+int32_t RokHolder() {
+    Sceneman* scene = TheSceneman();
+    EngineObject* rok = scene ? scene->GetObject(kRokId) : nullptr;
+    const SurfaceMotion* motion = rok ? rok->GetMotion() : nullptr;
+    if (!motion || !motion->attachment) return -1;
+    const int16_t holder = motion->attachment->ownerWord;
+    return holder < 6 ? holder : -1;
 }
 
-int32_t NotBuiltPronoun(EngineObject*, const PlanInstruction* instruction) {
-    SayPronounNotBuilt(instruction);
+// The collision object whose attach point holds the rok, or -1.
+int32_t RokAttachObject() {
+    Sceneman* scene = TheSceneman();
+    EngineObject* rok = scene ? scene->GetObject(kRokId) : nullptr;
+    const SurfaceMotion* motion = rok ? rok->GetMotion() : nullptr;
+    if (!motion || !motion->attachment) return -1;
+    for (int16_t i = 0; i < kCollisionObjectCount; ++i) {
+        const BoundBubble* bubble = scene->PeekColObj(i);
+        if (bubble && bubble->attach.get() == motion->attachment) return i;
+    }
     return -1;
+}
+
+int32_t RokCarrier() {
+    Sceneman* scene = TheSceneman();
+    auto* rok = scene ? dynamic_cast<RokObject*>(scene->GetObject(kRokId)) : nullptr;
+    return rok ? rok->CarrierId() : -1;
+}
+
+int32_t HumanFocus() {
+    Sceneman* scene = TheSceneman();
+    auto* dromer = scene ? dynamic_cast<PlayerObject*>(scene->GetObject(Human())) : nullptr;
+    return dromer ? dromer->focusId : -1;
+}
+
+// The opponent who stands diagonally across from the rok's holder, when the
+// holder plays on the other side than the owner.
+int32_t AcrossFromOpposingHolder(EngineObject* owner, const PlanInstruction*) {
+    const int32_t h = RokHolder();
+    if (h < 0 || !owner || ((owner->GetId() ^ h) & 1) == 0) return -1;
+    return 3 * ((h + 2) % 4);
+}
+
+CameraObject* MainCamera() {
+    Sceneman* scene = TheSceneman();
+    return scene ? dynamic_cast<CameraObject*>(scene->GetObject(kMainCameraId)) : nullptr;
+}
+
+int32_t CameraLookAt() {
+    CameraObject* camera = MainCamera();
+    return camera && camera->lookAtId != -1 ? camera->lookAtId : 0;
+}
+
+int32_t CameraTracked() {
+    CameraObject* camera = MainCamera();
+    return camera ? camera->trackedId : -1;
 }
 
 }  // namespace
@@ -205,9 +259,20 @@ void FillPlanValueTables() {
     GlobalValueTable[29] = [](EngineObject*, const PlanInstruction*) { return 3 * SecondOpponent(Human()); };
     GlobalValueTable[31] = [](EngineObject*, const PlanInstruction*) { return 5 - (Human() & 1); };
     GlobalValueTable[39] = [](EngineObject*, const PlanInstruction*) { return Human() + 41; };
-    // The dromer's focus, the rok's holder and carrier, and the main camera's
-    // targets come with the player, rok and camera objects.
-    for (int n : {16, 18, 19, 21, 22, 24, 30, 37, 38}) GlobalValueTable[n] = &NotBuiltPronoun;
+    GlobalValueTable[16] = [](EngineObject*, const PlanInstruction*) { return HumanFocus(); };
+    GlobalValueTable[18] = [](EngineObject*, const PlanInstruction*) { return RokHolder(); };
+    GlobalValueTable[19] = [](EngineObject*, const PlanInstruction*) { return RokAttachObject(); };
+    GlobalValueTable[21] = [](EngineObject*, const PlanInstruction*) { return RokCarrier(); };
+    GlobalValueTable[22] = GlobalValueTable[21];
+    GlobalValueTable[24] = &AcrossFromOpposingHolder;
+    GlobalValueTable[30] = [](EngineObject*, const PlanInstruction*) { return CameraLookAt(); };
+    GlobalValueTable[37] = [](EngineObject*, const PlanInstruction*) {
+        const int32_t tracked = CameraTracked();
+        return tracked == -1 ? 0 : tracked;
+    };
+    GlobalValueTable[38] = [](EngineObject*, const PlanInstruction*) {
+        return Partner(static_cast<int16_t>(CameraTracked()));
+    };
 }
 
 PlanSetFn FindSetFunction(int32_t n) {

@@ -4,6 +4,14 @@
 class RokObject : public EngineObject {
 public:
     RokObject(int id, ObjectDef* def) : EngineObject(id, def) { flags |= kFlagNeverCulled; }
+
+    int16_t CarrierId() const { return static_cast<int16_t>(holderRecord[0]); }
+
+    // The carrier, the carrier before it, and the last two odd-id carriers.
+    int32_t holderRecord[4] = {0, 0, 1, 1};
+    int16_t multiplierLevel = 0;  // -4..4 in steps of 2
+    int32_t side = -1;
+    uint8_t carried = 0;
 };
 
 class GoalObject : public EngineObject {

@@ -14,6 +14,9 @@ public:
     // Draws the view from the draw stack with the renderer of the moment.
     virtual void DrawView() {}
 
+    int32_t trackedId = -1;  // the object followed; -1 none
+    int32_t lookAtId = -1;   // the object looked at; -1 none
+    int32_t previousTrackedId = -1;
     float trackDistance = 12.0f;  // how far the tracking items keep behind their target
     // The view projection the camera pass draws with; its third row gives depth.
     TransformObject viewProjection;

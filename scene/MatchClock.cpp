@@ -161,8 +161,8 @@ void Sceneman::StartMatch() {
     for (int i = 0; i < m_objects.ActiveCount(); ++i) {
         EngineObject* object = m_objects.Active(i);
         if (!object) continue;
-        if (g_MatchHooks.compilePlans) g_MatchHooks.compilePlans(*object);
-        if (g_MatchHooks.chooseControlPlan) g_MatchHooks.chooseControlPlan(*object);
+        object->CompilePlans();
+        object->ChooseControlPlan();
     }
 }
 
@@ -170,7 +170,7 @@ void Sceneman::RestartPlay() {
     ClearMessagesToProcess();
     for (int i = 0; i < m_objects.ActiveCount(); ++i) {
         EngineObject* object = m_objects.Active(i);
-        if (object && g_MatchHooks.chooseControlPlan) g_MatchHooks.chooseControlPlan(*object);
+        if (object) object->ChooseControlPlan();
     }
     if (m_period == 1) {
         ClearCareerSnapshot();

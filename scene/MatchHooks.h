@@ -14,8 +14,6 @@ struct MatchHooks {
     bool (*allPlayersKnockedOut)(const Sceneman& scene, int side) = nullptr;
     // Copies the playing dromers' ratings and statistics into their rows.
     void (*syncTeamLineups)(Sceneman& scene) = nullptr;
-    void (*compilePlans)(EngineObject& object) = nullptr;
-    void (*chooseControlPlan)(EngineObject& object) = nullptr;
     // The system screen saver; returns the setting it replaced.
     bool (*setScreenSaverEnabled)(bool enable) = nullptr;
     void (*setHighPriority)(bool high) = nullptr;

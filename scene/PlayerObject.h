@@ -27,6 +27,9 @@ public:
     // The per-tick update of the dromer's condition (stamina).
     virtual void UpdateCondition() {}
 
+    // The object this dromer plays toward (for a carrier, the goal it attacks), and a value kept with it.
+    int16_t focusId = -1;
+    int32_t markerValue = 0;
     PlayerRatings ratings;
     MatchStatBlock stats;
     // Set by plan functions and agenda items; the fifth, when not 0, keeps root motion off the surface.

@@ -205,10 +205,8 @@ bool LoadSaveGame(int slot) {
     scene->LoadTeams(home, away);
     scene->loadedArena = -1;
     scene->SelectArena(away);
-    if (g_SaveGameHooks.chooseControlPlan) {
-        for (int i = 0; i < scene->GetActiveCount(); ++i) {
-            if (EngineObject* object = scene->GetActive(i)) g_SaveGameHooks.chooseControlPlan(*object);
-        }
+    for (int i = 0; i < scene->GetActiveCount(); ++i) {
+        if (EngineObject* object = scene->GetActive(i)) object->ChooseControlPlan();
     }
 
     // Home first, away first, home second, away second.

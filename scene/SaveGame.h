@@ -54,14 +54,12 @@ bool LoadSaveGame(int slot);
 void PeekSaveGame(int slot, char* buffer, size_t size);
 
 // Stand-ins for the parts of a match that the saves reach and that are not
-// built yet: the playing dromers' live statistics, substitutions and the start
-// of an object's plan. Unset, the rows' stored statistics stand for the live
-// ones, a saved line-up that differs is reported as not restored, and no plan
-// is started.
+// built yet: the playing dromers' live statistics and substitutions. Unset,
+// the rows' stored statistics stand for the live ones, and a saved line-up
+// that differs is reported as not restored.
 struct SaveGameHooks {
     void (*readLiveStatistics)(const EngineObject& dromer, float* statistics) = nullptr;
     void (*writeLiveStatistics)(EngineObject& dromer, const float* statistics) = nullptr;
     bool (*substitutePlayer)(Sceneman& scene, int slot, int row) = nullptr;
-    void (*chooseControlPlan)(EngineObject& object) = nullptr;
 };
 extern SaveGameHooks g_SaveGameHooks;

@@ -135,16 +135,11 @@ void WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
         std::copy(statistics, statistics + kMatchStatCount, player->stats.values);
 }
 
-void ChooseControlPlan(EngineObject& object) {
-    if (g_SaveGameHooks.chooseControlPlan) g_SaveGameHooks.chooseControlPlan(object);
-}
-
 }  // namespace
 
 void InstallMatchHooks() {
     g_MatchHooks.playSound = &PlayMatchSound;
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
-    if (!g_MatchHooks.chooseControlPlan) g_MatchHooks.chooseControlPlan = &ChooseControlPlan;
     SetStatTimeSource(&MatchTimeForStats);
     g_SaveGameHooks.readLiveStatistics = &ReadLiveStatistics;
     g_SaveGameHooks.writeLiveStatistics = &WriteLiveStatistics;

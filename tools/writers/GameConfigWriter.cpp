@@ -32,6 +32,8 @@ std::string TeamFileText(const TeamFileFixture& team) {
                               " id_RAT_Damage = 100 EndRatings");
         }
         b.lines.push_back("SetMotionParams pos = 1 2 0 speed = 20 azim = -90");
+        b.lines.push_back("SetCollisionObject type = DromerModelBubble radius = 2 centroid = 0 0 1");
+        b.lines.push_back("SetCollisionObject type = DromerBodyBubble radius = 1 centroid = 0 0 1");
         b.lines.push_back("SetPlans Human Defense");
         blocks.push_back(b);
     }
