@@ -3,12 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/AppContext.h"
+#include "app/core/PathString.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorPools.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanPools.h"
 #include "scene/EngineObject.h"
 #include "tools/writers/PlanWords.h"
+#include "tools/writers/SampleAnimationLists.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -39,7 +43,14 @@ struct PlanScene {
     PlanScene() {
         CreateBehaviorPools();
         CreateAgendaPools();
-        RegisterPlanFunctions();
+        {
+            writers::TempDir lists;
+            writers::WriteSampleAnimationLists(lists.Path());
+            const PathString saved = g_AppContext.dataFolder;
+            g_AppContext.dataFolder = PathString((lists.Str() + "/").c_str());
+            RegisterPlanFunctions();
+            g_AppContext.dataFolder = saved;
+        }
         RegisterPlanValueFunctions();
         PreallocateBehaviorPools();
         PreallocateAgendaPools();

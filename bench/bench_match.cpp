@@ -10,6 +10,7 @@
 #include "scene/FixedStepClock.h"
 #include "scene/Sceneman.h"
 #include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
@@ -24,6 +25,7 @@ void BM_MatchTicks(benchmark::State& state) {
     std::filesystem::create_directories(data);
     writers::WriteSampleGameConfig(data);
     writers::WriteSampleModels(data);
+    writers::WriteSampleAnimationLists(data);
     const PathString savedData = g_AppContext.dataFolder, savedModels = g_AppContext.modelFolder;
     g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
     g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");

@@ -1,6 +1,8 @@
 #include "plans/PlanPools.h"
 
 #include "app/core/GameSingletons.h"
+#include "geometry/anim/AnimLibrary.h"
+#include "plans/AnimationLists.h"
 #include "plans/Interpreter.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanLoader.h"
@@ -52,6 +54,7 @@ void RegisterPlanFunctions() {
     g_GameSingletons[GameSingletons::CollInteractorPool].Reset<CollInteractorPool>(new CollInteractorPool);
     g_GameSingletons[GameSingletons::MsgInteractorPool].Reset<MsgInteractorPool>(new MsgInteractorPool);
     FillPlanFunctionTables();
+    ReadAnimationLists(TheAnimLibrary());
 }
 
 void RegisterPlanValueFunctions() {

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/PathString.h"
 #include "behaviours/BehaviorPools.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanLoader.h"
 #include "plans/PlanPools.h"
 #include "scene/PlayerObject.h"
+#include "tools/writers/SampleAnimationLists.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -23,7 +26,13 @@ bool SetUp() {
     g_AppContext.SetMessageSink([](const char*) {});
     CreateBehaviorPools();
     CreateAgendaPools();
-    RegisterPlanFunctions();
+    {
+        // Registration reads the animation lists of the data folder.
+        writers::TempDir lists;
+        writers::WriteSampleAnimationLists(lists.Path());
+        g_AppContext.dataFolder = PathString((lists.Str() + "/").c_str());
+        RegisterPlanFunctions();
+    }
     PreallocateBehaviorPools();
     PreallocateAgendaPools();
     PreallocateInteractorPools();

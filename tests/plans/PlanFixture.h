@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/PathString.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanPools.h"
 #include "plans/base/PlanFunctions.h"
 #include "tests/behaviours/BehaviorFixture.h"
 #include "tools/writers/PlanWords.h"
+#include "tools/writers/SampleAnimationLists.h"
+#include "tools/writers/TempDir.h"
 
 namespace plantest {
 
@@ -55,10 +58,23 @@ enum : uint32_t {
 };
 constexpr uint32_t kInPlace = 6;
 
+// A data folder holding only the sample animation lists, which the plan
+// functions' registration reads; written once for the process.
+inline const std::string& ListsFolder() {
+    static writers::TempDir dir;
+    static const std::string folder = [] {
+        writers::WriteSampleAnimationLists(dir.Path());
+        return dir.Str() + "/";
+    }();
+    return folder;
+}
+
 class PlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Shown().clear();
+        m_dataFolder = g_AppContext.dataFolder;
+        g_AppContext.dataFolder = PathString(ListsFolder().c_str());
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         CreateBehaviorPools();
         CreateAgendaPools();
@@ -80,6 +96,7 @@ protected:
         DestroyAgendaPools();
         DestroyInteractorPools();
         g_AppContext.SetMessageSink(m_sink);
+        g_AppContext.dataFolder = m_dataFolder;
     }
 
     // Decodes and adopts; the text thrown, or empty.
@@ -115,6 +132,7 @@ protected:
 
 private:
     AppContext::ShowMessageFn m_sink = nullptr;
+    PathString m_dataFolder;
 };
 
 }  // namespace plantest

@@ -2,6 +2,7 @@
 
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
@@ -29,6 +30,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleTextsAndSettings(root);
     WriteSampleSounds(root);
     WriteSampleAnimations(root / "Data");
+    WriteSampleAnimationLists(root / "Data");
     WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);

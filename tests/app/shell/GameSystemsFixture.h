@@ -7,6 +7,7 @@
 #include "app/core/PathString.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
+#include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
@@ -25,6 +26,7 @@ public:
         writers::WriteSampleGameConfig(data);
         writers::WriteSampleModels(data);
         writers::WriteSampleAnimations(data);
+        writers::WriteSampleAnimationLists(data);
         writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
         writers::WriteSamplePlans(data / "Plans");
         writers::WriteQuobeIni(data / "quobe.ini");

@@ -7,16 +7,21 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/GameText.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
+#include "geometry/anim/AnimLibrary.h"
+#include "plans/base/HitAnimations.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/GameConfigWriter.h"
+#include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleModels.h"
+#include "tools/writers/SampleTexts.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -84,6 +89,27 @@ TEST_F(GameSystemsMatchTest, DecliningTheQuitQuestionReturnsToThePreviousState) 
     EXPECT_EQ(g_AppContext.appState, 4);
     EXPECT_EQ(g_PreviousAppState, 4);
     EXPECT_EQ(g_RandomDrawCount, draws + 1) << "the question is picked with one random draw";
+}
+
+TEST_F(GameSystemsMatchTest, StartUpFillsTheHitAnimationsFromTheSampleLists) {
+    // The assembly reader takes its keywords from the executable's texts.
+    const auto savedTexts = g_GameTextMap;
+    for (const auto& [id, text] : writers::SampleGameTexts()) g_GameTextMap[static_cast<int32_t>(id)] = text;
+    ASSERT_TRUE(StartGameSystems());
+    g_GameTextMap = savedTexts;
+    const AnimLibrary* library = TheAnimLibrary();
+    ASSERT_NE(library, nullptr);
+    const writers::AnimationListRows rows = writers::SampleHitAnimationRows();
+    int absent = 0;
+    for (int r = 0; r < kHitSpeedClasses; ++r) {
+        for (int c = 0; c < kHitDirections; ++c) {
+            const std::string& name = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const int expected = library->FindAssemblyIndex(name.c_str());
+            EXPECT_EQ(g_HitAnimationIds[r][c], expected) << name;
+            absent += expected < 0;
+        }
+    }
+    EXPECT_EQ(absent, 2) << "only the sample's two names of no assembly";
 }
 
 TEST_F(GameSystemsMatchTest, StoppingClearsEverySlot) {
