@@ -6,19 +6,23 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
+#include "behaviours/BehaviorPools.h"
 #include "geometry/models/ModelDatabase.h"
+#include "plans/PlanPools.h"
+#include "scene/EngineObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/Sceneman.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleModels.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
 
 // Simulated match ticks on the sample installation's objects with the fixed
-// clock, as the batch runner steps them (no drawing). Periods do not end, so
-// every tick is a running one.
+// clock, as the batch runner steps them (no drawing), every object running its
+// sample plan. Periods do not end, so every tick is a running one.
 void BM_MatchTicks(benchmark::State& state) {
     writers::TempDir dir;
     const std::filesystem::path data = dir.Path() / "Data";
@@ -26,9 +30,14 @@ void BM_MatchTicks(benchmark::State& state) {
     writers::WriteSampleGameConfig(data);
     writers::WriteSampleModels(data);
     writers::WriteSampleAnimationLists(data);
+    writers::WriteSamplePlans(data / "Plans");
     const PathString savedData = g_AppContext.dataFolder, savedModels = g_AppContext.modelFolder;
     g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
     g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
+    const PathString savedPlans = g_AppContext.plansFolder;
+    g_AppContext.plansFolder = MakeDataPath(g_AppContext.dataFolder, "Plans");
+    InstallBehaviorPoolHooks();
+    InstallPlanPoolHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 1000;
@@ -48,12 +57,18 @@ void BM_MatchTicks(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["objects"] = scene->GetActiveCount();
+    int planned = 0;
+    for (int i = 0; i < scene->GetActiveCount(); ++i) {
+        if (EngineObject* object = scene->GetActive(i); object && object->GetPlanRuntime()) ++planned;
+    }
+    state.counters["planned"] = planned;
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
     g_NoPeriodEnd = false;
     g_FixedClockEnabled = false;
     g_AppContext.dataFolder = savedData;
     g_AppContext.modelFolder = savedModels;
+    g_AppContext.plansFolder = savedPlans;
 }
 BENCHMARK(BM_MatchTicks)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/core/GameClock.h"
 #include "app/shell/FrontEndStates.h"
@@ -31,9 +33,12 @@ protected:
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = true;
         g_NoPeriodEnd = true;
+        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
+        Shown().clear();
     }
     void TearDown() override {
         StopGameSystems();
+        g_AppContext.SetMessageSink(m_sink);
         unsetenv("YRRA_MESSAGE_BOXES");
         g_FixedClockEnabled = false;
         g_NoPeriodEnd = false;
@@ -83,7 +88,13 @@ protected:
         return result;
     }
 
+    static std::vector<std::string>& Shown() {
+        static std::vector<std::string> shown;
+        return shown;
+    }
+
     shelltest::GameSystemsFolder folder;
+    AppContext::ShowMessageFn m_sink{};
 };
 
 TEST_F(SamplePlansMatch, SkaterPlanFiresItsInteractorsTheSameWayTwice) {
@@ -94,6 +105,8 @@ TEST_F(SamplePlansMatch, SkaterPlanFiresItsInteractorsTheSameWayTwice) {
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.collisionFirings, second.collisionFirings);
     EXPECT_EQ(first.messageFirings, second.messageFirings);
+    // Every sample plan decodes and instantiates: none falls back with a message.
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 }  // namespace
