@@ -7,6 +7,14 @@ public:
 
     int16_t CarrierId() const { return static_cast<int16_t>(holderRecord[0]); }
 
+    // The rok as carried by skater id (0..3) or lying free (-1); other ids
+    // change nothing. Only the carried flag is kept: the carriers' rok models
+    // are not built yet.
+    void SetCarrierModel(int id);
+    // Shows the light part of the rok's side and multiplier level; its model
+    // parts are not built yet.
+    void UpdateLightParts();
+
     // The carrier, the carrier before it, and the last two odd-id carriers.
     int32_t holderRecord[4] = {0, 0, 1, 1};
     int16_t multiplierLevel = 0;  // -4..4 in steps of 2

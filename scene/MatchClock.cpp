@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/IniFile.h"
+#include "scene/ArenaObjects.h"
 #include "scene/CareerStats.h"
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
@@ -23,6 +24,10 @@ constexpr float kStepSampleWeight = 0.2f * kTimeScale;
 constexpr int kCountdownSound = 331;
 constexpr int kGodObject = 23;
 constexpr int kBetweenPeriodsState = 17;
+constexpr int kRokObject = 6;
+constexpr int kMineObject = 54;
+constexpr int kSwarfObject = 55;
+constexpr int kFirstRedRandomizer = 80;
 
 bool AllDromersNearlyOut(const Sceneman& scene) {
     return g_MatchHooks.allDromersNearlyOut && g_MatchHooks.allDromersNearlyOut(scene);
@@ -194,10 +199,22 @@ void Sceneman::ResetPlayField() {
     m_periodEndDone = false;
     controlSwitch = 0;
     m_countdownRunning = false;
-    for (int id : {6, 54, 55}) {
+    if (EngineObject* object = GetObject(kRokObject)) {
+        if (auto* rok = dynamic_cast<RokObject*>(object)) {
+            rok->multiplierLevel = 0;
+            rok->UpdateLightParts();
+            rok->SetCarrierModel(-1);
+        }
+        if (SurfaceMotion* motion = object->GetMotion()) motion->attachment = nullptr;
+    }
+    for (int id : {kMineObject, kSwarfObject}) {
         if (EngineObject* object = GetObject(id)) {
             if (SurfaceMotion* motion = object->GetMotion()) motion->attachment = nullptr;
+            if (PlanRuntime* plan = object->GetPlanRuntime()) plan->SwitchBehavior(0);
         }
+    }
+    if (EngineObject* randomizer = GetObject(kFirstRedRandomizer)) {
+        if (PlanRuntime* plan = randomizer->GetPlanRuntime()) plan->SwitchBehavior(0);
     }
     SetMultiplierDisplay(0);
     m_periodStart = m_matchTime;
@@ -205,6 +222,7 @@ void Sceneman::ResetPlayField() {
         auto* dromer = dynamic_cast<PlayerObject*>(GetObject(id));
         if (!dromer) continue;
         dromer->ratings.values[0] = 100.0f;
+        dromer->optionalValues[0].set = 0;
         if (dromer->ratings.values[16] > 0.0f) dromer->ratings.values[16] = 100.0f;
     }
     for (TeamRecord* team : {GetHomeTeam(), GetAwayTeam()}) {

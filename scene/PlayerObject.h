@@ -34,4 +34,10 @@ public:
     MatchStatBlock stats;
     // Set by plan functions and agenda items; the fifth, when not 0, keeps root motion off the surface.
     int16_t stateValues[5] = {-1, 0, 0, -1, 0};
+    // Values the plan functions set and test.
+    struct OptionalValue {
+        int32_t value = 0;
+        uint8_t set = 0;
+    };
+    OptionalValue optionalValues[4];
 };

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_filesystem.h>
 #include <SDL3/SDL_log.h>
+#include <SDL3/SDL_thread.h>
 
 #include <algorithm>
 #include <string>
@@ -119,6 +120,12 @@ void PlayMatchSound(int index) {
     if (AudioMgr* audio = TheAudioMgr()) audio->PlaySound(index);
 }
 
+// A running match asks for a high priority; without the rights for it the
+// thread simply keeps the one it has.
+void SetMatchThreadPriority(bool high) {
+    SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
+}
+
 int32_t MatchTimeForStats() {
     const Sceneman* scene = TheSceneman();
     return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
@@ -140,6 +147,7 @@ void WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
 void InstallMatchHooks() {
     g_MatchHooks.playSound = &PlayMatchSound;
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
+    g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
     SetStatTimeSource(&MatchTimeForStats);
     g_SaveGameHooks.readLiveStatistics = &ReadLiveStatistics;
     g_SaveGameHooks.writeLiveStatistics = &WriteLiveStatistics;

@@ -1,9 +1,12 @@
 #include <vector>
 
 #include "app/core/IniFile.h"
+#include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
+#include "scene/PlayerObject.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
 
 using namespace scenetest;
@@ -218,6 +221,104 @@ TEST_F(MatchClockTest, RestartInTheFirstPeriodResetsScoresAndTheClock) {
     EXPECT_FALSE(scene.IsCountdownRunning());
     EXPECT_EQ(scene.GetClockState(), 0);
     EXPECT_EQ(scene.GetPeriodStart(), 60000);
+}
+
+// A plan that records the behaviours it was switched to.
+class SwitchRecordingPlan : public PlanRuntime {
+public:
+    void SwitchBehavior(int n) override { switched.push_back(n); }
+    std::vector<int> switched;
+};
+
+// An object of the given kind, running a recording plan when asked to.
+template <class Base>
+class Planned : public Base {
+public:
+    Planned(int id, ObjectDef* def, bool withPlan) : Base(id, def) {
+        if (withPlan) this->currentPlan = &plan;
+    }
+    SwitchRecordingPlan plan;
+};
+
+TEST_F(MatchClockTest, ResetPlayFieldFreesTheRokAndTheWeaponsAndRewindsTheirPlans) {
+    Sceneman& scene = Running();
+    const BubbleAttach holder{};
+    struct Case {
+        int id;
+        bool hasPlan;
+        bool attachmentCleared;
+        std::vector<int> switched;
+    };
+    // The rok's plan runs on; the weapons and the randomizer start over.
+    const Case cases[] = {
+        {6, true, true, {}}, {54, true, true, {0}}, {55, false, true, {}}, {80, true, false, {0}}};
+    std::vector<const SwitchRecordingPlan*> plans;
+    RokObject* rok = nullptr;
+    for (const Case& c : cases) {
+        ObjectDef def = NullDef("object", c.id == 6 ? 2 : c.id == 80 ? 13 : 26);
+        std::unique_ptr<EngineObject> made;
+        if (c.id == 6) {
+            auto r = std::make_unique<Planned<RokObject>>(c.id, &def, c.hasPlan);
+            rok = r.get();
+            plans.push_back(&r->plan);
+            made = std::move(r);
+        } else if (c.id == 80) {
+            auto o = std::make_unique<Planned<EngineObject>>(c.id, &def, c.hasPlan);
+            plans.push_back(&o->plan);
+            made = std::move(o);
+        } else {
+            auto w = std::make_unique<Planned<WeaponObject>>(c.id, &def, c.hasPlan);
+            plans.push_back(&w->plan);
+            made = std::move(w);
+        }
+        made->GetMotion()->attachment = &holder;
+        scene.RegisterObject(c.id, std::move(made));
+        scene.ActivateObject(c.id);
+    }
+    rok->multiplierLevel = 4;
+    rok->carried = 1;
+
+    scene.ResetPlayField();
+
+    EXPECT_EQ(rok->multiplierLevel, 0);
+    EXPECT_EQ(rok->carried, 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(scene.GetObject(c.id)->GetMotion()->attachment, c.attachmentCleared ? nullptr : &holder);
+        EXPECT_EQ(plans[i]->switched, c.switched);
+    }
+}
+
+TEST_F(MatchClockTest, ResetPlayFieldUnsetsOnlyTheFirstOptionalValueOfEachDromer) {
+    Sceneman& scene = Running();
+    std::vector<PlayerObject*> dromers;
+    for (int id = 0; id < 4; ++id) {
+        ObjectDef def = NullDef("dromer", 1);
+        auto made = std::make_unique<PlayerObject>(id, &def);
+        for (auto& v : made->optionalValues) v = {id + 10, 1};
+        dromers.push_back(made.get());
+        scene.RegisterObject(id, std::move(made));
+        scene.ActivateObject(id);
+    }
+    scene.ResetPlayField();
+    for (PlayerObject* dromer : dromers) {
+        SCOPED_TRACE(dromer->GetId());
+        EXPECT_EQ(dromer->optionalValues[0].set, 0);
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(dromer->optionalValues[k].set, 1);
+        EXPECT_EQ(dromer->optionalValues[0].value, dromer->GetId() + 10) << "only the flag";
+    }
+}
+
+TEST_F(MatchClockTest, PauseLowersTheThreadPriorityAndResumeRaisesIt) {
+    static std::vector<bool> asked;
+    asked.clear();
+    g_MatchHooks.setHighPriority = [](bool high) { asked.push_back(high); };
+    Sceneman& scene = Running();
+    scene.TogglePause();
+    scene.TogglePause();
+    scene.SetMatchPaused(5);
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
 }
 
 TEST_F(MatchClockTest, SettingsAreClampedAndWritten) {

@@ -1,0 +1,97 @@
+// A match started from the state flow in the real window on the X driver, run
+// by the main loop's own steps on the real clock. Runs under a virtual X
+// server (under_xvfb.sh).
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/Events.h"
+#include "app/shell/FrontEndStates.h"
+#include "app/shell/GameSystems.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/MainWindow.h"
+#include "frontend/Screen.h"
+#include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/Sceneman.h"
+#include "tests/app/shell/GameSystemsFixture.h"
+
+namespace {
+
+class MatchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The test programs default to the offscreen driver; this one wants a window.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
+        g_FixedClockEnabled = false;
+    }
+    void TearDown() override {
+        StopGameSystems();
+        DestroyCurrentScreen();
+        DestroyMainWindow();
+        unsetenv("YRRA_MESSAGE_BOXES");
+        g_AppContext.appState = kAppStateLobby;
+        g_AppContext.hasFocus = false;
+        g_PreviousAppState = 0;
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
+    }
+
+    shelltest::GameSystemsFolder folder;
+};
+
+TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
+    ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    SDL_Window* window = GetMainWindow();
+    SDL_ShowWindow(window);
+    SDL_SyncWindow(window);
+    ASSERT_TRUE(StartGameSystems());
+    Sceneman* scene = TheSceneman();
+    ASSERT_NE(scene, nullptr);
+    g_SelectedHomeTeam = scene->loadedHomeTeam;
+    g_SelectedAwayTeam = scene->loadedAwayTeam;
+    g_SelectedArena = scene->loadedArena;
+
+    // Without a window manager the focus may never be handed over; the loop
+    // only runs a focused window.
+    for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
+        SDL_RaiseWindow(window);
+        PumpEvents();
+        SDL_Delay(50);
+    }
+    g_AppContext.hasFocus = true;
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+
+    g_PreviousAppState = 4;
+    g_AppContext.appState = kAppStateStartMatch;
+    ASSERT_TRUE(PumpEvents());
+    MainLoopStep();
+    ASSERT_EQ(g_AppContext.appState, kAppStateMatch);
+    EXPECT_EQ(g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen), nullptr);
+    scene->BroadcastSceneMessage(0, 0, 23);  // the face-off starts the clock
+
+    const int32_t ticks = g_TickCount;
+    const int32_t matchTime = scene->GetCurrentMatchTime();
+    int32_t elapsed = 0;
+    // At 30 frames a second: stops as soon as the period clock has moved.
+    for (int frame = 0; frame < 900 && elapsed <= 0; ++frame) {
+        ASSERT_TRUE(PumpEvents()) << "the window was closed";
+        MainLoopStep();
+        elapsed = scene->GetClockStopTime() - scene->GetPeriodStart();
+    }
+    EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
+    EXPECT_EQ(scene->GetMatchState(), 1);
+    EXPECT_EQ(scene->GetClockState(), 1);
+    EXPECT_GT(g_TickCount, ticks);
+    EXPECT_GT(scene->GetCurrentMatchTime(), matchTime);
+    EXPECT_GT(elapsed, 0);
+}
+
+}  // namespace
