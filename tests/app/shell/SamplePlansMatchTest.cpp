@@ -12,6 +12,8 @@
 #include "app/shell/GameSystems.h"
 #include "geometry/RandomStream.h"
 #include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 
@@ -22,8 +24,10 @@ constexpr int kStand = 0, kWait = 1;
 
 struct RunResult {
     uint32_t checksum = 0;
+    int ticks = 0;
     int collisionFirings = 0;
     int messageFirings = 0;
+    bool operator==(const RunResult&) const = default;
 };
 
 class SamplePlansMatch : public ::testing::Test {
@@ -32,7 +36,7 @@ protected:
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = true;
-        g_NoPeriodEnd = true;
+        g_TournamentMode = 0;
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
     }
@@ -42,6 +46,8 @@ protected:
         unsetenv("YRRA_MESSAGE_BOXES");
         g_FixedClockEnabled = false;
         g_NoPeriodEnd = false;
+        g_AppContext.appState = kAppStateLobby;
+        g_PreviousAppState = 0;
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     }
 
@@ -49,40 +55,72 @@ protected:
     // bubble to touch the north goal's zone; waiting, for a hit. The test
     // holds it in the goal zone and hits it every tenth tick; each behaviour
     // arms its interactors ten ticks after it starts.
-    RunResult RunMatch(int ticks) {
+    void Step(Sceneman& scene, int tick, RunResult& result) {
+        EngineObject* skater = scene.GetObject(0);
+        PlanRuntime* plan = skater ? skater->GetPlanRuntime() : nullptr;
+        if (!plan) {
+            ADD_FAILURE() << "dromer 0 runs no plan";
+            return;
+        }
+        const int16_t before = plan->currentBehaviorIndex;
+        skater->GetWorldTransform().SetTranslation(0.0f, 40.0f, 0.0f);
+        if (tick % 10 == 9) scene.PostSceneMessage(0, kHitMessage, tick, 24, 0);
+        m_clockMs += kStepMs;
+        g_FixedClockMs = WrapClockMs(m_clockMs);
+        RecordTick();
+        scene.MatchTick();
+        const int16_t after = skater->GetPlanRuntime()->currentBehaviorIndex;
+        if (before == kStand && after == kWait) ++result.collisionFirings;
+        if (before == kWait && after == kStand) ++result.messageFirings;
+        for (int i = 0; i < scene.GetActiveCount(); ++i) {
+            EngineObject* object = scene.GetActive(i);
+            const PlanRuntime* running = object ? object->GetPlanRuntime() : nullptr;
+            if (!running) continue;
+            result.checksum = result.checksum * 31u +
+                              static_cast<uint32_t>(running->currentBehaviorIndex) * 7u +
+                              static_cast<uint32_t>(running->countdown);
+        }
+        ++result.ticks;
+    }
+
+    Sceneman* Start() {
         SetRandomSeed(7);
+        m_clockMs = 1000.0;
         g_FixedClockMs = 1000;
         EXPECT_TRUE(StartGameSystems());
-        Sceneman* scene = TheSceneman();
+        return TheSceneman();
+    }
+
+    RunResult RunTicks(int ticks) {
         RunResult result;
+        Sceneman* scene = Start();
         if (!scene) return result;
         scene->RestartPlay();
         scene->BroadcastSceneMessage(0, 0, 23);
-        EngineObject* skater = scene->GetObject(0);
-        if (!skater || !skater->GetPlanRuntime()) {
-            ADD_FAILURE() << "dromer 0 runs no plan";
-            return result;
+        for (int tick = 0; tick < ticks; ++tick) Step(*scene, tick, result);
+        StopGameSystems();
+        return result;
+    }
+
+    // A whole exhibition match of short periods: the front end restarts play
+    // after each period, and the face-off starts the clock.
+    RunResult RunWholeMatch() {
+        RunResult result;
+        Sceneman* scene = Start();
+        if (!scene) return result;
+        scene->SetPeriodLength(20000);
+        while (scene->GetPeriod() < 4 && result.ticks < 100000) {
+            g_AppContext.appState = kAppStateMatch;
+            scene->RestartPlay();
+            scene->BroadcastSceneMessage(0, 0, 23);
+            while (g_AppContext.appState == kAppStateMatch && result.ticks < 100000)
+                Step(*scene, result.ticks, result);
         }
-        int16_t previous = skater->GetPlanRuntime()->currentBehaviorIndex;
-        for (int tick = 0; tick < ticks; ++tick) {
-            skater->GetWorldTransform().SetTranslation(0.0f, 40.0f, 0.0f);
-            if (tick % 10 == 9) scene->PostSceneMessage(0, kHitMessage, tick, 24, 0);
-            g_FixedClockMs += 33;
-            RecordTick();
-            scene->MatchTick();
-            const int16_t now = skater->GetPlanRuntime()->currentBehaviorIndex;
-            if (previous == kStand && now == kWait) ++result.collisionFirings;
-            if (previous == kWait && now == kStand) ++result.messageFirings;
-            previous = now;
-            for (int i = 0; i < scene->GetActiveCount(); ++i) {
-                const EngineObject* object = scene->GetActive(i);
-                const PlanRuntime* plan =
-                    object ? const_cast<EngineObject*>(object)->GetPlanRuntime() : nullptr;
-                if (!plan) continue;
-                result.checksum = result.checksum * 31u +
-                                  static_cast<uint32_t>(plan->currentBehaviorIndex) * 7u +
-                                  static_cast<uint32_t>(plan->countdown);
-            }
+        EXPECT_EQ(scene->GetPeriod(), 4);
+        for (int id = 0; id < 6; ++id) {
+            if (auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id)))
+                for (float v : dromer->stats.values)
+                    result.checksum = result.checksum * 31u + static_cast<uint32_t>(v);
         }
         StopGameSystems();
         return result;
@@ -95,18 +133,27 @@ protected:
 
     shelltest::GameSystemsFolder folder;
     AppContext::ShowMessageFn m_sink{};
+    double m_clockMs = 1000.0;
 };
 
 TEST_F(SamplePlansMatch, SkaterPlanFiresItsInteractorsTheSameWayTwice) {
-    const RunResult first = RunMatch(300);
-    const RunResult second = RunMatch(300);
+    g_NoPeriodEnd = true;
+    const RunResult first = RunTicks(300);
+    const RunResult second = RunTicks(300);
     EXPECT_GE(first.collisionFirings, 10);
     EXPECT_GE(first.messageFirings, 10);
-    EXPECT_EQ(first.checksum, second.checksum);
-    EXPECT_EQ(first.collisionFirings, second.collisionFirings);
-    EXPECT_EQ(first.messageFirings, second.messageFirings);
+    EXPECT_EQ(first, second);
     // Every sample plan decodes and instantiates: none falls back with a message.
     EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+TEST_F(SamplePlansMatch, AWholeMatchWithThePlansEndsTheSameWayTwice) {
+    const RunResult first = RunWholeMatch();
+    const RunResult second = RunWholeMatch();
+    // Three periods of 20 s, each with its grace: 10 s, 10 s and 30 s.
+    EXPECT_NEAR(first.ticks, (3 * 20 + 10 + 10 + 30) * 30, 10);
+    EXPECT_GT(first.collisionFirings, 50);
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace
