@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -8,10 +9,11 @@
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorPools.h"
 #include "plans/ObjectPlan.h"
+#include "plans/PlanLoader.h"
 #include "plans/PlanPools.h"
 #include "scene/EngineObject.h"
-#include "tools/writers/PlanWords.h"
 #include "tools/writers/SampleAnimationLists.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -21,24 +23,21 @@ struct PlanOwner : EngineObject {
     void Run(PlanRuntime* plan) { currentPlan = plan; }
 };
 
-// Two in-place behaviours and a message interactor whose body takes a
-// decision and runs actions of each branch.
-PlanWords InterpreterPlan() {
-    writers::PlanWords w;
-    for (const char* name : {"Skate", "Wait"}) w.Statement(0x70000, 2).Value(6).String(name);
-    w.Statement(0x1B0000, 1).Statement(0x50000, 2).Value(9);
-    w.Statement(0x80000000, 3);
-    w.Statement(0x180000, 1).Value(8);
-    w.Statement(0x170000, 3).Value(26);
-    w.Statement(0x40000000, 2).Statement(0x180000, 1).Value(69).Statement(0x180002, 1).Value(88);
-    w.Statement(0x180000, 1).Value(120);
-    w.Statement(0x180000, 2).Value(131).Value(0xABCDABCE);
-    w.End();
-    return PlanWords(w.words.begin(), w.words.end());
+// The sample installation's plans, as its maker compiles them.
+std::vector<PlanWords> SamplePlans() {
+    writers::TempDir dir;
+    writers::WriteSamplePlans(dir.Path());
+    std::vector<PlanWords> plans;
+    for (const char* name : {"Human", "Defense", "Keys", "Rok", "Camera"}) {
+        const std::vector<uint8_t> bytes = writers::ReadFileBytes(dir.Path() / (std::string(name) + ".pbn"));
+        plans.push_back(WidenPlanWords(ReadPbnWords(bytes)));
+    }
+    return plans;
 }
 
-// Twelve objects running the plan: a tick steps every plan and delivers one
-// message to each.
+// Twelve objects running the sample plans in turn: a tick steps every plan,
+// fires the current behaviour's collision interactor and delivers a message to
+// the first message interactor that listens.
 struct PlanScene {
     PlanScene() {
         CreateBehaviorPools();
@@ -56,14 +55,14 @@ struct PlanScene {
         PreallocateAgendaPools();
         PreallocateInteractorPools();
         InstallPlanPoolHooks();
-        const PlanWords words = InterpreterPlan();
+        const std::vector<PlanWords> sample = SamplePlans();
         for (int id = 0; id < 12; ++id) {
+            const PlanWords& words = sample[static_cast<std::size_t>(id) % sample.size()];
             owners.push_back(std::make_unique<PlanOwner>(id, nullptr));
             plans.push_back(std::make_unique<ObjectPlan>());
             plans.back()->owner = owners.back().get();
             owners.back()->Run(plans.back().get());
-            plans.back()->AdoptWords(words);
-            plans.back()->InstantiatePlan();
+            if (plans.back()->AdoptWords(words) && plans.back()->InstantiatePlan()) ++running;
         }
     }
     ~PlanScene() {
@@ -77,15 +76,22 @@ struct PlanScene {
     }
     std::vector<std::unique_ptr<PlanOwner>> owners;
     std::vector<std::unique_ptr<ObjectPlan>> plans;
+    int running = 0;
 };
 
 void BM_InterpreterTick12(benchmark::State& state) {
     PlanScene scene;
+    if (scene.running != 12) state.SkipWithError("a sample plan does not run");
     for (auto _ : state) {
         for (auto& plan : scene.plans) {
             plan->Tick();
+            GameBehaviorObject* behavior = plan->currentBehavior;
+            if (CollInteractor* c = behavior ? behavior->collInteractors : nullptr; c && c->GetArmed() == 1)
+                c->Trigger(0, -1, 0);
+            MsgInteractor* m = plan->planMsgInteractors;
+            if (!m && behavior) m = behavior->msgInteractors;
             uint16_t path = 0xFFFF;
-            if (MsgInteractor* m = plan->planMsgInteractors) m->Deliver(1, path, 0);
+            if (m) m->Deliver(1, path, 0);
         }
         benchmark::ClobberMemory();
     }
