@@ -1,10 +1,17 @@
 #pragma once
 // The game systems' files of the sample installation in a temporary folder,
 // with the application's folders pointed at it for one test.
+#include <SDL3/SDL_hints.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
 #include "app/core/PathString.h"
+#include "app/shell/FrontEndStates.h"
+#include "app/shell/GameSystems.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnimationLists.h"
@@ -51,6 +58,29 @@ public:
 
 private:
     PathString m_saved[5];
+};
+
+// The game systems on the sample installation's configuration and objects,
+// with the fixed clock and message boxes on standard error.
+class GameSystemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
+        g_FixedClockEnabled = true;
+        g_FixedClockMs = 1000;
+    }
+    void TearDown() override {
+        StopGameSystems();
+        DestroyCurrentScreen();
+        unsetenv("YRRA_MESSAGE_BOXES");
+        g_FixedClockEnabled = false;
+        g_AppContext.appState = kAppStateLobby;
+        g_PreviousAppState = 0;
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+    }
+
+    GameSystemsFolder folder;
 };
 
 }  // namespace shelltest

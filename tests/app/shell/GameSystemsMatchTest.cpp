@@ -27,28 +27,7 @@
 
 namespace {
 
-// The game systems on the sample installation's configuration and objects,
-// with the fixed clock.
-class GameSystemsMatchTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        g_FixedClockEnabled = true;
-        g_FixedClockMs = 1000;
-    }
-    void TearDown() override {
-        StopGameSystems();
-        DestroyCurrentScreen();
-        unsetenv("YRRA_MESSAGE_BOXES");
-        g_FixedClockEnabled = false;
-        g_AppContext.appState = kAppStateLobby;
-        g_PreviousAppState = 0;
-        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
-    }
-
-    shelltest::GameSystemsFolder folder;
-};
+using GameSystemsMatchTest = shelltest::GameSystemsTest;
 
 TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
     ASSERT_TRUE(StartGameSystems());

@@ -30,25 +30,18 @@ struct RunResult {
     bool operator==(const RunResult&) const = default;
 };
 
-class SamplePlansMatch : public ::testing::Test {
+class SamplePlansMatch : public shelltest::GameSystemsTest {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        g_FixedClockEnabled = true;
+        GameSystemsTest::SetUp();
         g_TournamentMode = 0;
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
     }
     void TearDown() override {
-        StopGameSystems();
         g_AppContext.SetMessageSink(m_sink);
-        unsetenv("YRRA_MESSAGE_BOXES");
-        g_FixedClockEnabled = false;
         g_NoPeriodEnd = false;
-        g_AppContext.appState = kAppStateLobby;
-        g_PreviousAppState = 0;
-        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        GameSystemsTest::TearDown();
     }
 
     // Dromer 0 skates on the "Human" plan: standing, it waits for its first
@@ -131,7 +124,6 @@ protected:
         return shown;
     }
 
-    shelltest::GameSystemsFolder folder;
     AppContext::ShowMessageFn m_sink{};
     double m_clockMs = 1000.0;
 };
