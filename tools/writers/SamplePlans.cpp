@@ -8,17 +8,19 @@
 #include "plantools/Symbols1996.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/PlanWords.h"
+#include "tools/writers/SampleSounds.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
 
-// Compiles the sources of tools/sample_plans with the sample installation's
-// own symbol files; a source that does not compile stops the installation.
+// Compiles the sources of tools/sample_plans against the sample installation's
+// sound list and the plan symbol files; a source that does not compile stops
+// the installation.
 void WriteSamplePlans(const std::filesystem::path& plansDir) {
     ortex::cc::SymbolFiles files;
     files.enum_ids = PlanEnumHeaderText();
     files.anim_assm = AnimAssemblyListText();
-    files.snd_files = SoundListText();
+    files.snd_files = SampleSoundListText();
     files.info_text = InfoTextListText();
     const ortex::cc::OriginalSymbols symbols = ortex::cc::parse_symbols_1996(files, false);
     for (const SamplePlanSource& source : kSamplePlanSources) {

@@ -52,15 +52,19 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::string SampleSoundListText() {
+    std::vector<SoundListLine> lines;
+    for (const SampleSound& s : Sounds()) lines.push_back(s.line);
+    return MakeSoundList(lines);
+}
+
 void WriteSampleSounds(const fs::path& root) {
     const fs::path data = root / "Data";
-    std::vector<SoundListLine> lines;
     for (const SampleSound& s : Sounds()) {
-        lines.push_back(s.line);
         WriteBytes(data / "Sounds" / (s.line.name + ".wav"),
                    MakePcmWav(1, 22050, s.bits, ToneSamples(s.bits, 1, 22050, s.frames, s.frequency, 0.4)));
     }
-    WriteFileText(data / "SndFiles.lst", MakeSoundList(lines));
+    WriteFileText(data / "SndFiles.lst", SampleSoundListText());
     WriteBytes(data / "Music" / "Track03.wav",
                MakePcmWav(1, 22050, 16, Tune({392.0, 440.0, 494.0, 523.0, 494.0, 440.0, 392.0, 330.0})));
     WriteBytes(data / "Music" / "Track10.wav",
