@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         // The test runner's environment does not reach every test; the device must be the dummy one.
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        g_SoundOffSwitch = false;  // the command-line tests may leave it on
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
         ResetMusicState();
