@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -19,6 +20,13 @@
 #include "tools/writers/TempDir.h"
 
 namespace {
+
+// The largest resident size this process has had, in MB.
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 // Simulated match ticks on the sample installation's objects with the fixed
 // clock, as the batch runner steps them (no drawing), every object running its
@@ -56,6 +64,8 @@ void BM_MatchTicks(benchmark::State& state) {
         scene->MatchTick();
     }
     state.SetItemsProcessed(state.iterations());
+    // The whole process at its largest: run alone, the benchmark program and one match.
+    state.counters["peak_MB"] = PeakResidentMegabytes();
     state.counters["objects"] = scene->GetActiveCount();
     int planned = 0;
     for (int i = 0; i < scene->GetActiveCount(); ++i) {
