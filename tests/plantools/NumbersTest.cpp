@@ -35,6 +35,8 @@ std::string TokenName(const testing::TestParamInfo<NumberCase>& info) {
         const size_t i = kPunctuation.find(c);
         name += i == std::string_view::npos ? std::string(1, c) : kSpelled[i];
     }
+    // A name of digits alone would read like a case number.
+    if (name.find_first_not_of("0123456789") == std::string::npos) name.insert(0, "Digits");
     return testsupport::ParamName(name);
 }
 
