@@ -20,11 +20,18 @@ std::ostream& operator<<(std::ostream& out, const SwitchCase& c) {
     return out << '"' << c.line << '"';
 }
 
-class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {};
+class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {
+protected:
+    void SetUp() override { ClearSwitches(); }
+    // A switch left on would change how later tests start the game systems.
+    void TearDown() override { ClearSwitches(); }
+    static void ClearSwitches() {
+        g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
+    }
+};
 
 TEST_P(SwitchParserTest, SetsTheFlagsOfTheSwitchesItReads) {
     const SwitchCase& c = GetParam();
-    g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
     ParseCommandSwitches(c.line);
     EXPECT_EQ(g_AutopilotRequested, c.autopilot);
     EXPECT_EQ(g_FullScreen, c.fullScreen);

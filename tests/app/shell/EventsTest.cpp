@@ -87,6 +87,7 @@ protected:
         g_ClosingDown = false;
         g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
+        ReleaseHeldKeys();  // keys left down would be released into a later test's device
     }
     static void Send(const SDL_Event& e) {
         SDL_Event copy = e;
