@@ -38,6 +38,19 @@ bool IsDevToolRequested() {
 }
 void ShowDevTool() {}
 
+// Buttons and keys released while the overlay was idle never reached it:
+// nothing held before counts, and the pointer starts where it is now.
+void ForgetIdleInput() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.ClearInputKeys();
+    io.ClearInputMouse();
+    if (SDL_GetMouseFocus() == g_MainWindow) {
+        float x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.AddMousePosEvent(x, y);
+    }
+}
+
 void DrawDebugMenu() {
     if (ClassicBeginMenu("Debug", true)) {
         if (ClassicMenuItem("Debug window", "F2", g_DebugWindowOpen, true)) ToggleDebugWindow();
@@ -183,8 +196,10 @@ void DrawDebugOverlay(SDL_Renderer* renderer) {
         ImGui_ImplSDLRenderer3_Init(renderer);
         g_OverlayRenderer = renderer;
     }
+    const bool wasDrawn = g_OverlayDrawnLastPresent;
     g_OverlayDrawnLastPresent = IsDebugOverlayActive();
     if (!g_OverlayDrawnLastPresent) return;
+    if (!wasDrawn) ForgetIdleInput();
     const bool wanted = IsDebugMenuWanted();
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
@@ -226,7 +241,11 @@ void InstallDebugOverlay(const char* basePath) {
 
 void DebugOverlayProcessEvent(const SDL_Event& event) {
     if (!g_ImGuiReady) return;
+    // The backend still follows every event, but an idle overlay begins no
+    // frame: its queue would grow all through play and the old clicks would
+    // be replayed into the overlay when it next woke.
     ImGui_ImplSDL3_ProcessEvent(&event);
+    if (!IsDebugOverlayActive()) ImGui::GetIO().ClearEventsQueue();
 }
 
 bool DebugOverlayWantsMouse() {

@@ -201,6 +201,43 @@ TEST_F(Overlay, CapturesTheMouseOverItsWindowsOnlyWhileActive) {
     EXPECT_FALSE(DebugOverlayWantsMouse());  // idle: the last frame's flags are not trusted
 }
 
+TEST_F(Overlay, InputWhileIdleIsNotReplayedWhenItWakes) {
+    ToggleDebugWindow();
+    Draw();
+    Draw();  // sized to its contents
+    ImGuiWindow* debug = ImGui::FindWindowByName("###debugwindow");
+    ASSERT_NE(debug, nullptr);
+    const ImVec2 inside(debug->Pos.x + 20, debug->Pos.y + 40);
+    const float h = 16 + 5;
+    const ImVec2 closeBox(debug->Pos.x + debug->Size.x - 4 - (h + 2) / 2 - 2,
+                          debug->Pos.y + 4 + 2 + (h - 4) / 2);
+
+    // A button pressed over the window and released after F2 closed it.
+    Pointer(inside.x, inside.y);
+    Draw();
+    Button(true);
+    Draw();
+    ASSERT_TRUE(ImGui::IsMouseDown(ImGuiMouseButton_Left));
+    ToggleDebugWindow();
+    Draw();
+    Button(false);
+    // Clicks in the game where the close box will be.
+    for (int i = 0; i < 3; ++i) {
+        Pointer(closeBox.x, closeBox.y);
+        Button(true);
+        Button(false);
+    }
+    Draw();
+
+    ToggleDebugWindow();
+    for (int i = 0; i < 4; ++i) {
+        Draw();
+        EXPECT_FALSE(ImGui::IsMouseDown(ImGuiMouseButton_Left)) << "frame " << i;
+    }
+    EXPECT_TRUE(IsDebugWindowOpen());
+    EXPECT_NEAR(ImGui::GetIO().MousePos.x, closeBox.x, 1.0f);
+}
+
 TEST_F(Overlay, AnOpenDialogKeepsItActive) {
     EXPECT_FALSE(IsDebugOverlayActive());
     OpenOriginalDialog(318);

@@ -5,6 +5,7 @@
 
 #include "geometry/CollisionShape.h"
 #include "geometry/GeometryReport.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(ArenaEllipsoid, ConstantsAndSizes) {
 }
 
 struct HeightCase {
+    const char* name;
     float x, y, z;
 };
 
@@ -51,10 +53,12 @@ TEST_P(ArenaHeight, FloorUnderPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArenaHeight,
-                         ::testing::Values(HeightCase{0, 0, -105}, HeightCase{105, 0, 0},
-                                           HeightCase{106, 0, 1.0f},  // outside the footprint
-                                           HeightCase{0, 187.5f, 0},
-                                           HeightCase{0, 93.75f, -105 * std::sqrt(0.75f)}));
+                         ::testing::Values(HeightCase{"Centre", 0, 0, -105},
+                                           HeightCase{"EndOfTheXAxis", 105, 0, 0},
+                                           HeightCase{"OutsideTheFootprint", 106, 0, 1.0f},
+                                           HeightCase{"EndOfTheYAxis", 0, 187.5f, 0},
+                                           HeightCase{"HalfwayAlongY", 0, 93.75f, -105 * std::sqrt(0.75f)}),
+                         testsupport::NameFrom<&HeightCase::name>());
 
 TEST(ArenaEllipsoid, ContainsAndTestPoint) {
     EXPECT_TRUE(g_ArenaEllipsoid.Contains({0, 0, -105}));
@@ -127,6 +131,7 @@ TEST(CollisionEllipsoid, SegmentTakesHitNearerTheSecondPoint) {
 }
 
 struct NormalCase {
+    const char* name;
     Vec3 p;
     Vec3 n;
 };
@@ -141,13 +146,17 @@ TEST_P(EllipsoidNormal, PointsInward) {
     ExpectVec(*n, c.n.x, c.n.y, c.n.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EllipsoidNormal,
-    ::testing::Values(NormalCase{{0, 0, -105}, {0, 0, 1}}, NormalCase{{0, 0, 105}, {0, 0, -1}},
-                      NormalCase{{105, 0, 0}, {-1, 0, 0}}, NormalCase{{-105, 0, 0}, {1, 0, 0}},
-                      NormalCase{{0, 187.5f, 0}, {0, -1, 0}},
-                      // On the floor at 45° in x-z: the normal points at the centre.
-                      NormalCase{{74.24621f, 0, -74.24621f}, {-0.70710678f, 0, 0.70710678f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, EllipsoidNormal,
+                         ::testing::Values(NormalCase{"Floor", {0, 0, -105}, {0, 0, 1}},
+                                           NormalCase{"Top", {0, 0, 105}, {0, 0, -1}},
+                                           NormalCase{"PositiveX", {105, 0, 0}, {-1, 0, 0}},
+                                           NormalCase{"NegativeX", {-105, 0, 0}, {1, 0, 0}},
+                                           NormalCase{"PositiveY", {0, 187.5f, 0}, {0, -1, 0}},
+                                           // On the floor at 45° in x-z: the normal points at the centre.
+                                           NormalCase{"FloorAt45Degrees",
+                                                      {74.24621f, 0, -74.24621f},
+                                                      {-0.70710678f, 0, 0.70710678f}}),
+                         testsupport::NameFrom<&NormalCase::name>());
 
 TEST(CollisionEllipsoid, CentreHasNoNormal) {
     EXPECT_EQ(g_ArenaEllipsoid.SurfaceNormal({0, 0, 0}), nullptr);
@@ -161,6 +170,7 @@ TEST(CollisionEllipsoid, EffectiveRadius) {
 }
 
 struct RimCase {
+    const char* name;
     Vec3 p, out;
 };
 
@@ -173,15 +183,16 @@ TEST_P(EllipsoidRim, ProjectsAlongRayFromAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipsoidRim,
-                         ::testing::Values(RimCase{{10, 0, -7}, {105, 0, -7}},
-                                           RimCase{{-10, 0, 3}, {-105, 0, 3}},
+                         ::testing::Values(RimCase{"PositiveX", {10, 0, -7}, {105, 0, -7}},
+                                           RimCase{"NegativeX", {-10, 0, 3}, {-105, 0, 3}},
                                            // On the ellipse x²/a² + y²/b² = 1 along the ray through (3, 4).
-                                           RimCase{{3, 4, 0}, {3 * 28.04481f, 4 * 28.04481f, 0}},
+                                           RimCase{"Diagonal", {3, 4, 0}, {3 * 28.04481f, 4 * 28.04481f, 0}},
                                            // On the y axis: the end of the long semi-axis.
-                                           RimCase{{0, 50, 2}, {0, 187.5f, 2}},
-                                           RimCase{{0, -50, 2}, {0, -187.5f, 2}},
+                                           RimCase{"PositiveY", {0, 50, 2}, {0, 187.5f, 2}},
+                                           RimCase{"NegativeY", {0, -50, 2}, {0, -187.5f, 2}},
                                            // On the axis itself there is no ray; the rim's negative x end.
-                                           RimCase{{0, 0, 2}, {-105, 0, 2}}));
+                                           RimCase{"OnTheAxis", {0, 0, 2}, {-105, 0, 2}}),
+                         testsupport::NameFrom<&RimCase::name>());
 
 TEST(CollisionPlane, HeightIsCachedOnFirstUse) {
     CollisionObj flat({0, 0, 1}, {0, 0, 5}, 0.2f, 0.3f);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/RandomStream.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST(RandomStream, DrawIsAPureFunctionOfSeedAndCount) {
 }
 
 struct EdgeDraw {
+    const char* name;
     uint32_t hash;
     float unit;
     float signedValue;
@@ -81,9 +83,10 @@ TEST_P(RandomStreamEdges, ReachTheEndsOfTheRange) {
 
 // 0xFFFFFFFF: the 31-bit value rounds up to 2^31 as a float, so u is exactly 1.
 INSTANTIATE_TEST_SUITE_P(, RandomStreamEdges,
-                         testing::Values(EdgeDraw{0xFFFFFFFFu, 1.0f, 1.0f}, EdgeDraw{0x80000000u, 0.0f, 0.0f},
-                                         EdgeDraw{0x00000001u, 1.0f, -1.0f}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         testing::Values(EdgeDraw{"AllBits", 0xFFFFFFFFu, 1.0f, 1.0f},
+                                         EdgeDraw{"TopBitOnly", 0x80000000u, 0.0f, 0.0f},
+                                         EdgeDraw{"LowBitOnly", 0x00000001u, 1.0f, -1.0f}),
+                         testsupport::NameFrom<&EdgeDraw::name>());
 
 TEST(RandomIntInRange, DegenerateRangeAlwaysGivesItsValue) {
     SetRandomSeed(7);

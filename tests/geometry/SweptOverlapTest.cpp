@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/SweptOverlap.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ BoundsRecord Box(float x0, float y0, float z0, float x1, float y1, float z1) {
 }
 
 struct StepCase {
+    const char* name;
     Vec3 motion;
     uint32_t steps;
 };
@@ -29,11 +31,13 @@ TEST_P(SweepSteps, PowerOfTwoStepsOfAtMostAQuarter) {
     EXPECT_EQ(SweepStepCount(GetParam().motion), GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SweepSteps,
-                         ::testing::Values(StepCase{{0, 0, 0}, 1}, StepCase{{0.25f, 0, 0}, 1},
-                                           StepCase{{0, 0.5f, 0}, 2}, StepCase{{0, 0, 1.0f}, 4},
-                                           StepCase{{1.01f, 0, 0}, 8}, StepCase{{NAN, 0, 0}, 1},
-                                           StepCase{{INFINITY, 0, 0}, 1u << 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepSteps,
+    ::testing::Values(StepCase{"Still", {0, 0, 0}, 1}, StepCase{"AQuarter", {0.25f, 0, 0}, 1},
+                      StepCase{"AHalf", {0, 0.5f, 0}, 2}, StepCase{"One", {0, 0, 1.0f}, 4},
+                      StepCase{"JustOverOne", {1.01f, 0, 0}, 8}, StepCase{"NaN", {NAN, 0, 0}, 1},
+                      StepCase{"Infinite", {INFINITY, 0, 0}, 1u << 20}),
+    testsupport::NameFrom<&StepCase::name>());
 
 struct SweptCase {
     const char* name;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/TransformObject.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -129,7 +130,12 @@ TEST_P(RotationPaths, IdentityShortcutMatchesTheGeneralProduct) {
     ExpectPoint(out, e.x, e.y, e.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RotationPaths, testing::Values(Axis::X, Axis::Y, Axis::Z));
+std::string AxisName(const testing::TestParamInfo<Axis>& info) {
+    constexpr const char* kNames[] = {"X", "Y", "Z"};
+    return testsupport::ParamName(kNames[static_cast<int>(info.param)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RotationPaths, testing::Values(Axis::X, Axis::Y, Axis::Z), AxisName);
 
 TEST(TransformObject, ProjectiveRotationCarriesRowThree) {
     TransformObject t;
@@ -297,6 +303,7 @@ TEST(TransformObject, InvertToUndoesRotationScaleAndTranslation) {
 }
 
 struct ProductCase {
+    const char* name;
     bool leftProjective;
     bool rightProjective;
 };
@@ -346,9 +353,11 @@ TEST_P(Products, MatchTheFullProduct) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Products,
-                         testing::Values(ProductCase{false, false}, ProductCase{false, true},
-                                         ProductCase{true, false}, ProductCase{true, true}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         testing::Values(ProductCase{"AffineByAffine", false, false},
+                                         ProductCase{"AffineByProjective", false, true},
+                                         ProductCase{"ProjectiveByAffine", true, false},
+                                         ProductCase{"ProjectiveByProjective", true, true}),
+                         testsupport::NameFrom<&ProductCase::name>());
 
 TEST(TransformObject, InverseRotateVectorUndoesARotation) {
     TransformObject t;

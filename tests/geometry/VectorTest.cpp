@@ -5,10 +5,12 @@
 #include <string>
 
 #include "geometry/Vec3.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
 struct NormCase {
+    const char* name;
     Vec3 in;
     bool ok;
     Vec3 out;
@@ -38,13 +40,13 @@ TEST_P(NormalizeTest, AllThreeFormsAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, NormalizeTest,
-                         testing::Values(NormCase{{0, 0, 1e-8f}, false, {0, 0, 0}},
-                                         NormCase{{0, 0, 0}, false, {0, 0, 0}},
-                                         NormCase{{-5e-8f, 5e-8f, 0}, false, {0, 0, 0}},
-                                         NormCase{{3, 0, 4}, true, {0.6f, 0, 0.8f}},
-                                         NormCase{{0, -2e-7f, 0}, true, {0, -1, 0}},
-                                         NormCase{{NAN, 0, 0}, false, {0, 0, 0}}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         testing::Values(NormCase{"Tiny", {0, 0, 1e-8f}, false, {0, 0, 0}},
+                                         NormCase{"Zero", {0, 0, 0}, false, {0, 0, 0}},
+                                         NormCase{"TinyInTwoAxes", {-5e-8f, 5e-8f, 0}, false, {0, 0, 0}},
+                                         NormCase{"ThreeFourFive", {3, 0, 4}, true, {0.6f, 0, 0.8f}},
+                                         NormCase{"SmallButLongEnough", {0, -2e-7f, 0}, true, {0, -1, 0}},
+                                         NormCase{"NaN", {NAN, 0, 0}, false, {0, 0, 0}}),
+                         testsupport::NameFrom<&NormCase::name>());
 
 TEST(Vectors, NormalizedCopyMayWriteOverItsSource) {
     Vec3 v{0, 3, 4};

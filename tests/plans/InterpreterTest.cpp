@@ -4,6 +4,7 @@
 #include "plans/Interpreter.h"
 #include "plans/PlanTables.h"
 #include "tests/plans/PlanFixture.h"
+#include "tests/support/ParamName.h"
 
 using namespace plantest;
 
@@ -102,6 +103,7 @@ TEST(PathCode, RecordsThreeChoicesAndReplaysThemInOrder) {
 }
 
 struct DecideCase {
+    const char* name;
     std::vector<int16_t> choices;
     std::vector<int> ran;
 };
@@ -117,8 +119,11 @@ TEST_P(DecideTest, RunsTheChosenBlockOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, DecideTest,
-                         ::testing::Values(DecideCase{{1}, {20}}, DecideCase{{2}, {}}, DecideCase{{-1}, {}},
-                                           DecideCase{{}, {10, 11}}));
+                         ::testing::Values(DecideCase{"SecondBlock", {1}, {20}},
+                                           DecideCase{"PastTheLastBlock", {2}, {}},
+                                           DecideCase{"Negative", {-1}, {}},
+                                           DecideCase{"ChoiceLeftAlone", {}, {10, 11}}),
+                         testsupport::NameFrom<&DecideCase::name>());
 
 TEST_F(InterpreterTest, ReplayTakesChoicesFromThePathCodeWithoutDeciding) {
     auto decide = [] { return Node(kDecide, Ops(Val(kTestDecision), Act(0), Act(1), Act(2), Act(3))); };
@@ -193,6 +198,7 @@ TEST_F(InterpreterTest, TablesHoldNullExactlyInTheEmptySlots) {
 }
 
 struct PronounCase {
+    const char* name;
     int pronoun;
     int owner;
     int32_t value;
@@ -208,14 +214,17 @@ TEST_P(PronounTest, DecodesRelativeToTheOwner) {
     plan.owner = &owner;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formulas, PronounTest,
-                         ::testing::Values(PronounCase{1, 4, 0}, PronounCase{1, 5, 1}, PronounCase{1, 2, 0},
-                                           PronounCase{4, 3, 8}, PronounCase{7, 3, 7}, PronounCase{10, 2, 6},
-                                           PronounCase{33, 2, 5}, PronounCase{3, 0, 3}, PronounCase{5, 1, 25},
-                                           PronounCase{14, 1, 9}, PronounCase{23, 2, 43},
-                                           PronounCase{51, 1, 9}, PronounCase{56, 2, 17},
-                                           PronounCase{45, 0, 22},
-                                           PronounCase{18, 0, static_cast<int32_t>(0xFEDC0012)}));
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, PronounTest,
+    ::testing::Values(PronounCase{"Pronoun1_Owner4", 1, 4, 0}, PronounCase{"Pronoun1_Owner5", 1, 5, 1},
+                      PronounCase{"Pronoun1_Owner2", 1, 2, 0}, PronounCase{"Pronoun4_Owner3", 4, 3, 8},
+                      PronounCase{"Pronoun7_Owner3", 7, 3, 7}, PronounCase{"Pronoun10_Owner2", 10, 2, 6},
+                      PronounCase{"Pronoun33_Owner2", 33, 2, 5}, PronounCase{"Pronoun3_Owner0", 3, 0, 3},
+                      PronounCase{"Pronoun5_Owner1", 5, 1, 25}, PronounCase{"Pronoun14_Owner1", 14, 1, 9},
+                      PronounCase{"Pronoun23_Owner2", 23, 2, 43}, PronounCase{"Pronoun51_Owner1", 51, 1, 9},
+                      PronounCase{"Pronoun56_Owner2", 56, 2, 17}, PronounCase{"Pronoun45_Owner0", 45, 0, 22},
+                      PronounCase{"Pronoun18_Tagged", 18, 0, static_cast<int32_t>(0xFEDC0012)}),
+    testsupport::NameFrom<&PronounCase::name>());
 
 TEST_F(InterpreterTest, OperandRealsReadLocalsAndLiterals) {
     plan.localReals = {1.5f, 2.5f};

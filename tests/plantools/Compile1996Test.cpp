@@ -132,7 +132,8 @@ TEST_P(BothDialects, WordsOfSmallSources) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, BothDialects, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Dialects, BothDialects, ::testing::Values(uint8_t{0}, uint8_t{1}),
+                         plantest::DialectName);
 
 TEST(Compile1996, EndPlanOnlyGivesTwelvePbnBytes) {
     const auto result = Compile("END_PLAN\n", 0);

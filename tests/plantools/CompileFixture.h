@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the compiler and lint tests: a small symbol set made for
 // them, a word-list builder and the hand-written plans under plans/.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 
 #include "plantools/Compile.h"
 #include "plantools/Symbols1996.h"
+#include "plantools/dialects.h"
+#include "tests/support/ParamName.h"
 
 namespace plantest {
 
@@ -88,6 +92,11 @@ inline std::string PlanText(const std::string& name) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A suite run once per dialect names its cases after the dialect.
+inline std::string DialectName(const ::testing::TestParamInfo<uint8_t>& info) {
+    return testsupport::ParamName(ortex::dialect_name(info.param));
 }
 
 inline std::vector<std::string> Formatted(const ortex::cc::CompileResult& result) {

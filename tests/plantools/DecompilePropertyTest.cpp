@@ -63,7 +63,8 @@ TEST_P(Sources, RecompileToTheSameWordsAndDecompileIdempotently) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decompile, Sources, ::testing::Values(uint8_t{0}, uint8_t{1}));
+INSTANTIATE_TEST_SUITE_P(Decompile, Sources, ::testing::Values(uint8_t{0}, uint8_t{1}),
+                         plantest::DialectName);
 
 // Streams built statement by statement from the keyword table, with operands
 // drawn from the classes the spellers treat apart.

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "plantools/numbers.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -22,6 +24,20 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) {
     *os << '"' << c.token << '"';
+}
+
+// The token with its punctuation spelled out, so that "1.5" and "1_5" stay apart.
+std::string TokenName(const testing::TestParamInfo<NumberCase>& info) {
+    constexpr std::string_view kPunctuation("_-+.; \0", 7);
+    const char* const kSpelled[] = {"Under", "Minus", "Plus", "Dot", "Semicolon", "Space", "Nul"};
+    std::string name = info.param.token.empty() ? "Empty" : "";
+    for (char c : info.param.token) {
+        const size_t i = kPunctuation.find(c);
+        name += i == std::string_view::npos ? std::string(1, c) : kSpelled[i];
+    }
+    // A name of digits alone would read like a case number.
+    if (name.find_first_not_of("0123456789") == std::string::npos) name.insert(0, "Digits");
+    return testsupport::ParamName(name);
 }
 
 class ParseNumber : public testing::TestWithParam<NumberCase> {};
@@ -62,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"2147483648", true, 0x80000000}, NumberCase{"", true, 0},
         // not numbers
         NumberCase{"1;", false, 0}, NumberCase{"y", false, 0}, NumberCase{"1 2", false, 0},
-        NumberCase{std::string("1\0", 2), false, 0}));
+        NumberCase{std::string("1\0", 2), false, 0}),
+    TokenName);
 
 TEST(ParseNumber, BarePrefixIsLeftAloneOtherwise) {
     uint32_t value = 0;

@@ -9,6 +9,7 @@
 #include "app/core/IniFile.h"
 #include "scene/DeviceObjects.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace scenetest {
 namespace {
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {2100, 'u', kKeyD, 1, {21}},
                    {2200, 'd', kKeyD, 1, {20}},
                    {2300, 'u', kKeyD, 1, {21}}}},
-        KeyScript{"UnboundKeyIsRefused", {{2000, 'd', 'Q', -1, {}}, {2100, 'u', 'Q', -1, {}}}}));
+        KeyScript{"UnboundKeyIsRefused", {{2000, 'd', 'Q', -1, {}}, {2100, 'u', 'Q', -1, {}}}}),
+    testsupport::NameFrom<&KeyScript::name>());
 
 TEST_F(KeyboardDeviceTest, HeldWordFollowsTheSlots) {
     At(2000);

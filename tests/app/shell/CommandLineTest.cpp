@@ -7,10 +7,12 @@
 #include "app/core/AppContext.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/SimRunner.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
 struct SwitchCase {
+    const char* name;
     const char* line;
     bool autopilot, fullScreen, shaded, soundOff;
 };
@@ -18,11 +20,18 @@ std::ostream& operator<<(std::ostream& out, const SwitchCase& c) {
     return out << '"' << c.line << '"';
 }
 
-class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {};
+class SwitchParserTest : public ::testing::TestWithParam<SwitchCase> {
+protected:
+    void SetUp() override { ClearSwitches(); }
+    // A switch left on would change how later tests start the game systems.
+    void TearDown() override { ClearSwitches(); }
+    static void ClearSwitches() {
+        g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
+    }
+};
 
 TEST_P(SwitchParserTest, SetsTheFlagsOfTheSwitchesItReads) {
     const SwitchCase& c = GetParam();
-    g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
     ParseCommandSwitches(c.line);
     EXPECT_EQ(g_AutopilotRequested, c.autopilot);
     EXPECT_EQ(g_FullScreen, c.fullScreen);
@@ -30,21 +39,24 @@ TEST_P(SwitchParserTest, SetsTheFlagsOfTheSwitchesItReads) {
     EXPECT_EQ(g_SoundOffSwitch, c.soundOff);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SwitchParserTest,
-                         ::testing::Values(SwitchCase{"-m -s", false, false, true, true},
-                                           SwitchCase{"-ms", false, false, true, false},  // one '-': only m
-                                           SwitchCase{"-s-m", false, false, true, true},  // directly after
-                                           SwitchCase{"-q -m", false, false, false, false},  // unknown letter
-                                           SwitchCase{"play -m", false, false, false, false},
-                                           SwitchCase{"-b", true, false, false, false},
-                                           SwitchCase{"-f", false, true, false, false},
-                                           SwitchCase{"-f -w", false, false, false, false},
-                                           SwitchCase{" \r\nx-m", false, false, true, false},
-                                           SwitchCase{"\t-m", false, false, false, false},  // tabs stop it
-                                           SwitchCase{"--s", false, false, false, true},
-                                           SwitchCase{"-x-s", false, false, false, true},
-                                           SwitchCase{"-", false, false, false, false},
-                                           SwitchCase{"", false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SwitchParserTest,
+    ::testing::Values(
+        SwitchCase{"TwoSwitches", "-m -s", false, false, true, true},
+        SwitchCase{"OneDashOneLetter", "-ms", false, false, true, false},            // one '-': only m
+        SwitchCase{"SwitchDirectlyAfterAnother", "-s-m", false, false, true, true},  // directly after
+        SwitchCase{"UnknownLetterThenBlank", "-q -m", false, false, false, false},   // unknown letter
+        SwitchCase{"WordFirst", "play -m", false, false, false, false},
+        SwitchCase{"Autopilot", "-b", true, false, false, false},
+        SwitchCase{"FullScreen", "-f", false, true, false, false},
+        SwitchCase{"WindowAfterFullScreen", "-f -w", false, false, false, false},
+        SwitchCase{"LineEndsAndAStrayLetter", " \r\nx-m", false, false, true, false},
+        SwitchCase{"TabFirst", "\t-m", false, false, false, false},  // tabs stop it
+        SwitchCase{"DoubleDash", "--s", false, false, false, true},
+        SwitchCase{"UnknownLetterThenDash", "-x-s", false, false, false, true},
+        SwitchCase{"LoneDash", "-", false, false, false, false},
+        SwitchCase{"Empty", "", false, false, false, false}),
+    testsupport::NameFrom<&SwitchCase::name>());
 
 std::string Build(std::vector<const char*> words) {
     std::vector<char*> argv;
@@ -71,6 +83,7 @@ TEST(CommandLineTest, WordsTheBatchRunnerTakesNeverReachTheLine) {
 }
 
 struct SimCase {
+    const char* name;
     std::vector<const char*> words;
     int taken;
     bool filled;
@@ -111,9 +124,11 @@ TEST_P(SimArgumentsTest, FillsTheOptionsAndSaysHowManyWordsItTook) {
 INSTANTIATE_TEST_SUITE_P(
     Words, SimArgumentsTest,
     ::testing::Values(
-        SimCase{{}, 0, false, 0, 1, true, "", ""}, SimCase{{"HOME", "AWAY"}, 2, false, 0, 1, true, "", ""},
-        SimCase{{"HOME", "AWAY", "3"}, 3, true, 3, 1, true, "", ""},
-        SimCase{{"HOME", "AWAY", "12x", "42", "shipped", "arena=Reds", "out.csv"},
+        SimCase{"NoWords", {}, 0, false, 0, 1, true, "", ""},
+        SimCase{"TeamsOnly", {"HOME", "AWAY"}, 2, false, 0, 1, true, "", ""},
+        SimCase{"Count", {"HOME", "AWAY", "3"}, 3, true, 3, 1, true, "", ""},
+        SimCase{"AllOptionalWords",
+                {"HOME", "AWAY", "12x", "42", "shipped", "arena=Reds", "out.csv"},
                 7,
                 true,
                 12,
@@ -122,11 +137,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "out.csv",
                 "Reds"},
         // At most four optional words; a later seed replaces an earlier one.
-        SimCase{{"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "77"}, 7, true, 2, 9, true, ".csv", ""},
-        SimCase{{"HOME", "AWAY", "2", "5", "-b", "9"}, 4, true, 2, 5, true, "", ""},
+        SimCase{"AtMostFourOptionalWords",
+                {"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "77"},
+                7,
+                true,
+                2,
+                9,
+                true,
+                ".csv",
+                ""},
+        SimCase{"SwitchEndsTheWords", {"HOME", "AWAY", "2", "5", "-b", "9"}, 4, true, 2, 5, true, "", ""},
         // Case matters; a word that is nothing else is a seed, digits or not.
-        SimCase{{"HOME", "AWAY", "many", "SHIPPED"}, 4, true, 0, 0, true, "", ""},
-        SimCase{{"HOME", "AWAY", "-4", "a.CSV", "arena"}, 5, true, -4, 0, true, "", ""},
-        SimCase{{"HOME", "AWAY", "1", "99999999999", "arena="}, 5, true, 1, 4294967295u, true, "", ""}));
+        SimCase{"WordsAsSeeds", {"HOME", "AWAY", "many", "SHIPPED"}, 4, true, 0, 0, true, "", ""},
+        SimCase{"NegativeCountAndUpperCaseCsv",
+                {"HOME", "AWAY", "-4", "a.CSV", "arena"},
+                5,
+                true,
+                -4,
+                0,
+                true,
+                "",
+                ""},
+        SimCase{"HugeSeedSaturates",
+                {"HOME", "AWAY", "1", "99999999999", "arena="},
+                5,
+                true,
+                1,
+                4294967295u,
+                true,
+                "",
+                ""}),
+    testsupport::NameFrom<&SimCase::name>());
 
 }  // namespace

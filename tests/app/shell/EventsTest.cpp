@@ -15,6 +15,7 @@
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "scene/InputEventLog.h"
+#include "tests/support/ParamName.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ protected:
         g_ClosingDown = false;
         g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
+        ReleaseHeldKeys();  // keys left down would be released into a later test's device
     }
     static void Send(const SDL_Event& e) {
         SDL_Event copy = e;
@@ -231,6 +233,7 @@ TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
 }
 
 struct LetterboxCase {
+    const char* name;
     int w, h;
     LetterboxRect box;
 };
@@ -249,11 +252,12 @@ TEST_P(LetterboxTest, CentredFourByThreeArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest,
-                         ::testing::Values(LetterboxCase{1000, 600, {100, 0, 800, 600}},
-                                           LetterboxCase{640, 480, {0, 0, 640, 480}},
-                                           LetterboxCase{800, 1000, {0, 200, 800, 600}},
-                                           LetterboxCase{1920, 1080, {240, 0, 1440, 1080}},
-                                           LetterboxCase{0, 0, {0, 0, 0, 0}}));
+                         ::testing::Values(LetterboxCase{"Wide", 1000, 600, {100, 0, 800, 600}},
+                                           LetterboxCase{"FourByThree", 640, 480, {0, 0, 640, 480}},
+                                           LetterboxCase{"Tall", 800, 1000, {0, 200, 800, 600}},
+                                           LetterboxCase{"SixteenByNine", 1920, 1080, {240, 0, 1440, 1080}},
+                                           LetterboxCase{"NoArea", 0, 0, {0, 0, 0, 0}}),
+                         testsupport::NameFrom<&LetterboxCase::name>());
 
 TEST(FrontEndCoordsTest, WindowPixelsMapIntoTheLetterbox) {
     LetterboxRect box = GetLetterboxRect(1000, 600);
@@ -287,6 +291,7 @@ TEST(MouseFlagsTest, ButtonsAndModifiers) {
 }
 
 struct KeyCase {
+    const char* name;
     SDL_Scancode scancode;
     SDL_Keycode key;
     int virtualKey;
@@ -303,18 +308,24 @@ TEST_P(VirtualKeyTest, Translation) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, VirtualKeyTest,
     ::testing::Values(
-        KeyCase{SDL_SCANCODE_A, SDLK_A, 'A'}, KeyCase{SDL_SCANCODE_Q, SDLK_A, 'A'},  // layout
-        KeyCase{SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},                                // position
-        KeyCase{SDL_SCANCODE_9, SDLK_9, '9'}, KeyCase{SDL_SCANCODE_0, 0xE0, '0'},
-        KeyCase{SDL_SCANCODE_RETURN, SDLK_RETURN, 13}, KeyCase{SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
-        KeyCase{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, KeyCase{SDL_SCANCODE_F9, SDLK_F9, 120},
-        KeyCase{SDL_SCANCODE_F10, SDLK_F10, 0}, KeyCase{SDL_SCANCODE_F11, SDLK_F11, 122},
-        KeyCase{SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19}, KeyCase{SDL_SCANCODE_UP, SDLK_UP, 38},
-        KeyCase{SDL_SCANCODE_KP_0, SDLK_KP_0, 96}, KeyCase{SDL_SCANCODE_KP_7, SDLK_KP_7, 103},
-        KeyCase{SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, 226}, KeyCase{SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
-        KeyCase{SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17}, KeyCase{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16},
-        KeyCase{SDL_SCANCODE_RGUI, SDLK_RGUI, 92}, KeyCase{SDL_SCANCODE_LALT, SDLK_LALT, 0},
-        KeyCase{SDL_SCANCODE_F13, SDLK_F13, 0}));
+        KeyCase{"A", SDL_SCANCODE_A, SDLK_A, 'A'},
+        KeyCase{"LetterFollowsTheLayout", SDL_SCANCODE_Q, SDLK_A, 'A'},
+        KeyCase{"DigitFollowsThePosition", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+        KeyCase{"Nine", SDL_SCANCODE_9, SDLK_9, '9'}, KeyCase{"ZeroUnderAnAccent", SDL_SCANCODE_0, 0xE0, '0'},
+        KeyCase{"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
+        KeyCase{"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, KeyCase{"F9", SDL_SCANCODE_F9, SDLK_F9, 120},
+        KeyCase{"F10", SDL_SCANCODE_F10, SDLK_F10, 0}, KeyCase{"F11", SDL_SCANCODE_F11, SDLK_F11, 122},
+        KeyCase{"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19}, KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, 38},
+        KeyCase{"Keypad0", SDL_SCANCODE_KP_0, SDLK_KP_0, 96},
+        KeyCase{"Keypad7", SDL_SCANCODE_KP_7, SDLK_KP_7, 103},
+        KeyCase{"NonUsBackslash", SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, 226},
+        KeyCase{"Minus", SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
+        KeyCase{"RightCtrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17},
+        KeyCase{"LeftShift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16},
+        KeyCase{"RightGui", SDL_SCANCODE_RGUI, SDLK_RGUI, 92},
+        KeyCase{"LeftAlt", SDL_SCANCODE_LALT, SDLK_LALT, 0}, KeyCase{"F13", SDL_SCANCODE_F13, SDLK_F13, 0}),
+    testsupport::NameFrom<&KeyCase::name>());
 
 TEST(RenderSizeTest, FollowsTheWindowWithinItsLimits) {
     ResizeFrameBuffer(640, 480);

@@ -17,6 +17,7 @@
 #include "frontend/SaveLoadUIScreen.h"
 #include "frontend/TrainingEndScreen.h"
 #include "scene/GauntletLadder.h"
+#include "tests/support/ParamName.h"
 #include "tests/support/ReporterCapture.h"
 
 namespace {
@@ -106,6 +107,22 @@ std::ostream& operator<<(std::ostream& out, const ReturnCase& c) {
 }
 class ReturnStateTest : public FrontEndStatesTest, public ::testing::WithParamInterface<ReturnCase> {};
 
+// Named after the screen entered and the state it came from.
+std::string ReturnCaseName(const ::testing::TestParamInfo<ReturnCase>& info) {
+    constexpr struct {
+        int32_t state;
+        const char* name;
+    } kNames[] = {{4, "MainMenu"},          {5, "TournamentSetup"}, {7, "MatchInfo"},   {8, "LeagueSetup"},
+                  {9, "ChampionshipSetup"}, {11, "Awards"},         {12, "GameConfig"}, {13, "SaveLoad"},
+                  {19, "PauseMenuMinimal"}, {25, "KeyConfig"}};
+    auto name = [&](int32_t state) {
+        for (const auto& n : kNames)
+            if (n.state == state) return std::string(n.name);
+        return "State" + std::to_string(state);
+    };
+    return testsupport::ParamName(name(info.param.state) + "From" + name(info.param.previous));
+}
+
 TEST_P(ReturnStateTest, NewScreenReceivesItsReturnState) {
     const ReturnCase& c = GetParam();
     g_MatchInfoReturnState = 101;
@@ -125,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReturnStateTest,
                                            ReturnCase{11, 7, 101}, ReturnCase{12, 4, 4},
                                            ReturnCase{12, 19, 102}, ReturnCase{12, 25, 102},
                                            ReturnCase{12, 13, 13}, ReturnCase{13, 7, 7},
-                                           ReturnCase{13, 19, 103}, ReturnCase{13, 25, 25}));
+                                           ReturnCase{13, 19, 103}, ReturnCase{13, 25, 25}),
+                         ReturnCaseName);
 
 TEST_F(FrontEndStatesTest, MatchInfoComesBackFromTheSaveScreenWithItsOwnReturnState) {
     g_PreviousAppState = 5;
