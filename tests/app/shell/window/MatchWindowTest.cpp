@@ -14,6 +14,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/Startup.h"
 #include "frontend/Screen.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
@@ -27,20 +28,25 @@ protected:
     void SetUp() override {
         // The test programs default to the offscreen driver; this one wants a window.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
+        // The window's own drawing is not under test; the GPU drivers of a
+        // virtual display keep allocations past their unloading.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = false;
     }
     void TearDown() override {
-        StopGameSystems();
-        DestroyCurrentScreen();
-        DestroyMainWindow();
+        // As the program closes its window. The window and SDL itself stay up
+        // until the process ends: quitting SDL unloads the X libraries, whose
+        // own allocations would then look like leaks to the sanitizer.
+        ShutdownOnClose();
         unsetenv("YRRA_MESSAGE_BOXES");
         g_AppContext.appState = kAppStateLobby;
         g_AppContext.hasFocus = false;
         g_PreviousAppState = 0;
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
         SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
     shelltest::GameSystemsFolder folder;
@@ -80,9 +86,13 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     const int32_t ticks = g_TickCount;
     const int32_t matchTime = scene->GetCurrentMatchTime();
     int32_t elapsed = 0;
-    // At 30 frames a second: stops as soon as the period clock has moved.
-    for (int frame = 0; frame < 900 && elapsed <= 0; ++frame) {
+    // Frames run as the settings say: one step each, or with "Uncapped" (on by
+    // default) as many as the real time since the last frame asks for, which
+    // may be none. Stops as soon as the period clock has moved, or after 20 s.
+    const Uint64 giveUpMs = SDL_GetTicks() + 20000;
+    while (elapsed <= 0 && SDL_GetTicks() < giveUpMs) {
         ASSERT_TRUE(PumpEvents()) << "the window was closed";
+        g_AppContext.hasFocus = true;  // a focus loss from the bare X server would idle the loop
         MainLoopStep();
         elapsed = scene->GetClockStopTime() - scene->GetPeriodStart();
     }
