@@ -104,10 +104,14 @@ TEST(CaptionBar, CloseBoxAnswersFalseOnce) {
     EXPECT_TRUE(frame(box, false));
 }
 
-// The overlay over a real SDL renderer (offscreen driver).
+// The overlay over a real SDL renderer (dummy video driver).
 class Overlay : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The dummy driver loads no GL libraries: the offscreen one loads and
+        // unloads them, and the leak checker at exit can trip over the thread
+        // storage an unloaded library leaves behind.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
         ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
         s_window = SDL_CreateWindow("overlay", 640, 480, 0);
         ASSERT_NE(s_window, nullptr) << SDL_GetError();
