@@ -105,7 +105,9 @@ TEST(SampleDrome, HullFacesInWorldSpace) {
         const Vec3& n = hull.normals[k];
         EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-4f) << k;
     }
-    if (faces > 3) EXPECT_FLOAT_EQ(hull.vectors[0][0], hull.faces[2][0].x - 3.0f);
+    if (faces > 3) {
+        EXPECT_FLOAT_EQ(hull.vectors[0][0], hull.faces[2][0].x - 3.0f);
+    }
     hull.off = 1;
     TransformHullFaces(hull);
     EXPECT_EQ(hull.faces[0][0].x, 0.0f);

@@ -26,9 +26,14 @@ void WriteSamplePlans(const std::filesystem::path& plansDir) {
     for (const SamplePlanSource& source : kSamplePlanSources) {
         ortex::cc::CompileOptions options;
         options.source_name = std::string(source.name) + ".txt";
+        // The compiler drops a word it does not know without stopping; the
+        // lint says so, and a sample plan must not need it to.
+        options.lint = true;
+        options.warnings_fail = true;
         const ortex::cc::CompileResult result = ortex::cc::compile(source.text, symbols, options);
         if (!result.ok) {
             const auto* error = result.first_error();
+            if (!error && !result.diagnostics.empty()) error = &result.diagnostics.front();
             throw std::runtime_error(std::string("sample plan ") + source.name + ": " +
                                      (error ? error->message : "does not compile"));
         }
