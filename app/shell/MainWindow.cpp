@@ -47,10 +47,17 @@ bool BoxesToStandardError() {
 }  // namespace
 
 bool CreateMainWindow(const char* title) {
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
+    // The start-up's own message says only that there is no window; the log says why.
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
+        SDL_Log("The video system did not start: %s", SDL_GetError());
+        return false;
+    }
     g_MainWindow = SDL_CreateWindow(GameTextToUtf8(title ? title : "").c_str(), 640, 480,
                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!g_MainWindow) return false;
+    if (!g_MainWindow) {
+        SDL_Log("The window could not be made: %s", SDL_GetError());
+        return false;
+    }
     if (SDL_Surface* icon = MakeAppIcon()) {
         SDL_SetWindowIcon(g_MainWindow, icon);
         SDL_DestroySurface(icon);
