@@ -18,20 +18,6 @@ namespace {
 constexpr uint32_t kChild = 0x50000000;
 constexpr uint32_t kGroup = 0x00020000;
 
-DialogItemSpec Item(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id, uint16_t cls,
-                    std::u16string title) {
-    DialogItemSpec item;
-    item.style = style;
-    item.x = x;
-    item.y = y;
-    item.width = w;
-    item.height = h;
-    item.id = id;
-    item.classOrdinal = cls;
-    item.title = std::move(title);
-    return item;
-}
-
 // A physics dialog: a default OK button, a combo filled from dialog-init
 // data, an icon, three radio buttons in two groups, a hidden check box and
 // a disabled one.
@@ -41,14 +27,14 @@ PeImageLayout PhysicsExecutable() {
     d.height = 100;
     d.font = true;
     d.items = {
-        Item(kChild | 1, 10, 80, 50, 14, 1, 0x80, u"&OK"),
-        Item(kChild | 3, 10, 10, 60, 80, 1008, 0x85, u""),
-        Item(kChild | 3, 130, 10, 20, 20, 1100, 0x82, u"APPICON"),
-        Item(kChild | kGroup | 9, 80, 10, 60, 10, 1201, 0x80, u"Low"),
-        Item(kChild | kGroup | 9, 80, 24, 60, 10, 1202, 0x80, u"Mid"),
-        Item(kChild | 9, 80, 38, 60, 10, 1203, 0x80, u"High"),
-        Item(0x40000000 | 3, 80, 52, 60, 10, 1300, 0x80, u"Hidden"),
-        Item(kChild | 0x08000000 | 3, 10, 60, 60, 10, 1400, 0x80, u"Locked"),
+        DialogItem(kChild | 1, 10, 80, 50, 14, 1, 0x80, u"&OK"),
+        DialogItem(kChild | 3, 10, 10, 60, 80, 1008, 0x85, u""),
+        DialogItem(kChild | 3, 130, 10, 20, 20, 1100, 0x82, u"APPICON"),
+        DialogItem(kChild | kGroup | 9, 80, 10, 60, 10, 1201, 0x80, u"Low"),
+        DialogItem(kChild | kGroup | 9, 80, 24, 60, 10, 1202, 0x80, u"Mid"),
+        DialogItem(kChild | 9, 80, 38, 60, 10, 1203, 0x80, u"High"),
+        DialogItem(0x40000000 | 3, 80, 52, 60, 10, 1300, 0x80, u"Hidden"),
+        DialogItem(kChild | 0x08000000 | 3, 10, 60, 60, 10, 1400, 0x80, u"Locked"),
     };
     PeWriter pe;
     pe.Add(5, 318, DialogTemplateBytes(d));

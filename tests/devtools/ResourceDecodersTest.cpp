@@ -9,20 +9,6 @@ namespace {
 
 constexpr uint32_t kChild = 0x50000000;
 
-DialogItemSpec Item(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id, uint16_t cls,
-                    std::u16string title) {
-    DialogItemSpec item;
-    item.style = style;
-    item.x = x;
-    item.y = y;
-    item.width = w;
-    item.height = h;
-    item.id = id;
-    item.classOrdinal = cls;
-    item.title = std::move(title);
-    return item;
-}
-
 MenuItemSpec Entry(std::u16string text, uint16_t id, uint16_t flags = 0) {
     MenuItemSpec item;
     item.text = std::move(text);
@@ -46,11 +32,11 @@ DialogSpec SampleDialog() {
     d.width = 120;
     d.height = 80;
     d.items = {
-        Item(kChild | 1, 5, 60, 40, 14, 1, 0x80, u"&OK"),
-        Item(kChild | 3, 5, 6, 16, 16, 1100, 0x82, u""),
-        Item(kChild, 50, 6, 60, 12, 1101, 0, u""),
-        Item(kChild, 50, 20, 60, 12, 1102, 0x86, u"x"),
-        Item(kChild | 0x80, 50, 40, 60, 12, 1103, 0x81, u""),
+        DialogItem(kChild | 1, 5, 60, 40, 14, 1, 0x80, u"&OK"),
+        DialogItem(kChild | 3, 5, 6, 16, 16, 1100, 0x82, u""),
+        DialogItem(kChild, 50, 6, 60, 12, 1101, 0, u""),
+        DialogItem(kChild, 50, 20, 60, 12, 1102, 0x86, u"x"),
+        DialogItem(kChild | 0x80, 50, 40, 60, 12, 1103, 0x81, u""),
     };
     d.items[1].titleOrdinal = 7;
     d.items[2].className = u"TrackBar";

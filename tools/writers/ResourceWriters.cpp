@@ -2,6 +2,20 @@
 
 namespace writers {
 
+DialogItemSpec DialogItem(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id,
+                          uint16_t classOrdinal, std::u16string title) {
+    DialogItemSpec item;
+    item.style = style;
+    item.x = x;
+    item.y = y;
+    item.width = w;
+    item.height = h;
+    item.id = id;
+    item.classOrdinal = classOrdinal;
+    item.title = std::move(title);
+    return item;
+}
+
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {

@@ -20,6 +20,10 @@ struct DialogItemSpec {
     std::vector<uint8_t> creationData;
 };
 
+// A control with its style, place and size in dialog units, id, class ordinal and title.
+DialogItemSpec DialogItem(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id,
+                          uint16_t classOrdinal, std::u16string title);
+
 struct DialogSpec {
     uint32_t style = 0x80C80000;
     int16_t x = 0, y = 0, width = 100, height = 50;

@@ -11,18 +11,10 @@ constexpr uint32_t kChild = 0x50000000;
 constexpr uint32_t kTabStop = 0x00010000;
 constexpr uint32_t kGroup = 0x00020000;
 
+// A visible child control.
 DialogItemSpec Control(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id, uint16_t cls,
                        std::u16string title) {
-    DialogItemSpec item;
-    item.style = kChild | style;
-    item.x = x;
-    item.y = y;
-    item.width = w;
-    item.height = h;
-    item.id = id;
-    item.classOrdinal = cls;
-    item.title = std::move(title);
-    return item;
+    return DialogItem(kChild | style, x, y, w, h, id, cls, std::move(title));
 }
 
 // A bold ring on a dark blue ground, 32 by 32, with its corners cut away.
