@@ -181,6 +181,13 @@ void GameBehaviorObject::InstallAgenda() {
     // front of cur.
     prev = nullptr;
     AgendaItem* cur = owner->GetAgendaHead();
+    auto LinkAfter = [this](AgendaItem* before, AgendaItem* item) {
+        if (before) {
+            before->next = item;
+        } else {
+            owner->SetAgendaHead(item);
+        }
+    };
     int checked = -1;
     for (int n = 0; n < kBehaviorAgendaSize && agenda[n];) {
         AgendaItem* a = agenda[n];
@@ -197,11 +204,7 @@ void GameBehaviorObject::InstallAgenda() {
         }
         if (!cur) {
             a->next = nullptr;
-            if (prev) {
-                prev->next = a;
-            } else {
-                owner->SetAgendaHead(a);
-            }
+            LinkAfter(prev, a);
             prev = a;
             ++n;
         } else if (a->kind > cur->kind) {
@@ -214,21 +217,13 @@ void GameBehaviorObject::InstallAgenda() {
         } else if (a->kind == cur->kind) {
             a->next = cur->next;
             cur->next = nullptr;
-            if (prev) {
-                prev->next = a;
-            } else {
-                owner->SetAgendaHead(a);
-            }
+            LinkAfter(prev, a);
             prev = a;
             cur = a->next;
             ++n;
         } else {
             a->next = cur;
-            if (prev) {
-                prev->next = a;
-            } else {
-                owner->SetAgendaHead(a);
-            }
+            LinkAfter(prev, a);
             prev = a;
             ++n;
         }

@@ -137,6 +137,13 @@ void Screen::GiveFocus(int index) {
     OnCommand(kMessageMove, index);
 }
 
+int Screen::FirstFocusable() const {
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (IsFocusable(i)) return i;
+    }
+    return -1;
+}
+
 void Screen::FocusNext() {
     if (lastIndex < 0) return;
     int chosen = -1;
@@ -151,12 +158,7 @@ void Screen::FocusNext() {
             }
         }
     } else {
-        for (int i = 0; i <= lastIndex; ++i) {
-            if (IsFocusable(i)) {
-                chosen = i;
-                break;
-            }
-        }
+        chosen = FirstFocusable();
     }
     if (chosen >= 0) GiveFocus(chosen);
 }
@@ -177,12 +179,7 @@ void Screen::FocusPrevious() {
             }
         }
     } else {
-        for (int i = 0; i <= lastIndex; ++i) {
-            if (IsFocusable(i)) {
-                chosen = i;
-                break;
-            }
-        }
+        chosen = FirstFocusable();
     }
     if (chosen >= 0) GiveFocus(chosen);
 }

@@ -90,6 +90,8 @@ protected:
 
 private:
     bool IsFocusable(int index) const;
+    // The first widget that takes the focus, or -1.
+    int FirstFocusable() const;
     void GiveFocus(int index);
 };
 
