@@ -3,33 +3,14 @@
 #include <cstring>
 #include <sstream>
 
+#include "tools/writers/ByteBuilder.h"
+
 namespace writers {
 
-namespace {
-
-struct Out {
-    std::vector<uint8_t> b;
-    void U8(uint8_t v) { b.push_back(v); }
-    void I16(int16_t v) {
-        U8(static_cast<uint8_t>(v));
-        U8(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
-    }
-    void I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-    }
-    void F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        I32(v);
-    }
-};
-
-}  // namespace
-
 std::vector<uint8_t> WbaFileBytes(const WbaAnimation& a) {
-    Out out;
+    ByteBuilder out;
     out.I32(a.fileType);
-    for (size_t i = 0; i < 32; ++i) out.U8(i < a.name.size() ? static_cast<uint8_t>(a.name[i]) : 0);
+    out.Name(a.name, 32);
     out.I16(a.major);
     out.I16(a.minor);
     out.I16(a.patch);

@@ -3,37 +3,31 @@
 #include <algorithm>
 #include <array>
 
+#include "base/LittleEndian.h"
+
 namespace writers {
-
-namespace {
-
-void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-}  // namespace
 
 std::vector<uint8_t> WriteBmp(const BmpLayout& s) {
     std::vector<uint8_t> info;
     const uint32_t entrySize = s.coreHeader ? 3 : 4;
     if (s.coreHeader) {
-        Put(info, 12, 4);
-        Put(info, static_cast<uint32_t>(s.width), 2);
-        Put(info, static_cast<uint32_t>(s.height), 2);
-        Put(info, 1, 2);
-        Put(info, s.bitCount, 2);
+        AppendLe(info, 12, 4);
+        AppendLe(info, static_cast<uint32_t>(s.width), 2);
+        AppendLe(info, static_cast<uint32_t>(s.height), 2);
+        AppendLe(info, 1, 2);
+        AppendLe(info, s.bitCount, 2);
     } else {
-        Put(info, 40, 4);
-        Put(info, static_cast<uint32_t>(s.width), 4);
-        Put(info, static_cast<uint32_t>(s.height), 4);
-        Put(info, 1, 2);
-        Put(info, s.bitCount, 2);
-        Put(info, s.compression, 4);
-        Put(info, s.writeSizeImage ? static_cast<uint32_t>(s.pixels.size()) : 0, 4);
-        Put(info, 2835, 4);
-        Put(info, 2835, 4);
-        Put(info, s.writeClrUsed ? static_cast<uint32_t>(s.colours.size()) : 0, 4);
-        Put(info, 0, 4);
+        AppendLe(info, 40, 4);
+        AppendLe(info, static_cast<uint32_t>(s.width), 4);
+        AppendLe(info, static_cast<uint32_t>(s.height), 4);
+        AppendLe(info, 1, 2);
+        AppendLe(info, s.bitCount, 2);
+        AppendLe(info, s.compression, 4);
+        AppendLe(info, s.writeSizeImage ? static_cast<uint32_t>(s.pixels.size()) : 0, 4);
+        AppendLe(info, 2835, 4);
+        AppendLe(info, 2835, 4);
+        AppendLe(info, s.writeClrUsed ? static_cast<uint32_t>(s.colours.size()) : 0, 4);
+        AppendLe(info, 0, 4);
     }
     for (uint32_t c : s.colours) {
         info.push_back(static_cast<uint8_t>(c));
@@ -47,9 +41,9 @@ std::vector<uint8_t> WriteBmp(const BmpLayout& s) {
         const uint32_t offset = 14 + static_cast<uint32_t>(info.size());
         out.push_back('B');
         out.push_back('M');
-        Put(out, offset + static_cast<uint32_t>(s.pixels.size()), 4);
-        Put(out, 0, 4);
-        Put(out, offset, 4);
+        AppendLe(out, offset + static_cast<uint32_t>(s.pixels.size()), 4);
+        AppendLe(out, 0, 4);
+        AppendLe(out, offset, 4);
     }
     out.insert(out.end(), info.begin(), info.end());
     out.insert(out.end(), s.pixels.begin(), s.pixels.end());
@@ -210,7 +204,7 @@ std::vector<uint8_t> EncodeQztLz(std::span<const uint8_t> data) {
 
 std::vector<uint8_t> PackQzt1(std::span<const uint8_t> block) {
     std::vector<uint8_t> out = {'Q', 'Z', 'T', '1'};
-    Put(out, static_cast<uint32_t>(block.size()), 4);
+    AppendLe(out, static_cast<uint32_t>(block.size()), 4);
     const auto lz = EncodeQztLz(block);
     out.insert(out.end(), lz.begin(), lz.end());
     return out;

@@ -1,47 +1,23 @@
 #include "tools/writers/ModelWriter.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
+
+#include "tools/writers/ByteBuilder.h"
 
 namespace writers {
 
 namespace {
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    void U8(uint8_t v) { b.push_back(v); }
-    void I16(int16_t v) {
-        const uint16_t u = static_cast<uint16_t>(v);
-        b.push_back(static_cast<uint8_t>(u));
-        b.push_back(static_cast<uint8_t>(u >> 8));
-    }
-    void I32(int32_t v) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void F32(float v) { I32(std::bit_cast<int32_t>(v)); }
-    void F3(const Float3& v) {
-        for (float f : v) F32(f);
-    }
-    void Name(const std::string& s, size_t size) {
-        for (size_t i = 0; i < size; ++i) U8(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-    }
-    void PutI16(size_t at, int16_t v) {
-        b[at] = static_cast<uint8_t>(static_cast<uint16_t>(v));
-        b[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-    }
-    void PutI32(size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-    }
-    void Append(const std::vector<uint8_t>& more) { b.insert(b.end(), more.begin(), more.end()); }
-};
+void F3(ByteBuilder& out, const Float3& v) {
+    for (float f : v) out.F32(f);
+}
 
-void Polygon(Bytes& out, const WbmPolygon& p) {
+void Polygon(ByteBuilder& out, const WbmPolygon& p) {
     out.I16(static_cast<int16_t>(p.vertices.size()));
     out.U8(p.flags);
     out.U8(static_cast<uint8_t>(p.material));
-    out.F3({0.0f, 0.0f, 0.0f});  // the reader recomputes normals
+    F3(out, {0.0f, 0.0f, 0.0f});  // the reader recomputes normals
     for (int16_t v : p.vertices) out.I16(v);
     if (p.flags & 0x10) {
         for (int16_t v : p.second) out.I16(v);
@@ -62,14 +38,14 @@ WbmPolygon Face(std::vector<int16_t> vertices, int8_t material) {
 }
 
 std::vector<uint8_t> ComponentRecordBytes(const WbmComponent& c) {
-    Bytes out;
+    ByteBuilder out;
     out.I32(0);
     out.I16(c.index);
     out.I16(static_cast<int16_t>(c.polygons.size()));
     out.I16(static_cast<int16_t>(c.vertices.size()));
     out.I16(static_cast<int16_t>(c.second.size()));
     out.I16(static_cast<int16_t>(c.texCoords.size()));
-    out.F3(c.centre);
+    F3(out, c.centre);
     out.F32(c.radius);
     out.U8(c.flags);
     out.U8(0);
@@ -77,8 +53,8 @@ std::vector<uint8_t> ComponentRecordBytes(const WbmComponent& c) {
     const size_t polygonTable = out.b.size();
     for (size_t i = 0; i < c.polygons.size(); ++i) out.I16(0);
     if (!c.noData) out.PutI16(32, static_cast<int16_t>(out.b.size()));
-    for (const Float3& v : c.vertices) out.F3(v);
-    for (const Float3& v : c.second) out.F3(v);
+    for (const Float3& v : c.vertices) F3(out, v);
+    for (const Float3& v : c.second) F3(out, v);
     for (const auto& t : c.texCoords) {
         out.F32(t[0]);
         out.F32(t[1]);
@@ -92,13 +68,13 @@ std::vector<uint8_t> ComponentRecordBytes(const WbmComponent& c) {
 }
 
 std::vector<uint8_t> ModelHeaderBytes(const WbmModel& m) {
-    Bytes out;
+    ByteBuilder out;
     out.I32(0);
     out.I16(0);
     out.Name(m.name, 32);
     out.I16(static_cast<int16_t>(m.descs.size()));
     while (out.b.size() < 84) out.U8(0);
-    out.F3(m.angles);
+    F3(out, m.angles);
     out.I16(0);  // shadow offset, below
     const size_t descTable = out.b.size();
     for (size_t i = 0; i < m.descs.size(); ++i) out.I16(0);
@@ -107,8 +83,8 @@ std::vector<uint8_t> ModelHeaderBytes(const WbmModel& m) {
         out.PutI16(descTable + 2 * i, static_cast<int16_t>(out.b.size()));
         out.I16(d.id);
         out.I16(static_cast<int16_t>(d.links.size()));
-        out.F3(d.pivot);
-        out.F3(d.pivotScale);
+        F3(out, d.pivot);
+        F3(out, d.pivotScale);
         out.I32(0);  // not interpreted; the link ids start at 32
         for (int16_t l : d.links) out.I16(l);
     }
@@ -122,7 +98,7 @@ std::vector<uint8_t> ModelHeaderBytes(const WbmModel& m) {
         out.I16(0);
         for (const WbmPolygon& p : s.polygons) Polygon(out, p);
         out.PutI16(block + 4, static_cast<int16_t>(out.b.size() - block));
-        for (const Float3& v : s.vertices) out.F3(v);
+        for (const Float3& v : s.vertices) F3(out, v);
         out.PutI16(block + 6, static_cast<int16_t>(out.b.size() - block));
         for (int16_t id : s.componentIds) out.I16(id);
     }
@@ -131,7 +107,7 @@ std::vector<uint8_t> ModelHeaderBytes(const WbmModel& m) {
 }
 
 std::vector<uint8_t> ModelPrefixBytes(const WbmModel& m) {
-    Bytes out;
+    ByteBuilder out;
     out.I32(m.type);
     out.Name(m.name, 32);
     out.I16(m.major);
@@ -159,7 +135,7 @@ std::vector<uint8_t> ModelPrefixBytes(const WbmModel& m) {
 }
 
 std::vector<uint8_t> ComponentSectionBytes(const std::vector<std::vector<uint8_t>>& records) {
-    Bytes out;
+    ByteBuilder out;
     uint32_t total = 0;
     for (const auto& r : records) total += static_cast<uint32_t>(r.size());
     out.I32(static_cast<int32_t>(records.size()));
@@ -169,7 +145,7 @@ std::vector<uint8_t> ComponentSectionBytes(const std::vector<std::vector<uint8_t
 }
 
 std::vector<uint8_t> ModelFileBytes(const WbmModel& m) {
-    Bytes out;
+    ByteBuilder out;
     out.Append(ModelPrefixBytes(m));
     if (m.descs.empty()) return out.b;
     for (const auto& lod : m.lods) {

@@ -1,5 +1,7 @@
 #include "tools/writers/ResourceWriters.h"
 
+#include "base/LittleEndian.h"
+
 namespace writers {
 
 DialogItemSpec DialogItem(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id,
@@ -19,12 +21,10 @@ DialogItemSpec DialogItem(uint32_t style, int16_t x, int16_t y, int16_t w, int16
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    AppendLe(out, v, 2);
 }
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, static_cast<uint16_t>(v));
-    Put16(out, static_cast<uint16_t>(v >> 16));
+    AppendLe(out, v, 4);
 }
 void PutString(std::vector<uint8_t>& out, const std::u16string& s) {
     for (char16_t c : s) Put16(out, c);

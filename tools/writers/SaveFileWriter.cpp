@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/LittleEndian.h"
+
 namespace writers {
 
 namespace {
 
-void Put(std::vector<uint8_t>& out, size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 void PutFloat(std::vector<uint8_t>& out, size_t offset, float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
-    Put(out, offset, bits);
+    StoreLe32(out, offset, bits);
 }
 
 }  // namespace
@@ -27,18 +25,18 @@ std::vector<uint8_t> SaveFileBytes(const SaveFileFixture& save) {
     std::vector<uint8_t> out(1724, 0);
     std::memcpy(out.data(), save.magic.data(), std::min<size_t>(save.magic.size(), 4));
     std::memcpy(out.data() + 4, save.description.data(), std::min<size_t>(save.description.size(), 80));
-    Put(out, 84, static_cast<uint32_t>(save.ladderPosition));
-    Put(out, 88, static_cast<uint32_t>(save.difficulty));
+    StoreLe32(out, 84, static_cast<uint32_t>(save.ladderPosition));
+    StoreLe32(out, 88, static_cast<uint32_t>(save.difficulty));
     for (int side = 0; side < 2; ++side) {
         const size_t block = 92 + 812 * side;
-        Put(out, block, static_cast<uint32_t>(save.teamNumbers[side]));
+        StoreLe32(out, block, static_cast<uint32_t>(save.teamNumbers[side]));
         for (int row = 0; row < 4; ++row) {
             for (int k = 0; k < 49; ++k)
                 PutFloat(out, block + 4 + 4 * (49 * row + k), SaveFileStat(save, side, row, k));
             PutFloat(out, block + 788 + 4 * row, save.health[side][row]);
         }
-        Put(out, block + 804, static_cast<uint32_t>(save.playingRows[side][0]));
-        Put(out, block + 808, static_cast<uint32_t>(save.playingRows[side][1]));
+        StoreLe32(out, block + 804, static_cast<uint32_t>(save.playingRows[side][0]));
+        StoreLe32(out, block + 808, static_cast<uint32_t>(save.playingRows[side][1]));
     }
     std::memcpy(out.data() + 1716, save.awardFlags, 6);
     out.resize(save.size, 0);

@@ -2,43 +2,32 @@
 
 #include <cmath>
 
+#include "base/LittleEndian.h"
+
 namespace writers {
-
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
 
 std::vector<uint8_t> MakeWav(const std::vector<WavChunk>& chunks) {
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     for (const WavChunk& chunk : chunks) {
         out.insert(out.end(), chunk.id.begin(), chunk.id.begin() + 4);
-        Put32(out, uint32_t(chunk.body.size()));
+        AppendLe(out, uint32_t(chunk.body.size()), 4);
         out.insert(out.end(), chunk.body.begin(), chunk.body.end());
         if (chunk.body.size() & 1) out.push_back(0);
     }
     const uint32_t riffSize = uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(riffSize >> (8 * i));
+    StoreLe32(out, 4, riffSize);
     return out;
 }
 
 WavChunk WavFormatChunk(uint16_t formatTag, uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample) {
     WavChunk chunk{"fmt ", {}};
     const uint32_t blockAlign = uint32_t(channels) * ((bitsPerSample + 7u) / 8u);
-    Put16(chunk.body, formatTag);
-    Put16(chunk.body, channels);
-    Put32(chunk.body, sampleRate);
-    Put32(chunk.body, sampleRate * blockAlign);
-    Put16(chunk.body, blockAlign);
-    Put16(chunk.body, bitsPerSample);
+    AppendLe(chunk.body, formatTag, 2);
+    AppendLe(chunk.body, channels, 2);
+    AppendLe(chunk.body, sampleRate, 4);
+    AppendLe(chunk.body, sampleRate * blockAlign, 4);
+    AppendLe(chunk.body, blockAlign, 2);
+    AppendLe(chunk.body, bitsPerSample, 2);
     return chunk;
 }
 
@@ -57,7 +46,7 @@ std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint
             if (bitsPerSample == 8) {
                 out.push_back(uint8_t(std::lround(128.0 + 127.0 * s)));
             } else {
-                Put16(out, uint16_t(int16_t(std::lround(32767.0 * s))));
+                AppendLe(out, uint16_t(int16_t(std::lround(32767.0 * s))), 2);
             }
         }
     }
@@ -67,7 +56,7 @@ std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint
 std::vector<uint8_t> ConstantSamples16(uint16_t channels, uint32_t frames, int16_t value) {
     std::vector<uint8_t> out;
     out.reserve(size_t(frames) * channels * 2);
-    for (uint32_t i = 0; i < frames * channels; ++i) Put16(out, uint16_t(value));
+    for (uint32_t i = 0; i < frames * channels; ++i) AppendLe(out, uint16_t(value), 2);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/LittleEndian.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
@@ -69,10 +70,6 @@ void Match(BitWriter& w, unsigned length, unsigned distance) {
     while (kDistBase[di] > distance) --di;
     w.Code(di, 5);
     w.Bits(distance - kDistBase[di], kDistExtra[di]);
-}
-
-void PutLe(std::vector<uint8_t>& out, uint32_t value, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
 }  // namespace
@@ -156,16 +153,16 @@ ZipImage ZipWriter::Build() const {
     auto& out = img.bytes;
     for (const auto& e : m_entries) {
         img.localOffsets.push_back(uint32_t(out.size()));
-        PutLe(out, 0x04034b50, 4);
-        PutLe(out, 20, 2);  // version needed
-        PutLe(out, 0, 2);   // flags
-        PutLe(out, e.method, 2);
-        PutLe(out, 0, 4);  // time and date
-        PutLe(out, 0, 4);  // CRC-32: the reader does not check it
-        PutLe(out, uint32_t(e.data.size()), 4);
-        PutLe(out, e.uncompressedSize, 4);
-        PutLe(out, uint32_t(e.name.size()), 2);
-        PutLe(out, uint32_t(e.extra.size()), 2);
+        AppendLe(out, 0x04034b50, 4);
+        AppendLe(out, 20, 2);  // version needed
+        AppendLe(out, 0, 2);   // flags
+        AppendLe(out, e.method, 2);
+        AppendLe(out, 0, 4);  // time and date
+        AppendLe(out, 0, 4);  // CRC-32: the reader does not check it
+        AppendLe(out, uint32_t(e.data.size()), 4);
+        AppendLe(out, e.uncompressedSize, 4);
+        AppendLe(out, uint32_t(e.name.size()), 2);
+        AppendLe(out, uint32_t(e.extra.size()), 2);
         out.insert(out.end(), e.name.begin(), e.name.end());
         out.insert(out.end(), e.extra.begin(), e.extra.end());
         out.insert(out.end(), e.data.begin(), e.data.end());
@@ -174,36 +171,36 @@ ZipImage ZipWriter::Build() const {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const auto& e = m_entries[i];
         img.centralOffsets.push_back(uint32_t(out.size()));
-        PutLe(out, 0x02014b50, 4);
-        PutLe(out, 20, 2);  // version made by
-        PutLe(out, 20, 2);  // version needed
-        PutLe(out, 0, 2);
-        PutLe(out, e.method, 2);
-        PutLe(out, 0, 4);
-        PutLe(out, 0, 4);
-        PutLe(out, uint32_t(e.data.size()), 4);
-        PutLe(out, e.uncompressedSize, 4);
-        PutLe(out, uint32_t(e.name.size()), 2);
-        PutLe(out, uint32_t(e.extra.size()), 2);
-        PutLe(out, uint32_t(e.comment.size()), 2);
-        PutLe(out, 0, 2);  // disk
-        PutLe(out, 0, 2);  // internal attributes
-        PutLe(out, 0, 4);  // external attributes
-        PutLe(out, img.localOffsets[i], 4);
+        AppendLe(out, 0x02014b50, 4);
+        AppendLe(out, 20, 2);  // version made by
+        AppendLe(out, 20, 2);  // version needed
+        AppendLe(out, 0, 2);
+        AppendLe(out, e.method, 2);
+        AppendLe(out, 0, 4);
+        AppendLe(out, 0, 4);
+        AppendLe(out, uint32_t(e.data.size()), 4);
+        AppendLe(out, e.uncompressedSize, 4);
+        AppendLe(out, uint32_t(e.name.size()), 2);
+        AppendLe(out, uint32_t(e.extra.size()), 2);
+        AppendLe(out, uint32_t(e.comment.size()), 2);
+        AppendLe(out, 0, 2);  // disk
+        AppendLe(out, 0, 2);  // internal attributes
+        AppendLe(out, 0, 4);  // external attributes
+        AppendLe(out, img.localOffsets[i], 4);
         out.insert(out.end(), e.name.begin(), e.name.end());
         out.insert(out.end(), e.extra.begin(), e.extra.end());
         out.insert(out.end(), e.comment.begin(), e.comment.end());
     }
     const uint32_t directorySize = uint32_t(out.size()) - img.centralDirectory;
     img.endRecord = uint32_t(out.size());
-    PutLe(out, 0x06054b50, 4);
-    PutLe(out, 0, 2);
-    PutLe(out, 0, 2);
-    PutLe(out, uint32_t(m_entries.size()), 2);
-    PutLe(out, uint32_t(m_entries.size()), 2);
-    PutLe(out, directorySize, 4);
-    PutLe(out, img.centralDirectory, 4);
-    PutLe(out, uint32_t(m_comment.size()), 2);
+    AppendLe(out, 0x06054b50, 4);
+    AppendLe(out, 0, 2);
+    AppendLe(out, 0, 2);
+    AppendLe(out, uint32_t(m_entries.size()), 2);
+    AppendLe(out, uint32_t(m_entries.size()), 2);
+    AppendLe(out, directorySize, 4);
+    AppendLe(out, img.centralDirectory, 4);
+    AppendLe(out, uint32_t(m_comment.size()), 2);
     out.insert(out.end(), m_comment.begin(), m_comment.end());
     return img;
 }
