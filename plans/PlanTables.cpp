@@ -164,26 +164,30 @@ int32_t Human() {
     return scene && scene->humanDromer ? scene->humanDromer->GetId() : 0;
 }
 
-// The rok's holder: the id at the head of its attachment record while a
-// dromer or a goalie holds it, else -1.
-int32_t RokHolder() {
+// The attach record that holds the rok, or null while it is loose.
+const BubbleAttach* RokAttachment() {
     Sceneman* scene = TheSceneman();
     EngineObject* rok = scene ? scene->GetObject(kRokId) : nullptr;
     const SurfaceMotion* motion = rok ? rok->GetMotion() : nullptr;
-    if (!motion || !motion->attachment) return -1;
-    const int16_t holder = motion->attachment->ownerWord;
-    return holder < 6 ? holder : -1;
+    return motion ? motion->attachment : nullptr;
+}
+
+// The rok's holder: the id at the head of its attachment record while a
+// dromer or a goalie holds it, else -1.
+int32_t RokHolder() {
+    const BubbleAttach* attachment = RokAttachment();
+    if (!attachment) return -1;
+    return attachment->ownerWord < 6 ? attachment->ownerWord : -1;
 }
 
 // The collision object whose attach point holds the rok, or -1.
 int32_t RokAttachObject() {
-    Sceneman* scene = TheSceneman();
-    EngineObject* rok = scene ? scene->GetObject(kRokId) : nullptr;
-    const SurfaceMotion* motion = rok ? rok->GetMotion() : nullptr;
-    if (!motion || !motion->attachment) return -1;
+    const BubbleAttach* attachment = RokAttachment();
+    if (!attachment) return -1;
+    const Sceneman* scene = TheSceneman();
     for (int16_t i = 0; i < kCollisionObjectCount; ++i) {
         const BoundBubble* bubble = scene->PeekColObj(i);
-        if (bubble && bubble->attach.get() == motion->attachment) return i;
+        if (bubble && bubble->attach.get() == attachment) return i;
     }
     return -1;
 }
