@@ -55,7 +55,9 @@ expect_failure() {  # exit-code line [runner...]
 
 window_session() {  # window-session mode
     command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/window_session.sh" "$1" "$game"
+    # Not exec: the installation is removed when this script ends.
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$here/window_session.sh" "$1" "$game"
+    exit $?
 }
 
 remove_texts_cache() {
