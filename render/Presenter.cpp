@@ -164,6 +164,22 @@ FittedRect FitPicture(int outW, int outH, int w, int h, bool upscale) {
     return {(static_cast<float>(outW) - fw) / 2, (static_cast<float>(outH) - fh) / 2, fw, fh};
 }
 
+namespace {
+
+// Clears the window to black and draws the picture centred on it.
+FittedRect DrawCentred(SDL_Texture* texture, int width, int height, bool upscale) {
+    int outW = 0, outH = 0;
+    SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
+    const FittedRect fit = FitPicture(outW, outH, width, height, upscale);
+    SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_Renderer);
+    const SDL_FRect dst{fit.x, fit.y, fit.w, fit.h};
+    SDL_RenderTexture(g_Renderer, texture, nullptr, &dst);
+    return fit;
+}
+
+}  // namespace
+
 bool IsPresenting() {
     return g_Presenting;
 }
@@ -185,13 +201,7 @@ void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width || !ReadyToPresent()) return;
     if (!EnsureTexture(g_MatchTexture, SDL_PIXELFORMAT_ARGB8888, width, height, SDL_SCALEMODE_LINEAR)) return;
     ConvertIndexed(pixels, pitch, width, height, palette, false, g_MatchTexture);
-    int outW = 0, outH = 0;
-    SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
-    const FittedRect fit = FitPicture(outW, outH, width, height, false);
-    SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_Renderer);
-    const SDL_FRect dst{fit.x, fit.y, fit.w, fit.h};
-    SDL_RenderTexture(g_Renderer, g_MatchTexture, nullptr, &dst);
+    const FittedRect fit = DrawCentred(g_MatchTexture, width, height, false);
     if (TakeHudOverlay()) {
         const HudOverlayView hud = GetHudOverlay();
         if (hud.pixels && hud.width > 0 && hud.height > 0 &&
@@ -219,13 +229,7 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
     if (!ReadyToPresent()) return;
     if (!EnsureTexture(g_FrameTexture, SDL_PIXELFORMAT_XRGB8888, width, height, SDL_SCALEMODE_LINEAR)) return;
     SDL_UpdateTexture(g_FrameTexture, nullptr, pixels, rowBytes);
-    int outW = 0, outH = 0;
-    SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
-    const FittedRect fit = FitPicture(outW, outH, width, height, true);
-    SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_Renderer);
-    const SDL_FRect dst{fit.x, fit.y, fit.w, fit.h};
-    SDL_RenderTexture(g_Renderer, g_FrameTexture, nullptr, &dst);
+    const FittedRect fit = DrawCentred(g_FrameTexture, width, height, true);
     const float k = fit.w / static_cast<float>(width);
     for (const ControllerPrompt& p : g_Prompts) {
         SDL_Texture* t = GetPromptTexture(p.button);
