@@ -11,6 +11,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/core/PathString.h"
+#include "base/CaseBlind.h"
 #include "plantools/SymbolTable.h"
 
 std::unique_ptr<AnimSymbolSource> (*g_MakeAnimSymbolSource)() = nullptr;
@@ -21,15 +22,6 @@ constexpr unsigned kHeaderMarkerText = 32;
 constexpr unsigned kSymbolPrefixText = 66;
 // Special names of the plan parser that a keyword may use.
 constexpr int32_t kMessageDataValue = static_cast<int32_t>(0xABCDABCE);
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 template <size_t N>
 void CopyCut(char (&out)[N], std::string_view text) {
@@ -259,7 +251,7 @@ AnimClipSet* AnimLibrary::FindAnimation(const char* text) const {
     word = word.substr(0, 31);
     for (int i = 0; i < animationCount; ++i) {
         const AnimClipSet* set = animations[i].get();
-        if (set && EqualNoCase(std::string_view(set->name).substr(0, 32), word)) return animations[i].get();
+        if (set && EqualsNoCase(std::string_view(set->name).substr(0, 32), word)) return animations[i].get();
     }
     return nullptr;
 }
@@ -289,7 +281,7 @@ AnimAssembly* AnimLibrary::FindAssembly(const char* name) const {
 int AnimLibrary::FindAssemblyIndex(const char* name) const {
     if (!name) return -1;
     for (int i = 0; i < scripts->count; ++i) {
-        if (scripts->assemblies[i] && EqualNoCase(scripts->assemblies[i]->name, name)) return i;
+        if (scripts->assemblies[i] && EqualsNoCase(scripts->assemblies[i]->name, name)) return i;
     }
     return -1;
 }
