@@ -25,17 +25,6 @@ constexpr size_t kEmbeddedMaterialSize = 22;
 constexpr uint64_t kMaxModelFileBytes = 16u << 20;
 constexpr uint64_t kMaxMaterialFileBytes = 1u << 20;
 
-float FloatAt(std::span<const uint8_t> b, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + i]) << (8 * i);
-    return std::bit_cast<float>(v);
-}
-int32_t Int32At(std::span<const uint8_t> b, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
-
 std::string FixedText(std::span<const uint8_t> b) {
     std::string s;
     for (uint8_t c : b) {
@@ -207,14 +196,14 @@ bool ModelDatabase::ReadEmbeddedMaterials(BoundedReader& in, LodSet& model) {
     if (!in.Ok()) app.ReportError("Error reading Materials for model %s!", name);
     std::vector<Material> materials(count);
     for (size_t i = 0; i < count; ++i) {
-        std::span<const uint8_t> b = records.subspan(i * kEmbeddedMaterialSize, kEmbeddedMaterialSize);
+        BoundedReader b(records.subspan(i * kEmbeddedMaterialSize, kEmbeddedMaterialSize));
         Material& m = materials[i];
-        m.colourIndex = Int32At(b, 0);
-        m.ambient = FloatAt(b, 4);
-        m.diffuse = FloatAt(b, 8);
-        m.emittance = FloatAt(b, 12);
-        m.textureIndex = Int32At(b, 16) & 0xFFFF;
-        m.backFace = static_cast<int16_t>(b[20] | (b[21] << 8));
+        m.colourIndex = static_cast<int32_t>(b.U32());
+        m.ambient = std::bit_cast<float>(b.U32());
+        m.diffuse = std::bit_cast<float>(b.U32());
+        m.emittance = std::bit_cast<float>(b.U32());
+        m.textureIndex = static_cast<int32_t>(b.U32() & 0xFFFF);
+        m.backFace = static_cast<int16_t>(b.U16());
     }
     const int16_t textureCount = static_cast<int16_t>(in.U16());
     if (!in.Ok()) app.ReportError("Error reading texture count for model %s!", name);
