@@ -10,7 +10,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/FileStream.h"
-#include "app/core/FileSystem.h"
+#include "app/core/PathString.h"
 #include "base/BoundedReader.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
@@ -96,7 +96,7 @@ LoadedPlan LoadBinaryPlan(const char* name) {
     if (ortex::cc::plan_name_is_safe(planName)) {
         PathString path;
         path.JoinPath(g_AppContext.plansFolder.c_str(), planName, "pbn");
-        file.Open(ResolveBackslashPath(path.c_str()).c_str(), FileStream::kRead);
+        file.Open(path.c_str(), FileStream::kRead);
     }
     if (!file.IsOpen()) {
         g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
