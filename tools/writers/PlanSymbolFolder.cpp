@@ -1,7 +1,6 @@
 #include "tools/writers/PlanSymbolFolder.h"
 
-#include <cctype>
-
+#include "base/CaseBlind.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
@@ -10,17 +9,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The entry of folder whose name matches name ignoring case, or an empty path.
 fs::path FindNoCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return {};
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
+        if (EqualsNoCase(entry.path().filename().string(), name)) return entry.path();
     }
     return {};
 }

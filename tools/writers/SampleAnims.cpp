@@ -1,9 +1,9 @@
 #include "tools/writers/SampleAnims.h"
 
-#include <cctype>
 #include <cmath>
 #include <functional>
 
+#include "base/CaseBlind.h"
 #include "tools/writers/AnimWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -103,11 +103,6 @@ std::vector<WbaAnimation> SampleClips() {
     };
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 std::string SampleAssemblyText() {
@@ -140,7 +135,7 @@ void WriteSampleAnimations(const fs::path& dataDir) {
     // One assembly file whatever the case of a name written before.
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (Lower(entry.path().filename().string()) == "animassm.txt") fs::remove(entry.path(), ec);
+        if (EqualsNoCase(entry.path().filename().string(), "animassm.txt")) fs::remove(entry.path(), ec);
     }
     WriteFileText(folder / "AnimAssm.txt", SampleAssemblyText());
     for (const WbaAnimation& a : SampleClips()) {
