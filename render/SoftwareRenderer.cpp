@@ -169,8 +169,10 @@ void TransformHullFaces(HullRecord& hull) {
         const Vec3& p0 = hull.faces[k][0];
         const Vec3& p1 = hull.faces[k][1];
         const Vec3& p2 = hull.faces[k][2];
-        const Vec3 a{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z}, b{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-        Vec3 normal{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        Vec3 a, b, normal;
+        SubtractVectors(&p2, &p0, &a);
+        SubtractVectors(&p1, &p0, &b);
+        CrossProduct(&a, &b, &normal);
         NormalizeVector(&normal);
         hull.normals[k] = normal;
     }
