@@ -104,21 +104,9 @@ int CullSphere(const float c[4], float r) {
 }
 
 void ClearSoftwareFrame() {
-    int index = 0;
-    if (const CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>()) {
-        index = palette->NearestIndex(0x505050, -1);
-    } else {
-        int best = 1 << 30;
-        for (int i = 0; i < 256; ++i) {
-            const PaletteEntry& e = TextureMapPalette[i];
-            const int dr = e.r - 80, dg = e.g - 80, db = e.b - 80;
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < best) {
-                best = d;
-                index = i;
-            }
-        }
-    }
+    const CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>();
+    const int index =
+        NearestPaletteIndex(palette ? palette->WorkingEntries() : TextureMapPalette, 0x505050, -1);
     std::fill(SoftwareFrameBuffer.pixels.begin(), SoftwareFrameBuffer.pixels.end(),
               static_cast<uint8_t>(index));
 }
