@@ -371,6 +371,10 @@ DIBitmap* LoadBitmap(const char* name, int* paletted) {
     return nullptr;
 }
 
+bool MenuArtFileExists(const char* name) {
+    return name && IsFile(AssetPath(name, "bmp"));
+}
+
 void FreeBitmap(DIBitmap* bitmap) {
     auto it = std::find_if(BitmapRegistry.begin(), BitmapRegistry.end(),
                            [bitmap](const auto& owned) { return owned.get() == bitmap; });
