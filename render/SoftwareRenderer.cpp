@@ -123,8 +123,8 @@ int PresentSoftwareFrame() {
 }
 
 void TransformHullFaces(HullRecord& hull) {
-    std::memset(hull.faces, 0, sizeof hull.faces);
-    std::memset(hull.normals, 0, sizeof hull.normals);
+    for (auto& face : hull.faces) std::fill(std::begin(face), std::end(face), Vec3{});
+    std::fill(std::begin(hull.normals), std::end(hull.normals), Vec3{});
     std::memset(hull.vectors, 0, sizeof hull.vectors);
     if (hull.off || !hull.owner || !hull.owner->components || hull.owner->componentCount <= 0) return;
     const ModComp& c = hull.owner->components[0];
