@@ -14,7 +14,6 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
-#include "app/core/PathString.h"
 #include "app/core/PeResources.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/RebuiltDialogs.h"
@@ -234,8 +233,7 @@ void DebugOverlayRendererLost(SDL_Renderer* renderer) {
 void InstallDebugOverlay(const char* basePath) {
     SetPresenterOverlay({&DrawDebugOverlay, &DebugOverlayRendererLost});
     if (!basePath) return;
-    const std::string exePath =
-        ResolveInstallPath(ToForwardSlashPath((std::string(basePath) + "TORVEX.EXE").c_str()));
+    const std::string exePath = ResolveBackslashPath((std::string(basePath) + "TORVEX.EXE").c_str());
     LoadOriginalDialogResources(ReadPeResources(exePath));
 }
 

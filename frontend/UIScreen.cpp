@@ -1,11 +1,6 @@
 #include "frontend/UIScreen.h"
 
-#include <filesystem>
-
-#include "app/core/AppContext.h"
-#include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
-#include "app/core/PathString.h"
 #include "frontend/BitmapCache.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Widget.h"
@@ -51,13 +46,6 @@ constexpr ControlSpec kArrows[2] = {{218, 391, 27, 31}, {395, 391, 27, 31}};
 constexpr ControlSpec kMiddle[4] = {
     {115, 391, 101, 32}, {218, 391, 101, 32}, {321, 391, 101, 32}, {424, 391, 101, 32}};
 
-bool ArtFileExists(const char* name) {
-    PathString path;
-    path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, "bmp");
-    std::error_code ec;
-    return std::filesystem::is_regular_file(ResolveBackslashPath(path.c_str()), ec);
-}
-
 }  // namespace
 
 UIScreen::UIScreen() {
@@ -88,7 +76,7 @@ void UIScreen::ScanTeamCards() {
     }
     for (int i = 0; i < teams && i < cardCount; ++i) cardMissing[i] = 0;
     missingCardCount = 0;
-    for (int i = 0; i < kCardEntries; ++i) cardMissing[i] = ArtFileExists(kCardNames[i]) ? 0 : 1;
+    for (int i = 0; i < kCardEntries; ++i) cardMissing[i] = MenuArtFileExists(kCardNames[i]) ? 0 : 1;
     for (int i = 0; i < teams && i < cardCount; ++i) missingCardCount += cardMissing[i];
 }
 

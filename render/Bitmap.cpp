@@ -11,6 +11,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "base/BoundedReader.h"
+#include "base/LittleEndian.h"
 #include "render/Fonts.h"
 #include "render/InstallNames.h"
 #include "render/Presenter.h"
@@ -49,10 +50,6 @@ BitmapInfoHeader ParseHeader(std::span<const uint8_t> bytes) {
     h.biClrUsed = in.U32();
     h.biClrImportant = in.U32();
     return in.Ok() ? h : BitmapInfoHeader{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-}
-
-void PutLe(uint8_t* p, uint32_t v, int width) {
-    for (int i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Where the colour table and the pixels of a bitmap in memory lie, every
@@ -227,18 +224,18 @@ BitmapInfoHeader GetBitmapHeader(const InMemoryBitmap& bitmap) {
 
 void SetBitmapHeader(InMemoryBitmap& bitmap, const BitmapInfoHeader& h) {
     if (bitmap.size() < kBitmapInfoHeaderSize) bitmap.resize(kBitmapInfoHeaderSize);
-    uint8_t* p = bitmap.data();
-    PutLe(p, h.biSize, 4);
-    PutLe(p + 4, static_cast<uint32_t>(h.biWidth), 4);
-    PutLe(p + 8, static_cast<uint32_t>(h.biHeight), 4);
-    PutLe(p + 12, h.biPlanes, 2);
-    PutLe(p + 14, h.biBitCount, 2);
-    PutLe(p + 16, h.biCompression, 4);
-    PutLe(p + 20, h.biSizeImage, 4);
-    PutLe(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter), 4);
-    PutLe(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter), 4);
-    PutLe(p + 32, h.biClrUsed, 4);
-    PutLe(p + 36, h.biClrImportant, 4);
+    const std::span<uint8_t> p(bitmap);
+    StoreLe32(p, 0, h.biSize);
+    StoreLe32(p, 4, static_cast<uint32_t>(h.biWidth));
+    StoreLe32(p, 8, static_cast<uint32_t>(h.biHeight));
+    StoreLe16(p, 12, h.biPlanes);
+    StoreLe16(p, 14, h.biBitCount);
+    StoreLe32(p, 16, h.biCompression);
+    StoreLe32(p, 20, h.biSizeImage);
+    StoreLe32(p, 24, static_cast<uint32_t>(h.biXPelsPerMeter));
+    StoreLe32(p, 28, static_cast<uint32_t>(h.biYPelsPerMeter));
+    StoreLe32(p, 32, h.biClrUsed);
+    StoreLe32(p, 36, h.biClrImportant);
 }
 
 uint32_t BitmapColourCount(const BitmapInfoHeader& h) {
@@ -372,6 +369,10 @@ DIBitmap* LoadBitmap(const char* name, int* paletted) {
     const std::string jpg = AssetPath(name, "jpg");
     if (IsFile(jpg)) return LoadJpeg(jpg);
     return nullptr;
+}
+
+bool MenuArtFileExists(const char* name) {
+    return name && IsFile(AssetPath(name, "bmp"));
 }
 
 void FreeBitmap(DIBitmap* bitmap) {

@@ -65,6 +65,8 @@ extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
 DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
 void FreeBitmap(DIBitmap* bitmap);
+// Whether name.bmp is a file in the assets folder.
+bool MenuArtFileExists(const char* name);
 void GetBitmapSize(const DIBitmap* bitmap, int32_t size[2]);
 // Copies a rectangle into the front-end frame, skipping pixels outside either.
 void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitmap, int srcX, int srcY);

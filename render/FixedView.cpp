@@ -4,18 +4,19 @@
 
 void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int height, float focal,
                    float nearDist, float farDist) {
-    Vec3 f{target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    Vec3 f;
+    SubtractVectors(&target, &eye, &f);
     NormalizeVector(&f);
     // World z is up; a view straight down falls back to world y as up.
     Vec3 up{0.0f, 0.0f, 1.0f};
     if (std::fabs(f.z) > 0.999f) up = {0.0f, 1.0f, 0.0f};
-    Vec3 r{f.y * up.z - f.z * up.y, f.z * up.x - f.x * up.z, f.x * up.y - f.y * up.x};
+    Vec3 r, u;
+    CrossProduct(&f, &up, &r);
     NormalizeVector(&r);
-    const Vec3 u{r.y * f.z - r.z * f.y, r.z * f.x - r.x * f.z, r.x * f.y - r.y * f.x};
-    auto dot = [](const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    CrossProduct(&r, &f, &u);
     const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2;
     const float a = farDist / (farDist - nearDist), b = -a * nearDist;
-    const float t[3] = {-dot(r, eye), -dot(u, eye), -dot(f, eye)};
+    const float t[3] = {-DotProduct(&r, &eye), -DotProduct(&u, &eye), -DotProduct(&f, &eye)};
     view->Init(true);
     float* m = view->GetMatrix();
     const float R[3][4] = {{r.x, r.y, r.z, t[0]}, {u.x, u.y, u.z, t[1]}, {f.x, f.y, f.z, t[2]}};

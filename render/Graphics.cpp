@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
+#include "geometry/Vec3.h"
 #include "geometry/models/ModelRenderHooks.h"
 #include "render/SoftwareRenderer.h"
 #include "render/TextureMap.h"
@@ -70,22 +71,14 @@ int InitGraphics(const GraphicsWindowHooks& window) {
     return rounded ? 1 : 0;
 }
 
-namespace {
-
-Vec3 LightDirection(float a, float r, float p) {
-    Vec3 v{r * std::sin(p) * std::cos(a), r * std::sin(p) * std::sin(a), r * std::cos(p)};
-    NormalizeVector(&v);
-    return v;
-}
-
-}  // namespace
-
 void InitLights() {
     constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
     constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
-    g_LightL303 = LightDirection(kHalfPi, 1.0f, 303.0f * kDegrees);
-    g_LightL54 = LightDirection(kHalfPi, 1.0f, 54.0f * kDegrees);
-    g_LightL180 = LightDirection(kHalfPi, 1.0f, 180.0f * kDegrees);
+    const Vec3 l303{kHalfPi, 1.0f, 303.0f * kDegrees}, l54{kHalfPi, 1.0f, 54.0f * kDegrees},
+        l180{kHalfPi, 1.0f, 180.0f * kDegrees};
+    DirectionFromSpherical(&l303, &g_LightL303);
+    DirectionFromSpherical(&l54, &g_LightL54);
+    DirectionFromSpherical(&l180, &g_LightL180);
     g_WorldLightDirections[0] = g_LightL303;
     g_WorldLightDirections[1] = g_LightL54;
     g_WorldLightDirections[2] = g_LightL180;

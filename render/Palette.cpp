@@ -295,12 +295,16 @@ PaletteEntry CGPalette::GetRampTopColour(int index) const {
 }
 
 int CGPalette::NearestIndex(uint32_t colour, int skip) const {
+    return NearestPaletteIndex(m_working, colour, skip);
+}
+
+int NearestPaletteIndex(const PaletteEntry* entries, uint32_t colour, int skip) {
     const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     int best = -1;
     int bestDistance = 0;
     for (int i = 0; i < 256; ++i) {
         if (i == skip) continue;
-        int dr = m_working[i].r - r, dg = m_working[i].g - g, db = m_working[i].b - b;
+        int dr = entries[i].r - r, dg = entries[i].g - g, db = entries[i].b - b;
         int d = dr * dr + dg * dg + db * db;
         if (best < 0 || d < bestDistance) {
             best = i;

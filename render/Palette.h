@@ -87,6 +87,9 @@ private:
 
 void PushPaletteRange(const CGPalette& palette, int start, int count);
 
+// The first of the 256 entries nearest to colour (0x00BBGGRR), never skip.
+int NearestPaletteIndex(const PaletteEntry* entries, uint32_t colour, int skip);
+
 // The colour count of the GIF's global colour table (r, g, b bytes each) read
 // into out, 0 when it has none, -1 on a read error or a table that does not fit.
 int ReadGifColourTable(std::span<const uint8_t> file, std::span<PaletteEntry> out);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/core/GameSingletons.h"
+#include "geometry/MathUtil.h"
 #include "geometry/models/Materials.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
@@ -31,14 +32,6 @@ uint8_t VertexOutcode(const TransformedVertex& v) {
     if (v.z < 0.0f) c |= 0x10;
     if (v.w <= v.z) c |= 0x20;
     return c;
-}
-
-// Saturating conversion: NaN becomes 0, anything past the int range its end.
-int32_t SaturateToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -285,10 +278,10 @@ void DrawLine8(int x0, int y0, int x1, int y1, uint8_t colour) {
                 t1 = std::min(t1, r);
         }
         if (t0 > t1) return;
-        x0 = SaturateToInt(std::lround(ax + t0 * ddx));
-        y0 = SaturateToInt(std::lround(ay + t0 * ddy));
-        x1 = SaturateToInt(std::lround(ax + t1 * ddx));
-        y1 = SaturateToInt(std::lround(ay + t1 * ddy));
+        x0 = TruncateToInt(std::round(ax + t0 * ddx));
+        y0 = TruncateToInt(std::round(ay + t0 * ddy));
+        x1 = TruncateToInt(std::round(ax + t1 * ddx));
+        y1 = TruncateToInt(std::round(ay + t1 * ddy));
     }
     auto plot = [&](int x, int y) {
         if (unsigned(x) < unsigned(t.width) && unsigned(y) < unsigned(t.height))

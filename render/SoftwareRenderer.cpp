@@ -104,21 +104,9 @@ int CullSphere(const float c[4], float r) {
 }
 
 void ClearSoftwareFrame() {
-    int index = 0;
-    if (const CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>()) {
-        index = palette->NearestIndex(0x505050, -1);
-    } else {
-        int best = 1 << 30;
-        for (int i = 0; i < 256; ++i) {
-            const PaletteEntry& e = TextureMapPalette[i];
-            const int dr = e.r - 80, dg = e.g - 80, db = e.b - 80;
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < best) {
-                best = d;
-                index = i;
-            }
-        }
-    }
+    const CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>();
+    const int index =
+        NearestPaletteIndex(palette ? palette->WorkingEntries() : TextureMapPalette, 0x505050, -1);
     std::fill(SoftwareFrameBuffer.pixels.begin(), SoftwareFrameBuffer.pixels.end(),
               static_cast<uint8_t>(index));
 }
@@ -135,8 +123,8 @@ int PresentSoftwareFrame() {
 }
 
 void TransformHullFaces(HullRecord& hull) {
-    std::memset(hull.faces, 0, sizeof hull.faces);
-    std::memset(hull.normals, 0, sizeof hull.normals);
+    for (auto& face : hull.faces) std::fill(std::begin(face), std::end(face), Vec3{});
+    std::fill(std::begin(hull.normals), std::end(hull.normals), Vec3{});
     std::memset(hull.vectors, 0, sizeof hull.vectors);
     if (hull.off || !hull.owner || !hull.owner->components || hull.owner->componentCount <= 0) return;
     const ModComp& c = hull.owner->components[0];
@@ -169,8 +157,10 @@ void TransformHullFaces(HullRecord& hull) {
         const Vec3& p0 = hull.faces[k][0];
         const Vec3& p1 = hull.faces[k][1];
         const Vec3& p2 = hull.faces[k][2];
-        const Vec3 a{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z}, b{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-        Vec3 normal{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        Vec3 a, b, normal;
+        SubtractVectors(&p2, &p0, &a);
+        SubtractVectors(&p1, &p0, &b);
+        CrossProduct(&a, &b, &normal);
         NormalizeVector(&normal);
         hull.normals[k] = normal;
     }
