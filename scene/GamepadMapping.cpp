@@ -1,12 +1,11 @@
 #include "scene/GamepadMapping.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
+#include "base/CaseBlind.h"
 #include "scene/DeviceObjects.h"
 #include "scene/InputEventLog.h"
 #include "scene/Sceneman.h"
@@ -47,7 +46,7 @@ constexpr int kStickMenuKeys[kStickDirectionCount] = {37, 39, 37, 39};
 
 const GamepadActionEntry* FindAction(const std::string& name) {
     for (const GamepadActionEntry& a : GamepadActionTable) {
-        if (strcasecmp(a.name, name.c_str()) == 0) return &a;
+        if (EqualsNoCase(a.name, name.c_str())) return &a;
     }
     return &GamepadActionTable[0];
 }
