@@ -137,11 +137,7 @@ void SoundDevice::Close() {
     for (MixerVoice& voice : m_mixer->voices) {
         if (voice.sound) FreeVoice(voice);
     }
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     ma_sound_group_uninit(&m_mixer->musicGroup);
     ma_sound_group_uninit(&m_mixer->effectsGroup);
     ma_engine_uninit(&m_mixer->engine);
@@ -165,6 +161,13 @@ void SoundDevice::FreeVoice(MixerVoice& voice) {
     voice.sound->playState = kSoundStopped;
     voice.sound = nullptr;
     std::vector<uint8_t>().swap(voice.sampleCopy);
+}
+
+void SoundDevice::FreeMusic(MixerState& mixer) {
+    if (!mixer.musicPlaying) return;
+    ma_sound_uninit(&mixer.musicSound);
+    ma_decoder_uninit(&mixer.musicDecoder);
+    mixer.musicPlaying = false;
 }
 
 int SoundDevice::BusyVoiceCount() const {
@@ -256,11 +259,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
     if (!m_mixer) return false;
     const std::string resolved = ResolveBackslashPath(path);
     Lock();
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     const ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
     bool ok = ma_decoder_init_file(resolved.c_str(), &config, &m_mixer->musicDecoder) == MA_SUCCESS;
     if (ok) {
@@ -280,11 +279,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
 void SoundDevice::StopMusic() {
     if (!m_mixer) return;
     Lock();
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     Unlock();
 }
 
@@ -296,9 +291,7 @@ bool SoundDevice::ReapFinished() {
         if (voice.sound && ma_sound_at_end(&voice.engineSound)) FreeVoice(voice);
     }
     if (m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound)) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
+        FreeMusic(*m_mixer);
         musicEnded = true;
     }
     Unlock();
