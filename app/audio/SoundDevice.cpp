@@ -198,10 +198,8 @@ void SoundDevice::Play(SoundEntry& sound) {
     if (sound.samples) {
         copy.assign(sound.samples.get(), sound.samples.get() + sound.dataSize);
     } else {
-        PathString path;
-        path.JoinPath(g_AppContext.soundsFolder.c_str(), sound.name.c_str(), "wav");
         copy.resize(sound.dataSize);
-        if (!ReadWavData(path.c_str(), sound.dataOffset, sound.dataSize, copy.data())) return;
+        if (!ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, copy.data())) return;
     }
 
     Lock();
