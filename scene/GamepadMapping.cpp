@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
 #include "base/CaseBlind.h"
@@ -129,9 +128,7 @@ int GamepadButtonToBinding(int button) {
 }
 
 bool GamepadInMatch() {
-    if (g_AppContext.appState != kAppStateMatch) return false;
-    Sceneman* scene = TheSceneman();
-    return scene && scene->GetMatchState() == 1 && g_KeyboardDevice;
+    return IsMatchRunning() && g_KeyboardDevice;
 }
 
 void ReadGamepadBindings() {

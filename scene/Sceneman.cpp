@@ -32,6 +32,11 @@ Sceneman* TheSceneman() {
     return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
 }
 
+bool IsMatchRunning() {
+    const Sceneman* scene = TheSceneman();
+    return g_AppContext.appState == kAppStateMatch && scene && scene->GetMatchState() == 1;
+}
+
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
     GameOptions localOptions;
