@@ -40,9 +40,7 @@ bool IsMatchRunning() {
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
     GameOptions localOptions;
-    const GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                                     ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                                     : &localOptions;
+    const GameOptions* options = &LiveOptionsOr(localOptions);
     m_difficulty = options->GetDifficulty();
     m_brutality = options->GetBrutality();
     m_periodLength = options->GetPeriodLength();

@@ -67,11 +67,9 @@ void AudioMgr::Init() {
         LoadSoundData(*sound);
     }
     GameOptions local;
-    const GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                                     ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                                     : &local;
-    SetSfxVolume(options->GetSfxVolume());
-    SetMusicVolume(options->GetMusicVolume());
+    const GameOptions& options = LiveOptionsOr(local);
+    SetSfxVolume(options.GetSfxVolume());
+    SetMusicVolume(options.GetMusicVolume());
 }
 
 uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {

@@ -12,7 +12,6 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
-#include "app/core/GameSingletons.h"
 
 SoundDevice g_SoundDevice;
 
@@ -26,17 +25,6 @@ constexpr int32_t kMaxSampleRate = 384000;
 
 int ClampLevel(int level) {
     return std::clamp(level, 0, kMaxSoundLevel);
-}
-
-// The options object of the running game, else one that reads and writes the
-// same settings file.
-template <class F>
-auto WithOptions(F f) {
-    GameOptions local;
-    GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                               ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                               : &local;
-    return f(*options);
 }
 
 }  // namespace
@@ -299,14 +287,14 @@ bool SoundDevice::ReapFinished() {
 bool SoundDevice::SetSfxLevel(int level) {
     m_sfxLevel = ClampLevel(level);
     if (m_mixer) ma_sound_group_set_volume(&m_mixer->effectsGroup, LevelToGain(m_sfxLevel));
-    const int stored = m_sfxLevel;
-    WithOptions([stored](GameOptions& options) { return options.SetSfxVolume(stored); });
+    GameOptions local;
+    LiveOptionsOr(local).SetSfxVolume(m_sfxLevel);
     return true;
 }
 
 bool SoundDevice::SetMusicLevel(int level) {
     m_musicLevel = ClampLevel(level);
     if (m_mixer) ma_sound_group_set_volume(&m_mixer->musicGroup, LevelToGain(m_musicLevel));
-    const int stored = m_musicLevel;
-    return WithOptions([stored](GameOptions& options) { return options.SetMusicVolume(stored); });
+    GameOptions local;
+    return LiveOptionsOr(local).SetMusicVolume(m_musicLevel);
 }
