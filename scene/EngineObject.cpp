@@ -1,12 +1,11 @@
 #include "scene/EngineObject.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "base/CaseBlind.h"
 #include "geometry/MathUtil.h"
 #include "geometry/RandomStream.h"
 #include "geometry/Vec3.h"
@@ -62,7 +61,7 @@ bool EngineObject::InitModel(int objectId, ObjectDef* def) {
     def->planNames.clear();
     planCount = static_cast<int16_t>(planNames.size());
     LoadPlans();
-    if (strcasecmp(def->modelFile.c_str(), "null") == 0) {
+    if (EqualsNoCase(def->modelFile.c_str(), "null")) {
         flags |= kFlagNoModel | kFlagOutOfPlay;
         return true;
     }
@@ -100,7 +99,7 @@ bool EngineObject::ReInitModel(int objectId, ObjectDef* def) {
         model = nullptr;
         materials = nullptr;
     }
-    if (strcasecmp(def->modelFile.c_str(), "null") == 0) {
+    if (EqualsNoCase(def->modelFile.c_str(), "null")) {
         flags |= kFlagNoModel | kFlagOutOfPlay;
         return true;
     }

@@ -1,12 +1,10 @@
 #include "scene/GamepadMapping.h"
 
-#include <strings.h>
-
 #include <string>
 
-#include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
+#include "base/CaseBlind.h"
 #include "scene/DeviceObjects.h"
 #include "scene/InputEventLog.h"
 #include "scene/Sceneman.h"
@@ -47,7 +45,7 @@ constexpr int kStickMenuKeys[kStickDirectionCount] = {37, 39, 37, 39};
 
 const GamepadActionEntry* FindAction(const std::string& name) {
     for (const GamepadActionEntry& a : GamepadActionTable) {
-        if (strcasecmp(a.name, name.c_str()) == 0) return &a;
+        if (EqualsNoCase(a.name, name.c_str())) return &a;
     }
     return &GamepadActionTable[0];
 }
@@ -130,9 +128,7 @@ int GamepadButtonToBinding(int button) {
 }
 
 bool GamepadInMatch() {
-    if (g_AppContext.appState != kAppStateMatch) return false;
-    Sceneman* scene = TheSceneman();
-    return scene && scene->GetMatchState() == 1 && g_KeyboardDevice;
+    return IsMatchRunning() && g_KeyboardDevice;
 }
 
 void ReadGamepadBindings() {

@@ -1,11 +1,10 @@
 // An object's side of its plans: keeping the shipped and fixed variants,
 // compiling them, and choosing and switching the plan that runs.
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "base/CaseBlind.h"
 #include "scene/EngineObject.h"
 #include "scene/Sceneman.h"
 
@@ -109,7 +108,7 @@ void EngineObject::ChooseControlPlan() {
     if (objectId == 0 || objectId == 1) {
         const char* sought = objectId == 0 && !g_AutoPlayActive ? "Human" : "Defense";
         std::size_t i = 0;
-        while (i < planNames.size() && strcasecmp(planNames[i].c_str(), sought) != 0) ++i;
+        while (i < planNames.size() && !EqualsNoCase(planNames[i].c_str(), sought)) ++i;
         if (i == planNames.size())
             g_AppContext.ReportError("Could not find %s plan for %s", sought, name.c_str());
         SelectPlan(static_cast<uint16_t>(i));
@@ -127,7 +126,7 @@ void EngineObject::SelectPlanAndBehavior(uint16_t planIndex, int behavior) {
     if (GetId() <= 3 && (g_AutoPlayActive || (FixedPlansEnabled() && AiManagesDromer(*this)))) {
         SelectPlan(planIndex);
         if (static_cast<uint32_t>(behavior) != kPreviousBehaviorIndex && currentPlan &&
-            currentPlan->planName && strcasecmp(currentPlan->planName, "Human") == 0) {
+            currentPlan->planName && EqualsNoCase(currentPlan->planName, "Human")) {
             GameBehaviorObject* b = currentPlan->GetBehavior(behavior);
             SwitchPlanByNames("Defense", b && b->name ? b->name : "");
             return;
@@ -148,7 +147,7 @@ void EngineObject::SwitchPlanByNames(const char* planName, const char* behaviorN
     if (!currentPlan) return;
     int k = 0, position = 0;
     for (GameBehaviorObject* b = currentPlan->behaviors; b; b = b->next, ++position) {
-        if (b->name && strcasecmp(b->name, wanted.c_str()) == 0) {
+        if (b->name && EqualsNoCase(b->name, wanted.c_str())) {
             k = position;
             break;
         }

@@ -32,12 +32,15 @@ Sceneman* TheSceneman() {
     return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
 }
 
+bool IsMatchRunning() {
+    const Sceneman* scene = TheSceneman();
+    return g_AppContext.appState == kAppStateMatch && scene && scene->GetMatchState() == 1;
+}
+
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
     GameOptions localOptions;
-    const GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                                     ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                                     : &localOptions;
+    const GameOptions* options = &LiveOptionsOr(localOptions);
     m_difficulty = options->GetDifficulty();
     m_brutality = options->GetBrutality();
     m_periodLength = options->GetPeriodLength();

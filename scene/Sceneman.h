@@ -223,3 +223,5 @@ private:
 
 // The one scene manager, kept in the singleton table.
 Sceneman* TheSceneman();
+// The application is in a match and its play runs (not paused, not over).
+bool IsMatchRunning();

@@ -24,6 +24,16 @@ constexpr const char* kSoundListFile = "SndFiles.lst";
 std::vector<int> s_musicTracks;
 bool s_musicTracksBuilt = false;
 
+// Brings the sample bytes the header named into memory; false, with nothing
+// held, when they cannot be allocated or read.
+bool ReadSamples(SoundEntry& sound, const char* path) {
+    sound.samples.reset(new (std::nothrow) uint8_t[sound.dataSize]);
+    if (sound.samples && ReadWavData(path, sound.dataOffset, sound.dataSize, sound.samples.get()))
+        return true;
+    sound.samples.reset();
+    return false;
+}
+
 }  // namespace
 
 AudioMgr* TheAudioMgr() {
@@ -57,11 +67,9 @@ void AudioMgr::Init() {
         LoadSoundData(*sound);
     }
     GameOptions local;
-    const GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                                     ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                                     : &local;
-    SetSfxVolume(options->GetSfxVolume());
-    SetMusicVolume(options->GetMusicVolume());
+    const GameOptions& options = LiveOptionsOr(local);
+    SetSfxVolume(options.GetSfxVolume());
+    SetMusicVolume(options.GetMusicVolume());
 }
 
 uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
@@ -74,8 +82,7 @@ uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
         sound.loadAttempts = -1;
         return 0;
     }
-    PathString path;
-    path.JoinPath(g_AppContext.soundsFolder.c_str(), sound.name.c_str(), "wav");
+    const PathString path = SoundFilePath(sound);
     WavInfo info;
     const int status = ReadWavInfo(path.c_str(), info);
     if (status == kWavMissing) {
@@ -92,10 +99,7 @@ uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
     sound.dataSize = info.dataSize;
     sound.dataOffset = info.dataOffset;
     if (sound.preload != 1) return 0;
-    sound.samples.reset(new (std::nothrow) uint8_t[sound.dataSize]);
-    if (sound.samples && ReadWavData(path.c_str(), sound.dataOffset, sound.dataSize, sound.samples.get()))
-        return sound.dataSize;
-    sound.samples.reset();
+    if (ReadSamples(sound, path.c_str())) return sound.dataSize;
     sound.dataSize = sound.dataOffset = 0;
     sound.loadAttempts = -1;
     return 0;
@@ -146,14 +150,9 @@ int AudioMgr::PreloadGroup(int group) {
             ++held;
             continue;
         }
-        PathString path;
-        path.JoinPath(g_AppContext.soundsFolder.c_str(), sound.name.c_str(), "wav");
-        sound.samples.reset(new (std::nothrow) uint8_t[sound.dataSize]);
-        if (sound.samples &&
-            ReadWavData(path.c_str(), sound.dataOffset, sound.dataSize, sound.samples.get())) {
+        if (ReadSamples(sound, SoundFilePath(sound).c_str())) {
             ++held;
         } else {
-            sound.samples.reset();
             sound.dataSize = 0;
         }
     }

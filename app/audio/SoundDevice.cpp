@@ -12,7 +12,6 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
-#include "app/core/GameSingletons.h"
 
 SoundDevice g_SoundDevice;
 
@@ -26,17 +25,6 @@ constexpr int32_t kMaxSampleRate = 384000;
 
 int ClampLevel(int level) {
     return std::clamp(level, 0, kMaxSoundLevel);
-}
-
-// The options object of the running game, else one that reads and writes the
-// same settings file.
-template <class F>
-auto WithOptions(F f) {
-    GameOptions local;
-    GameOptions* options = g_GameSingletons[GameSingletons::Options]
-                               ? g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
-                               : &local;
-    return f(*options);
 }
 
 }  // namespace
@@ -137,11 +125,7 @@ void SoundDevice::Close() {
     for (MixerVoice& voice : m_mixer->voices) {
         if (voice.sound) FreeVoice(voice);
     }
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     ma_sound_group_uninit(&m_mixer->musicGroup);
     ma_sound_group_uninit(&m_mixer->effectsGroup);
     ma_engine_uninit(&m_mixer->engine);
@@ -165,6 +149,13 @@ void SoundDevice::FreeVoice(MixerVoice& voice) {
     voice.sound->playState = kSoundStopped;
     voice.sound = nullptr;
     std::vector<uint8_t>().swap(voice.sampleCopy);
+}
+
+void SoundDevice::FreeMusic(MixerState& mixer) {
+    if (!mixer.musicPlaying) return;
+    ma_sound_uninit(&mixer.musicSound);
+    ma_decoder_uninit(&mixer.musicDecoder);
+    mixer.musicPlaying = false;
 }
 
 int SoundDevice::BusyVoiceCount() const {
@@ -195,10 +186,8 @@ void SoundDevice::Play(SoundEntry& sound) {
     if (sound.samples) {
         copy.assign(sound.samples.get(), sound.samples.get() + sound.dataSize);
     } else {
-        PathString path;
-        path.JoinPath(g_AppContext.soundsFolder.c_str(), sound.name.c_str(), "wav");
         copy.resize(sound.dataSize);
-        if (!ReadWavData(path.c_str(), sound.dataOffset, sound.dataSize, copy.data())) return;
+        if (!ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, copy.data())) return;
     }
 
     Lock();
@@ -256,11 +245,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
     if (!m_mixer) return false;
     const std::string resolved = ResolveBackslashPath(path);
     Lock();
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     const ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
     bool ok = ma_decoder_init_file(resolved.c_str(), &config, &m_mixer->musicDecoder) == MA_SUCCESS;
     if (ok) {
@@ -280,11 +265,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
 void SoundDevice::StopMusic() {
     if (!m_mixer) return;
     Lock();
-    if (m_mixer->musicPlaying) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
-    }
+    FreeMusic(*m_mixer);
     Unlock();
 }
 
@@ -296,9 +277,7 @@ bool SoundDevice::ReapFinished() {
         if (voice.sound && ma_sound_at_end(&voice.engineSound)) FreeVoice(voice);
     }
     if (m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound)) {
-        ma_sound_uninit(&m_mixer->musicSound);
-        ma_decoder_uninit(&m_mixer->musicDecoder);
-        m_mixer->musicPlaying = false;
+        FreeMusic(*m_mixer);
         musicEnded = true;
     }
     Unlock();
@@ -308,14 +287,14 @@ bool SoundDevice::ReapFinished() {
 bool SoundDevice::SetSfxLevel(int level) {
     m_sfxLevel = ClampLevel(level);
     if (m_mixer) ma_sound_group_set_volume(&m_mixer->effectsGroup, LevelToGain(m_sfxLevel));
-    const int stored = m_sfxLevel;
-    WithOptions([stored](GameOptions& options) { return options.SetSfxVolume(stored); });
+    GameOptions local;
+    LiveOptionsOr(local).SetSfxVolume(m_sfxLevel);
     return true;
 }
 
 bool SoundDevice::SetMusicLevel(int level) {
     m_musicLevel = ClampLevel(level);
     if (m_mixer) ma_sound_group_set_volume(&m_mixer->musicGroup, LevelToGain(m_musicLevel));
-    const int stored = m_musicLevel;
-    return WithOptions([stored](GameOptions& options) { return options.SetMusicVolume(stored); });
+    GameOptions local;
+    return LiveOptionsOr(local).SetMusicVolume(m_musicLevel);
 }

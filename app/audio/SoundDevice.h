@@ -77,6 +77,8 @@ private:
     void Unlock();
     // Uninitialises a busy voice and marks its sound stopped.
     static void FreeVoice(MixerVoice& voice);
+    // Uninitialises the music sound and its decoder when music is playing.
+    static void FreeMusic(MixerState& mixer);
 
     MixerState* m_mixer = nullptr;
     bool m_ownsAudioSubsystem = false;

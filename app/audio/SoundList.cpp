@@ -18,6 +18,12 @@ bool IsPlainSoundName(const std::string& name) {
     return name.find_first_of("\\/:") == std::string::npos;
 }
 
+PathString SoundFilePath(const SoundEntry& sound) {
+    PathString path;
+    path.JoinPath(g_AppContext.soundsFolder.c_str(), sound.name.c_str(), "wav");
+    return path;
+}
+
 int SoundList::Read(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
     FileStream file;

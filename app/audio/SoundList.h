@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/PathString.h"
+
 constexpr int kSoundGroupCount = 15;
 constexpr int16_t kNoSoundInGroup = -9999;
 // Background sounds that may loop.
@@ -77,3 +79,5 @@ extern uint16_t g_SoundVariantCounter;
 
 // A sound name that stays inside the sounds folder (no separators, no drive, no "..").
 bool IsPlainSoundName(const std::string& name);
+// The sound's WAV file in the sounds folder, in the program's backslash form.
+PathString SoundFilePath(const SoundEntry& sound);

@@ -1,5 +1,6 @@
 #include "app/core/GameOptions.h"
 
+#include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
 
 GameOptions::GameOptions()
@@ -48,4 +49,10 @@ bool GameOptions::SetScreenSize(int32_t value) {
 }
 bool GameOptions::SetPeriodLength(int32_t value) {
     return WriteIniInt(sectionName, periodLengthKey, value);
+}
+
+GameOptions& LiveOptionsOr(GameOptions& fallback) {
+    return g_GameSingletons[GameSingletons::Options]
+               ? *g_GameSingletons.Get<GameOptions>(GameSingletons::Options)
+               : fallback;
 }

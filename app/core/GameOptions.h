@@ -30,3 +30,7 @@ public:
     const char* periodLengthKey;
     int32_t installLevel;
 };
+
+// The options object of the running game; without one, fallback, which reads
+// and writes the same settings file.
+GameOptions& LiveOptionsOr(GameOptions& fallback);

@@ -1,22 +1,15 @@
 #include "app/core/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -101,9 +101,9 @@ int ScanFloats(FormattedInput& in, float* out, int count) {
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings) {
     std::string text;
     const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path), text, kMaxKeyConfigBytes);
-    if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable)
+    if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.", path);
-    if (status != ReadStatus::kOk) {
+    } else if (status != ReadStatus::kOk) {
         g_AppContext.ReportError("Configuration file \"%s\" %s.", path,
                                  DescribeReadStatus(status, kMaxKeyConfigBytes).c_str());
     }

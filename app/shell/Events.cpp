@@ -38,10 +38,6 @@ Screen* CurrentScreen() {
 bool MatchState() {
     return g_AppContext.appState == kAppStateMatch;
 }
-bool MatchRunning() {
-    Sceneman* scene = TheSceneman();
-    return MatchState() && scene && scene->GetMatchState() == 1;
-}
 
 void OnKeyEvent(const SDL_KeyboardEvent& key) {
     if (key.mod & (SDL_KMOD_LALT | SDL_KMOD_RALT)) return;
@@ -195,7 +191,7 @@ void OnKeyDown(int message, int key, int x, int y) {
         return;
     }
     RecordKeyState(message, key);
-    if (MatchRunning()) {
+    if (IsMatchRunning()) {
         // In-match keys and hotkeys will take what the device refuses.
         if (g_KeyboardDevice) g_KeyboardDevice->OnKeyDown(key);
         return;
@@ -220,7 +216,7 @@ void OnKeyDown(int message, int key, int x, int y) {
 void OnKeyUp(int message, int key, int x, int y) {
     RecordKeyState(message, key);
     if (MatchState()) {
-        if (MatchRunning() && g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(key);
+        if (IsMatchRunning() && g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(key);
         return;
     }
     if (message != kMsgKeyUp) {

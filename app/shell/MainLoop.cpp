@@ -25,8 +25,7 @@ void RestartMusic() {
     if (!g_SoundDevice.ReapFinished()) return;
     AudioMgr* audio = TheAudioMgr();
     if (!audio) return;
-    const Sceneman* scene = TheSceneman();
-    if (scene && g_AppContext.appState == kAppStateMatch && scene->GetMatchState() == 1) {
+    if (IsMatchRunning()) {
         audio->PickMusicTrack(-1);
     } else if (const GameOptions* options = g_GameSingletons.Get<GameOptions>(GameSingletons::Options);
                options && options->installLevel != 0) {
