@@ -42,8 +42,10 @@ void AddAgendaItem(const PlanInstruction& in, int kind, EngineObject* owner, Gam
 void RunDecision(Interactor* interactor, const PlanInstruction& in, int16_t& choice, uint32_t value,
                  int16_t* pathCode) {
     if (*pathCode < 0) {
-        if (PlanDecisionFn decide = FindDecisionFunction(TableIndex(in)))
-            decide(interactor, &in, &choice, value);
+        if (PlanFn decide = FindDecisionFunction(TableIndex(in))) {
+            PlanCall call(interactor, in, pathCode, &choice, value);
+            decide(call);
+        }
         *pathCode = RecordChoice(*pathCode, choice);
     } else {
         choice = ReplayChoice(*pathCode);
@@ -111,10 +113,11 @@ void FireMsgHook(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) {
 
 bool RunActionHook(int32_t id, Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
                    uint32_t value) {
-    PlanActionFn action = FindActionFunction(id);
-    if (!action) return false;
+    PlanFn action = FindActionFunction(id);
+    if (!action || !instruction) return false;
     int16_t none = kRecordPathCode;
-    action(interactor, instruction, pathCode ? pathCode : &none, value);
+    PlanCall call(interactor, *instruction, pathCode ? pathCode : &none, nullptr, value);
+    action(call);
     return true;
 }
 
@@ -194,8 +197,10 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
                                  (subtype == plan::kDoLocalAction && state != 3) ||
                                  (subtype == plan::kDoNetAction && state != 1);
                 if (run) {
-                    if (PlanActionFn action = FindActionFunction(TableIndex(in)))
-                        action(interactor, &in, pathCode, value);
+                    if (PlanFn action = FindActionFunction(TableIndex(in))) {
+                        PlanCall call(interactor, in, pathCode, nullptr, value);
+                        action(call);
+                    }
                 } else if (subtype == plan::kSetInteractorParam) {
                     if (PlanSetFn set = FindSetFunction(TableIndex(in)))
                         set(owner, &in, CurrentBehavior(owner), interactor);

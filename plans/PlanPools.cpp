@@ -53,7 +53,7 @@ bool InstantiateHook(PlanRuntime* runtime) {
 void RegisterPlanFunctions() {
     g_GameSingletons[GameSingletons::CollInteractorPool].Reset<CollInteractorPool>(new CollInteractorPool);
     g_GameSingletons[GameSingletons::MsgInteractorPool].Reset<MsgInteractorPool>(new MsgInteractorPool);
-    FillPlanFunctionTables();
+    FillPlanTables();
     ReadAnimationLists(TheAnimLibrary());
 }
 

@@ -10,35 +10,12 @@
 #include "scene/SurfaceMotion.h"
 
 PlanSetFn PlanSetTable[kPlanSetCount] = {};
-PlanDecisionFn PlanDecisionTable[kPlanDecisionCount] = {};
-PlanActionFn PlanActionTable[kPlanActionCount] = {};
 
 namespace {
 
 constexpr uint32_t kPointerSlotTag = 0xDCBA;
-constexpr uint32_t kLocalRealTag = 0xEDCB;
 constexpr int kRokId = 6;
 constexpr int kMainCameraId = 9;
-
-// Reports a slot once; the numbers are bounded by the tables.
-void SayNotBuilt(const char* kind, bool (&told)[kPlanActionCount], const PlanInstruction* instruction) {
-    const int32_t n = instruction ? plan::OperandValue(*instruction, 0) : -1;
-    if (n < 0 || n >= kPlanActionCount || told[n]) return;
-    told[n] = true;
-    SDL_Log("Plan %s %d is not built yet: it does nothing.", kind, static_cast<int>(n));
-}
-
-void ActionNotBuilt(Interactor*, const PlanInstruction* instruction, int16_t*, uint32_t) {
-    static bool told[kPlanActionCount] = {};
-    SayNotBuilt("action", told, instruction);
-}
-
-void DecisionNotBuilt(Interactor*, const PlanInstruction* instruction, int16_t*, uint32_t) {
-    static bool told[kPlanDecisionCount] = {};
-    SayNotBuilt("decision", told, instruction);
-}
-
-void ActionNothing(Interactor*, const PlanInstruction*, int16_t*, uint32_t) {}
 
 ObjectPlan* RunningPlan(EngineObject* owner) {
     return owner ? dynamic_cast<ObjectPlan*>(owner->GetPlanRuntime()) : nullptr;
@@ -229,20 +206,10 @@ int32_t CameraTracked() {
 
 }  // namespace
 
-void FillPlanFunctionTables() {
+void FillPlanTables() {
     PlanSetTable[0] = &SetStore;
     PlanSetTable[1] = &SetArm;
-    for (int n = 0; n < kPlanDecisionCount; ++n) PlanDecisionTable[n] = &DecisionNotBuilt;
-    PlanDecisionTable[139] = nullptr;
-    PlanDecisionTable[58] = &DecideBackgroundSound;
-    for (int n = 0; n < kPlanActionCount; ++n) PlanActionTable[n] = &ActionNotBuilt;
-    for (int n : {2, 14, 15, 44, 121}) PlanActionTable[n] = nullptr;
-    for (int n : {8, 69, 88, 120, 131, 132}) PlanActionTable[n] = &ActionNothing;
-    PlanActionTable[7] = &ActionPlaySound;
-    PlanActionTable[12] = &ActionPlayGroupSound;
-    PlanActionTable[13] = &ActionPlayGroupSoundIfOn;
-    PlanActionTable[51] = &ActionPlaySoundIfOn;
-    PlanActionTable[55] = &ActionPlaySoundNear;
+    FillPlanFunctionTables();
 }
 
 void FillPlanValueTables() {
@@ -283,20 +250,7 @@ PlanSetFn FindSetFunction(int32_t n) {
     return n >= 0 && n < kPlanSetCount ? PlanSetTable[n] : nullptr;
 }
 
-PlanDecisionFn FindDecisionFunction(int32_t n) {
-    return n >= 0 && n < kPlanDecisionCount ? PlanDecisionTable[n] : nullptr;
-}
-
-PlanActionFn FindActionFunction(int32_t n) {
-    return n >= 0 && n < kPlanActionCount ? PlanActionTable[n] : nullptr;
-}
-
 float GetPlanOperandReal(Interactor* interactor, const PlanInstruction* instruction, int index) {
-    if (!instruction || index < 0) return kNoLocalReal;
-    const auto w = static_cast<uint32_t>(plan::OperandValue(*instruction, static_cast<std::size_t>(index)));
-    if ((w >> 16) != kLocalRealTag) return static_cast<float>(static_cast<int32_t>(w));
-    const int16_t n = static_cast<int16_t>(w & 0xFFFF);
-    ObjectPlan* running = interactor ? RunningPlan(interactor->GetOwner()) : nullptr;
-    if (!running || n < 0 || static_cast<std::size_t>(n) >= running->localReals.size()) return kNoLocalReal;
-    return running->localReals[static_cast<std::size_t>(n)];
+    if (!instruction) return kNoLocalReal;
+    return PlanCall(interactor, *instruction, nullptr, nullptr, 0).Real(index);
 }

@@ -43,13 +43,13 @@ std::vector<int> g_ran;
 std::vector<int16_t> g_choices;
 int g_decided = 0;
 
-void Record(Interactor*, const PlanInstruction* in, int16_t*, uint32_t) {
-    g_ran.push_back(plan::OperandValue(*in, 1));
+void Record(PlanCall& call) {
+    g_ran.push_back(call.Int(1));
 }
-void Decide(Interactor*, const PlanInstruction*, int16_t* choice, uint32_t) {
+void Decide(PlanCall& call) {
     ++g_decided;
     if (!g_choices.empty()) {
-        *choice = g_choices.front();
+        call.Choose(g_choices.front());
         g_choices.erase(g_choices.begin());
     }
 }
@@ -86,8 +86,8 @@ protected:
     int16_t pathCode = -1;
 
 private:
-    PlanActionFn m_action = nullptr;
-    PlanDecisionFn m_decision = nullptr;
+    PlanFn m_action = nullptr;
+    PlanFn m_decision = nullptr;
 };
 
 TEST(PathCode, RecordsThreeChoicesAndReplaysThemInOrder) {
@@ -192,7 +192,8 @@ TEST_F(InterpreterTest, TablesHoldNullExactlyInTheEmptySlots) {
     int16_t path = -1;
     for (int n : {8, 69, 88, 120, 131, 132}) {
         PlanOperand in = Node(kDoAction, Ops(Val(n)));
-        PlanActionTable[n](nullptr, in.node.get(), &path, 0);
+        PlanCall call(nullptr, *in.node, &path, nullptr, 0);
+        PlanActionTable[n](call);
     }
     EXPECT_EQ(path, -1);
 }
@@ -285,7 +286,7 @@ TEST_F(InterpreterTest, CollisionFiringSwitchesBehaviourEveryTimeAndRestartsTheC
 }
 
 ObjectPlan* g_clearing = nullptr;
-void ClearPlan(Interactor*, const PlanInstruction*, int16_t*, uint32_t) {
+void ClearPlan(PlanCall&) {
     g_clearing->Clear();
 }
 
@@ -307,7 +308,7 @@ TEST_F(InterpreterTest, ARunStopsWhenANestedFiringGaveItsInteractorBack) {
     ASSERT_EQ(Instantiate(), "");
     MsgInteractor* m = plan.planMsgInteractors;
     ASSERT_NE(m, nullptr);
-    PlanActionFn saved = PlanActionTable[1];
+    PlanFn saved = PlanActionTable[1];
     PlanActionTable[1] = &ClearPlan;
     g_clearing = &plan;
     uint16_t path = 0xFFFF;

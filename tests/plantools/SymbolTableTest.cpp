@@ -403,12 +403,14 @@ TEST(SymbolTable, LoadsTheSampleInstallation) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;
-    EXPECT_EQ(table.records.size(), 152u);
+    // The small header's 152 names, with the game's 140 actions and 140
+    // decisions in place of its five.
+    EXPECT_EQ(table.records.size(), 152u - 5 + 140 + 140);
     std::string fixer_error;
     const cc::OriginalSymbols symbols =
         cc::load_symbols_1996((dir.Path() / "Data").string(), &fixer_error, false);
     EXPECT_EQ(fixer_error, "");
-    EXPECT_EQ(symbols.records.size(), 152u);
+    EXPECT_EQ(symbols.records.size(), 152u - 5 + 140 + 140);
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ std::string AnimAssemblyListText();
 std::string SoundListText();
 std::string InfoTextListText();
 
+// The sample installation's enum header: PlanEnumHeaderText with the game's
+// action and decision functions in place of the two short lists, numbered as
+// the game's plans name them.
+std::string SampleEnumHeaderText();
+void WriteSampleEnumHeader(const std::filesystem::path& dataDir);
+
 // The names the files are written under. They mix letter case on purpose,
 // as the original data does, so that case-blind lookups are exercised.
 inline constexpr const char* kPlanEnumHeaderName = "EnumIDs.H";

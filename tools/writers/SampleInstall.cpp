@@ -31,6 +31,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleSounds(root);
     WriteSampleAnimations(root / "Data");
     WriteSampleAnimationLists(root / "Data");
+    WriteSampleEnumHeader(root / "Data");
     WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);

@@ -18,7 +18,7 @@ namespace writers {
 // the installation.
 void WriteSamplePlans(const std::filesystem::path& plansDir) {
     ortex::cc::SymbolFiles files;
-    files.enum_ids = PlanEnumHeaderText();
+    files.enum_ids = SampleEnumHeaderText();
     files.anim_assm = AnimAssemblyListText();
     files.snd_files = SampleSoundListText();
     files.info_text = InfoTextListText();

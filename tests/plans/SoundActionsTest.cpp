@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "plans/SoundFunctions.h"
+#include "plans/PlanTables.h"
+#include "plans/actions/RokActions.h"
 #include "plans/base/Interactor.h"
 #include "scene/EngineObject.h"
 #include "scene/ObjectDef.h"
@@ -47,6 +48,7 @@ protected:
             scene->RegisterObject(id, std::make_unique<EngineObject>(id, &def));
         }
         interactor.owner = scene->GetObject(24);
+        FillPlanFunctionTables();
     }
     void TearDown() override {
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
@@ -61,6 +63,16 @@ protected:
         }
         return playing;
     }
+    // Runs action n, or decision n with a choice, as the interpreter does.
+    static void Run(PlanKind kind, const PlanInstruction& instruction, Interactor* interactor, int16_t* code,
+                    uint32_t value) {
+        const int32_t n = plan::OperandValue(instruction, 0);
+        const bool action = kind == PlanKind::Action;
+        PlanCall call(interactor, instruction, action ? code : nullptr, action ? nullptr : code, value);
+        const PlanFn fn = action ? FindActionFunction(n) : FindDecisionFunction(n);
+        ASSERT_NE(fn, nullptr);
+        fn(call);
+    }
     void Place(int id, float x, float y, float z) {
         float* p = scene->GetObject(id)->GetPosition();
         p[0] = x, p[1] = y, p[2] = z;
@@ -73,7 +85,6 @@ protected:
 
 struct ActionCase {
     const char* name;
-    PlanActionFn action;
     std::vector<uint32_t> words;
     uint32_t trigger;
     bool soundOff;
@@ -88,10 +99,10 @@ TEST_P(PlanSoundActions, PlayTheNamedSound) {
     for (int i = 0; i < 3; ++i) audio->GetSound(i)->levels[0] = audio->GetSound(i)->levels[1] = 9;
     PlanInstruction instruction = Instruction(c.words);
     int16_t pathCode = 5;
-    c.action(&interactor, &instruction, &pathCode, c.trigger);
+    Run(PlanKind::Action, instruction, &interactor, &pathCode, c.trigger);
     EXPECT_EQ(Playing(), c.playing);
     EXPECT_EQ(pathCode, 5);
-    if (c.action == ActionPlaySound && !c.playing.empty()) {
+    if (c.words[0] == 7 && !c.playing.empty()) {
         EXPECT_EQ(audio->GetSound(c.playing[0])->levels[0], 0);
         EXPECT_EQ(audio->GetSound(c.playing[0])->levels[1], 0);
     }
@@ -100,19 +111,19 @@ TEST_P(PlanSoundActions, PlayTheNamedSound) {
 constexpr uint32_t kData = kPlanMessageData;
 
 const ActionCase kActionCases[] = {
-    {"Sound", ActionPlaySound, {7, 1}, 0, false, {1}},
-    {"SoundPastTheList", ActionPlaySound, {7, 16}, 0, false, {}},
-    {"NegativeSound", ActionPlaySound, {7, 0xFFFFFFFF}, 0, false, {}},
-    {"SoundWithoutOperand", ActionPlaySound, {7}, 0, false, {}},
-    {"GroupFromOperand", ActionPlayGroupSound, {12, 2}, 3, false, {0}},
-    {"GroupFromMessage", ActionPlayGroupSound, {12, kData}, 3, false, {2}},
-    {"GroupOutsideTheGroups", ActionPlayGroupSound, {12, kData}, 15, false, {}},
-    {"GroupWhileOn", ActionPlayGroupSoundIfOn, {13, kData}, 2, false, {0}},
-    {"GroupWhileOff", ActionPlayGroupSoundIfOn, {13, 2}, 0, true, {}},
-    {"SoundWhileOn", ActionPlaySoundIfOn, {51, 2}, 0, false, {2}},
-    {"SoundWhileOff", ActionPlaySoundIfOn, {51, 2}, 0, true, {}},
+    {"Sound", {7, 1}, 0, false, {1}},
+    {"SoundPastTheList", {7, 16}, 0, false, {}},
+    {"NegativeSound", {7, 0xFFFFFFFF}, 0, false, {}},
+    {"SoundWithoutOperand", {7}, 0, false, {}},
+    {"GroupFromOperand", {12, 2}, 3, false, {0}},
+    {"GroupFromMessage", {12, kData}, 3, false, {2}},
+    {"GroupOutsideTheGroups", {12, kData}, 15, false, {}},
+    {"GroupWhileOn", {13, kData}, 2, false, {0}},
+    {"GroupWhileOff", {13, 2}, 0, true, {}},
+    {"SoundWhileOn", {51, 2}, 0, false, {2}},
+    {"SoundWhileOff", {51, 2}, 0, true, {}},
     // Action 51 takes its number as it is.
-    {"SoundIgnoresMessageData", ActionPlaySoundIfOn, {51, kData}, 1, false, {}},
+    {"SoundIgnoresMessageData", {51, kData}, 1, false, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(PlanSound, PlanSoundActions, ::testing::ValuesIn(kActionCases),
@@ -131,7 +142,7 @@ TEST_F(PlanSoundTest, NearSoundsPlayWithTheirDistanceAsAttenuation) {
         Place(24, 10, 20 + c.distance * 0.6f, 30 + c.distance * 0.8f);
         audio->GetSound(0)->levels[0] = 7;
         PlanInstruction instruction = Instruction({55, 0});
-        ActionPlaySoundNear(&interactor, &instruction, nullptr, 0);
+        Run(PlanKind::Action, instruction, &interactor, nullptr, 0);
         EXPECT_EQ(!Playing().empty(), c.plays) << c.distance;
         if (c.plays) {
             EXPECT_EQ(audio->GetSound(0)->levels[0], 0);
@@ -148,12 +159,12 @@ TEST_F(PlanSoundTest, WithoutAHumanDromerTheViewedPlayerListens) {
     Place(2, 1000, 0, 0);
     Place(24, 1100, 0, 0);
     PlanInstruction instruction = Instruction({55, 1});
-    ActionPlaySoundNear(&interactor, &instruction, nullptr, 0);
+    Run(PlanKind::Action, instruction, &interactor, nullptr, 0);
     EXPECT_EQ(Playing(), std::vector<int>{1});
     EXPECT_EQ(audio->GetSound(1)->levels[1], -3000);
     // A number past the list plays nothing.
     instruction = Instruction({55, 40});
-    ActionPlaySoundNear(&interactor, &instruction, nullptr, 0);
+    Run(PlanKind::Action, instruction, &interactor, nullptr, 0);
     EXPECT_EQ(Playing(), std::vector<int>{1});
 }
 
@@ -172,7 +183,7 @@ TEST_F(PlanSoundTest, BackgroundDecisionAsksWhetherTheMatchBackgroundPlays) {
         if (c.backgroundPlaying) audio->PlaySound(15);
         int16_t choice = -7;
         PlanInstruction instruction = Instruction({58, 1, 2, 3});
-        DecideBackgroundSound(&interactor, &instruction, &choice, c.value);
+        Run(PlanKind::Decision, instruction, &interactor, &choice, c.value);
         EXPECT_EQ(choice, c.choice) << c.backgroundPlaying << " " << c.value;
     }
 }

@@ -1,0 +1,9 @@
+#include "plans/PlanFamilies.h"
+
+// Entries go in a constant table here, checked where it stands:
+//   constexpr PlanEntry kEntries[] = {{number, "Name", &Function}, ...};
+//   static_assert(IsValidPlanTable(kEntries, PlanKind::Action));
+// and HitActions() returns kEntries.
+std::span<const PlanEntry> HitActions() {
+    return {};
+}
