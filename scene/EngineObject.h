@@ -113,6 +113,18 @@ public:
     void SetVelocity(const Vec3& v);
     // Two dromers collided: now and then the sound man hears of it.
     void AnnounceContact(EngineObject* other);
+    // The response of this dromer to a body contact with other: a, b and c
+    // are the contact's strengths, dirThis and dirOther its directions 0..7
+    // (7 counts as 0; others make the call do nothing).
+    void CollideWith(EngineObject& other, float a, float b, float c, int special, int forced, int dirThis,
+                     int dirOther, float scale);
+    // The opponent ahead of this dromer that it can check, with its distance;
+    // sets g_CheckStrength and g_CheckDirection. Null when none qualifies.
+    EngineObject* FindCheckTarget(float& distance);
+    // The key-repeat messages of the keyboard-driven dromer for its held keys.
+    void TranslateHeldKeys(uint32_t keyFlags);
+    // Puts object six units beside the carrier, moving with it, and posts it message 22.
+    static void DropBeside(EngineObject& carrier, EngineObject& object, bool rightSide);
 
     const std::string& GetName() const { return name; }
     int32_t GetTypeCode() const { return typeCode; }

@@ -10,6 +10,7 @@
 #include "scene/CareerStats.h"
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -232,6 +233,7 @@ void Sceneman::ResetPlayField() {
             team->benchTime[row] = 0;
         }
     }
+    StopRunningExplosions(*this);
     if (m_period == 1 && g_MatchHooks.queueMatchIntro) g_MatchHooks.queueMatchIntro(*this);
 }
 

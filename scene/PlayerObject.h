@@ -7,6 +7,10 @@
 struct PlayerRatings {
     float values[129];
 };
+constexpr int kRatingSavedBase = 64;
+constexpr int kRatingBurstReserve = 127;
+constexpr int kRatingBoost = 128;
+
 void InitPlayerRatings(PlayerRatings& record);
 inline float GetCondition(const PlayerRatings& record) {
     return record.values[0];
@@ -20,12 +24,29 @@ inline float GetScaledRating(const PlayerRatings& record, int i) {
     return (0.0075f * GetCondition(record) + 0.25f) * GetRating(record, i);
 }
 
-// A dromer (ids 0-5; 4 and 5 are the goalies).
+// The boost of the skaters (ids 0-3) grows with the period and, in a
+// tournament, with the gauntlet position. It starts from the stored boost,
+// which RestoreRatings puts back to 1.
+void ApplyRatingBoost(PlayerRatings& record, int id, int period, bool tournament, int ladderPosition);
+// The same with the period, mode and ladder of the running match.
+void ApplyRatingBoost(PlayerRatings& record, int id);
+// Puts back the ratings saved before the boost; gives the boost it had.
+float RestoreRatings(PlayerRatings& record);
+
+// The condition phase shared by all six dromers: while set, every dromer tires
+// until one is found below 30; then all recover until one reaches 100.
+extern uint8_t g_StaminaEnabled;
+extern uint8_t g_ConditionDraining;
+// One tick of the burst reserve and the condition; tickTime is in seconds.
+void UpdateCondition(PlayerRatings& record, float tickTime);
+
+// A dromer (ids 0-5; 4 and 5 are the goalies, even ids the home side).
 class PlayerObject : public EngineObject {
 public:
-    PlayerObject(int id, ObjectDef* def) : EngineObject(id, def) { InitPlayerRatings(ratings); }
-    // The per-tick update of the dromer's condition (stamina).
-    virtual void UpdateCondition() {}
+    PlayerObject(int id, ObjectDef* def);
+
+    // The per-tick update of the dromer's condition, with the scene's tick time.
+    virtual void UpdateCondition();
 
     // The object this dromer plays toward (for a carrier, the goal it attacks), and a value kept with it.
     int16_t focusId = -1;
@@ -41,3 +62,9 @@ public:
     };
     OptionalValue optionalValues[4];
 };
+
+// The ratings a dromer starts with for its definition, id and difficulty:
+// a skater's player set, then boosted; a goalie's 16 goalie ratings, where the
+// home goalie at difficulty 0 takes the special set when there is one. A set
+// the definition lacks is taken from set 0, as the team files do.
+void LoadDefinitionRatings(PlayerRatings& record, const ObjectDef& def, int id, int difficulty);

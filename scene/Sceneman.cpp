@@ -116,9 +116,12 @@ EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {
         case 6:
             object = std::make_unique<CameraObject>(id, def);
             break;
-        case 18:
-            object = std::make_unique<ParticleSystem>(id, def);
+        case 18: {
+            auto explosion = std::make_unique<ParticleSystem>(id, def);
+            explosion->Hide();
+            object = std::move(explosion);
             break;
+        }
         case 20:
             object = std::make_unique<KeyboardDeviceObj>(id, def);
             break;
