@@ -40,8 +40,8 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
         EXPECT_EQ(object->GetName(), e.name) << e.id;
         EXPECT_EQ(object->GetId(), e.id);
     }
-    // Three dromers and four body parts a team, six arena objects, seven common ones.
-    EXPECT_EQ(scene.GetObjectCount(), 27);
+    // Three dromers and four body parts a team, eight arena objects, nine common ones.
+    EXPECT_EQ(scene.GetObjectCount(), 31);
     EXPECT_EQ(scene.GetObject(11), nullptr);
     // The factory makes each keyword's class.
     EXPECT_NE(dynamic_cast<PlayerObject*>(scene.GetObject(5)), nullptr);
@@ -59,7 +59,7 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     EXPECT_EQ(scene.GetObject(23)->GetComponentCount(), 0);
     // The sample models bind their components.
     EXPECT_EQ(scene.GetObject(6)->GetFlags() & kFlagNoModel, 0u);
-    EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 2);
+    EXPECT_EQ(scene.GetObject(6)->GetComponentCount(), 9);
     EXPECT_EQ(scene.GetObject(0)->GetComponentCount(), 16);
     // Away dromers' definitions carry the away flag; body-part definitions are not kept.
     EXPECT_EQ(scene.GetAwayTeam()->definitions[0]->awaySide, 1);
@@ -79,7 +79,7 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     scene.ReplaceObjectDefinition(6, scene.GetTeamRokDefinition(0));
     EXPECT_EQ(scene.GetObject(6), rok);
     EXPECT_EQ(scene.GetActiveCount(), active);
-    EXPECT_EQ(scene.GetObjectCount(), 27);
+    EXPECT_EQ(scene.GetObjectCount(), 31);
 }
 
 // Each keyword's objects take the ids of its range in order.
@@ -309,7 +309,7 @@ TEST_F(ConfigTest, LeadingBlankLinesAreSkipped) {
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
     EXPECT_EQ(scene.GetCatalog()->Count(), 2);
-    EXPECT_EQ(scene.GetObjectCount(), 27);
+    EXPECT_EQ(scene.GetObjectCount(), 31);
     ASSERT_NE(scene.GetHomeTeam(), nullptr);
     EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Home Rollers");
     EXPECT_TRUE(Shown().empty());

@@ -310,14 +310,14 @@ TEST_F(ScenemanTest, ReloadingAnArenaGivesTheSameIdsAndClearsItsBubbles) {
     const EnvironmentRecord* env = scene.GetEnvironment();
     ASSERT_NE(env, nullptr);
     const std::vector<int> ids(env->objectIds, env->objectIds + env->objectCount);
-    EXPECT_EQ(ids, (std::vector<int>{10, 6, 7, 8, 12, 13}));
+    EXPECT_EQ(ids, (std::vector<int>{10, 6, 7, 8, 12, 13, 54, 55}));
     const int objects = scene.GetObjectCount();
 
     scene.UnloadEnvironment();
     for (int id : ids) EXPECT_EQ(scene.GetObject(id), nullptr) << id;
     for (int16_t colId : {18, 20, 22, 27, 29, 30}) EXPECT_EQ(scene.PeekColObj(colId), nullptr) << colId;
     EXPECT_EQ(scene.GetTypeCount(kKeywordRamp), 0);
-    EXPECT_EQ(scene.GetObjectCount(), objects - 6);
+    EXPECT_EQ(scene.GetObjectCount(), objects - 8);
     EXPECT_EQ(scene.GetArenaRokDefinition(), nullptr);
 
     ASSERT_TRUE(scene.LoadEnvironmentFile("arena1.env"));  // found whatever its case

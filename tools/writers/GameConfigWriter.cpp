@@ -26,11 +26,20 @@ std::string TeamFileText(const TeamFileFixture& team) {
     for (int k = 0; k < 5; ++k) {
         ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k), "DROMER"};
         b.material = team.dromerMaterial;
+        // Block 2 is the goalie: goalie ratings, and with all three sets the home goalie's special set.
         for (int set = 0; set < team.ratingSets; ++set) {
+            if (k == 2) {
+                b.lines.push_back("SetGoalieRatings" + std::to_string(set + 1) +
+                                  " id_GRT_Speed = " + std::to_string(5 + set) + " id_GRT_Overall = " +
+                                  std::to_string(team.ratingBase / 10 + set) + " EndRatings");
+                continue;
+            }
             b.lines.push_back("SetRatings" + std::to_string(set + 1) +
                               " id_RAT_Speed = " + std::to_string(team.ratingBase + 10 * set + k) +
                               " id_RAT_Damage = 100 EndRatings");
         }
+        if (k == 2 && team.ratingSets >= 3)
+            b.lines.push_back("SetSpecialGoalieRatings id_GRT_Speed = 9 id_GRT_Overall = 12 EndRatings");
         b.lines.push_back("SetMotionParams pos = 1 2 0 speed = 20 azim = -90");
         b.lines.push_back("SetCollisionObject type = DromerModelBubble radius = 2 centroid = 0 0 1");
         b.lines.push_back("SetCollisionObject type = DromerBodyBubble radius = 1 centroid = 0 0 1");
@@ -86,6 +95,8 @@ std::vector<ObjectBlock> CommonBlocks() {
         {"SoundMan", "Sound_Man"},
         {"Coach", "Home_Coach"},
         {"Coach", "Away_Coach"},
+        {"Explosion", "Explosion_1", "DEBRIS"},
+        {"Explosion", "Explosion_2", "DEBRIS"},
     };
 }
 
@@ -109,8 +120,18 @@ std::vector<ObjectBlock> ArenaBlocks() {
          "South_Goal",
          "GOAL",
          {"SetCollisionObject type = GoalZoneBubble radius = 3 centroid = 0 -40 0"}},
-        {"Ramp", "Ramp_1", "RAMP", {"SetCollisionObject type = RampBubble radius = 4 centroid = 10 0 0"}},
-        {"Ramp", "Ramp_2", "RAMP", {"SetCollisionObject type = RampBubble radius = 4 centroid = -10 0 0"}},
+        {"Ramp",
+         "Ramp_1",
+         "RAMP",
+         {"SetMotionParams pos = 15 0 0 fric = 0.3 elas = 0.4",
+          "SetCollisionObject type = RampBubble radius = 4 centroid = 0 0 1"}},
+        {"Ramp",
+         "Ramp_2",
+         "RAMP",
+         {"SetMotionParams pos = -15 0 0 fric = 0.3 elas = 0.4",
+          "SetCollisionObject type = RampBubble radius = 4 centroid = 0 0 1"}},
+        {"Mine", "Mine", "MINE", {"SetMotionParams pos = 0 20 0 fric = 0.5 elas = 0.2"}},
+        {"Swarf", "Swarf", "MINE", {"SetMotionParams pos = 0 -20 0 fric = 0.5 elas = 0.2"}},
     };
 }
 

@@ -30,7 +30,8 @@ std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks);
 
 // A team: header values and its ten blocks (five dromers, four body parts,
 // the rok). Dromer k gets "SetRatings<set+1> id_RAT_Speed = <ratingBase + 10 * set + k>"
-// for each of its three sets unless ratingSets is lower.
+// for each of its three sets unless ratingSets is lower; the goalie (block 2)
+// gets goalie sets instead, and with three sets a special goalie set.
 struct TeamFileFixture {
     TeamFileFixture() = default;
     TeamFileFixture(std::string name_, std::string environment_ = "ARENA1.ENV",

@@ -1,5 +1,7 @@
 #include "tools/writers/SampleModels.h"
 
+#include <cmath>
+
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -79,14 +81,20 @@ WbmModel Dromer() {
     return m;
 }
 
+// The ball is part 0; part 2 lights the side that last held it, parts 7 and 8
+// the multiplier levels 2 and 4. The parts between are spare shells.
 WbmModel Rok() {
     WbmModel m;
     m.name = "ROK";
     m.materialFile = "ROK";
     m.materials = {{200, 0.5f, 0.5f, 0.3f}, {208, 1.0f, 0.0f, 1.0f}};
-    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {1}}, {1, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0}}};
-    m.lods = {{BoxComponent(0, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0),
-               BoxComponent(1, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, 1)}};
+    std::vector<WbmComponent> parts;
+    for (int16_t i = 0; i < 9; ++i) {
+        m.descs.push_back({i, {}, {1.0f, 1.0f, 1.0f}, {}});
+        const float half = i == 0 ? 0.5f : 0.55f + 0.02f * i;
+        parts.push_back(BoxComponent(i, {0, 0, 0}, {half, half, half}, i == 0 ? 0 : 1));
+    }
+    m.lods = {parts};
     return m;
 }
 
@@ -105,18 +113,57 @@ WbmModel Goal() {
     return m;
 }
 
+// A ridge over its z = 0 at height 3 between x = -2 and 2, falling to its base
+// x -6..6, z -5..5 on all four sides; the model stands it up (y to world z).
 WbmModel Ramp() {
     WbmModel m;
     m.name = "RAMP";
     m.materialFile = "RAMP";
+    m.angles = {0.0f, 90.0f, 0.0f};
     m.materials = {{96, 0.3f, 0.7f, 0.0f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
-    WbmComponent wedge;
-    wedge.vertices = {{-3, -4, 0}, {3, -4, 0}, {3, 4, 0}, {-3, 4, 0}, {-3, 4, 2}, {3, 4, 2}};
-    wedge.polygons = {Face({0, 3, 2, 1}, 0), Face({0, 1, 5, 4}, 0), Face({3, 4, 5, 2}, 0), Face({0, 4, 3}, 0),
-                      Face({1, 2, 5}, 0)};
-    wedge.radius = 5.4f;
-    m.lods = {{wedge}};
+    WbmComponent ridge;
+    ridge.vertices = {{-6, 0, -5}, {6, 0, -5}, {6, 0, 5}, {-6, 0, 5}, {-2, 3, 0}, {2, 3, 0}};
+    ridge.polygons = {Face({0, 1, 5, 4}, 0), Face({1, 2, 5}, 0), Face({2, 3, 4, 5}, 0), Face({3, 0, 4}, 0),
+                      Face({0, 3, 2, 1}, 0)};
+    ridge.centre = {0, 1.5f, 0};
+    ridge.radius = 8.0f;
+    m.lods = {{ridge}};
+    return m;
+}
+
+WbmModel Mine() {
+    WbmModel m;
+    m.name = "MINE";
+    m.materialFile = "MINE";
+    m.materials = {{200, 0.3f, 0.7f, 0.2f}};
+    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    m.lods = {{BoxComponent(0, {0, 0, 0.4f}, {0.6f, 0.6f, 0.4f}, 0)}};
+    return m;
+}
+
+// The explosions' debris: five shapes in twenty rotation frames, triangle
+// k = variant * 20 + frame, each small and centred on the origin.
+WbmModel Debris() {
+    WbmModel m;
+    m.name = "DEBRIS";
+    m.materialFile = "DEBRIS";
+    m.materials = {{208, 0.2f, 0.4f, 0.6f}};
+    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    WbmComponent debris;
+    for (int k = 0; k < 100; ++k) {
+        const float size = 0.3f + 0.1f * static_cast<float>(k / 20);
+        const float angle = 6.2831853f * static_cast<float>(k % 20) / 20.0f;
+        const float c = std::cos(angle) * size, s = std::sin(angle) * size;
+        const int16_t base = static_cast<int16_t>(debris.vertices.size());
+        debris.vertices.push_back({c, s, 0.0f});
+        debris.vertices.push_back({-s, c, 0.2f});
+        debris.vertices.push_back({-c, -s, -0.1f});
+        debris.polygons.push_back(
+            Face({base, static_cast<int16_t>(base + 1), static_cast<int16_t>(base + 2)}, 0));
+    }
+    debris.radius = 1.0f;
+    m.lods = {{debris}};
     return m;
 }
 
@@ -153,7 +200,7 @@ WbmModel Drome() {
 }  // namespace
 
 void WriteSampleModels(const fs::path& dataDir) {
-    const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Drome()};
+    const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Mine(), Debris(), Drome()};
     const std::string night = MaterialFileText({{"floor", 48, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
                                                 {"ends", 64, 0.2f, 0.5f, 0.0f, "", "ends"},
                                                 {"sides", 80, 0.2f, 0.5f, 0.0f, "", ""}});
