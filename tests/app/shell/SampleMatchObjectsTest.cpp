@@ -13,6 +13,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 
 namespace {
@@ -78,7 +79,7 @@ protected:
                 const uint32_t before = g_RandomDrawCount;
                 const Vec3 at = scene->GetObject(0)->GetMotion()->position;
                 explosion->Orient(at, {0.0f, 0.0f, 1.0f});
-                explosion->Spawn(30.0f, 60.0f);
+                explosion->Spawn(30.0f, 150.0f);
                 EXPECT_EQ(g_RandomDrawCount - before, 600u);
             }
             if (tick > kExplosionTick) explosion->Update(scene->tickTime);
@@ -132,8 +133,10 @@ TEST_F(SampleMatchObjects, EveryObjectHasItsClass) {
         EXPECT_TRUE(goal->GetFlags() & kFlagOutOfPlay);
     }
     // The ramp at x = 15 stands its ridge up along world z; its frame's z is world -y.
+    // A placement behaviour brings its transform to its place; the sample ramps have none.
     auto* ramp = dynamic_cast<RampObject*>(scene->GetObject(12));
     ASSERT_NE(ramp, nullptr);
+    ramp->UpdateTransformAtLod();
     EXPECT_EQ(ramp->GetLaunchPlane({20.0f, 0.0f, 1.0f}), &ramp->GetPlane(RampObject::kRight));
     EXPECT_EQ(ramp->GetLaunchPlane({10.0f, 0.5f, 1.0f}), &ramp->GetPlane(RampObject::kLeft));
     EXPECT_EQ(ramp->GetLaunchPlane({15.0f, 4.0f, 1.0f}), &ramp->GetPlane(RampObject::kFront));
