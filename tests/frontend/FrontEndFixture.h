@@ -3,6 +3,7 @@
 // audio manager, a fake wall clock and a count of presented frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,7 +52,7 @@ public:
     // Builds a widget in the next slot and takes lastIndex from it.
     template <class W>
     W* Add(const WidgetSpec& spec) {
-        lastIndex = nextIndex;
+        lastIndex = std::min(nextIndex, kMaxWidgets - 1);
         return AddWidget<W>(spec);
     }
     void SetBackground(DIBitmap* b) { background = b; }

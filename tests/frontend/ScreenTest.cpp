@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -267,6 +268,19 @@ TEST_F(ScreenTest, ScreensShareTheCacheWhileItIsOn) {
     delete first;
     RecordingScreen second;
     EXPECT_EQ(g_GameSingletons.Get<BitmapCache>(GameSingletons::BitmapCache)->count, 1);
+}
+
+TEST_F(ScreenTest, AWidgetBeyondTheLastSlotIsDroppedWithItsArt) {
+    WriteArt("a", 4, 4, 1);
+    RecordingScreen s;
+    for (int i = 0; i < kMaxWidgets; ++i) ASSERT_NE(Flipbook(&s, 0), nullptr);
+    EXPECT_EQ(Flipbook(&s, 0), nullptr);
+    const size_t before = BitmapRegistry.size();
+    auto late = std::make_unique<FlipbookWidget>(&s, WidgetSpec{.rect = {0, 0, 10, 10}});
+    late->AddFrame(LoadBitmap("a"));
+    EXPECT_EQ(s.AddWidget(std::move(late)), nullptr);
+    EXPECT_EQ(BitmapRegistry.size(), before);
+    EXPECT_EQ(s.LastIndex(), kMaxWidgets - 1);
 }
 
 }  // namespace
