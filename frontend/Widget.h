@@ -54,13 +54,13 @@ constexpr WidgetFrames RunToFrame(int32_t last) {
 struct WidgetSpec {
     WidgetRect rect = {};
     WidgetFrames frames = {};  // one frame, no steps
-    int32_t hover = 0;        // starts with hover
-    int32_t held = 0;         // starts held (a panel that rolls in at once)
-    int32_t pressSound = -1;  // sound list index played on a press; -1 none
-    int32_t group = 0;        // ButtonWidget: its radio group, 0 to 3
-    int32_t riseSound = -1;   // FlipbookWidget: as it starts toward the hover frame
-    int32_t fallSound = -1;   // FlipbookWidget: as it starts back toward idle
-    int32_t loop = 0;         // LoopFlipbookWidget: 1 starts again after the end frame
+    int32_t hover = 0;         // starts with hover
+    int32_t held = 0;          // starts held (a panel that rolls in at once)
+    int32_t pressSound = -1;   // sound list index played on a press; -1 none
+    int32_t group = 0;         // ButtonWidget: its radio group, 0 to 3
+    int32_t riseSound = -1;    // FlipbookWidget: as it starts toward the hover frame
+    int32_t fallSound = -1;    // FlipbookWidget: as it starts back toward idle
+    int32_t loop = 0;          // LoopFlipbookWidget: 1 starts again after the end frame
 };
 
 class Widget {
