@@ -59,7 +59,6 @@ void DrawDebugMenu() {
 
 void DrawDebugWindow() {
     ImGuiThemeScope theme;
-    ImGuiThemeScope::Push(theme);
     if (ImGui::Begin(
             "###debugwindow", nullptr,
             ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize)) {
@@ -67,7 +66,6 @@ void DrawDebugWindow() {
         ImGui::TextUnformatted("The debug window's tabs are not built yet.");
     }
     ImGui::End();
-    ImGuiThemeScope::Pop(theme);
 }
 
 struct ThemeColour {
@@ -132,18 +130,18 @@ constexpr ImGuiStyleVar kZeroedStyleVars[] = {
 
 }  // namespace
 
-void ImGuiThemeScope::Push(ImGuiThemeScope& scope) {
+ImGuiThemeScope::ImGuiThemeScope() {
     for (ImGuiStyleVar var : kZeroedStyleVars) ImGui::PushStyleVar(var, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 2));
-    scope.styleVarCount = static_cast<int>(std::size(kZeroedStyleVars)) + 2;
+    styleVarCount = static_cast<int>(std::size(kZeroedStyleVars)) + 2;
     for (const ThemeColour& c : kThemeColours) ImGui::PushStyleColor(c.slot, IM_COL32(c.r, c.g, c.b, 255));
-    scope.colourCount = static_cast<int>(std::size(kThemeColours));
+    colourCount = static_cast<int>(std::size(kThemeColours));
 }
 
-void ImGuiThemeScope::Pop(const ImGuiThemeScope& scope) {
-    ImGui::PopStyleColor(scope.colourCount);
-    ImGui::PopStyleVar(scope.styleVarCount);
+ImGuiThemeScope::~ImGuiThemeScope() {
+    ImGui::PopStyleColor(colourCount);
+    ImGui::PopStyleVar(styleVarCount);
 }
 
 void InitDebugOverlay(SDL_Renderer* renderer) {
@@ -205,14 +203,12 @@ void DrawDebugOverlay(SDL_Renderer* renderer) {
     ImGui::NewFrame();
     if (wanted) {
         ImGuiThemeScope theme;
-        ImGuiThemeScope::Push(theme);
         if (ImGui::BeginMainMenuBar()) {
             ShowDialogsMenu();
             DrawDebugMenu();
             ImGui::EndMainMenuBar();
         }
         g_MenuBarHeight = ImGui::GetFrameHeight();
-        ImGuiThemeScope::Pop(theme);
     }
     if (g_DebugWindowOpen) DrawDebugWindow();
     DrawOpenDialogs();

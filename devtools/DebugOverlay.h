@@ -40,13 +40,21 @@ bool RunDevToolFrame();
 // Opens the rebuilt original dialog with that id.
 void OpenOriginalDialog(int id);
 
-// The classic grey tool theme. Every Push is paired with a Pop on every path
-// out of the code that pushed it; Pop pops exactly what Push recorded.
-struct ImGuiThemeScope {
+// The classic grey tool theme for as long as the scope lives. Whatever way the
+// code that made it leaves, the scope pops exactly what it pushed.
+class ImGuiThemeScope {
+public:
+    ImGuiThemeScope();
+    ~ImGuiThemeScope();
+    ImGuiThemeScope(const ImGuiThemeScope&) = delete;
+    ImGuiThemeScope& operator=(const ImGuiThemeScope&) = delete;
+
+    int StyleVarCount() const { return styleVarCount; }
+    int ColourCount() const { return colourCount; }
+
+private:
     int styleVarCount = 0;
     int colourCount = 0;
-    static void Push(ImGuiThemeScope& scope);
-    static void Pop(const ImGuiThemeScope& scope);
 };
 
 // Ten debug text lines that the software renderer can fill.

@@ -218,14 +218,12 @@ bool AnyDialogOpen() {
 
 void DrawOpenDialogs() {
     ImGuiThemeScope theme;
-    ImGuiThemeScope::Push(theme);
     const std::vector<uint16_t> ids = g_OpenDialogIds;
     for (uint16_t id : ids) {
         const DialogTemplate* dialog = FindDialogTemplate(id);
         if (dialog && DrawDialog(*dialog)) continue;
         std::erase(g_OpenDialogIds, id);
     }
-    ImGuiThemeScope::Pop(theme);
 }
 
 ImVec2 DialogUnitSize() {

@@ -1,6 +1,11 @@
 #include "frontend/Widget.h"
 
-DisplayWidget::DisplayWidget(int x, int y, int hover, int held, Screen* owner, int pressSound)
-    : InertWidget(x, y, 0, 0, hover, held, 0, 0, 0, 0, owner, pressSound) {
+// Only the corner, the starting state and the press sound count: no size, one
+// frame slot, every target frame 0.
+DisplayWidget::DisplayWidget(Screen* owner, const Spec& spec)
+    : InertWidget(owner, {.rect = {.x = spec.rect.x, .y = spec.rect.y},
+                          .hover = spec.hover,
+                          .held = spec.held,
+                          .pressSound = spec.pressSound}) {
     kind = kKindDisplay;
 }

@@ -1,12 +1,8 @@
 #include "frontend/Widget.h"
 
-FlipbookWidget::FlipbookWidget(int x, int y, int width, int height, int hover, int held, int lastFrame,
-                               int idleFrame, int hoverFrame, int heldFrame, Screen* owner, int riseSound,
-                               int fallSound, int pressSound)
-    : HoldingWidget(x, y, width, height, hover, held, lastFrame, idleFrame, hoverFrame, heldFrame, owner,
-                    pressSound) {
-    this->riseSound = riseSound;
-    this->fallSound = fallSound;
+FlipbookWidget::FlipbookWidget(Screen* owner, const Spec& spec) : HoldingWidget(owner, spec) {
+    riseSound = spec.riseSound;
+    fallSound = spec.fallSound;
 }
 
 int FlipbookWidget::OnRelease() {

@@ -1,12 +1,8 @@
 #include "frontend/Screen.h"
 #include "frontend/Widget.h"
 
-LoopFlipbookWidget::LoopFlipbookWidget(int x, int y, int width, int height, int hover, int held,
-                                       int lastFrame, int idleFrame, int hoverFrame, int heldFrame,
-                                       Screen* owner, int loop, int pressSound)
-    : InertWidget(x, y, width, height, hover, held, lastFrame, idleFrame, hoverFrame, heldFrame, owner,
-                  pressSound),
-      loop(loop) {
+LoopFlipbookWidget::LoopFlipbookWidget(Screen* owner, const Spec& spec)
+    : InertWidget(owner, spec), loop(spec.loop) {
     kind = kKindLoopFlipbook;
 }
 

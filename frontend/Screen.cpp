@@ -50,11 +50,8 @@ Screen::Screen() {
 }
 
 Screen::~Screen() {
-    for (int i = 0; i < kMaxWidgets; ++i) {
-        delete widgets[i];
-        widgets[i] = nullptr;
-    }
-    delete[] title;
+    // The widgets go first: they look at the background to leave it alone.
+    for (auto& w : widgets) w.reset();
     if (background) FreeBitmap(background);
 }
 
@@ -68,14 +65,11 @@ int Screen::OnKey(int) {
     return 0;
 }
 
-Widget* Screen::AddWidget(Widget* widget) {
-    if (nextIndex >= kMaxWidgets) {
-        delete widget;
-        return nullptr;
-    }
-    delete widgets[nextIndex];
-    widgets[nextIndex++] = widget;
-    return widget;
+Widget* Screen::AddWidget(std::unique_ptr<Widget> widget) {
+    if (nextIndex >= kMaxWidgets) return nullptr;
+    std::unique_ptr<Widget>& slot = widgets[nextIndex++];
+    slot = std::move(widget);
+    return slot.get();
 }
 
 bool Screen::IsFocusable(int index) const {
@@ -90,7 +84,7 @@ bool Screen::IsButtonAt(int index) const {
 
 void Screen::SetAllHover(int value) {
     for (int i = 0; i <= lastIndex; ++i) {
-        if (Widget* w = widgets[i]; w && w->GetKind() != kKindLoopFlipbook) {
+        if (Widget* w = widgets[i].get(); w && w->GetKind() != kKindLoopFlipbook) {
             w->SetHovered(value);
             w->SetDirty(1);
         }
@@ -99,7 +93,7 @@ void Screen::SetAllHover(int value) {
 
 void Screen::SetHeldExceptButtons(int value) {
     for (int i = 0; i <= lastIndex; ++i) {
-        Widget* w = widgets[i];
+        Widget* w = widgets[i].get();
         if (!w || (w->GetKind() >= kKindButtonGroup0 && w->GetKind() <= kKindLoopFlipbook)) continue;
         w->SetHeld(value);
         w->SetDirty(1);
@@ -108,7 +102,7 @@ void Screen::SetHeldExceptButtons(int value) {
 
 void Screen::SetHeldOfKind(int kind, int value) {
     for (int i = 0; i <= lastIndex; ++i) {
-        if (Widget* w = widgets[i]; w && w->GetKind() == kind) {
+        if (Widget* w = widgets[i].get(); w && w->GetKind() == kind) {
             w->SetHeld(value);
             w->SetDirty(1);
         }
@@ -117,7 +111,7 @@ void Screen::SetHeldOfKind(int kind, int value) {
 
 int Screen::FindHeldWidget() const {
     for (int i = 0; i <= lastIndex; ++i) {
-        if (Widget* w = widgets[i]; w && w->IsHeld() && w->GetKind() != kKindLoopFlipbook) return i;
+        if (Widget* w = widgets[i].get(); w && w->IsHeld() && w->GetKind() != kKindLoopFlipbook) return i;
     }
     return -1;
 }
@@ -212,7 +206,7 @@ int Screen::RouteKey(int message, int key) {
             break;
         case kKeyEnter:
             for (int i = 0; i <= lastIndex; ++i) {
-                Widget* w = widgets[i];
+                Widget* w = widgets[i].get();
                 if (!w || !w->IsHovered() || w->IsInert() || w->IsHidden()) continue;
                 if (w->OnRelease()) Refresh();
                 OnCommand(kMessageLeftUp, i);
@@ -240,7 +234,7 @@ int Screen::RouteMouse(int message, int px, int py) {
     }
     int hit = -1;
     for (int i = 0; i <= lastIndex; ++i) {
-        Widget* w = widgets[i];
+        Widget* w = widgets[i].get();
         if (!w) continue;
         if (w->HitTest(px, py)) {
             hit = i;
@@ -252,7 +246,7 @@ int Screen::RouteMouse(int message, int px, int py) {
         }
     }
     if (hit >= 0) {
-        Widget* w = widgets[hit];
+        Widget* w = widgets[hit].get();
         switch (message) {
             case kMessageMove:
                 if (pressedIndex != -1 && IsButtonAt(hit)) {
@@ -300,7 +294,7 @@ int Screen::Draw() {
         if (g_FrontEndHooks.setScreenSaverEnabled) g_FrontEndHooks.setScreenSaverEnabled(false);
         if (background) BlitBitmap(0, 0, background->width, background->height, background, 0, 0);
         fullRedraw = 0;
-        if (title) DrawFrontEndText(0xFFFF, titleX, titleY, title);
+        if (!title.empty()) DrawFrontEndText(0xFFFF, titleX, titleY, title.c_str());
         for (int i = 0; i <= lastIndex; ++i)
             if (widgets[i]) widgets[i]->SetDirty(1);
         // The setting in force while the screen saver was inhibited is the

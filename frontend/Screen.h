@@ -2,12 +2,15 @@
 // The front-end screen base. The current screen lives in
 // g_GameSingletons[GameSingletons::CurrentScreen] and is destroyed through the
 // virtual destructor.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app/core/GameClock.h"
+#include "frontend/Widget.h"
 
 struct DIBitmap;
-class Widget;
 
 // What the front end needs of the shell above it, installed at start-up. Every
 // pointer may stay null: the front end then does without (tests run so).
@@ -15,7 +18,7 @@ struct FrontEndHooks {
     bool (*shiftHeld)() = nullptr;
     // Returns the setting in force before the call.
     bool (*setScreenSaverEnabled)(bool enable) = nullptr;
-    // Shows the front-end frame; null presents it directly.
+    // Stands in for the present (tests count frames with it); null presents.
     void (*presentFrame)() = nullptr;
     WallClockTime (*now)() = nullptr;
     // Starts gamepad input at start-up.
@@ -25,6 +28,8 @@ extern FrontEndHooks g_FrontEndHooks;
 
 // Plays a sound of the sound list through the audio manager, when there is one.
 void PlayFrontEndSound(int index);
+// The one way the front-end frame reaches the window: the screens, the splash
+// and the shell's redraws all present through it.
 void PresentFrontEnd();
 
 constexpr int kMaxWidgets = 256;
@@ -55,8 +60,18 @@ public:
     void SetFullRedraw(int on) { fullRedraw = on; }
     int IsBackgroundPaletted() const { return backgroundPaletted; }
 
-    Widget* AddWidget(Widget* widget);
-    Widget* GetWidget(int index) const { return index >= 0 && index <= lastIndex ? widgets[index] : nullptr; }
+    // Builds a widget of class W in the next slot; the screen owns it. Null
+    // once all kMaxWidgets slots are taken.
+    template <class W>
+    W* AddWidget(const typename W::Spec& spec) {
+        return nextIndex < kMaxWidgets ? static_cast<W*>(AddWidget(std::make_unique<W>(this, spec)))
+                                       : nullptr;
+    }
+    // Takes the next slot; a widget beyond the last slot is dropped (null).
+    Widget* AddWidget(std::unique_ptr<Widget> widget);
+    Widget* GetWidget(int index) const {
+        return index >= 0 && index <= lastIndex ? widgets[index].get() : nullptr;
+    }
     int LastIndex() const { return lastIndex; }
     void FocusNext();
     void FocusPrevious();
@@ -75,9 +90,11 @@ protected:
 
     DIBitmap* background = nullptr;
     int32_t backgroundPaletted = 0;
-    char* title = nullptr;
+    std::string title;  // drawn when not empty
     int32_t titleX = 0, titleY = 0;
-    Widget* widgets[kMaxWidgets] = {};
+    // Slots 0 to lastIndex take part in drawing and routing; empty ones are
+    // skipped.
+    std::array<std::unique_ptr<Widget>, kMaxWidgets> widgets;
     int32_t lastIndex = -1;
     int32_t fullRedraw = 1;
     int32_t redrawRequested = 0;

@@ -35,15 +35,12 @@ constexpr PanelArt kPanels[4] = {
     {106, 389, "4gray3", {"4gray3", "4gray4", "4gray5", "4gray6", "4stat1", "4stat2", "4stat3"}},
 };
 
-struct ControlSpec {
-    int x, y, w, h;
-};
-constexpr ControlSpec kLeft[4] = {{2, 362, 100, 29}, {2, 391, 100, 29}, {2, 420, 100, 29}, {2, 449, 100, 29}};
-constexpr ControlSpec kBottom[6] = {{114, 428, 80, 49}, {197, 428, 80, 49}, {280, 428, 80, 49},
-                                    {363, 428, 80, 49}, {446, 428, 80, 49}, {529, 428, 80, 49}};
-constexpr ControlSpec kRight[2] = {{540, 390, 100, 29}, {540, 419, 100, 29}};
-constexpr ControlSpec kArrows[2] = {{218, 391, 27, 31}, {395, 391, 27, 31}};
-constexpr ControlSpec kMiddle[4] = {
+constexpr WidgetRect kLeft[4] = {{2, 362, 100, 29}, {2, 391, 100, 29}, {2, 420, 100, 29}, {2, 449, 100, 29}};
+constexpr WidgetRect kBottom[6] = {{114, 428, 80, 49}, {197, 428, 80, 49}, {280, 428, 80, 49},
+                                   {363, 428, 80, 49}, {446, 428, 80, 49}, {529, 428, 80, 49}};
+constexpr WidgetRect kRight[2] = {{540, 390, 100, 29}, {540, 419, 100, 29}};
+constexpr WidgetRect kArrows[2] = {{218, 391, 27, 31}, {395, 391, 27, 31}};
+constexpr WidgetRect kMiddle[4] = {
     {115, 391, 101, 32}, {218, 391, 101, 32}, {321, 391, 101, 32}, {424, 391, 101, 32}};
 
 }  // namespace
@@ -57,10 +54,6 @@ UIScreen::UIScreen() {
     BuildFrame();
 }
 
-UIScreen::~UIScreen() {
-    delete[] cardMissing;
-}
-
 void UIScreen::PreloadFrameArt() {
     for (const char* name : kFrameArt) PreloadCachedBitmap(name);
     s_frameArtPreloaded = true;
@@ -70,9 +63,9 @@ void UIScreen::ScanTeamCards() {
     const Sceneman* scene = g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
     const int teams = catalog ? catalog->Count() : 0;
-    if (!cardMissing) {
+    if (cardMissing.empty()) {
         cardCount = teams > kCardEntries ? teams : kCardEntries;
-        cardMissing = new int32_t[cardCount]();
+        cardMissing.assign(size_t(cardCount), 0);
     }
     for (int i = 0; i < teams && i < cardCount; ++i) cardMissing[i] = 0;
     missingCardCount = 0;
@@ -90,8 +83,9 @@ void UIScreen::BuildFrame() {
         DIBitmap* probe = GetCachedBitmap(layout.sizeOf, &cached);
         GetBitmapSize(probe, size);
         if (probe && !cached) FreeBitmap(probe);
-        auto* panel =
-            new LoopFlipbookWidget(layout.x, layout.y, size[0], size[1], 0, 1, 6, 0, 6, 6, this, 0, -1);
+        // The panels start held, so they roll in at once and report when open.
+        auto* panel = AddWidget<LoopFlipbookWidget>(
+            {.rect = {layout.x, layout.y, size[0], size[1]}, .frames = RunToFrame(6), .held = 1});
         for (const char* name : layout.frames) {
             if (!name) {
                 panel->AddFrameAt(background, 1, size[0], size[1], 0, 0, layout.x, layout.y);
@@ -102,26 +96,24 @@ void UIScreen::BuildFrame() {
             if (!art) ReportMissingArt(name);
             panel->AddFrame(art, shared);
         }
-        AddWidget(panel);
     }
-    auto addEmpty = [this](Widget* w) {
+    // Three empty frames each: the derived screen releases them and adds its own art.
+    auto addEmpty = [](Widget* w) {
         for (int f = 0; f < 3; ++f) w->AddFrame(nullptr);
-        AddWidget(w);
     };
-    for (const ControlSpec& c : kLeft)
-        addEmpty(new ButtonWidget(0, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
-    for (const ControlSpec& c : kBottom)
-        addEmpty(new ButtonWidget(1, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
+    for (const WidgetRect& rect : kLeft)
+        addEmpty(AddWidget<ButtonWidget>({.rect = rect, .frames = kIdleHoverHeldFrames, .group = 0}));
+    for (const WidgetRect& rect : kBottom)
+        addEmpty(AddWidget<ButtonWidget>({.rect = rect, .frames = kIdleHoverHeldFrames, .group = 1}));
     widgets[13]->SetHidden(1);
-    for (const ControlSpec& c : kRight)
-        addEmpty(new FlipbookWidget(c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1, -1, -1));
-    for (const ControlSpec& c : kArrows)
-        addEmpty(new FlipbookWidget(c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1, -1, -1));
-    for (const ControlSpec& c : kMiddle)
-        addEmpty(new ButtonWidget(2, c.x, c.y, c.w, c.h, 0, 0, 2, 0, 1, 2, this, -1));
-    auto* pageArea = new LoopFlipbookWidget(0, 0, 640, 353, 0, 0, 0, 0, 0, 0, this, 0, -1);
-    pageArea->AddFrame(nullptr);
-    AddWidget(pageArea);
+    for (const WidgetRect& rect : kRight)
+        addEmpty(AddWidget<FlipbookWidget>({.rect = rect, .frames = kIdleHoverHeldFrames}));
+    for (const WidgetRect& rect : kArrows)
+        addEmpty(AddWidget<FlipbookWidget>({.rect = rect, .frames = kIdleHoverHeldFrames}));
+    for (const WidgetRect& rect : kMiddle)
+        addEmpty(AddWidget<ButtonWidget>({.rect = rect, .frames = kIdleHoverHeldFrames, .group = 2}));
+    // The page area: the derived screen draws its page into the one frame.
+    AddWidget<LoopFlipbookWidget>({.rect = {0, 0, 640, 353}})->AddFrame(nullptr);
 }
 
 void UIScreen::MarkDirty(int first, int last) {

@@ -2,7 +2,21 @@
 // The frame of the match-information, awards, set-up, options and save/load
 // screens: four panels that roll in, the buttons they carry and a page area.
 // Controls 0 to 22 are the frame's; a derived screen's own start at 23.
+//
+// A screen builds its widgets in its constructor: it sets lastIndex to its
+// last control's index, then adds exactly that many, in index order, each from
+// a spec of named fields (named in declaration order; the rest keep their
+// defaults: no hover, not held, no sounds). The screen owns what it adds.
+//
+//   lastIndex = kFrameControls;  // one control of its own: 23
+//   auto* ok = AddWidget<ButtonWidget>(
+//       {.rect = {250, 300, 80, 49}, .frames = kIdleHoverHeldFrames, .pressSound = 289, .group = 3});
+//   ok->AddFrame(GetCachedBitmap("okidle", &shared), shared);  // one per frame slot
+//
+// A frame control is refilled with ReleaseFrames, then AddFrame; commands for
+// control 23 on reach OnOwnControl (message, index).
 #include <cstdint>
+#include <vector>
 
 #include "frontend/Screen.h"
 
@@ -12,7 +26,6 @@ public:
     static constexpr int kCardEntries = 14;
 
     UIScreen();
-    ~UIScreen() override;
 
     void OnCommand(int message, int index) override;
     virtual void ShowPage() {}
@@ -55,7 +68,7 @@ protected:
     void MarkDirty(int first, int last);
 
     int32_t page = 0;
-    int32_t* cardMissing = nullptr;
+    std::vector<int32_t> cardMissing;
     int32_t cardCount = 0;
     int32_t missingCardCount = 0;
 };

@@ -1,30 +1,27 @@
 #include "frontend/Widget.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "frontend/Screen.h"
 #include "render/Bitmap.h"
 
-Widget::Widget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-               int hoverFrame, int heldFrame, Screen* owner, int pressSound)
-    : x(x),
-      y(y),
-      width(width),
-      height(height),
-      lastFrame(lastFrame < 0 ? 0 : lastFrame),
-      hover(hover),
-      held(held),
-      frames(new WidgetFrame[this->lastFrame + 1]),
-      idleFrame(idleFrame),
-      hoverFrame(hoverFrame),
-      heldFrame(heldFrame),
+Widget::Widget(Screen* owner, const Spec& spec)
+    : x(spec.rect.x),
+      y(spec.rect.y),
+      width(spec.rect.width),
+      height(spec.rect.height),
+      lastFrame(spec.frames.last < 0 ? 0 : spec.frames.last),
+      hover(spec.hover),
+      held(spec.held),
+      frames(size_t(lastFrame) + 1),
+      idleFrame(spec.frames.idle),
+      hoverFrame(spec.frames.hover),
+      heldFrame(spec.frames.held),
       owner(owner),
-      pressSound(pressSound) {}
+      pressSound(spec.pressSound) {}
 
 Widget::~Widget() {
     FreeFrameBitmaps();
-    delete[] frames;
-    delete[] label;
 }
 
 int Widget::OnChar(int) {
@@ -63,12 +60,12 @@ void Widget::AddFrameAt(DIBitmap* bitmap, int shared, int w, int h, int offsetX,
 
 void Widget::FreeFrameBitmaps() {
     const DIBitmap* background = owner ? owner->GetBackground() : nullptr;
-    for (int i = 0; i <= lastFrame; ++i) {
-        if (frames[i].bitmap && frames[i].bitmap == background) frames[i].bitmap = nullptr;
+    for (WidgetFrame& f : frames) {
+        if (f.bitmap && f.bitmap == background) f.bitmap = nullptr;
     }
-    for (int i = 0; i <= lastFrame; ++i) {
+    for (size_t i = 0; i < frames.size(); ++i) {
         if (!frames[i].bitmap) continue;
-        for (int j = i + 1; j <= lastFrame; ++j) {
+        for (size_t j = i + 1; j < frames.size(); ++j) {
             if (frames[j].bitmap == frames[i].bitmap) frames[j].bitmap = nullptr;
         }
         if (!frames[i].shared) FreeBitmap(frames[i].bitmap);
@@ -78,7 +75,7 @@ void Widget::FreeFrameBitmaps() {
 
 void Widget::ReleaseFrames() {
     FreeFrameBitmaps();
-    for (int i = 0; i <= lastFrame; ++i) frames[i] = WidgetFrame{};
+    std::fill(frames.begin(), frames.end(), WidgetFrame{});
     framesAdded = 0;
     currentFrame = 0;
     hover = 0;
@@ -108,12 +105,8 @@ int Widget::StepFrames() {
 }
 
 void Widget::SetLabel(const char* text) {
-    delete[] label;
-    label = nullptr;
-    if (!text) return;
-    size_t n = std::strlen(text);
-    label = new char[n + 1];
-    std::memcpy(label, text, n + 1);
+    label.reset();
+    if (text) label = text;
 }
 
 void Widget::DrawFrameAndLabel() {
@@ -127,7 +120,7 @@ void Widget::DrawFrameAndLabel() {
     if (label && (hover || kind == kKindDisplay || kind == kKindTextInput)) {
         // Colours in the text function's blue-green-red order: red, white, yellow.
         uint32_t colour = held ? 0xFFu : hover ? 0xFFFFFFu : 0xFFFFu;
-        DrawFrontEndText(colour, x + labelX, y + labelY, label);
+        DrawFrontEndText(colour, x + labelX, y + labelY, label->c_str());
     }
 }
 

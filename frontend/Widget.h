@@ -1,8 +1,13 @@
 #pragma once
 // The widgets of a front-end screen: rectangles that show one of a row of
-// frames and step toward the frame their state asks for. Each class is built in
-// the source file named after it.
+// frames and step toward the frame their state asks for. Each class is made
+// from a WidgetSpec in the source file named after it; the screen that adds a
+// widget owns it.
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 struct DIBitmap;
 class Screen;
@@ -24,10 +29,44 @@ struct WidgetFrame {
     int32_t shared = 0;  // someone else owns the bitmap (the cache, the background)
 };
 
+// Where a widget lies in the 640 x 480 front end; also what the pointer hits.
+struct WidgetRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The widget has frame slots 0 to last and steps one frame per tick toward
+// the target of its state: idle, hover (pointer or keyboard focus), held.
+struct WidgetFrames {
+    int32_t last = 0;
+    int32_t idle = 0, hover = 0, held = 0;
+};
+// The usual control: idle art in frame 0, hover in 1, held in 2.
+inline constexpr WidgetFrames kIdleHoverHeldFrames{.last = 2, .idle = 0, .hover = 1, .held = 2};
+// A door or panel that runs from frame 0 to its last frame under hover or hold.
+constexpr WidgetFrames RunToFrame(int32_t last) {
+    return {.last = last, .idle = 0, .hover = last, .held = last};
+}
+
+// What a widget is made from. Every class reads the rectangle, the frames, the
+// starting state and the press sound; the fields after those belong to one
+// class each, and the others ignore them. A display widget takes only the
+// corner: it has no size and one frame.
+struct WidgetSpec {
+    WidgetRect rect = {};
+    WidgetFrames frames = {};  // one frame, no steps
+    int32_t hover = 0;         // starts with hover
+    int32_t held = 0;          // starts held (a panel that rolls in at once)
+    int32_t pressSound = -1;   // sound list index played on a press; -1 none
+    int32_t group = 0;         // ButtonWidget: its radio group, 0 to 3
+    int32_t riseSound = -1;    // FlipbookWidget: as it starts toward the hover frame
+    int32_t fallSound = -1;    // FlipbookWidget: as it starts back toward idle
+    int32_t loop = 0;          // LoopFlipbookWidget: 1 starts again after the end frame
+};
+
 class Widget {
 public:
-    Widget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-           int hoverFrame, int heldFrame, Screen* owner, int pressSound);
+    using Spec = WidgetSpec;
+    Widget(Screen* owner, const Spec& spec);
     virtual ~Widget();
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -47,7 +86,7 @@ public:
     void ReleaseFrames();
     int StepFrames();
     void SetLabel(const char* text);
-    const char* GetLabel() const { return label; }
+    const char* GetLabel() const { return label ? label->c_str() : nullptr; }
     void CheckFrames() const {}
 
     int IsHeld() const { return held; }
@@ -80,13 +119,13 @@ protected:
 
     int32_t kind = kKindFlipbook;
     int32_t x, y;
-    char* label = nullptr;
+    std::optional<std::string> label;
     int32_t labelX = 0, labelY = 0;
     int32_t width, height;
     int32_t lastFrame;
     int32_t hidden = 0;
     int32_t hover, held;
-    WidgetFrame* frames;
+    std::vector<WidgetFrame> frames;  // lastFrame + 1 slots
     int32_t currentFrame = 0;
     int32_t idleFrame, hoverFrame, heldFrame;
     int32_t dirty = 1;
@@ -105,44 +144,40 @@ public:
     int OnPress() override;
 };
 
+// One of a radio group: selecting it releases the others of its group.
 class ButtonWidget : public HoldingWidget {
 public:
-    ButtonWidget(int group, int x, int y, int width, int height, int hover, int held, int lastFrame,
-                 int idleFrame, int hoverFrame, int heldFrame, Screen* owner, int pressSound);
+    ButtonWidget(Screen* owner, const Spec& spec);
     int OnRelease() override;
     int IsInert() override { return 0; }
 };
 
 class FlipbookWidget : public HoldingWidget {
 public:
-    FlipbookWidget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-                   int hoverFrame, int heldFrame, Screen* owner, int riseSound, int fallSound,
-                   int pressSound);
+    FlipbookWidget(Screen* owner, const Spec& spec);
     int OnRelease() override;
     int IsInert() override { return 0; }
 };
 
+// A flipbook that never takes the focus and makes no door sounds.
 class SignFlipbookWidget : public FlipbookWidget {
 public:
-    SignFlipbookWidget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-                       int hoverFrame, int heldFrame, Screen* owner, int pressSound);
+    SignFlipbookWidget(Screen* owner, const Spec& spec);
     int IsInert() override { return 1; }
 };
 
 class TextInputWidget : public HoldingWidget {
 public:
     static constexpr int kCapacity = 80;
-    TextInputWidget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-                    int hoverFrame, int heldFrame, Screen* owner, int pressSound);
-    ~TextInputWidget() override;
+    TextInputWidget(Screen* owner, const Spec& spec);
     int OnChar(int key) override;
     int OnRelease() override { return 0; }
     int IsInert() override { return 0; }
-    const char* GetText() const { return text; }
+    const char* GetText() const { return text.data(); }
     int GetLength() const { return length; }
 
 private:
-    char* text;
+    std::array<char, kCapacity> text{};
     int32_t length = 0;
     int32_t capacity = kCapacity;
 };
@@ -154,18 +189,19 @@ public:
     int OnMouseEnter(int, int) override { return 0; }
 };
 
+// A label or picture at a corner: no size, one frame.
 class DisplayWidget : public InertWidget {
 public:
-    DisplayWidget(int x, int y, int hover, int held, Screen* owner, int pressSound);
+    DisplayWidget(Screen* owner, const Spec& spec);
     int OnPress() override { return 0; }
     int OnRelease() override { return 0; }
     int IsInert() override { return 1; }
 };
 
+// Runs toward its held frame and tells its screen when it gets there.
 class LoopFlipbookWidget : public InertWidget {
 public:
-    LoopFlipbookWidget(int x, int y, int width, int height, int hover, int held, int lastFrame, int idleFrame,
-                       int hoverFrame, int heldFrame, Screen* owner, int loop, int pressSound);
+    LoopFlipbookWidget(Screen* owner, const Spec& spec);
     int OnPress() override { return 0; }
     int OnRelease() override { return 0; }
     int IsInert() override { return 1; }

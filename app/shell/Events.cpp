@@ -313,7 +313,7 @@ void OnFocusChanged(bool focused) {
 
 bool RedrawExposedWindow() {
     if (g_SplashIndex != 0) {
-        PresentFrontEndFrame();
+        PresentFrontEnd();
         return true;
     }
     if (Screen* screen = CurrentScreen(); screen && !MatchState()) {
@@ -355,10 +355,6 @@ FrontEndFrame GetFrontEndFrameBuffer() {
     return {FrontEndFrameBuffer, kFrontEndWidth, kFrontEndHeight};
 }
 
-void PresentFrontEndFrame() {
-    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
-}
-
 void RefreshFrontEnd() {
-    if (!MatchState()) PresentFrontEndFrame();
+    if (!MatchState()) PresentFrontEnd();
 }

@@ -83,5 +83,4 @@ struct FrontEndFrame {
     int width, height;
 };
 FrontEndFrame GetFrontEndFrameBuffer();
-void PresentFrontEndFrame();
 void RefreshFrontEnd();

@@ -29,7 +29,7 @@ void AdvanceSplash() {
 bool UpdateSplash() {
     if (g_SplashIndex == 0) return false;
     if (GetGameTimeMs() - g_SplashStartMs < kSplashMs) {
-        PresentFrontEndFrame();
+        PresentFrontEnd();
     } else {
         AdvanceSplash();
     }

@@ -113,7 +113,6 @@ void SelectModelFolder(int textured) {
 void InstallFrontEndHooks() {
     g_FrontEndHooks.shiftHeld = [] { return g_KeyDownTable[16] != 0; };
     g_FrontEndHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
-    g_FrontEndHooks.presentFrame = &PresentFrontEndFrame;
     g_FrontEndHooks.startGamepadInput = &StartGamepadInput;
 }
 

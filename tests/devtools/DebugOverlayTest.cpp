@@ -16,24 +16,23 @@ TEST(ThemeScope, PushAndPopAreBalanced) {
     ImGuiHarness imgui;
     imgui.NewFrame();
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    ImGuiThemeScope theme;
-    ImGuiThemeScope::Push(theme);
-    EXPECT_EQ(theme.styleVarCount, 12);
-    EXPECT_EQ(theme.colourCount, 42);
-    EXPECT_EQ(g.StyleVarStack.Size, 12);
-    EXPECT_EQ(g.ColorStack.Size, 42);
-    const ImGuiStyle& style = ImGui::GetStyle();
-    EXPECT_EQ(style.WindowRounding, 0.0f);
-    EXPECT_EQ(style.PopupBorderSize, 0.0f);
-    EXPECT_EQ(style.FramePadding.y, 2.0f);
-    EXPECT_EQ(ImGui::GetColorU32(ImGuiCol_WindowBg), IM_COL32(192, 192, 192, 255));
-    EXPECT_EQ(ImGui::GetColorU32(ImGuiCol_Header), IM_COL32(0, 0, 128, 255));
-    // A window that pushes more of its own and leaves early still gets back
-    // exactly the theme's counts.
-    ImGuiThemeScope inner;
-    ImGuiThemeScope::Push(inner);
-    ImGuiThemeScope::Pop(inner);
-    ImGuiThemeScope::Pop(theme);
+    {
+        ImGuiThemeScope theme;
+        EXPECT_EQ(theme.StyleVarCount(), 12);
+        EXPECT_EQ(theme.ColourCount(), 42);
+        EXPECT_EQ(g.StyleVarStack.Size, 12);
+        EXPECT_EQ(g.ColorStack.Size, 42);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        EXPECT_EQ(style.WindowRounding, 0.0f);
+        EXPECT_EQ(style.PopupBorderSize, 0.0f);
+        EXPECT_EQ(style.FramePadding.y, 2.0f);
+        EXPECT_EQ(ImGui::GetColorU32(ImGuiCol_WindowBg), IM_COL32(192, 192, 192, 255));
+        EXPECT_EQ(ImGui::GetColorU32(ImGuiCol_Header), IM_COL32(0, 0, 128, 255));
+        // A window that takes the theme again pops only its own on the way out.
+        { ImGuiThemeScope inner; }
+        EXPECT_EQ(g.StyleVarStack.Size, 12);
+        EXPECT_EQ(g.ColorStack.Size, 42);
+    }
     EXPECT_EQ(g.StyleVarStack.Size, 0);
     EXPECT_EQ(g.ColorStack.Size, 0);
     EXPECT_EQ(ImGui::GetFrameHeight(), 16 + 2 * ImGui::GetStyle().FramePadding.y);

@@ -3,6 +3,7 @@
 // audio manager, a fake wall clock and a count of presented frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,12 +49,11 @@ public:
 class RecordingScreen : public Screen {
 public:
     void OnCommand(int message, int index) override { commands.push_back({message, index}); }
-    // Takes lastIndex from the widgets added so far.
+    // Builds a widget in the next slot and takes lastIndex from it.
     template <class W>
-    W* Add(W* widget) {
-        lastIndex = nextIndex;
-        AddWidget(widget);
-        return widget;
+    W* Add(const WidgetSpec& spec) {
+        lastIndex = std::min(nextIndex, kMaxWidgets - 1);
+        return AddWidget<W>(spec);
     }
     void SetBackground(DIBitmap* b) { background = b; }
     std::vector<std::pair<int, int>> commands;
@@ -126,12 +126,13 @@ protected:
     std::filesystem::path art;
 };
 
-// A plain button of group g at (x, 0), 10 x 10.
-inline ButtonWidget* Button(Screen* s, int group, int x) {
-    return new ButtonWidget(group, x, 0, 10, 10, 0, 0, 2, 0, 1, 2, s, -1);
+// A plain button of group g at (x, 0), 10 x 10, added to s.
+inline ButtonWidget* Button(RecordingScreen* s, int group, int x) {
+    return s->Add<ButtonWidget>({.rect = {x, 0, 10, 10}, .frames = kIdleHoverHeldFrames, .group = group});
 }
-inline FlipbookWidget* Flipbook(Screen* s, int x, int pressSound = -1) {
-    return new FlipbookWidget(x, 0, 10, 10, 0, 0, 2, 0, 1, 2, s, -1, -1, pressSound);
+inline FlipbookWidget* Flipbook(RecordingScreen* s, int x, int pressSound = -1) {
+    return s->Add<FlipbookWidget>(
+        {.rect = {x, 0, 10, 10}, .frames = kIdleHoverHeldFrames, .pressSound = pressSound});
 }
 
 }  // namespace fetest

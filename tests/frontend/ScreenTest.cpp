@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,11 +14,11 @@ protected:
     // Widgets: 0 button, 1 loop flipbook (inert), 2 flipbook, 3 hidden flipbook, 4 button.
     RecordingScreen* FocusScreen() {
         auto* s = MakeCurrent(new RecordingScreen);
-        s->Add(Button(s, 0, 0));
-        s->Add(new LoopFlipbookWidget(20, 0, 10, 10, 0, 0, 2, 0, 2, 2, s, 0, -1));
-        s->Add(Flipbook(s, 40));
-        s->Add(Flipbook(s, 60))->SetHidden(1);
-        s->Add(Button(s, 1, 80));
+        Button(s, 0, 0);
+        s->Add<LoopFlipbookWidget>({.rect = {20, 0, 10, 10}, .frames = RunToFrame(2)});
+        Flipbook(s, 40);
+        Flipbook(s, 60)->SetHidden(1);
+        Button(s, 1, 80);
         return s;
     }
     static int Hovered(Screen* s) {
@@ -79,8 +80,8 @@ TEST_F(ScreenTest, PressPlaysTheWidgetsSoundOnlyWhenThePressTookEffect) {
         int OnPress() override { return 0; }
     };
     auto* s = MakeCurrent(new RecordingScreen);
-    s->Add(Flipbook(s, 0, 77));
-    s->Add(new Quiet(20, 0, 10, 10, 0, 0, 2, 0, 1, 2, s, -1, -1, 78));
+    Flipbook(s, 0, 77);
+    s->Add<Quiet>({.rect = {20, 0, 10, 10}, .frames = kIdleHoverHeldFrames, .pressSound = 78});
     s->RouteMouse(513, 5, 5);
     s->RouteMouse(513, 25, 5);
     EXPECT_EQ(Sounds(), (std::vector<int>{77}));
@@ -89,10 +90,10 @@ TEST_F(ScreenTest, PressPlaysTheWidgetsSoundOnlyWhenThePressTookEffect) {
 
 TEST_F(ScreenTest, RadioButtonFollowsThePointerWhileHeldAndSelectsOnRelease) {
     auto* s = MakeCurrent(new RecordingScreen);
-    ButtonWidget* a = s->Add(Button(s, 0, 0));
-    ButtonWidget* b = s->Add(Button(s, 0, 20));
-    ButtonWidget* other = s->Add(Button(s, 1, 40));
-    FlipbookWidget* door = s->Add(Flipbook(s, 60));
+    ButtonWidget* a = Button(s, 0, 0);
+    ButtonWidget* b = Button(s, 0, 20);
+    ButtonWidget* other = Button(s, 1, 40);
+    FlipbookWidget* door = Flipbook(s, 60);
     other->SetHeld(1);
     door->SetHeld(1);
     b->SetHeld(1);
@@ -114,7 +115,7 @@ TEST_F(ScreenTest, RadioButtonFollowsThePointerWhileHeldAndSelectsOnRelease) {
 
 TEST_F(ScreenTest, ReleaseOutsideAfterPressingARadioButtonDropsItsHover) {
     auto* s = MakeCurrent(new RecordingScreen);
-    ButtonWidget* a = s->Add(Button(s, 0, 0));
+    ButtonWidget* a = Button(s, 0, 0);
     s->RouteMouse(512, 5, 5);
     s->RouteMouse(513, 5, 5);
     s->RouteMouse(512, 300, 300);
@@ -128,9 +129,10 @@ TEST_F(ScreenTest, ReleaseOutsideAfterPressingARadioButtonDropsItsHover) {
 
 TEST_F(ScreenTest, LeavingWidgetsClearsHoverAndHeldExceptButtonsAndLoops) {
     auto* s = MakeCurrent(new RecordingScreen);
-    ButtonWidget* button = s->Add(Button(s, 0, 0));
-    FlipbookWidget* door = s->Add(Flipbook(s, 20));
-    auto* loop = s->Add(new LoopFlipbookWidget(40, 0, 10, 10, 1, 1, 2, 0, 2, 2, s, 0, -1));
+    ButtonWidget* button = Button(s, 0, 0);
+    FlipbookWidget* door = Flipbook(s, 20);
+    auto* loop =
+        s->Add<LoopFlipbookWidget>({.rect = {40, 0, 10, 10}, .frames = RunToFrame(2), .hover = 1, .held = 1});
     button->SetHeld(1);
     door->SetHeld(1);
     s->RouteMouse(512, 25, 5);
@@ -145,7 +147,7 @@ TEST_F(ScreenTest, LeavingWidgetsClearsHoverAndHeldExceptButtonsAndLoops) {
 
 TEST_F(ScreenTest, TypingGoesToTheHeldTextInput) {
     auto* s = MakeCurrent(new RecordingScreen);
-    auto* input = s->Add(new TextInputWidget(0, 0, 100, 10, 0, 0, 0, 0, 0, 0, s, -1));
+    auto* input = s->Add<TextInputWidget>({.rect = {0, 0, 100, 10}});
     s->RouteMouse(513, 5, 5);
     s->RouteMouse(514, 5, 5);  // stays held: it takes the typing
     s->RouteKey(256, 'A');
@@ -160,7 +162,7 @@ TEST_F(ScreenTest, TypingGoesToTheHeldTextInput) {
 
 TEST_F(ScreenTest, TwoTicksLessThanFiftyMillisecondsApartStepOnce) {
     auto* s = MakeCurrent(new RecordingScreen);
-    FlipbookWidget* door = s->Add(Flipbook(s, 0));
+    FlipbookWidget* door = Flipbook(s, 0);
     door->SetHeld(1);
     struct Tick {
         int seconds, ms, frame;
@@ -179,8 +181,8 @@ TEST_F(ScreenTest, FullRedrawPaintsBackgroundAndWidgetsPartialOnlyDirtyOnes) {
     WriteArt("green", 10, 10, 0x00FF00);
     auto* s = MakeCurrent(new RecordingScreen);
     s->SetBackground(LoadBitmap("back"));
-    FlipbookWidget* a = s->Add(Flipbook(s, 0));
-    FlipbookWidget* b = s->Add(Flipbook(s, 20));
+    FlipbookWidget* a = Flipbook(s, 0);
+    FlipbookWidget* b = Flipbook(s, 20);
     for (FlipbookWidget* w : {a, b}) {
         w->AddFrame(LoadBitmap("red"));
         w->AddFrame(LoadBitmap("green"));
@@ -266,6 +268,19 @@ TEST_F(ScreenTest, ScreensShareTheCacheWhileItIsOn) {
     delete first;
     RecordingScreen second;
     EXPECT_EQ(g_GameSingletons.Get<BitmapCache>(GameSingletons::BitmapCache)->count, 1);
+}
+
+TEST_F(ScreenTest, AWidgetBeyondTheLastSlotIsDroppedWithItsArt) {
+    WriteArt("a", 4, 4, 1);
+    RecordingScreen s;
+    for (int i = 0; i < kMaxWidgets; ++i) ASSERT_NE(Flipbook(&s, 0), nullptr);
+    EXPECT_EQ(Flipbook(&s, 0), nullptr);
+    const size_t before = BitmapRegistry.size();
+    auto late = std::make_unique<FlipbookWidget>(&s, WidgetSpec{.rect = {0, 0, 10, 10}});
+    late->AddFrame(LoadBitmap("a"));
+    EXPECT_EQ(s.AddWidget(std::move(late)), nullptr);
+    EXPECT_EQ(BitmapRegistry.size(), before);
+    EXPECT_EQ(s.LastIndex(), kMaxWidgets - 1);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(UIScreenTest, RewindControl23PlaysItAgain) {
     struct Own : ProbeUIScreen {
         Own() {
             lastIndex = 23;
-            AddWidget(new LoopFlipbookWidget(0, 0, 10, 10, 0, 1, 3, 0, 3, 3, this, 0, -1));
+            AddWidget<LoopFlipbookWidget>({.rect = {0, 0, 10, 10}, .frames = RunToFrame(3), .held = 1});
         }
     };
     Own s;

@@ -24,7 +24,8 @@ protected:
 
 TEST_F(WidgetTest, DoorRisesAndFallsWithOneSoundEachWay) {
     RecordingScreen s;
-    auto* door = s.Add(new FlipbookWidget(0, 0, 10, 10, 0, 0, 5, 0, 5, 5, &s, 294, 295, -1));
+    auto* door = s.Add<FlipbookWidget>(
+        {.rect = {0, 0, 10, 10}, .frames = RunToFrame(5), .riseSound = 294, .fallSound = 295});
     door->SetHovered(1);
     EXPECT_EQ(Run(door), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Sounds(), (std::vector<int>{294}));
@@ -36,7 +37,7 @@ TEST_F(WidgetTest, DoorRisesAndFallsWithOneSoundEachWay) {
 
 TEST_F(WidgetTest, PressedFlipbookShowsHeldThenHoverAfterRelease) {
     RecordingScreen s;
-    auto* w = s.Add(Flipbook(&s, 0));
+    auto* w = Flipbook(&s, 0);
     w->SetHovered(1);
     EXPECT_EQ(w->OnPress(), 1);
     Run(w);
@@ -49,7 +50,7 @@ TEST_F(WidgetTest, PressedFlipbookShowsHeldThenHoverAfterRelease) {
 
 TEST_F(WidgetTest, HiddenWidgetNeitherMovesNorHits) {
     RecordingScreen s;
-    auto* w = s.Add(Flipbook(&s, 0));
+    auto* w = Flipbook(&s, 0);
     w->SetHeld(1);
     w->SetHidden(1);
     EXPECT_EQ(w->StepFrames(), 0);
@@ -63,7 +64,12 @@ TEST_F(WidgetTest, LoopFlipbookReportsItsEnd) {
     for (int loop : {1, 0}) {
         SCOPED_TRACE(loop);
         auto* s = MakeCurrent(new RecordingScreen);
-        auto* w = s->Add(new LoopFlipbookWidget(0, 0, 10, 10, 1, 1, 2, 0, 2, 2, s, loop, 50));
+        auto* w = s->Add<LoopFlipbookWidget>({.rect = {0, 0, 10, 10},
+                                              .frames = RunToFrame(2),
+                                              .hover = 1,
+                                              .held = 1,
+                                              .pressSound = 50,
+                                              .loop = loop});
         w->SetSoundFrame(1);
         std::vector<int> frames;
         for (int step = 0; step < 6; ++step) {
@@ -88,7 +94,7 @@ TEST_F(WidgetTest, LoopFlipbookReportsItsEnd) {
 
 TEST_F(WidgetTest, TextInputKeepsRoomForItsTerminator) {
     RecordingScreen s;
-    auto* t = s.Add(new TextInputWidget(0, 0, 10, 10, 0, 0, 0, 0, 0, 0, &s, -1));
+    auto* t = s.Add<TextInputWidget>({.rect = {0, 0, 10, 10}});
     EXPECT_EQ(t->OnChar(8), 1);
     EXPECT_STREQ(t->GetText(), "");
     for (int i = 0; i < 79; ++i) ASSERT_EQ(t->OnChar('a' + i % 26), 1);
@@ -102,21 +108,21 @@ TEST_F(WidgetTest, TextInputKeepsRoomForItsTerminator) {
 
 TEST_F(WidgetTest, KindsAndFocusability) {
     RecordingScreen s;
+    const WidgetRect rect{0, 0, 10, 10};
     struct Case {
         Widget* w;
         int kind, inert, hits;
     };
     const Case cases[] = {
-        {new ButtonWidget(3, 0, 0, 10, 10, 0, 0, 2, 0, 1, 2, &s, -1), 5, 0, 1},
+        {s.Add<ButtonWidget>({.rect = rect, .frames = kIdleHoverHeldFrames, .group = 3}), 5, 0, 1},
         {Flipbook(&s, 0), 1, 0, 1},
-        {new SignFlipbookWidget(0, 0, 10, 10, 0, 0, 1, 0, 1, 1, &s, -1), 1, 1, 1},
-        {new TextInputWidget(0, 0, 10, 10, 0, 0, 0, 0, 0, 0, &s, -1), 0, 0, 1},
-        {new DisplayWidget(0, 0, 0, 0, &s, -1), 7, 1, 0},
-        {new LoopFlipbookWidget(0, 0, 10, 10, 0, 0, 2, 0, 2, 2, &s, 1, -1), 6, 1, 0},
+        {s.Add<SignFlipbookWidget>({.rect = rect, .frames = RunToFrame(1)}), 1, 1, 1},
+        {s.Add<TextInputWidget>({.rect = rect}), 0, 0, 1},
+        {s.Add<DisplayWidget>({.rect = rect}), 7, 1, 0},
+        {s.Add<LoopFlipbookWidget>({.rect = rect, .frames = RunToFrame(2), .loop = 1}), 6, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        s.Add(c.w);
         EXPECT_EQ(c.w->GetKind(), c.kind);
         EXPECT_EQ(c.w->IsInert(), c.inert);
         EXPECT_EQ(c.w->HitTest(0, 0), c.hits);
@@ -131,7 +137,7 @@ TEST_F(WidgetTest, ReleaseFramesFreesEachOwnedBitmapOnce) {
     s->SetBackground(LoadBitmap("back"));
     PreloadCachedBitmap("b");
     const size_t base = BitmapRegistry.size();
-    auto* w = s->Add(new FlipbookWidget(0, 0, 4, 4, 0, 0, 5, 0, 5, 5, s, -1, -1, -1));
+    auto* w = s->Add<FlipbookWidget>({.rect = {0, 0, 4, 4}, .frames = RunToFrame(5)});
     DIBitmap* owned = LoadBitmap("a");
     int cached = 0;
     DIBitmap* shared = GetCachedBitmap("b", &cached);
@@ -168,10 +174,12 @@ TEST_F(WidgetTest, LabelsShowByKindAndState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100 + c.hover * 10 + c.held);
         auto* s = MakeCurrent(new RecordingScreen);
-        Widget* w = c.kind == 7
-                        ? static_cast<Widget*>(new DisplayWidget(10, 10, c.hover, c.held, s, -1))
-                        : new FlipbookWidget(10, 10, 60, 30, c.hover, c.held, 2, 0, 1, 2, s, -1, -1, -1);
-        s->Add(w);
+        Widget* w = c.kind == 7 ? static_cast<Widget*>(s->Add<DisplayWidget>(
+                                      {.rect = {10, 10}, .hover = c.hover, .held = c.held}))
+                                : s->Add<FlipbookWidget>({.rect = {10, 10, 60, 30},
+                                                          .frames = kIdleHoverHeldFrames,
+                                                          .hover = c.hover,
+                                                          .held = c.held});
         w->SetLabel("WWWW");
         std::fill(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), 0u);
         s->Draw();
