@@ -1,5 +1,7 @@
 #include "behaviours/BehaviorParamTable.h"
 
+#include "behaviours/base/PlanError.h"
+
 BehaviorParamFn BehaviorParamTable[kBehaviorParamCount] = {};
 
 namespace {
@@ -9,7 +11,7 @@ void IgnoredParam(EngineObject*, const PlanInstruction*, GameBehaviorObject*, in
 // Thrown as the plan set-up's other refusals are, so that plan selection
 // reports it and falls back to the minimal plan.
 void ParamNotBuilt(EngineObject*, const PlanInstruction*, GameBehaviorObject*, int16_t) {
-    throw "Behaviour parameters are not built yet.";
+    throw PlanError("Behaviour parameters are not built yet.");
 }
 
 }  // namespace

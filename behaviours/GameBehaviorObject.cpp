@@ -5,6 +5,7 @@
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
+#include "behaviours/base/PlanError.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanFunctions.h"
 #include "plans/base/PlanInstruction.h"
@@ -71,12 +72,12 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
 
     for (std::size_t n = first; n < declaration->operands.size(); ++n) {
         const PlanInstruction* in = plan::OperandInstruction(*declaration, n);
-        if (!in) throw kInvalidSetup;
+        if (!in) throw PlanError(kInvalidSetup);
         const uint16_t subtype = plan::SubtypeOf(*in);
         switch (plan::ClassOf(*in)) {
             case plan::kCollInteractorClass: {
                 if (!g_PlanFunctionHooks.createCollInteractor)
-                    throw "Collision interactors are not built yet.";
+                    throw PlanError("Collision interactors are not built yet.");
                 CollInteractor* c = g_PlanFunctionHooks.createCollInteractor(owner, in, this, lastColl);
                 if (!c) break;
                 AppendInteractor(collInteractors, lastColl, c);
@@ -84,7 +85,8 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 break;
             }
             case plan::kMsgInteractorClass: {
-                if (!g_PlanFunctionHooks.createMsgInteractor) throw "Message interactors are not built yet.";
+                if (!g_PlanFunctionHooks.createMsgInteractor)
+                    throw PlanError("Message interactors are not built yet.");
                 MsgInteractor* m = g_PlanFunctionHooks.createMsgInteractor(owner, in, this, lastMsg);
                 if (!m) break;
                 AppendInteractor(msgInteractors, lastMsg, m);
@@ -96,7 +98,8 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
             case plan::kBehaviorClass: {
                 if (subtype != plan::kSetBehaviorParam) break;
                 const auto id = static_cast<int16_t>(plan::OperandValue(*in, 0) & 0xFFFF);
-                if (id < 0 || id >= kBehaviorParamCount || !BehaviorParamTable[id]) throw kInvalidSetup;
+                if (id < 0 || id >= kBehaviorParamCount || !BehaviorParamTable[id])
+                    throw PlanError(kInvalidSetup);
                 BehaviorParamTable[id](owner, in, this, id);
                 break;
             }
@@ -107,13 +110,15 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 if (subtype == plan::kDoAction ||
                     (subtype == plan::kDoLocalAction && state != kControlRemote) ||
                     (subtype == plan::kDoNetAction && state != kControlLocal)) {
-                    if (!g_PlanFunctionHooks.runAction) throw "Plan actions are not built yet.";
+                    if (!g_PlanFunctionHooks.runAction) throw PlanError("Plan actions are not built yet.");
                     int16_t* noPathCode = nullptr;
-                    if (!g_PlanFunctionHooks.runAction(id, nullptr, in, noPathCode, 0)) throw kInvalidSetup;
+                    if (!g_PlanFunctionHooks.runAction(id, nullptr, in, noPathCode, 0))
+                        throw PlanError(kInvalidSetup);
                 } else if (subtype == plan::kSetInteractorParam) {
-                    if (!g_PlanFunctionHooks.runSetFunction) throw "Plan set functions are not built yet.";
+                    if (!g_PlanFunctionHooks.runSetFunction)
+                        throw PlanError("Plan set functions are not built yet.");
                     if (!g_PlanFunctionHooks.runSetFunction(id, owner, in, this, nullptr))
-                        throw kInvalidSetup;
+                        throw PlanError(kInvalidSetup);
                 }
                 break;
             }
@@ -121,9 +126,9 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 if (subtype == plan::kAddAgendaItem) {
                     // Slots past the agenda kinds hold other singletons.
                     const int kind = static_cast<int16_t>(plan::OperandValue(*in, 0) & 0xFFFF);
-                    if (kind < 0 || kind >= kAgendaKindCount) throw kInvalidSetup;
+                    if (kind < 0 || kind >= kAgendaKindCount) throw PlanError(kInvalidSetup);
                     AgendaItemPool* pool = FindAgendaPool(kind);
-                    if (!pool) throw "The agenda-item pools are not set up.";
+                    if (!pool) throw PlanError("The agenda-item pools are not set up.");
                     AgendaItem* item = pool->Acquire();
                     item->Init(owner, this);
                     item->Add();
@@ -133,7 +138,7 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 break;
             }
             default:
-                throw kInvalidSetup;
+                throw PlanError(kInvalidSetup);
         }
     }
 }

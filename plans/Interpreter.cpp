@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorParamTable.h"
+#include "behaviours/base/PlanError.h"
 #include "plans/PlanTables.h"
 #include "plans/base/PlanFunctions.h"
 #include "scene/EngineObject.h"
@@ -98,16 +99,16 @@ void ReportThrown(const char* text) {
 void FireCollHook(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode) {
     try {
         TriggerCollInteractor(interactor, value, pathCode, mode);
-    } catch (const char* text) {
-        ReportThrown(text);
+    } catch (const PlanError& e) {
+        ReportThrown(e.what());
     }
 }
 
 void FireMsgHook(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) {
     try {
         TriggerMsgInteractor(interactor, value, pathCode);
-    } catch (const char* text) {
-        ReportThrown(text);
+    } catch (const PlanError& e) {
+        ReportThrown(e.what());
     }
 }
 
@@ -169,7 +170,7 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
     for (std::size_t i = 0; i < count; ++i) {
         if (interactor->releases != releases) return;
         const PlanOperand& operand = list[i];
-        if (operand.kind != PlanOperand::Statement || !operand.node) throw kInvalidInstruction;
+        if (operand.kind != PlanOperand::Statement || !operand.node) throw PlanError(kInvalidInstruction);
         const PlanInstruction& in = *operand.node;
         const uint16_t subtype = plan::SubtypeOf(in);
         switch (plan::ClassOf(in)) {
@@ -222,7 +223,7 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
                                           pathCode);
                 break;
             default:
-                throw kInvalidInstruction;
+                throw PlanError(kInvalidInstruction);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "behaviours/AgendaPools.h"
+#include "behaviours/base/PlanError.h"
 #include "plans/PlanTables.h"
 #include "scene/EngineObject.h"
 
@@ -57,7 +58,7 @@ void SetupList(T* interactor, EngineObject* owner, const PlanInstruction& declar
                const char* error) {
     for (std::size_t n = first; n < declaration.operands.size(); ++n) {
         const PlanInstruction* in = plan::OperandInstruction(declaration, n);
-        if (!in) throw error;
+        if (!in) throw PlanError(error);
         switch (plan::ClassOf(*in)) {
             case plan::kDebugClass:
                 break;
@@ -68,7 +69,7 @@ void SetupList(T* interactor, EngineObject* owner, const PlanInstruction& declar
             case plan::kActionClass: {
                 if (in->id != kSetInteractorParam) break;
                 const int32_t id = plan::OperandValue(*in, 0);
-                if (id < 0 || id >= kSetFunctionCount) throw error;
+                if (id < 0 || id >= kSetFunctionCount) throw PlanError(error);
                 PlanRuntime* running = owner ? owner->GetPlanRuntime() : nullptr;
                 GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
                 if (PlanSetFn set = FindSetFunction(id)) set(owner, in, behavior, interactor);
@@ -78,14 +79,14 @@ void SetupList(T* interactor, EngineObject* owner, const PlanInstruction& declar
                 interactor->body = in;
                 break;
             default:
-                throw error;
+                throw PlanError(error);
         }
     }
 }
 
 template <class T, class Pool>
 T* Acquire(Pool* pool) {
-    if (!pool) throw "ERROR: The interactor pools are not set up\n";
+    if (!pool) throw PlanError("ERROR: The interactor pools are not set up\n");
     return pool->Acquire();
 }
 
@@ -105,16 +106,16 @@ const PlanWords& MinimalPlan() {
 
 bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
                bool& planNameFlag) {
-    if (cursor >= words.size()) throw kStreamEnds;
-    if (depth > kMaxDecodeDepth) throw kTooDeep;
+    if (cursor >= words.size()) throw PlanError(kStreamEnds);
+    if (depth > kMaxDecodeDepth) throw PlanError(kTooDeep);
     const uint32_t first = WordAt(words, cursor++);
 
     if (first == kInstructionMarker) {
-        if (cursor >= words.size()) throw kStreamEnds;
+        if (cursor >= words.size()) throw PlanError(kStreamEnds);
         auto in = std::make_unique<PlanInstruction>();
         in->id = WordAt(words, cursor++);
         if (in->id != kEndPlan) {
-            if (cursor >= words.size()) throw kStreamEnds;
+            if (cursor >= words.size()) throw PlanError(kStreamEnds);
             in->count = static_cast<uint16_t>(WordAt(words, cursor++) & 0xFFFF);
             const std::size_t n = in->count & 0x7FFF;
             // Every operand takes a word at least: a count beyond the stream
@@ -138,10 +139,10 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
     if (first == kStringMarker) {
         std::string text;
         for (;;) {
-            if (cursor >= words.size()) throw kStreamEnds;
+            if (cursor >= words.size()) throw PlanError(kStreamEnds);
             const uint32_t c = WordAt(words, cursor++);
             if (c == 0) break;
-            if (text.size() == kMaxStringLength) throw kLongString;
+            if (text.size() == kMaxStringLength) throw PlanError(kLongString);
             text += static_cast<char>(c & 0xFF);
         }
         if (planNameFlag) {
@@ -163,7 +164,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
     out.value = static_cast<int32_t>(first);
     if ((first >> 16) == 0xFEDC) {
         const uint16_t index = static_cast<uint16_t>(first & 0xFFFF);
-        if (index >= kPronounCount) throw kBadPronoun;
+        if (index >= kPronounCount) throw PlanError(kBadPronoun);
         if (PlanValueFn fn = PlanValueTable[index]) {
             out.value = static_cast<int32_t>(fn(runtime, first));
         } else {
@@ -186,13 +187,13 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
     try {
         for (;;) {
             PlanOperand item;
-            if (!DecodeArg(runtime, 1, words, cursor, item, planNameFlag)) throw kNotTopLevel;
+            if (!DecodeArg(runtime, 1, words, cursor, item, planNameFlag)) throw PlanError(kNotTopLevel);
             PlanInstruction& in = *item.node;
             if (plan::ClassOf(in) == plan::kBehaviorClass && plan::SubtypeOf(in) == 0 &&
                 !IsBehaviorDeclaration(in))
-                throw kBadDeclaration;
+                throw PlanError(kBadDeclaration);
             if (plan::ClassOf(in) == kLocalRealsClass && static_cast<int16_t>(in.count) < 0)
-                throw kNegativeLocals;
+                throw PlanError(kNegativeLocals);
             const bool end = in.id == kEndPlan;
             list.push_back(std::move(item.node));
             if (end) break;
@@ -209,7 +210,7 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
 
 CollInteractor* SetupCollInteractor(CollInteractor* c, EngineObject* owner,
                                     const PlanInstruction* declaration) {
-    if (!declaration || declaration->operands.size() < 2) throw kBadCollSetup;
+    if (!declaration || declaration->operands.size() < 2) throw PlanError(kBadCollSetup);
     c->owner = owner;
     c->armed = 0;
     c->firstColObj = static_cast<uint32_t>(plan::OperandValue(*declaration, 0));
@@ -220,7 +221,7 @@ CollInteractor* SetupCollInteractor(CollInteractor* c, EngineObject* owner,
 }
 
 MsgInteractor* SetupMsgInteractor(MsgInteractor* m, EngineObject* owner, const PlanInstruction* declaration) {
-    if (!declaration || declaration->operands.empty()) throw kBadMsgSetup;
+    if (!declaration || declaration->operands.empty()) throw PlanError(kBadMsgSetup);
     m->owner = owner;
     m->armed = 0;
     m->messageId = plan::OperandValue(*declaration, 0);
@@ -311,10 +312,10 @@ bool ObjectPlan::InstantiatePlan() {
         if (in.id == kEndPlan) break;
         switch (plan::ClassOf(in)) {
             case plan::kBehaviorClass: {
-                if (plan::SubtypeOf(in) != 0) throw kExpectedBehavior;
-                if (!IsBehaviorDeclaration(in)) throw kBadDeclaration;
+                if (plan::SubtypeOf(in) != 0) throw PlanError(kExpectedBehavior);
+                if (!IsBehaviorDeclaration(in)) throw PlanError(kBadDeclaration);
                 BehaviorObjectPool* pool = FindBehaviorPool(in.operands[0].value);
-                if (!pool) throw kNoBehaviorPool;
+                if (!pool) throw PlanError(kNoBehaviorPool);
                 GameBehaviorObject* b = pool->Acquire();
                 // In the list before its set-up, so that a failed set-up is
                 // given back with the rest by Clear.
@@ -335,14 +336,14 @@ bool ObjectPlan::InstantiatePlan() {
             }
             case kLocalRealsClass: {
                 const int16_t count = static_cast<int16_t>(in.count);
-                if (count < 0) throw kNegativeLocals;
+                if (count < 0) throw PlanError(kNegativeLocals);
                 localReals.assign(static_cast<std::size_t>(count), 0.0f);
                 break;
             }
             case kGlobalInteractors:
                 for (std::size_t n = 0; n < in.operands.size(); ++n) {
                     const PlanInstruction* d = plan::OperandInstruction(in, n);
-                    if (!d) throw kBadGlobal;
+                    if (!d) throw PlanError(kBadGlobal);
                     if (plan::ClassOf(*d) == plan::kCollInteractorClass) {
                         if (!lastColl) planCollInteractors = nullptr;
                         lastColl = CreateCollInteractor(owner, d, nullptr, lastColl, this);
@@ -353,16 +354,16 @@ bool ObjectPlan::InstantiatePlan() {
                         lastMsg = CreateMsgInteractor(owner, d, nullptr, lastMsg, this);
                         lastMsg->SetMode(plan::SubtypeOf(*d));
                     } else {
-                        throw kBadGlobal;
+                        throw PlanError(kBadGlobal);
                     }
                     planCollCount = globalColl;
                 }
                 break;
             default:
-                throw kBadTopLevel;
+                throw PlanError(kBadTopLevel);
         }
     }
-    if (!behaviors) throw kNoBehavior;
+    if (!behaviors) throw PlanError(kNoBehavior);
     currentBehaviorIndex = 0;
     previousBehaviorIndex = 0;
     currentBehavior = behaviors;
@@ -435,8 +436,8 @@ void ObjectPlan::Clear() {
 bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words) {
     try {
         if (!DecodePlanTopLevel(runtime, words)) return false;
-    } catch (const char* text) {
-        g_AppContext.ReportMessage("%s", text);
+    } catch (const PlanError& e) {
+        g_AppContext.ReportMessage("%s", e.what());
         runtime.staging = DecodedPlan{};
         return false;
     }
@@ -447,8 +448,8 @@ bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words) {
 bool InstantiateOrFallBack(ObjectPlan& runtime) {
     try {
         if (runtime.InstantiatePlan()) return true;
-    } catch (const char* text) {
-        g_AppContext.ReportMessage("%s", text);
+    } catch (const PlanError& e) {
+        g_AppContext.ReportMessage("%s", e.what());
         // A half-built plan must not run: what it took goes back.
         runtime.Clear();
     }
@@ -457,8 +458,8 @@ bool InstantiateOrFallBack(ObjectPlan& runtime) {
     runtime.Attach(runtime.owner, false);
     try {
         if (runtime.LoadMinimalPlan() && runtime.InstantiatePlan()) return true;
-    } catch (const char* text) {
-        g_AppContext.ReportMessage("%s", text);
+    } catch (const PlanError& e) {
+        g_AppContext.ReportMessage("%s", e.what());
         runtime.Clear();
     }
     return false;

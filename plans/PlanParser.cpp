@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/core/FileStream.h"
+#include "behaviours/base/PlanError.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ PlanParser::PlanParser() {
 }
 
 void PlanParser::SetText(std::string_view text) {
-    if (text.size() >= kTextCapacity - 1) throw kTooLarge;
+    if (text.size() >= kTextCapacity - 1) throw PlanError(kTooLarge);
     m_text.assign(text);
     m_cursor = 0;
 }
@@ -189,7 +190,7 @@ void LoadPlanSymbols(PlanParser& parser) {
         char buffer[4096];
         for (std::size_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) {
             text.append(buffer, got);
-            if (text.size() >= PlanParser::kTextCapacity - 1) throw kTooLarge;
+            if (text.size() >= PlanParser::kTextCapacity - 1) throw PlanError(kTooLarge);
         }
         files[static_cast<std::size_t>(i)] = std::move(text);
     }

@@ -12,6 +12,7 @@
 #include "behaviours/BehObj_Tracking.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
+#include "behaviours/base/PlanError.h"
 #include "plans/base/PlanFunctions.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -402,11 +403,13 @@ TEST_F(Declaration, MalformedBodiesAreRefusedWithTheSetUpError) {
         in::DeclareBehavior(1, "x", in::AddAgendaItem(11), in::Action(plan::kSetInteractorParam, 2)));
     for (const auto& body : bodies) {
         GameBehaviorObject* b = FindBehaviorPool(1)->Acquire();
+        std::string message;
         const char* thrown = nullptr;
         try {
             b->Init(&owner, body.get(), 0);
-        } catch (const char* text) {
-            thrown = text;
+        } catch (const PlanError& e) {
+            message = e.what();
+            thrown = message.c_str();
         }
         ASSERT_NE(thrown, nullptr);
         EXPECT_STREQ(thrown, invalid);
@@ -425,11 +428,13 @@ TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
     bodies.push_back(in::DeclareBehavior(1, "x", in::Action(plan::kDoAction, 1)));
     bodies.push_back(in::DeclareBehavior(1, "x", in::SetBehaviorParam(0)));
     for (const auto& body : bodies) {
+        std::string message;
         const char* thrown = nullptr;
         try {
             FindBehaviorPool(1)->Acquire()->Init(&owner, body.get(), 0);
-        } catch (const char* text) {
-            thrown = text;
+        } catch (const PlanError& e) {
+            message = e.what();
+            thrown = message.c_str();
         }
         ASSERT_NE(thrown, nullptr);
         EXPECT_NE(std::string(thrown).find("not built yet"), std::string::npos) << thrown;

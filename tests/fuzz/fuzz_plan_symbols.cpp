@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "behaviours/base/PlanError.h"
 #include "plans/PlanParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlanParser parser;
     try {
         parser.LoadSymbolTexts(files);
-    } catch (const char*) {
+    } catch (const PlanError&) {
         return 0;
     }
     for (const PlanSymbolRow& row : parser.Symbols()) {

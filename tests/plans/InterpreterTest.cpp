@@ -1,6 +1,7 @@
 // The interpreter, the function tables, the pronouns and the set functions.
 #include <cmath>
 
+#include "behaviours/base/PlanError.h"
 #include "plans/Interpreter.h"
 #include "plans/PlanTables.h"
 #include "tests/plans/PlanFixture.h"
@@ -151,8 +152,8 @@ TEST_F(InterpreterTest, InstructionsThatCannotRunInABodyThrow) {
         try {
             Run(body);
             ADD_FAILURE() << std::hex << type;
-        } catch (const char* text) {
-            EXPECT_STREQ(text, "Invalid Instruction object in Interactor Process\n");
+        } catch (const PlanError& e) {
+            EXPECT_STREQ(e.what(), "Invalid Instruction object in Interactor Process\n");
         }
         EXPECT_EQ(g_ran, std::vector<int>{1});
     }

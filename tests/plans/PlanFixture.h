@@ -8,6 +8,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
+#include "behaviours/base/PlanError.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanPools.h"
 #include "plans/base/PlanFunctions.h"
@@ -103,16 +104,16 @@ protected:
     std::string Adopt(const writers::PlanWords& w) {
         try {
             if (!plan.AdoptWords(Widen(w))) return "nothing";
-        } catch (const char* text) {
-            return text;
+        } catch (const PlanError& e) {
+            return e.what();
         }
         return "";
     }
     std::string Instantiate() {
         try {
             if (!plan.InstantiatePlan()) return "nothing";
-        } catch (const char* text) {
-            return text;
+        } catch (const PlanError& e) {
+            return e.what();
         }
         return "";
     }

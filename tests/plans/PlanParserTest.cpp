@@ -1,6 +1,7 @@
 // The plan symbol reader over small symbol files of the tests' own.
 #include <gtest/gtest.h>
 
+#include "behaviours/base/PlanError.h"
 #include "plans/PlanParser.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(PlanParser, TableAndTokenLimitsHold) {
     many += " }";
     PlanParser p = Loaded(many, std::nullopt, std::string(60, 'w') + "\n");
     EXPECT_EQ(p.Symbols().size(), PlanParser::kMaxSymbols);
-    EXPECT_THROW(Loaded(std::string(PlanParser::kTextCapacity, ' ')), const char*);
+    EXPECT_THROW(Loaded(std::string(PlanParser::kTextCapacity, ' ')), PlanError);
     PlanParser q = Loaded(std::nullopt, std::nullopt, std::string(60, 'w') + "\n");
     ASSERT_EQ(q.Symbols().size(), 1u);
     EXPECT_EQ(q.Symbols()[0].name.size(), PlanParser::kMaxName);
