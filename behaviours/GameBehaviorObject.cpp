@@ -7,9 +7,9 @@
 #include "behaviours/BehaviorParamTable.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/base/Interactor.h"
-#include "plans/base/PlanFunctions.h"
 #include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
+#include "plans/base/PlanService.h"
 #include "scene/EngineObject.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -76,18 +76,14 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
         const uint16_t subtype = plan::SubtypeOf(*in);
         switch (plan::ClassOf(*in)) {
             case plan::kCollInteractorClass: {
-                if (!g_PlanFunctionHooks.createCollInteractor)
-                    throw PlanError("Collision interactors are not built yet.");
-                CollInteractor* c = g_PlanFunctionHooks.createCollInteractor(owner, in, this, lastColl);
+                CollInteractor* c = ThePlanService().CreateCollInteractor(owner, in, this, lastColl);
                 if (!c) break;
                 AppendInteractor(collInteractors, lastColl, c);
                 c->SetMode(subtype);
                 break;
             }
             case plan::kMsgInteractorClass: {
-                if (!g_PlanFunctionHooks.createMsgInteractor)
-                    throw PlanError("Message interactors are not built yet.");
-                MsgInteractor* m = g_PlanFunctionHooks.createMsgInteractor(owner, in, this, lastMsg);
+                MsgInteractor* m = ThePlanService().CreateMsgInteractor(owner, in, this, lastMsg);
                 if (!m) break;
                 AppendInteractor(msgInteractors, lastMsg, m);
                 m->SetMode(subtype);
@@ -110,14 +106,9 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
                 if (subtype == plan::kDoAction ||
                     (subtype == plan::kDoLocalAction && state != kControlRemote) ||
                     (subtype == plan::kDoNetAction && state != kControlLocal)) {
-                    if (!g_PlanFunctionHooks.runAction) throw PlanError("Plan actions are not built yet.");
-                    int16_t* noPathCode = nullptr;
-                    if (!g_PlanFunctionHooks.runAction(id, nullptr, in, noPathCode, 0))
-                        throw PlanError(kInvalidSetup);
+                    if (!ThePlanService().RunAction(id, *in)) throw PlanError(kInvalidSetup);
                 } else if (subtype == plan::kSetInteractorParam) {
-                    if (!g_PlanFunctionHooks.runSetFunction)
-                        throw PlanError("Plan set functions are not built yet.");
-                    if (!g_PlanFunctionHooks.runSetFunction(id, owner, in, this, nullptr))
+                    if (!ThePlanService().RunSetFunction(id, owner, *in, this, nullptr))
                         throw PlanError(kInvalidSetup);
                 }
                 break;

@@ -5,7 +5,6 @@
 #include "behaviours/BehaviorParamTable.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/PlanTables.h"
-#include "plans/base/PlanFunctions.h"
 #include "scene/EngineObject.h"
 
 namespace {
@@ -90,44 +89,6 @@ void RunBody(Interactor* interactor, uint32_t value, int16_t* pathCode) {
         RunInteractorInstructions(interactor, body->operands.data(), body->operands.size(), value, pathCode);
     if (interactor->releases != releases) return;
     FinishFiring(interactor, releases);
-}
-
-void ReportThrown(const char* text) {
-    g_AppContext.ReportMessage("%s", text);
-}
-
-void FireCollHook(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode) {
-    try {
-        TriggerCollInteractor(interactor, value, pathCode, mode);
-    } catch (const PlanError& e) {
-        ReportThrown(e.what());
-    }
-}
-
-void FireMsgHook(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) {
-    try {
-        TriggerMsgInteractor(interactor, value, pathCode);
-    } catch (const PlanError& e) {
-        ReportThrown(e.what());
-    }
-}
-
-bool RunActionHook(int32_t id, Interactor* interactor, const PlanInstruction* instruction, int16_t* pathCode,
-                   uint32_t value) {
-    PlanFn action = FindActionFunction(id);
-    if (!action || !instruction) return false;
-    int16_t none = kRecordPathCode;
-    PlanCall call(interactor, *instruction, pathCode ? pathCode : &none, nullptr, value);
-    action(call);
-    return true;
-}
-
-bool RunSetHook(int32_t id, EngineObject* owner, const PlanInstruction* instruction,
-                GameBehaviorObject* behavior, Interactor* interactor) {
-    PlanSetFn set = FindSetFunction(id);
-    if (!set) return false;
-    set(owner, instruction, behavior, interactor);
-    return true;
 }
 
 }  // namespace
@@ -242,11 +203,4 @@ void TriggerCollInteractor(CollInteractor* interactor, uint32_t value, int16_t* 
 void TriggerMsgInteractor(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) {
     if (!interactor->GetOwner()) return;
     RunBody(interactor, value, pathCode);
-}
-
-void InstallInterpreterHooks() {
-    g_InteractorFiringHooks.fireColl = &FireCollHook;
-    g_InteractorFiringHooks.fireMsg = &FireMsgHook;
-    g_PlanFunctionHooks.runAction = &RunActionHook;
-    g_PlanFunctionHooks.runSetFunction = &RunSetHook;
 }

@@ -14,7 +14,7 @@ int16_t RecordChoice(int16_t code, int16_t choice);
 // Takes the next recorded choice out of a code of 0 or more.
 int16_t ReplayChoice(int16_t& code);
 
-// Runs count instructions of list; throws a text on an instruction that
+// Runs count instructions of list; throws a PlanError on an instruction that
 // cannot run in a body. Stops early when a nested firing gave the interactor
 // back to its pool.
 void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, std::size_t count,
@@ -23,7 +23,3 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
 // The firings; they throw what the body throws.
 void TriggerCollInteractor(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode);
 void TriggerMsgInteractor(MsgInteractor* interactor, uint32_t value, int16_t* pathCode);
-
-// Installs the firings and the action and set functions of behaviour
-// declarations; a text thrown in a match tick is reported there.
-void InstallInterpreterHooks();

@@ -26,9 +26,6 @@ PlanCall::PlanCall(Interactor* interactor, const PlanInstruction& instruction, i
       m_choice(choice),
       m_value(value) {}
 
-PlanCall::PlanCall(EngineObject* owner, GameBehaviorObject* behavior, const PlanInstruction& instruction)
-    : m_owner(owner), m_behavior(behavior), m_instruction(instruction) {}
-
 bool PlanCall::IsValue(int i) const {
     return Has(i) && m_instruction.operands[static_cast<std::size_t>(i)].kind == PlanOperand::Value;
 }

@@ -23,12 +23,10 @@ constexpr float kNoLocalReal = 666.666f;
 
 class PlanCall {
 public:
-    // A call from a firing interactor: the owner and behaviour are the
-    // interactor's. choice is null for an action.
+    // The owner and behaviour are the interactor's; an action met in a
+    // behaviour's declaration has no interactor. choice is null for an action.
     PlanCall(Interactor* interactor, const PlanInstruction& instruction, int16_t* pathCode, int16_t* choice,
              uint32_t value);
-    // A call with no interactor (an action met in a behaviour's declaration).
-    PlanCall(EngineObject* owner, GameBehaviorObject* behavior, const PlanInstruction& instruction);
 
     // The interactor whose body runs; null for a call from a declaration.
     Interactor* GetInteractor() const { return m_interactor; }

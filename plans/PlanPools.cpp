@@ -3,29 +3,14 @@
 #include "app/core/GameSingletons.h"
 #include "geometry/anim/AnimLibrary.h"
 #include "plans/AnimationLists.h"
+#include "plans/GamePlanService.h"
 #include "plans/Interpreter.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanLoader.h"
 #include "plans/PlanTables.h"
-#include "plans/base/PlanFunctions.h"
 #include "scene/GamePools.h"
 
 namespace {
-
-CollInteractor* CreateCollHook(EngineObject* owner, const PlanInstruction* declaration,
-                               GameBehaviorObject* behavior, CollInteractor* previous) {
-    return CreateCollInteractor(owner, declaration, behavior, previous);
-}
-
-MsgInteractor* CreateMsgHook(EngineObject* owner, const PlanInstruction* declaration,
-                             GameBehaviorObject* behavior, MsgInteractor* previous) {
-    return CreateMsgInteractor(owner, declaration, behavior, previous);
-}
-
-int32_t GlobalValueHook(uint16_t index, EngineObject* owner, const PlanInstruction* body) {
-    if (index >= kPronounCount || !GlobalValueTable[index]) return -1;
-    return GlobalValueTable[index](owner, body);
-}
 
 void LoadPlanHook(const char* name, PlanWords& shipped, PlanWords& fixed, bool& hasFix) {
     LoadedPlan plan = LoadBinaryPlan(name);
@@ -77,12 +62,9 @@ void InstallPlanPoolHooks() {
     g_GamePoolHooks.registerPlanValueFunctions = &RegisterPlanValueFunctions;
     g_GamePoolHooks.preallocateInteractorPools = &PreallocateInteractorPools;
     g_GamePoolHooks.destroyInteractorPools = &DestroyInteractorPools;
-    g_PlanFunctionHooks.createCollInteractor = &CreateCollHook;
-    g_PlanFunctionHooks.createMsgInteractor = &CreateMsgHook;
-    g_InteractorValueHooks.globalValue = &GlobalValueHook;
     g_PlanRuntimeHooks.loadBinaryPlan = &LoadPlanHook;
     g_PlanRuntimeHooks.createRuntime = &CreateRuntimeHook;
     g_PlanRuntimeHooks.decode = &DecodeHook;
     g_PlanRuntimeHooks.instantiate = &InstantiateHook;
-    InstallInterpreterHooks();
+    g_GameSingletons[GameSingletons::PlanService].Reset<PlanService>(new GamePlanService);
 }

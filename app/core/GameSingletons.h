@@ -88,7 +88,8 @@ enum Slot : int {
     MsgInteractorPool = 46,
     BitmapCache = 47,
     BehaviorPools = 48,  // 27 entries, by behaviour id 0 - 24; 25 and 26 stay empty
-    SlotCount = 75,
+    PlanService = 75,    // what the behaviours and interactors need of the plan layer
+    SlotCount = 76,
 };
 constexpr int kAgendaPoolCount = 36;
 constexpr int kBehaviorPoolCount = 27;

@@ -1,31 +1,14 @@
 #pragma once
-#include <SDL3/SDL_log.h>
 
 #include <cstdint>
 
 #include "app/core/GameSingletons.h"
 #include "behaviours/base/NodePool.h"
 #include "plans/base/PlanInstruction.h"
+#include "plans/base/PlanService.h"
 
 class EngineObject;
 class Interactor;
-
-// The value of a run-time pronoun (0xFEDCnnnn) for an interactor: the plan
-// layer installs the table lookup; until it does, a pronoun names nothing.
-struct InteractorValueHooks {
-    int32_t (*globalValue)(uint16_t index, EngineObject* owner, const PlanInstruction* body) = nullptr;
-};
-inline InteractorValueHooks g_InteractorValueHooks;
-
-class CollInteractor;
-class MsgInteractor;
-// Firing runs the body through the plan interpreter, which the plan layer
-// installs; the path code is shared by every nested run of one firing.
-struct InteractorFiringHooks {
-    void (*fireColl)(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode) = nullptr;
-    void (*fireMsg)(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) = nullptr;
-};
-inline InteractorFiringHooks g_InteractorFiringHooks;
 
 constexpr uint32_t kNoBehaviorChange = 0xABCDABCB;
 constexpr uint32_t kPreviousBehavior = 0xABCDABCA;
@@ -70,19 +53,12 @@ public:
     uint32_t releases = 0;
 
 protected:
-    // Firing runs the body through the plan interpreter, which is not built.
-    static void SayBodiesDoNotRun() {
-        static bool told = false;
-        if (!told) SDL_Log("Interactor bodies do not run: the plan interpreter is not installed.");
-        told = true;
-    }
     // A stored id: a run-time pronoun follows the match, anything else is
     // the id in its low 16 bits.
     int16_t ResolveId(uint32_t stored) const {
         if ((stored >> 16) != 0xFEDC) return static_cast<int16_t>(stored & 0xFFFF);
-        if (!g_InteractorValueHooks.globalValue) return -1;
         return static_cast<int16_t>(
-            g_InteractorValueHooks.globalValue(static_cast<uint16_t>(stored & 0xFFFF), owner, body));
+            ThePlanService().GlobalValue(static_cast<uint16_t>(stored & 0xFFFF), owner, body));
     }
 };
 
@@ -96,9 +72,8 @@ public:
     // device command. Firing disarms it.
     virtual void Trigger(int value, int argument, int mode) {
         armed = 0;
-        if (!g_InteractorFiringHooks.fireColl) return SayBodiesDoNotRun();
         int16_t pathCode = static_cast<int16_t>(argument);
-        g_InteractorFiringHooks.fireColl(this, static_cast<uint32_t>(value), &pathCode, mode);
+        ThePlanService().FireColl(this, static_cast<uint32_t>(value), &pathCode, mode);
     }
 
     // Collision objects A and B as declared: an id or a run-time pronoun.
@@ -125,9 +100,8 @@ public:
 
 protected:
     virtual void Trigger(int value, uint16_t& aux) {
-        if (!g_InteractorFiringHooks.fireMsg) return SayBodiesDoNotRun();
         int16_t pathCode = static_cast<int16_t>(aux);
-        g_InteractorFiringHooks.fireMsg(this, static_cast<uint32_t>(value), &pathCode);
+        ThePlanService().FireMsg(this, static_cast<uint32_t>(value), &pathCode);
         aux = static_cast<uint16_t>(pathCode);
     }
 };

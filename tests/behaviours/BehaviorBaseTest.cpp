@@ -13,7 +13,7 @@
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
 #include "behaviours/base/PlanError.h"
-#include "plans/base/PlanFunctions.h"
+#include "plans/base/PlanService.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/behaviours/BehaviorFixture.h"
@@ -28,7 +28,7 @@ namespace in = instructions;
 class BehaviorBase : public PoolTest {
 protected:
     void TearDown() override {
-        g_PlanFunctionHooks = PlanFunctionHooks{};
+        g_GameSingletons[GameSingletons::PlanService].Destroy();
         g_BehaviorAnimationHooks = BehaviorAnimationHooks{};
         g_FixedPlans = true;
         PoolTest::TearDown();
@@ -315,22 +315,29 @@ CollInteractor g_coll[2];
 MsgInteractor g_msg[1];
 int g_collMade = 0;
 
-CollInteractor* MakeColl(EngineObject*, const PlanInstruction*, GameBehaviorObject*, CollInteractor*) {
-    g_calls.push_back({"coll", 0, false});
-    return &g_coll[g_collMade++];
-}
-MsgInteractor* MakeMsg(EngineObject*, const PlanInstruction*, GameBehaviorObject*, MsgInteractor*) {
-    g_calls.push_back({"msg", 0, false});
-    return &g_msg[0];
-}
-bool RunAction(int32_t id, Interactor* i, const PlanInstruction*, int16_t*, uint32_t) {
-    g_calls.push_back({"action", id, i != nullptr});
-    return id < 200;
-}
-bool RunSet(int32_t id, EngineObject*, const PlanInstruction*, GameBehaviorObject*, Interactor* i) {
-    g_calls.push_back({"set", id, i != nullptr});
-    return id <= 1;
-}
+class RecordingService : public PlanService {
+public:
+    CollInteractor* CreateCollInteractor(EngineObject*, const PlanInstruction*, GameBehaviorObject*,
+                                         CollInteractor*) override {
+        g_calls.push_back({"coll", 0, false});
+        return &g_coll[g_collMade++];
+    }
+    MsgInteractor* CreateMsgInteractor(EngineObject*, const PlanInstruction*, GameBehaviorObject*,
+                                       MsgInteractor*) override {
+        g_calls.push_back({"msg", 0, false});
+        return &g_msg[0];
+    }
+    // A declaration's action is handed no interactor.
+    bool RunAction(int32_t id, const PlanInstruction&) override {
+        g_calls.push_back({"action", id, false});
+        return id < 200;
+    }
+    bool RunSetFunction(int32_t id, EngineObject*, const PlanInstruction&, GameBehaviorObject*,
+                        Interactor* i) override {
+        g_calls.push_back({"set", id, i != nullptr});
+        return id <= 1;
+    }
+};
 
 class Declaration : public BehaviorBase {
 protected:
@@ -340,7 +347,7 @@ protected:
         g_collMade = 0;
         for (auto& c : g_coll) c = CollInteractor{};
         g_msg[0].next = nullptr;
-        g_PlanFunctionHooks = {&MakeColl, &MakeMsg, &RunAction, &RunSet};
+        g_GameSingletons[GameSingletons::PlanService].Reset<PlanService>(new RecordingService);
     }
 };
 
@@ -421,7 +428,7 @@ TEST_F(Declaration, MalformedBodiesAreRefusedWithTheSetUpError) {
 }
 
 TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
-    g_PlanFunctionHooks = PlanFunctionHooks{};
+    g_GameSingletons[GameSingletons::PlanService].Destroy();
     std::vector<in::NodePtr> bodies;
     bodies.push_back(in::DeclareBehavior(1, "x", in::CollInteractorDecl(0)));
     bodies.push_back(in::DeclareBehavior(1, "x", in::MsgInteractorDecl(0)));
@@ -439,6 +446,27 @@ TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
         ASSERT_NE(thrown, nullptr);
         EXPECT_NE(std::string(thrown).find("not built yet"), std::string::npos) << thrown;
     }
+}
+
+// Without the plan layer, interactors still fire and resolve ids: a body
+// runs nothing and a run-time pronoun names nothing.
+TEST_F(BehaviorBase, TheInertPlanServiceLeavesInteractorsHarmless) {
+    g_GameSingletons[GameSingletons::PlanService].Destroy();
+    CollInteractor c;
+    c.owner = &owner;
+    c.firstColObj = 0xFEDC0012;
+    c.secondColObj = 0x00050007;
+    EXPECT_EQ(c.GetBubbleA(), -1);
+    EXPECT_EQ(c.GetBubbleB(), 7);
+    c.SetArmed(1);
+    c.Trigger(0, -1, 0);
+    EXPECT_EQ(c.GetArmed(), 0);
+    MsgInteractor m;
+    m.owner = &owner;
+    uint16_t aux = 0x1234;
+    m.Deliver(5, aux, 3);
+    EXPECT_EQ(aux, 0x1234);
+    EXPECT_EQ(m.GetSender(), 3);
 }
 
 }  // namespace

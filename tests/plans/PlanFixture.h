@@ -11,7 +11,7 @@
 #include "behaviours/base/PlanError.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanPools.h"
-#include "plans/base/PlanFunctions.h"
+#include "plans/base/PlanService.h"
 #include "tests/behaviours/BehaviorFixture.h"
 #include "tools/writers/PlanWords.h"
 #include "tools/writers/SampleAnimationLists.h"

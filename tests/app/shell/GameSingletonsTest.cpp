@@ -49,7 +49,8 @@ std::string ExpectedOrder(bool singlesGone) {
     }
     for (int i = 24; i >= 0; --i) order += std::to_string(48 + i) + " ";
     for (int i = 34; i >= 0; --i) order += std::to_string(i) + " ";
-    return order;
+    // The plan service goes last, after everything that may call it.
+    return order + std::to_string(GameSingletons::PlanService) + " ";
 }
 
 TEST(SingletonSlotTest, ReplacingStoresTheNewObjectBeforeDestroyingTheOld) {
