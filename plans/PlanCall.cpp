@@ -26,6 +26,22 @@ PlanCall::PlanCall(Interactor* interactor, const PlanInstruction& instruction, i
       m_choice(choice),
       m_value(value) {}
 
+int16_t PlanCall::BubbleA() const {
+    return m_interactor ? m_interactor->GetBubbleA() : int16_t(-1);
+}
+
+int16_t PlanCall::BubbleB() const {
+    return m_interactor ? m_interactor->GetBubbleB() : int16_t(-1);
+}
+
+int16_t PlanCall::Sender() const {
+    return m_interactor ? m_interactor->GetSender() : int16_t(-1);
+}
+
+int16_t PlanCall::MessageId() const {
+    return m_interactor ? m_interactor->GetMessageId() : int16_t(-1);
+}
+
 bool PlanCall::IsValue(int i) const {
     return Has(i) && m_instruction.operands[static_cast<std::size_t>(i)].kind == PlanOperand::Value;
 }

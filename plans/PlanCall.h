@@ -37,6 +37,14 @@ public:
     const PlanInstruction& Instruction() const { return m_instruction; }
     // The trigger value: the scene message's value, 0 for a collision.
     uint32_t Value() const { return m_value; }
+    // The interactor's two collision objects, its last sender and its
+    // message; -1 where the interactor has none, or there is no interactor.
+    int16_t BubbleA() const;
+    int16_t BubbleB() const;
+    int16_t Sender() const;
+    int16_t MessageId() const;
+    // A message interactor's call, as against a collision interactor's.
+    bool IsMessageForm() const { return MessageId() != -1; }
     // The firing's path code (-1 while it records). Actions never write it.
     int16_t PathCode() const { return m_pathCode ? *m_pathCode : int16_t(-1); }
     // The plan's function number, operand 0.

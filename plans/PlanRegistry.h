@@ -6,7 +6,8 @@
 //
 // Adding a function: write it as `void F(PlanCall& call)` in its family file
 // and add one entry {number, "Name", &F} to that file's table. The name is the
-// vocabulary's name without its id_ACF_ / id_DCF_ prefix.
+// vocabulary's name without its id_ACF_ / id_DCF_ prefix. A decision answers
+// with call.Choose(c); one function may serve an action and a decision slot.
 #include <span>
 #include <string>
 #include <vector>

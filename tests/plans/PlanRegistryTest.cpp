@@ -135,6 +135,16 @@ TEST(PlanCall, OperandsResolveTheirSpecialWords) {
     EXPECT_EQ(call.Argument(2), 0);
     GlobalValueTable[16] = saved;
 
+    EXPECT_EQ(call.BubbleA(), -1);  // no interactor
+    EXPECT_FALSE(call.IsMessageForm());
+    MsgInteractor message;
+    message.messageId = 12;
+    message.senderId = 3;
+    PlanCall fromMessage(&message, in, nullptr, nullptr, 0);
+    EXPECT_TRUE(fromMessage.IsMessageForm());
+    EXPECT_EQ(fromMessage.Sender(), 3);
+    EXPECT_EQ(fromMessage.BubbleB(), -1);
+
     // An action has no choice to write.
     PlanCall action(nullptr, in, nullptr, nullptr, 0);
     action.Choose(1);
