@@ -1,0 +1,17 @@
+# Writes OUT, a C++ source with one byte array per file of INPUTS:
+# "main.vert.spv" becomes kSpirv_main_vert and kSpirv_main_vert_size.
+set(text "// Generated from the compiled shaders; do not edit.\n#include <cstddef>\n#include <cstdint>\n\n")
+foreach(file ${INPUTS})
+  get_filename_component(name ${file} NAME)
+  string(REGEX REPLACE "\\.spv$" "" name ${name})
+  string(REPLACE "." "_" name ${name})
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+  string(APPEND text "extern const uint8_t kSpirv_${name}[] = {\n${bytes}};\n")
+  string(APPEND text "extern const size_t kSpirv_${name}_size = ${size};\n\n")
+endforeach()
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,126 @@
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "render/gpu/GpuTextureCache.h"
+#include "tools/writers/BitmapWriter.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+// Stands in for the device: every upload gets a new handle and is recorded.
+struct FakeUploads {
+    struct Upload {
+        int width, height;
+        std::vector<uint8_t> first;  // the first pixel
+    };
+    std::vector<Upload> made;
+    std::vector<int> handles = std::vector<int>(64);
+    bool fail = false;
+
+    GpuTextureCache::Upload Function() {
+        return [this](const uint8_t* pixels, int w, int h) -> SDL_GPUTexture* {
+            if (fail) return nullptr;
+            made.push_back({w, h, {pixels, pixels + 4}});
+            return reinterpret_cast<SDL_GPUTexture*>(&handles[made.size() - 1]);
+        };
+    }
+};
+
+std::vector<std::string>& LogLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+class GpuTextureCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LogLines().clear();
+        SDL_GetLogOutputFunction(&m_log, &m_logData);
+        SDL_SetLogOutputFunction(
+            [](void*, int, SDL_LogPriority, const char* text) { LogLines().push_back(text); }, nullptr);
+        m_saved = g_AppContext.texturesFolder;
+        std::filesystem::create_directories(m_dir.Path() / "Textures");
+        g_AppContext.texturesFolder = (m_dir.Path().string() + "\\TEXTURES").c_str();
+    }
+    void TearDown() override {
+        SDL_SetLogOutputFunction(m_log, m_logData);
+        g_AppContext.texturesFolder = m_saved;
+    }
+    // A 2 x 1 picture, left pixel red, over a 1 x 1 blue row: rows stored bottom-up.
+    void WriteTexture(const char* name) {
+        writers::BmpLayout layout;
+        layout.width = 2;
+        layout.height = 2;
+        layout.bitCount = 24;
+        const std::vector<uint32_t> picture = {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF};
+        layout.pixels = writers::StoreRows(picture, 2, 2, 24, false);
+        const std::vector<uint8_t> file = writers::WriteBmp(layout);
+        writers::WriteFileBytes(m_dir.Path() / "Textures" / name, file.data(), file.size());
+    }
+
+    writers::TempDir m_dir;
+    PathString m_saved;
+    SDL_LogOutputFunction m_log = nullptr;
+    void* m_logData = nullptr;
+};
+
+TEST_F(GpuTextureCacheTest, NamesAreLoadedOnceWhateverTheirCase) {
+    WriteTexture("Wood.bmp");
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    SDL_GPUTexture* wood = cache.Get("wood");
+    ASSERT_EQ(fake.made.size(), 1u);
+    EXPECT_EQ(fake.made[0].width, 2);
+    EXPECT_EQ(fake.made[0].height, 2);
+    // The bottom row of the image comes first.
+    EXPECT_EQ(fake.made[0].first, (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(cache.Get("WOOD"), wood);
+    EXPECT_EQ(fake.made.size(), 1u);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(GpuTextureCacheTest, FallbacksAreWhiteAndMagenta) {
+    WriteTexture("wood.bmp");
+    std::filesystem::create_directories(m_dir.Path() / "secret");
+    const std::vector<uint8_t> file = writers::ReadFileBytes(m_dir.Path() / "Textures" / "wood.bmp");
+    writers::WriteFileBytes(m_dir.Path() / "secret" / "x.bmp", file.data(), file.size());
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    SDL_GPUTexture* white = cache.Get("");
+    EXPECT_EQ(fake.made.back().first, (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(white, cache.White());
+
+    SDL_GPUTexture* missing = cache.Get("Missing");
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("did not load"), std::string::npos) << LogLines()[0];
+    EXPECT_EQ(missing, cache.Magenta());
+    EXPECT_EQ(fake.made.back().first, (std::vector<uint8_t>{255, 0, 255, 255}));
+    EXPECT_EQ(cache.Get("missing"), missing);
+    EXPECT_EQ(LogLines().size(), 1u) << "a failed name is not tried again";
+
+    // Names that leave the texture folder are refused even where a file is there.
+    for (const char* name : {"..\\secret\\x", "../secret/x", "/etc/x", "C:\\x"}) {
+        const size_t uploads = fake.made.size();
+        EXPECT_EQ(cache.Get(name), missing) << name;
+        EXPECT_EQ(fake.made.size(), uploads) << name;
+    }
+
+    // A picture that decodes but cannot be uploaded is magenta too.
+    fake.fail = true;
+    EXPECT_EQ(cache.Get("wood"), missing);
+    EXPECT_NE(LogLines().back().find("did not upload"), std::string::npos) << LogLines().back();
+}
+
+TEST(GpuTextures, MipmapChainLengths) {
+    EXPECT_EQ(GpuMipLevels(256, 64), 9);
+    EXPECT_EQ(GpuMipLevels(64, 256), 9);
+    EXPECT_EQ(GpuMipLevels(1, 1), 1);
+    EXPECT_EQ(GpuMipLevels(255, 3), 8);
+}
+
+}  // namespace
