@@ -1,0 +1,52 @@
+#pragma once
+// Small hand-made geometry for the GPU renderer's tests.
+#include <vector>
+
+#include "geometry/models/Materials.h"
+#include "geometry/models/ModelRecords.h"
+
+namespace gpu_fixtures {
+
+// A record from positions and polygons (vertex lists, material, optional
+// texture indices); normals are computed as the loader computes them.
+struct PolygonSpec {
+    std::vector<int16_t> vertices;
+    int8_t material = 0;
+    std::vector<int16_t> texture = {};
+};
+
+inline ComponentRecord MakeRecord(std::vector<Vec3> positions, const std::vector<PolygonSpec>& polygons,
+                                  std::vector<TexCoord> uvs = {}) {
+    ComponentRecord r;
+    r.vertices = std::move(positions);
+    r.vertexCount = static_cast<int16_t>(r.vertices.size());
+    r.texCoords = std::move(uvs);
+    r.texCoordCount = static_cast<int16_t>(r.texCoords.size());
+    for (const PolygonSpec& s : polygons) {
+        ModelPolygon p;
+        p.vertexCount = static_cast<int16_t>(s.vertices.size());
+        p.material = s.material;
+        p.firstIndex = static_cast<uint32_t>(r.indices.size());
+        r.indices.insert(r.indices.end(), s.vertices.begin(), s.vertices.end());
+        if (!s.texture.empty()) {
+            p.flags |= kPolygonTextured;
+            r.indices.insert(r.indices.end(), s.texture.begin(), s.texture.end());
+        }
+        r.polygons.push_back(p);
+    }
+    ComputeFaceNormals(r);
+    return r;
+}
+
+inline Material MakeMaterial(int colour, int16_t back = -1, TextureListNode* texture = nullptr) {
+    Material m;
+    m.colourIndex = colour;
+    m.ambient = 0.25f;
+    m.emittance = 0.5f;
+    m.diffuse = 0.75f;
+    m.backFace = back;
+    m.texture = texture;
+    return m;
+}
+
+}  // namespace gpu_fixtures
