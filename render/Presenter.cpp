@@ -11,7 +11,9 @@
 #include "app/core/DataPack.h"
 #include "app/core/GameSingletons.h"
 #include "base/CaseBlind.h"
+#include "render/Graphics.h"
 #include "render/HudSurface.h"
+#include "render/gpu/GpuRenderer.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ void DestroyRenderer() {
     for (auto& [name, t] : g_PromptTextures)
         if (t) SDL_DestroyTexture(t);
     ForgetTextures();
+    // The GPU renderer's objects live on this renderer's device.
+    ReleaseGpuRenderer();
     if (g_Renderer) SDL_DestroyRenderer(g_Renderer);
     g_Renderer = nullptr;
 }
@@ -85,9 +89,11 @@ bool CreateRenderer() {
 bool EnsureWindowRenderer() {
     if (!g_MainWindow) return false;
     if (g_RendererWindow != g_MainWindow) {
-        // A window that was destroyed took its renderer and textures with it.
+        // A window that was destroyed took its renderer and textures with it,
+        // and the renderer's GPU device with everything made on it.
         g_Renderer = nullptr;
         ForgetTextures();
+        ForgetGpuRenderer();
         g_RendererWindow = g_MainWindow;
     }
     if (!g_Renderer) CreateRenderer();
@@ -199,9 +205,18 @@ void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
     if (g_Presenting) return;
     PresentingScope scope;
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width || !ReadyToPresent()) return;
-    if (!EnsureTexture(g_MatchTexture, SDL_PIXELFORMAT_ARGB8888, width, height, SDL_SCALEMODE_LINEAR)) return;
-    ConvertIndexed(pixels, pitch, width, height, palette, false, g_MatchTexture);
-    const FittedRect fit = DrawCentred(g_MatchTexture, width, height, false);
+    SDL_Texture* picture = nullptr;
+    if (GetRenderer() == 1) {
+        // No GPU frame this time: nothing new is shown.
+        picture = RenderHardwareFrame(g_Renderer, width, height, palette);
+        if (!picture) return;
+    } else {
+        if (!EnsureTexture(g_MatchTexture, SDL_PIXELFORMAT_ARGB8888, width, height, SDL_SCALEMODE_LINEAR))
+            return;
+        ConvertIndexed(pixels, pitch, width, height, palette, false, g_MatchTexture);
+        picture = g_MatchTexture;
+    }
+    const FittedRect fit = DrawCentred(picture, width, height, false);
     if (TakeHudOverlay()) {
         const HudOverlayView hud = GetHudOverlay();
         if (hud.pixels && hud.width > 0 && hud.height > 0 &&

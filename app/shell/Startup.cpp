@@ -28,6 +28,7 @@
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
+#include "render/gpu/GpuRenderer.h"
 
 bool g_AppStarted = false;
 bool g_ClosingDown = false;
@@ -67,6 +68,7 @@ bool StartApplication(const std::string& line) {
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     InstallSoftwareRenderHooks();
+    InstallGpuRenderHooks();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
     InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});

@@ -6,6 +6,7 @@
 #include "geometry/models/ModelRecords.h"
 #include "geometry/models/ModelRenderHooks.h"
 #include "render/Graphics.h"
+#include "render/Presenter.h"
 #include "render/gpu/GpuDrawQueue.h"
 #include "render/gpu/GpuMesh.h"
 #include "render/gpu/GpuMeshCache.h"
@@ -74,6 +75,8 @@ void QueueShadow(const PolygonSet& set, const TransformedVertex* vertices, const
 }  // namespace
 
 void InstallGpuRenderHooks() {
+    SetGpuDeviceQuery(
+        [] { return EnsurePresenter() && GetRendererGpuDevice(GetPresenterRenderer()) != nullptr; });
     ModelRenderHooks& h = g_ModelRenderHooks;
     h.graphicsFlag = GetGraphicsFlag;
     h.hardwareRendererActive = HardwareRendererActive;

@@ -77,10 +77,7 @@ bool EnsureGpuObjects(SDL_GPUDevice* device) {
     if (!device) return false;
     if (g_Gpu.device != device) {
         // Objects of another device went with it; nothing of them is released here.
-        ForgetGpuMeshes();
-        ForgetGpuTextures();
-        g_Gpu = {};
-        g_Target = {};
+        ForgetGpuRenderer();
         g_Gpu.device = device;
     }
     DeviceObjects& o = g_Gpu;
@@ -375,6 +372,15 @@ SDL_Texture* RenderHardwareFrame(SDL_Renderer* renderer, int width, int height,
     return g_FrameTexture;
 }
 
+void ForgetGpuRenderer() {
+    ForgetGpuMeshes();
+    ForgetGpuTextures();
+    g_Gpu = {};
+    g_Target = {};
+    g_FrameTexture = nullptr;
+    g_FrameTextureOwner = nullptr;
+}
+
 void ReleaseGpuRenderer() {
     SDL_GPUDevice* device = g_Gpu.device;
     ReleaseGpuMeshBuffers();
@@ -388,6 +394,6 @@ void ReleaseGpuRenderer() {
         for (SDL_GPUTexture* t : g_Gpu.shadowMaps)
             if (t) SDL_ReleaseGPUTexture(device, t);
     }
-    g_Gpu = {};
-    g_Target = {};
+    if (g_FrameTexture) SDL_DestroyTexture(g_FrameTexture);
+    ForgetGpuRenderer();
 }

@@ -36,6 +36,8 @@ SDL_GPUDevice* GetRendererGpuDevice(SDL_Renderer* renderer);
 
 // Everything made on the device, for a device that is about to go.
 void ReleaseGpuRenderer();
+// Drops every device object without releasing it: the device is already gone.
+void ForgetGpuRenderer();
 
 // What the frame's shaders are given; exposed for tests.
 ColourUniforms ComputeColourUniforms(const PresentedColour* palette, bool shadows,
@@ -43,5 +45,6 @@ ColourUniforms ComputeColourUniforms(const PresentedColour* palette, bool shadow
 // The depth range of item i of n with one slice per item (PaintersOrder).
 void PaintersDepthRange(int i, int n, float* minDepth, float* maxDepth);
 
-// Model drawing's GPU entries, installed beside the software renderer's.
+// Model drawing's GPU entries, installed beside the software renderer's, and
+// the graphics settings' question whether the presenter has a GPU device.
 void InstallGpuRenderHooks();
