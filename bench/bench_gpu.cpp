@@ -1,0 +1,55 @@
+#include <SDL3/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "render/gpu/GpuDrawQueue.h"
+#include "render/gpu/GpuRenderer.h"
+#include "tests/render/SampleDromeScene.h"
+
+namespace {
+
+// The software frame's scene drawn by the GPU renderer on whatever device SDL
+// makes (the software Vulkan driver on a machine without a GPU), with the
+// settings' default flags (painter's order, three lights), with shadow maps
+// (argument 1) or blob shadows (0). One frame is queuing the scene, rendering
+// it and reading it back, as the presenter does.
+void BM_GpuFrameSampleDrome(benchmark::State& state) {
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+    if (!SDL_Init(SDL_INIT_VIDEO)) {
+        state.SkipWithError("SDL video did not start");
+        return;
+    }
+    SDL_GPUDevice* device = SDL_CreateGPUDevice(SDL_GPU_SHADERFORMAT_SPIRV, false, nullptr);
+    if (!device) {
+        state.SkipWithError("no GPU device");
+        SDL_Quit();
+        return;
+    }
+    const GraphicsSettingsData saved = GraphicsSettings;
+    for (int i = 0; i < kGraphicsFlagCount; ++i)
+        GraphicsSettings.flags[i] = GraphicsFlagTable[i].defaultValue;
+    {
+        sample_scene::Scene scene(640, 480, 12);
+        InstallGpuRenderHooks();
+        g_ModelRenderHooks.hardwareRendererActive = [] { return true; };
+        std::vector<uint8_t> rgba;
+        size_t items = 0;
+        for (auto _ : state) {
+            scene.Frame();
+            items = GpuDrawQueue.items.size();
+            RenderGpuFrame(device, 640, 480, PresentedPalette);
+            if (!ReadGpuFrame(device, rgba, nullptr, nullptr)) state.SkipWithError("no frame");
+        }
+        state.counters["items"] = double(items);
+        ReleaseGpuRenderer();
+    }
+    SetGpuDeviceQuery(nullptr);
+    GraphicsSettings = saved;
+    SDL_DestroyGPUDevice(device);
+    SDL_Quit();
+}
+BENCHMARK(BM_GpuFrameSampleDrome)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
