@@ -30,6 +30,8 @@ void BM_GpuFrameSampleDrome(benchmark::State& state) {
     const GraphicsSettingsData saved = GraphicsSettings;
     for (int i = 0; i < kGraphicsFlagCount; ++i)
         GraphicsSettings.flags[i] = GraphicsFlagTable[i].defaultValue;
+    GraphicsSettings.flags[kFlagShadowMaps] = state.range(0) != 0;
+    GraphicsSettings.loaded = true;
     {
         sample_scene::Scene scene(640, 480, 12);
         InstallGpuRenderHooks();

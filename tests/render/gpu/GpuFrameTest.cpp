@@ -42,6 +42,7 @@ protected:
         m_savedSettings = GraphicsSettings;
         std::fill(std::begin(GraphicsSettings.flags), std::end(GraphicsSettings.flags), 0);
         GraphicsSettings.flags[kFlagPaintersOrder] = 1;
+        GraphicsSettings.loaded = true;
         for (int i = 0; i < 256; ++i) m_palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
         ClearGpuDrawQueue();
     }
