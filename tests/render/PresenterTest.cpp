@@ -5,9 +5,11 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
+#include "render/Graphics.h"
 #include "render/HudSurface.h"
 #include "render/Presenter.h"
 #include "render/Rasteriser.h"
+#include "render/gpu/GpuRenderer.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -99,6 +101,27 @@ TEST(FitPicture, EightBitFrameIsNeverUpscaledTheFrontEndIs) {
     EXPECT_FLOAT_EQ(b.y, 0);
     EXPECT_FLOAT_EQ(b.w, 1440);
     EXPECT_FLOAT_EQ(b.h, 1080);
+}
+
+// The GPU renderer chosen, but this renderer has no GPU device: the settings
+// answer software, and the 8-bit frame is shown as it is.
+TEST_F(PresenterTest, HardwareChoiceWithoutADeviceShowsTheSoftwareFrame) {
+    const GraphicsSettingsData saved = GraphicsSettings;
+    InstallGpuRenderHooks();
+    GraphicsSettings.Renderer = 1;
+    GraphicsSettings.loaded = true;
+    EXPECT_FALSE(PresenterHasGpuDevice());
+    EXPECT_EQ(GetRenderer(), 0);
+    EXPECT_FALSE(HardwareRendererActive());
+    constexpr int kW = 320, kH = 240;
+    std::vector<uint8_t> frame(kW * kH, 3);
+    PresentedColour palette[256] = {};
+    palette[3] = {40, 80, 120, 0};
+    Present8BitFrame(frame.data(), kW, kW, kH, palette);
+    EXPECT_EQ(Pixel(160 + 100, 120 + 100), 0x785028u);
+    g_ModelRenderHooks = {};
+    SetGpuDeviceQuery(nullptr);
+    GraphicsSettings = saved;
 }
 
 }  // namespace
