@@ -4,7 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/models/ModelRenderHooks.h"
 #include "render/FixedView.h"
+#include "render/Graphics.h"
+#include "render/gpu/GpuDrawQueue.h"
 #include "render/gpu/GpuMath.h"
 #include "render/gpu/GpuRenderer.h"
 
@@ -121,6 +124,39 @@ TEST(GpuMath, PaintersOrderGivesEachItemItsSlice) {
         EXPECT_FLOAT_EQ(lo, expected[i][0]);
         EXPECT_FLOAT_EQ(hi, expected[i][1]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GpuColourUniforms, PaletteFlagsAndLightsAsTheShadersReadThem) {
+    const GraphicsSettingsData saved = GraphicsSettings;
+    GraphicsSettings.loaded = true;
+    GraphicsSettings.flags[kFlagPhongShading] = 1;
+    GraphicsSettings.shadowSoftness = 0.25f;
+    g_WorldLightDirections[1] = {0.0f, 0.6f, 0.8f};
+    PresentedColour palette[256] = {};
+    palette[7] = {51, 102, 255, 0};
+    SetPointLight(1, 2, 3, 150);
+    float matrices[2][16] = {};
+    matrices[1][5] = 4.0f;
+    const ColourUniforms u = ComputeColourUniforms(palette, false, matrices);
+    // The default ramp layout while no palette is loaded.
+    EXPECT_EQ(u.LargeRampFirst, 32);
+    EXPECT_EQ(u.LargeRampLast, 127);
+    EXPECT_EQ(u.SmallRampLength, 7);
+    EXPECT_EQ(u.LargeRampLength, 15);
+    EXPECT_EQ(std::vector<float>(u.Palette[7], u.Palette[7] + 4),
+              (std::vector<float>{1.0f, 0.4f, 0.2f, 1.0f}));
+    EXPECT_EQ(std::vector<float>(u.Shadows, u.Shadows + 4), (std::vector<float>{0.0f, 1.0f, 0.25f, 0.0f}));
+    EXPECT_EQ(std::vector<float>(u.PointLight, u.PointLight + 4), (std::vector<float>{1, 2, 3, 150}));
+    EXPECT_EQ(u.WorldLightDirs[1][2], 0.8f);
+    EXPECT_EQ(u.WorldLightDirs[1][3], 0.0f);
+    EXPECT_EQ(u.LightClipFromWorld[1][5], 4.0f);
+    ClearGpuDrawQueue();
+    g_WorldLightDirections[1] = {};
+    GraphicsSettings = saved;
 }
 
 }  // namespace
