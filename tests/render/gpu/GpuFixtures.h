@@ -34,7 +34,20 @@ inline ComponentRecord MakeRecord(std::vector<Vec3> positions, const std::vector
         }
         r.polygons.push_back(p);
     }
-    ComputeFaceNormals(r);
+    // As the loader computes normals; the records of the invalid-polygon tests
+    // name vertices that do not exist, and those polygons keep a zero normal.
+    ComponentRecord valid;
+    valid.vertices = r.vertices;
+    for (const ModelPolygon& p : r.polygons) {
+        const int16_t* v = r.VertexIndices(p);
+        bool fits = p.vertexCount >= 3;
+        for (int i = 0; fits && i < 3; ++i) fits = v[i] >= 0 && size_t(v[i]) < r.vertices.size();
+        valid.polygons.push_back(p);
+        valid.polygons.back().vertexCount = fits ? p.vertexCount : 0;
+    }
+    valid.indices = r.indices;
+    ComputeFaceNormals(valid);
+    for (size_t i = 0; i < r.polygons.size(); ++i) r.polygons[i].normal = valid.polygons[i].normal;
     return r;
 }
 
