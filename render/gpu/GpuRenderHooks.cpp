@@ -11,6 +11,7 @@
 #include "render/gpu/GpuMesh.h"
 #include "render/gpu/GpuMeshCache.h"
 #include "render/gpu/GpuRenderer.h"
+#include "render/gpu/TexturedVariants.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ void InstallGpuRenderHooks() {
     h.gpuFrameNumber = [] { return static_cast<uint32_t>(GetGpuFrameNumber()); };
     h.releaseGpuMeshes = ReleaseGpuMeshes;
     h.setPointLight = SetPointLight;
+    h.loadTexturedVariant = LoadTexturedVariant;
+    h.removeTexturedVariant = RemoveTexturedVariant;
+    h.getTexturedVariant = GetTexturedVariant;
     h.rokLightRadius = GetRokLightRadius;
     h.renderTargetView = [](int32_t* x, int32_t* y, int32_t* w, int32_t* hgt) {
         *x = g_RenderTarget8.originX;
