@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kInvalidInstruction = "Invalid Instruction object in Interactor Process\n";
 constexpr uint32_t kChangeOfPlanClass = 0x160000;
 constexpr uint32_t kDecisionClass = 0x170000;
 constexpr uint32_t kBlockClass = 0x40000000;
@@ -131,7 +130,7 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
     for (std::size_t i = 0; i < count; ++i) {
         if (interactor->releases != releases) return;
         const PlanOperand& operand = list[i];
-        if (operand.kind != PlanOperand::Statement || !operand.node) throw PlanError(kInvalidInstruction);
+        if (operand.kind != PlanOperand::Statement || !operand.node) throw PlanError(kInvalidBodyInstruction);
         const PlanInstruction& in = *operand.node;
         const uint16_t subtype = plan::SubtypeOf(in);
         switch (plan::ClassOf(in)) {
@@ -184,7 +183,7 @@ void RunInteractorInstructions(Interactor* interactor, const PlanOperand* list, 
                                           pathCode);
                 break;
             default:
-                throw PlanError(kInvalidInstruction);
+                throw PlanError(kInvalidBodyInstruction);
         }
     }
 }

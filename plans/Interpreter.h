@@ -8,6 +8,8 @@
 constexpr int16_t kRecordPathCode = -1;
 constexpr int kMessageBeforeSwitch = 57;
 constexpr int16_t kRearmAfterFiring = 12;
+// What a body throws for an instruction it cannot run.
+constexpr const char* kInvalidBodyInstruction = "Invalid Instruction object in Interactor Process\n";
 
 // The path code after recording a decision's choice.
 int16_t RecordChoice(int16_t code, int16_t choice);

@@ -4,6 +4,7 @@
 
 #include "plans/ObjectPlan.h"
 #include "plans/base/Interactor.h"
+#include "plantools/keywords.h"
 #include "scene/EngineObject.h"
 #include "scene/Sceneman.h"
 
@@ -103,7 +104,12 @@ const PlanInstruction* PlanCall::Nested(int i) const {
     return i < 0 ? nullptr : plan::OperandInstruction(m_instruction, static_cast<std::size_t>(i));
 }
 
-int32_t PlanCall::Argument(int n) const {
+const PlanInstruction* PlanCall::DataBlock() const {
     const PlanInstruction* block = Nested(1);
+    return block && block->id == ortex::node_ids::DataBlock ? block : nullptr;
+}
+
+int32_t PlanCall::Argument(int n) const {
+    const PlanInstruction* block = DataBlock();
     return block && n >= 1 ? plan::OperandValue(*block, static_cast<std::size_t>(n) - 1) : 0;
 }

@@ -78,8 +78,11 @@ public:
     const char* Text(int i) const;
     // Operand i as a nested instruction, or null.
     const PlanInstruction* Nested(int i) const;
-    // A decision of the WITH form: argument n (from 1) of the data block in
-    // operand 1; 0 when there is no such block or argument.
+    // A decision of the WITH form: the data block in operand 1, or null when
+    // operand 1 is anything else.
+    const PlanInstruction* DataBlock() const;
+    // Argument n (from 1) of that data block; 0 when there is no such block
+    // or argument.
     int32_t Argument(int n) const;
 
     // The decision's choice, shared by the decisions of one instruction list;

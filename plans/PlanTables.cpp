@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_log.h>
 
+#include "plans/DecisionTerms.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
 #include "scene/EngineObject.h"
@@ -53,15 +54,9 @@ void SetArm(EngineObject* owner, const PlanInstruction* instruction, GameBehavio
 }
 
 // Owner-relative pronouns, from the owner's id d.
-int32_t Partner(int32_t k) {
-    return k < 4 ? (k + 2) & 3 : k & 3;
-}
-int32_t FirstOpponent(int32_t k) {
-    return (k & 1) ^ 1;
-}
-int32_t SecondOpponent(int32_t k) {
-    return FirstOpponent(k) | 2;
-}
+constexpr auto Partner = &plan::PartnerOf;
+constexpr auto FirstOpponent = &plan::FirstOpponentOf;
+constexpr auto SecondOpponent = &plan::SecondOpponentOf;
 
 int32_t OwnerId(const PlanRuntime& runtime) {
     return runtime.owner ? runtime.owner->GetId() : 0;
@@ -137,8 +132,7 @@ uint32_t OwnerRelative(PlanRuntime& runtime, uint32_t word) {
 }
 
 int32_t Human() {
-    Sceneman* scene = TheSceneman();
-    return scene && scene->humanDromer ? scene->humanDromer->GetId() : 0;
+    return plan::HumanDromerId();
 }
 
 // The attach record that holds the rok, or null while it is loose.
@@ -147,14 +141,6 @@ const BubbleAttach* RokAttachment() {
     EngineObject* rok = scene ? scene->GetObject(kRokId) : nullptr;
     const SurfaceMotion* motion = rok ? rok->GetMotion() : nullptr;
     return motion ? motion->attachment : nullptr;
-}
-
-// The rok's holder: the id at the head of its attachment record while a
-// dromer or a goalie holds it, else -1.
-int32_t RokHolder() {
-    const BubbleAttach* attachment = RokAttachment();
-    if (!attachment) return -1;
-    return attachment->ownerWord < 6 ? attachment->ownerWord : -1;
 }
 
 // The collision object whose attach point holds the rok, or -1.
@@ -169,12 +155,6 @@ int32_t RokAttachObject() {
     return -1;
 }
 
-int32_t RokCarrier() {
-    Sceneman* scene = TheSceneman();
-    auto* rok = scene ? dynamic_cast<RokObject*>(scene->GetObject(kRokId)) : nullptr;
-    return rok ? rok->CarrierId() : -1;
-}
-
 int32_t HumanFocus() {
     Sceneman* scene = TheSceneman();
     auto* dromer = scene ? dynamic_cast<PlayerObject*>(scene->GetObject(Human())) : nullptr;
@@ -184,7 +164,7 @@ int32_t HumanFocus() {
 // The opponent who stands diagonally across from the rok's holder, when the
 // holder plays on the other side than the owner.
 int32_t AcrossFromOpposingHolder(EngineObject* owner, const PlanInstruction*) {
-    const int32_t h = RokHolder();
+    const int32_t h = plan::RokHolder();
     if (h < 0 || !owner || ((owner->GetId() ^ h) & 1) == 0) return -1;
     return 3 * ((h + 2) % 4);
 }
@@ -231,9 +211,9 @@ void FillPlanValueTables() {
     GlobalValueTable[31] = [](EngineObject*, const PlanInstruction*) { return 5 - (Human() & 1); };
     GlobalValueTable[39] = [](EngineObject*, const PlanInstruction*) { return Human() + 41; };
     GlobalValueTable[16] = [](EngineObject*, const PlanInstruction*) { return HumanFocus(); };
-    GlobalValueTable[18] = [](EngineObject*, const PlanInstruction*) { return RokHolder(); };
+    GlobalValueTable[18] = [](EngineObject*, const PlanInstruction*) { return plan::RokHolder(); };
     GlobalValueTable[19] = [](EngineObject*, const PlanInstruction*) { return RokAttachObject(); };
-    GlobalValueTable[21] = [](EngineObject*, const PlanInstruction*) { return RokCarrier(); };
+    GlobalValueTable[21] = [](EngineObject*, const PlanInstruction*) { return plan::RokCarrierId(); };
     GlobalValueTable[22] = GlobalValueTable[21];
     GlobalValueTable[24] = &AcrossFromOpposingHolder;
     GlobalValueTable[30] = [](EngineObject*, const PlanInstruction*) { return CameraLookAt(); };

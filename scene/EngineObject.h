@@ -150,6 +150,10 @@ public:
     MsgInteractor* GetMessageHandler(int msgId) const;
     AnimPlayer& GetAnimPlayer() { return animPlayer; }
 
+    // Match time in ms of this object's last counted hurdle contact (0 none);
+    // only the hurdle decision reads and writes it.
+    int32_t contactStamp = 0;
+
 protected:
     struct Ring {
         struct Entry {

@@ -127,6 +127,7 @@ PlayerObject::PlayerObject(int objectId, ObjectDef* def) : EngineObject(objectId
         LoadDefinitionRatings(ratings, *def, objectId, scene ? scene->GetDifficulty() : 0);
     }
     focusId = -1;
+    contactId = -1;
     markerValue = 0;
     partnerId = (objectId & 1) ? kGamepadDevice : kKeyboardDevice;
 }

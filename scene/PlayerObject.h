@@ -50,11 +50,17 @@ public:
 
     // The object this dromer plays toward (for a carrier, the goal it attacks), and a value kept with it.
     int16_t focusId = -1;
+    // The dromer this one is in contact with (-1 none); read together with the
+    // focus id as one 32-bit word by a decision.
+    int16_t contactId = -1;
+    // The hold flag the plan functions set and test (0 free).
     int32_t markerValue = 0;
     PlayerRatings ratings;
     MatchStatBlock stats;
     // Set by plan functions and agenda items; the fifth, when not 0, keeps root motion off the surface.
     int16_t stateValues[5] = {-1, 0, 0, -1, 0};
+    // What the state values hold.
+    enum StateValue { kKnockedOutBy, kFlagW, kFlagX, kSubstituteRow, kFlagY };
     // Values the plan functions set and test.
     struct OptionalValue {
         int32_t value = 0;

@@ -129,8 +129,14 @@ TEST(PlanCall, OperandsResolveTheirSpecialWords) {
     call.Choose(2);
     EXPECT_EQ(choice, 2);
 
+    // A nested instruction is read as arguments only when it is a data block.
     in.operands[1].kind = PlanOperand::Statement;
     in.operands[1].node = std::make_unique<PlanInstruction>(std::move(block));
+    in.operands[1].node->id = 0x40000000;  // a Block
+    EXPECT_EQ(call.DataBlock(), nullptr);
+    EXPECT_EQ(call.Argument(1), 0);
+    in.operands[1].node->id = 0x20000000;
+    EXPECT_EQ(call.DataBlock(), in.operands[1].node.get());
     EXPECT_EQ(call.Argument(1), 250);
     EXPECT_EQ(call.Argument(2), 0);
     GlobalValueTable[16] = saved;
