@@ -10,9 +10,12 @@
 #include "plans/base/Interactor.h"
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
+#include "scene/MatchHooks.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
+
+uint8_t g_PlanSwitch = 0;
 
 namespace plan {
 
@@ -61,6 +64,16 @@ bool IsLeading(int32_t id) {
 
 float WinLoseRating(const PlayerObject& dromer, int winRating, int loseRating) {
     return GetRating(dromer.ratings, IsLeading(dromer.GetId()) ? winRating : loseRating);
+}
+
+bool AllPlayersKnockedOut(int32_t side) {
+    const Sceneman* scene = TheSceneman();
+    return scene && g_MatchHooks.allPlayersKnockedOut && g_MatchHooks.allPlayersKnockedOut(*scene, side);
+}
+
+bool AllPlayersNearlyOut(int32_t side) {
+    const Sceneman* scene = TheSceneman();
+    return scene && g_MatchHooks.allPlayersNearlyOut && g_MatchHooks.allPlayersNearlyOut(*scene, side);
 }
 
 int32_t HumanDromerId() {

@@ -68,6 +68,11 @@ bool IsLeading(int32_t id);
 // Of a Win/Lose pair of ratings, the one for the score as it stands.
 float WinLoseRating(const PlayerObject& dromer, int winRating, int loseRating);
 
+// A side's players (0 home, 1 away) all knocked out, or all at most at the
+// health threshold; "no" until the match rules answer.
+bool AllPlayersKnockedOut(int32_t side);
+bool AllPlayersNearlyOut(int32_t side);
+
 // The human-controlled dromer's id (0 while nobody plays one).
 int32_t HumanDromerId();
 // Set when control switched to the other dromer of the human's side.
@@ -125,3 +130,6 @@ struct DecisionStamps {
 extern DecisionStamps g_DecisionStamps;
 
 }  // namespace plan
+
+// The plan switch: a plan action sets it, a decision tests it.
+extern uint8_t g_PlanSwitch;

@@ -81,14 +81,23 @@ float PlanCall::Bits(int i) const {
     return std::bit_cast<float>(Int(i));
 }
 
-int32_t PlanCall::Object(int i) const {
-    const auto w = static_cast<uint32_t>(Data(i));
+int32_t PlanCall::ObjectOf(int32_t word) const {
+    auto w = static_cast<uint32_t>(word);
+    if (w == kPlanMessageData) w = m_value;
     int32_t id = static_cast<int32_t>(w);
     if ((w >> 16) == kRunTimePronounTag) {
         const uint32_t n = w & 0xFFFF;
         id = n < kPronounCount && GlobalValueTable[n] ? GlobalValueTable[n](m_owner, &m_instruction) : -1;
     }
     return static_cast<int16_t>(id & 0xFFFF);
+}
+
+int32_t PlanCall::Object(int i) const {
+    return ObjectOf(Int(i));
+}
+
+int32_t PlanCall::ArgumentObject(int n) const {
+    return ObjectOf(Argument(n));
 }
 
 EngineObject* PlanCall::ObjectAt(int i) const {

@@ -84,6 +84,8 @@ public:
     // Argument n (from 1) of that data block; 0 when there is no such block
     // or argument.
     int32_t Argument(int n) const;
+    // Argument n as an object id, resolved as Object resolves an operand.
+    int32_t ArgumentObject(int n) const;
 
     // The decision's choice, shared by the decisions of one instruction list;
     // a decision that never sets it leaves the earlier choice in force.
@@ -94,6 +96,8 @@ public:
     }
 
 private:
+    int32_t ObjectOf(int32_t word) const;
+
     Interactor* m_interactor = nullptr;
     EngineObject* m_owner = nullptr;
     GameBehaviorObject* m_behavior = nullptr;
