@@ -86,6 +86,8 @@ public:
     int32_t Argument(int n) const;
     // Argument n as an object id, resolved as Object resolves an operand.
     int32_t ArgumentObject(int n) const;
+    // The trigger value as an object id: a run-time pronoun takes its value now.
+    int32_t ValueObject() const { return ObjectOf(static_cast<int32_t>(m_value)); }
 
     // The decision's choice, shared by the decisions of one instruction list;
     // a decision that never sets it leaves the earlier choice in force.
