@@ -162,19 +162,6 @@ double UnitDraw() {
     return static_cast<double>(RawDraw()) * 0x1p-31;
 }
 
-bool IsMessageForm(const PlanCall& call) {
-    const Interactor* interactor = call.GetInteractor();
-    return interactor && interactor->GetMessageId() != -1;
-}
-
-int16_t BubbleA(const PlanCall& call) {
-    return call.GetInteractor() ? call.GetInteractor()->GetBubbleA() : int16_t(-1);
-}
-
-int16_t BubbleB(const PlanCall& call) {
-    return call.GetInteractor() ? call.GetInteractor()->GetBubbleB() : int16_t(-1);
-}
-
 BoundBubble* CollisionObject(int16_t id) {
     Sceneman* scene = TheSceneman();
     return scene ? scene->GetColObjPtr(id) : nullptr;

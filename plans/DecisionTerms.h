@@ -1,7 +1,7 @@
 #pragma once
 // The terms the plan decisions share: the sides and who plays with whom, a
 // dromer's health, who holds the rok, distances and motion, the match clock,
-// the raw random draw, the two interactor forms and the WITH form's data block.
+// the raw random draw, collision objects and the WITH form's data block.
 // Every decision family under plans/decisions reads the match through these.
 #include <cstdint>
 
@@ -107,10 +107,6 @@ float TickSeconds();
 uint32_t RawDraw();
 double UnitDraw();
 
-// A message interactor's call; a collision interactor's is the collision form.
-bool IsMessageForm(const PlanCall& call);
-int16_t BubbleA(const PlanCall& call);
-int16_t BubbleB(const PlanCall& call);
 // The collision object of an id; a missing one is reported fatally and gives null.
 BoundBubble* CollisionObject(int16_t id);
 // The object a collision object belongs to; an unmapped id is reported fatally.

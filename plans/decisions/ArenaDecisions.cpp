@@ -98,7 +98,7 @@ void LightAndCarry(PlanCall& call) {
 }
 
 void TeamLightOff(PlanCall& call) {
-    if (!IsMessageForm(call)) CollisionObject(BubbleA(call));
+    if (!call.IsMessageForm()) CollisionObject(call.BubbleA());
     if (const RokObject* rok = TheRok()) call.Choose(rok->side == -1 ? 1 : 0);
 }
 
@@ -151,7 +151,7 @@ void ScoresClose(PlanCall& call) {
 // 1 when the side opposite s leads by five or more.
 void ScoreBySide(PlanCall& call) {
     const int32_t s =
-        IsMessageForm(call) ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(BubbleB(call));
+        call.IsMessageForm() ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(call.BubbleB());
     const int32_t lead = SideOf(s) == 1 ? HomeScore() - AwayScore() : AwayScore() - HomeScore();
     call.Choose(lead >= 5 ? 1 : 2);
 }

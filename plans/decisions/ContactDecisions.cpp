@@ -54,15 +54,15 @@ Contact Frame(EngineObject& a, EngineObject& b, float radiusB) {
 
 // Both collision objects are looked up first; a missing one is fatal.
 std::optional<Contact> CollisionContact(const PlanCall& call) {
-    BoundBubble* a = CollisionObject(BubbleA(call));
-    BoundBubble* b = CollisionObject(BubbleB(call));
+    BoundBubble* a = CollisionObject(call.BubbleA());
+    BoundBubble* b = CollisionObject(call.BubbleB());
     if (!a || !b || !a->owner || !b->owner) return std::nullopt;
     return Frame(*a->owner, *b->owner, b->radius);
 }
 
 // The owner of bubble B alone.
 EngineObject* BubbleBOwner(const PlanCall& call) {
-    BoundBubble* b = CollisionObject(BubbleB(call));
+    BoundBubble* b = CollisionObject(call.BubbleB());
     return b ? b->owner : nullptr;
 }
 
@@ -111,7 +111,7 @@ void OwnerAttached(PlanCall& call) {
     if (!owner) return;
     if (!IsAttached(owner)) return call.Choose(0);
     if (call.Choice() >= 0) return;
-    const int16_t bubbleA = BubbleA(call);
+    const int16_t bubbleA = call.BubbleA();
     BoundBubble* a = CollisionObject(bubbleA);
     EngineObject* holder = ObjectById(HolderOf(owner));
     EngineObject* striker = ObjectById(CollisionObjectModel(bubbleA));
@@ -135,8 +135,8 @@ void BSlow(PlanCall& call) {
 // Whether the object of bubble B comes at that of bubble A from behind,
 // moving the same way.
 void ContactDirection(PlanCall& call) {
-    EngineObject* p = ObjectById(CollisionObjectModel(BubbleA(call)));
-    EngineObject* q = ObjectById(CollisionObjectModel(BubbleB(call)));
+    EngineObject* p = ObjectById(CollisionObjectModel(call.BubbleA()));
+    EngineObject* q = ObjectById(CollisionObjectModel(call.BubbleB()));
     if (!p || !q) return call.Choose(1);
     const Vec3 pp = PositionOf(*p), pq = PositionOf(*q);
     Vec3 n;
@@ -148,8 +148,8 @@ void ContactDirection(PlanCall& call) {
 }
 
 void LookUpBubbles(PlanCall& call) {
-    CollisionObject(BubbleB(call));
-    CollisionObject(BubbleA(call));
+    CollisionObject(call.BubbleB());
+    CollisionObject(call.BubbleA());
     call.Choose(0);
 }
 
@@ -191,7 +191,7 @@ void BoxCubeTouch(PlanCall& call) {
 // the value names; without one there is nothing to touch.
 void CylinderTest(PlanCall& call, float radiusA) {
     std::optional<Contact> c;
-    if (IsMessageForm(call)) {
+    if (call.IsMessageForm()) {
         EngineObject* b = ObjectById(static_cast<int32_t>(call.Value()));
         if (!call.Owner() || !b) return call.Choose(1);
         c = Frame(*call.Owner(), *b, 0.0f);

@@ -227,7 +227,7 @@ void CheckStrength(PlanCall& call) {
     const Sceneman* scene = TheSceneman();
     if (!owner || !scene) return;
     const int32_t value = static_cast<int32_t>(call.Value());
-    int32_t b = call.GetInteractor() ? call.GetInteractor()->GetSender() : -1;
+    int32_t b = call.Sender();
     if (b == kGodId) b = OpposingGoalieOf(owner->GetId());
     owner->contactId = static_cast<int16_t>(b);
     call.Choose(0);

@@ -79,12 +79,12 @@ void HumanHoldsRok(PlanCall& call) {
 }
 
 void HolderByForm(PlanCall& call) {
-    if (IsMessageForm(call)) {
+    if (call.IsMessageForm()) {
         const bool owned = call.Owner() && HeldBy(call.Owner()->GetId());
         if (call.Value() != 0) return call.Choose(owned ? 2 : 3);
         return call.Choose(owned ? 0 : 1);
     }
-    call.Choose(HeldBy(CollisionObjectModel(BubbleB(call))) ? 0 : 1);
+    call.Choose(HeldBy(CollisionObjectModel(call.BubbleB())) ? 0 : 1);
 }
 
 void OwnerRokState(PlanCall& call) {
@@ -230,7 +230,7 @@ void NearerOfPair(PlanCall& call) {
 
 void HeldByValue(PlanCall& call) {
     const int32_t x =
-        IsMessageForm(call) ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(BubbleB(call));
+        call.IsMessageForm() ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(call.BubbleB());
     call.Choose(HeldBy(x) ? 0 : 1);
 }
 

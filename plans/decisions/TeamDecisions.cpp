@@ -54,7 +54,7 @@ void LastScoringSide(PlanCall& call) {
 void SenderIsPartner(PlanCall& call) {
     if (!call.Owner()) return;
     const int32_t id = call.Owner()->GetId();
-    const int32_t sender = call.GetInteractor() ? call.GetInteractor()->GetSender() : -1;
+    const int32_t sender = call.Sender();
     call.Choose(sender == PartnerOf(id) ? 0 : sender == id ? 2 : 1);
 }
 
@@ -98,9 +98,9 @@ void RatingOfTarget(PlanCall& call) {
     const int32_t n = call.Argument(1);
     if (!ValidRating(n)) return;
     EngineObject* target = nullptr;
-    if (IsMessageForm(call)) {
+    if (call.IsMessageForm()) {
         target = ObjectById(static_cast<int32_t>(call.Value()));
-    } else if (BoundBubble* b = CollisionObject(BubbleB(call))) {
+    } else if (BoundBubble* b = CollisionObject(call.BubbleB())) {
         target = b->owner;
     }
     if (const PlayerObject* dromer = AsDromer(target))
@@ -111,7 +111,7 @@ void TeamCatalogIndex(PlanCall& call) {
     const Sceneman* scene = TheSceneman();
     if (!scene) return;
     const int32_t x =
-        IsMessageForm(call) ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(BubbleB(call));
+        call.IsMessageForm() ? static_cast<int32_t>(call.Value()) : CollisionObjectModel(call.BubbleB());
     call.Choose(SideOf(x) == 1 ? scene->loadedAwayTeam : scene->loadedHomeTeam);
 }
 
@@ -215,7 +215,7 @@ void PartnerAvailableDecision(PlanCall& call) {
 void SenderPlanRole(PlanCall& call) {
     EngineObject* owner = call.Owner();
     if (!owner) return;
-    const int32_t sender = call.GetInteractor() ? call.GetInteractor()->GetSender() : -1;
+    const int32_t sender = call.Sender();
     const char* name = PlanNameOf(ObjectById(sender));
     if (!name || EqualsNoCase(name, "OffWing") || EqualsNoCase(name, "Defense") ||
         EqualsNoCase(name, "Sideln"))

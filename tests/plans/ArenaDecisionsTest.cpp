@@ -249,7 +249,7 @@ TEST_F(ArenaDecisions, TargetOutOfPlayReadsItsObjectFromTheDataBlock) {
     EXPECT_EQ(DecideWith(125, static_cast<int32_t>(kPlanMessageData), 3), 1);
     EXPECT_EQ(DecideWith(125, 44, 0), 9) << "no object 44";
     auto in = Node(kDecideAmong, 125, 3, 1, 2);
-    EXPECT_THROW(Call(125, message, *in, 0), const char*);
+    EXPECT_THROW(Call(125, message, *in, 0), PlanError);
 }
 
 TEST_F(ArenaDecisions, NearestIdleMultiplier) {

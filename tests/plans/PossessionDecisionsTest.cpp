@@ -362,9 +362,9 @@ TEST_F(PossessionDecisions, ReachReadsOnlyARealDataBlock) {
         PlanCall call(&message, *in, &path, &choice, 4);
         try {
             FindDecisionFunction(104)(call);
-        } catch (const char* text) {
+        } catch (const PlanError& e) {
             EXPECT_EQ(choice, 5);
-            return std::string(text);
+            return std::string(e.what());
         }
         return std::string();
     };

@@ -192,7 +192,7 @@ TEST_F(TeamDecisions, RatingsAndTargetsFromTheDataBlock) {
     EXPECT_EQ(With(0, 93, 3), 1);
     EXPECT_EQ(With(0, 105, 66), 9) << "no object 66";
     auto plain = Node(kDecideAmong, 105, 3, 1);
-    EXPECT_THROW(Call(105, message, *plain, 0), const char*);
+    EXPECT_THROW(Call(105, message, *plain, 0), PlanError);
 }
 
 TEST_F(TeamDecisions, TurningSenderRolesAndCatalogs) {
