@@ -1,10 +1,12 @@
 #include "app/core/FileStream.h"
 
 #include <SDL3/SDL_iostream.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
+#include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 
 FileStream::~FileStream() {
@@ -13,6 +15,7 @@ FileStream::~FileStream() {
 
 bool FileStream::Open(const char* path, int mode) {
     Close();
+    m_openStatus = ReadStatus::kOk;
     std::string resolved = ResolveBackslashPath(path);
     switch (mode) {
         case kCreate:
@@ -22,10 +25,27 @@ bool FileStream::Open(const char* path, int mode) {
             m_handle = SDL_IOFromFile(resolved.c_str(), "r+b");
             if (m_handle == nullptr) m_handle = SDL_IOFromFile(resolved.c_str(), "w+b");
             break;
-        default:
+        default: {
+            // Checked first without blocking: a pipe, a device or a runaway file
+            // in the installation would otherwise hang or swamp the loader.
+            int fd = -1;
+            uint64_t size = 0;
+            m_openStatus = OpenRegularFile(resolved, kMaxInstallFileBytes, fd, size);
+            if (fd >= 0) ::close(fd);
+            if (m_openStatus != ReadStatus::kOk) {
+                // A missing file is the caller's to report, in its own words.
+                if (m_openStatus != ReadStatus::kMissing) {
+                    g_AppContext.ReportMessage(
+                        "\"%s\" %s.", resolved.c_str(),
+                        DescribeReadStatus(m_openStatus, kMaxInstallFileBytes).c_str());
+                }
+                return false;
+            }
             m_handle = SDL_IOFromFile(resolved.c_str(), "rb");
             break;
+        }
     }
+    if (m_handle == nullptr && m_openStatus == ReadStatus::kOk) m_openStatus = ReadStatus::kUnreadable;
     return m_handle != nullptr;
 }
 

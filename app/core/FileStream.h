@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/WholeFile.h"
+
 struct SDL_IOStream;
 
 // A binary file handle with a line reader for the original game's text files.
@@ -19,8 +21,13 @@ public:
     FileStream& operator=(const FileStream&) = delete;
 
     // 1 reads ("rb"), 2 creates or truncates ("w+b"), 3 updates ("r+b", creating
-    // the file when it does not exist); any other mode reads.
+    // the file when it does not exist); any other mode reads. Reading takes
+    // only a regular file of at most kMaxInstallFileBytes; anything else that
+    // is there (a folder, a pipe, a device, a runaway file) is refused with a
+    // message naming it, before the caller reports the failed open.
     bool Open(const char* path, int mode);
+    // Why the last Open failed; kOk after a successful one.
+    ReadStatus OpenStatus() const { return m_openStatus; }
     bool IsOpen() const { return m_handle != nullptr; }
 
     size_t Read(void* buffer, size_t count);
@@ -46,4 +53,5 @@ public:
 private:
     SDL_IOStream* m_handle = nullptr;
     char m_line[kLineMax + 1] = {};
+    ReadStatus m_openStatus = ReadStatus::kOk;
 };

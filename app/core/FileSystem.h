@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/CaseBlind.h"
+#include "base/WholeFile.h"
 
 // The one place where paths into the installation are matched whatever the case
 // of their names. The original data and the program spell the same files
@@ -21,26 +22,6 @@ std::string ResolveInstallPath(const std::string& forwardSlashPath);
 // ToForwardSlashPath followed by ResolveInstallPath: from the program's own
 // backslash form to the path to open.
 std::string ResolveBackslashPath(const char* path);
-
-enum class ReadStatus {
-    kOk,
-    kMissing,     // nothing of that name
-    kFolder,      // a folder where a file is expected
-    kNotAFile,    // a device, pipe or socket: refused before it is opened for reading
-    kTooLarge,    // more bytes than the format's cap
-    kUnreadable,  // there, but it cannot be opened or read
-};
-
-// Reads a whole regular file (a path to open, already resolved) of at most
-// maxBytes bytes. Each format passes its own cap, so that a file of the wrong
-// kind (or /dev/zero named by a settings file) is refused at once instead of
-// being read until memory runs out. out is left empty on failure.
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes);
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
-
-// Why a read failed, to follow the file's name in a message: "is a folder, not
-// a file", "is larger than 64 MiB" and so on. Empty for kOk.
-std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes);
 
 // Replaces a file's contents through a temporary file beside it, renamed over
 // the old one, so that a failed or short write leaves the old file whole. A

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/core/FileStream.h"
 #include "tests/support/ParamName.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -107,6 +111,48 @@ TEST(FileStream, OpenModes) {
     ASSERT_TRUE(file.Open(path.c_str(), 9));
     EXPECT_EQ(file.Write("z", 1), 0u);
 }
+
+struct RefusedCase {
+    const char* name;
+    ReadStatus status;
+    const char* why;  // "" for a file that is only missing: its reader says so
+};
+
+class RefusedFileTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Opened as they are, a pipe would wait for a writer forever and /dev/zero or a
+// runaway file would be read until memory runs out.
+TEST_P(RefusedFileTest, IsRefusedAtOnceWithItsName) {
+    const RefusedCase& c = GetParam();
+    testsupport::ReporterCapture capture;
+    writers::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero");
+    std::filesystem::create_directories(dir.Path() / "folder");
+    { std::ofstream big(dir.Path() / "big", std::ios::binary); }
+    std::filesystem::resize_file(dir.Path() / "big", uint64_t(1) << 30);  // sparse: no disk used
+
+    FileStream file;
+    const std::string path = dir.File(c.name);
+    EXPECT_FALSE(file.Open((dir.Str() + "\\" + c.name).c_str(), FileStream::kRead));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.OpenStatus(), c.status);
+    if (c.why[0] == '\0') {
+        EXPECT_TRUE(capture.Shown().empty());
+    } else {
+        EXPECT_EQ(capture.Shown(), std::vector<std::string>{"\"" + path + "\" " + c.why + "."});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileStream, RefusedFileTest,
+    ::testing::Values(RefusedCase{"pipe", ReadStatus::kNotAFile, "is not a regular file"},
+                      RefusedCase{"zero", ReadStatus::kNotAFile, "is not a regular file"},
+                      RefusedCase{"big", ReadStatus::kTooLarge,
+                                  "is larger than 64 MiB, more than such a file can hold"},
+                      RefusedCase{"folder", ReadStatus::kFolder, "is a folder, not a file"},
+                      RefusedCase{"missing", ReadStatus::kMissing, ""}),
+    testsupport::NameFrom<&RefusedCase::name>());
 
 TEST(FileStream, OpensBackslashPathsWhateverTheCase) {
     writers::TempDir dir;

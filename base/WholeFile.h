@@ -1,0 +1,131 @@
+#pragma once
+// The checked opening and whole reading of an installation file, shared by the
+// file layer, the stream reader and the plan tools, so that every reader of
+// outside files refuses the same things with the same words.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class ReadStatus {
+    kOk,
+    kMissing,     // nothing of that name
+    kFolder,      // a folder where a file is expected
+    kNotAFile,    // a device, pipe or socket: refused before it is opened for reading
+    kTooLarge,    // more bytes than the format's cap
+    kUnreadable,  // there, but it cannot be opened or read
+};
+
+// No file of the installation, nor a plan or symbol file, comes near this;
+// the readers without a cap of their own (the stream reader, the plan tools)
+// use it so that a file of zeros or a runaway file is refused at once.
+inline constexpr uint64_t kMaxInstallFileBytes = 64u << 20;
+
+// An open descriptor of a regular file of at most maxBytes bytes, or the reason
+// there is none. Opened without blocking, since opening a named pipe for
+// reading would wait for a writer; blocking reads are restored before it is
+// handed back. The caller closes fd.
+inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, int& fd, uint64_t& size) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
+        if (errno == EISDIR) return ReadStatus::kFolder;
+        return ReadStatus::kUnreadable;
+    }
+    struct stat st {};
+    ReadStatus status = ReadStatus::kOk;
+    if (::fstat(fd, &st) != 0) {
+        status = ReadStatus::kUnreadable;
+    } else if (S_ISDIR(st.st_mode)) {
+        status = ReadStatus::kFolder;
+    } else if (!S_ISREG(st.st_mode)) {
+        status = ReadStatus::kNotAFile;
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        status = ReadStatus::kTooLarge;
+    }
+    if (status != ReadStatus::kOk) {
+        ::close(fd);
+        fd = -1;
+        return status;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size = static_cast<uint64_t>(st.st_size);
+    return ReadStatus::kOk;
+}
+
+// Reads a whole regular file of at most maxBytes bytes. Each format passes its
+// own cap, so that a file of the wrong kind (or /dev/zero named by a settings
+// file) is refused at once instead of being read until memory runs out. out is
+// left empty on failure.
+template <typename Buffer>
+ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes) {
+    out.clear();
+    int fd = -1;
+    uint64_t size = 0;
+    const ReadStatus opened = OpenRegularFile(path, maxBytes, fd, size);
+    if (opened != ReadStatus::kOk) return opened;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    out.resize(static_cast<size_t>(size));
+    size_t have = 0;
+    // The file may grow while it is read; one byte more than the cap tells.
+    const uint64_t readLimit = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+    for (;;) {
+        if (have == out.size()) {
+            if (have >= readLimit) break;
+            out.resize(static_cast<size_t>(std::min<uint64_t>(readLimit, uint64_t(have) + 65536)));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.clear();
+            return ReadStatus::kUnreadable;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > maxBytes) {
+        out.clear();
+        return ReadStatus::kTooLarge;
+    }
+    out.resize(have);
+    return ReadStatus::kOk;
+}
+
+// Why a read failed, to follow the file's name in a message: "is a folder, not
+// a file", "is larger than 64 MiB" and so on. Empty for kOk.
+inline std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
+    switch (status) {
+        case ReadStatus::kOk:
+            return "";
+        case ReadStatus::kMissing:
+            return "is missing";
+        case ReadStatus::kFolder:
+            return "is a folder, not a file";
+        case ReadStatus::kNotAFile:
+            return "is not a regular file";
+        case ReadStatus::kTooLarge:
+            break;
+        case ReadStatus::kUnreadable:
+            return "cannot be read";
+    }
+    char size[32];
+    if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0) {
+        std::snprintf(size, sizeof size, "%llu MiB", static_cast<unsigned long long>(maxBytes >> 20));
+    } else if (maxBytes >= 1024 && maxBytes % 1024 == 0) {
+        std::snprintf(size, sizeof size, "%llu KiB", static_cast<unsigned long long>(maxBytes >> 10));
+    } else {
+        std::snprintf(size, sizeof size, "%llu bytes", static_cast<unsigned long long>(maxBytes));
+    }
+    return std::string("is larger than ") + size + ", more than such a file can hold";
+}
