@@ -58,13 +58,16 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::vector<std::string> IniFile::ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
+namespace {
+
+// The file's lines, and whether the file was there to be read.
+ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
     std::string text;
     const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
     if (status != ReadStatus::kOk) {
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
-        return lines;
+        return status;
     }
     size_t start = 0;
     while (start < text.size()) {
@@ -75,6 +78,14 @@ std::vector<std::string> IniFile::ReadLines(const std::string& path) {
         lines.push_back(std::move(line));
         start = end + 1;
     }
+    return ReadStatus::kOk;
+}
+
+}  // namespace
+
+std::vector<std::string> IniFile::ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    ReadLinesOf(path, lines);
     return lines;
 }
 
@@ -132,7 +143,11 @@ std::string IniFile::GetString(const std::string& path, std::string_view section
 
 bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value) {
-    auto lines = ReadLines(path);
+    std::vector<std::string> lines;
+    // A file that is there but could not be read is the user's, not ours to
+    // replace with the one line written now.
+    const ReadStatus status = ReadLinesOf(path, lines);
+    if (status != ReadStatus::kOk && status != ReadStatus::kMissing) return false;
     const auto loc = Locate(lines, section, key);
     std::string line = std::string(key) + "=" + std::string(value);
     if (loc.keyFound) {

@@ -32,7 +32,9 @@ public:
     static std::string GetString(const std::string& path, std::string_view section, std::string_view key,
                                  std::string_view defaultValue);
     // Replaces or adds key=value and rewrites the file through a temporary
-    // file beside it, so a failed write leaves the old file whole.
+    // file beside it, so a failed write leaves the old file whole. A file that
+    // is there but cannot be read (too large, a folder, no permission) is left
+    // as it is and the result is false.
     static bool SetValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value);
 };

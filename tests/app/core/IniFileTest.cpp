@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -179,6 +180,30 @@ TEST(IniFile, AFolderInPlaceOfTheFileReadsDefaultsOnceReportedAndIsNeverReplaced
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Settings file \"" + ini.string() +
                             "\" is a folder, not a file; the default settings are used.");
+}
+
+// Settings the reader could not take in would be lost if the write went on
+// with the one line it adds.
+TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
+    const auto sink = g_AppContext.SetMessageSink([](const char*) {});
+    TempDir dir;
+    const std::string settings = "[Misc]\r\nInstallLevel=2\r\n[Graphics]\r\nRenderer=0\r\n";
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"padded.ini", settings + std::string(1u << 20, ';')},
+        {"oneline.ini", settings + "Comment=" + std::string(10u << 20, 'x') + "\r\n"},
+    };
+    for (const auto& [name, text] : files) {
+        const fs::path ini = dir.Path() / name;
+        WriteFileText(ini, text);
+        EXPECT_EQ(IniFile::GetInt(ini.string(), "Misc", "InstallLevel", 7), 7) << name;
+        EXPECT_FALSE(IniFile::SetValue(ini.string(), "Gameplay", "EscapePauses", "0")) << name;
+        EXPECT_EQ(fs::file_size(ini), text.size()) << name;
+    }
+    const fs::path pipe = dir.Path() / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(IniFile::SetValue(pipe.string(), "Options", "Difficulty", "2"));
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+    g_AppContext.SetMessageSink(sink);
 }
 
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {
