@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/CaseBlind.h"
+#include "base/WholeFile.h"
 #include "plantools/Symbols1999.h"
 #include "plantools/numbers.h"
 #include "plantools/vocabulary.h"
@@ -214,14 +215,16 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
 
 OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful) {
     SymbolFiles files;
-    std::string text;
-    if (read_game_file(game_dir, "enumIDs.h", text))
+    std::string text, refused;
+    if (read_game_file(game_dir, "enumIDs.h", text, &refused))
         files.enum_ids = std::move(text);
     else if (error != nullptr)
-        *error = "no enumIDs.h in " + game_dir;
-    if (read_game_file(game_dir, "AnimData/Animassm.txt", text)) files.anim_assm = std::move(text);
-    if (read_game_file(game_dir, "Sndfiles.lst", text)) files.snd_files = std::move(text);
-    if (read_game_file(game_dir, "Infobtxt.lst", text)) files.info_text = std::move(text);
+        *error = refused.empty() ? "no enumIDs.h in " + game_dir : refused;
+    if (read_game_file(game_dir, "AnimData/Animassm.txt", text, &refused)) files.anim_assm = std::move(text);
+    if (read_game_file(game_dir, "Sndfiles.lst", text, &refused)) files.snd_files = std::move(text);
+    if (read_game_file(game_dir, "Infobtxt.lst", text, &refused)) files.info_text = std::move(text);
+    // A symbol file that is there but refused is an error, not a missing file.
+    if (error != nullptr && error->empty() && !refused.empty()) *error = refused;
     return parse_symbols_1996(files, faithful);
 }
 
@@ -229,15 +232,21 @@ OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, 
                                   const Scene* scene) {
     if (dialect != 2 && dialect != 3) return load_symbols_1996(game_dir, error, dialect == 1);
     SymbolFiles files;
-    std::string text;
-    if (read_game_file(game_dir, "reservedEnumIDs.h", text) || read_game_file(game_dir, "RENUMIDS.H", text))
+    std::string text, refused;
+    if (read_game_file(game_dir, "reservedEnumIDs.h", text, &refused) ||
+        read_game_file(game_dir, "RENUMIDS.H", text, &refused))
         files.reserved_ids = std::move(text);
-    if (read_game_file(game_dir, "enumIDs.h", text)) files.enum_ids = std::move(text);
-    if (read_game_file(game_dir, "AnimData/Animassm.txt", text)) files.anim_assm = std::move(text);
-    if (read_game_file(game_dir, "SndFiles.lst", text)) files.snd_files = std::move(text);
-    if (files.reserved_ids && files.enum_ids) {
+    if (read_game_file(game_dir, "enumIDs.h", text, &refused)) files.enum_ids = std::move(text);
+    if (read_game_file(game_dir, "AnimData/Animassm.txt", text, &refused)) files.anim_assm = std::move(text);
+    if (read_game_file(game_dir, "SndFiles.lst", text, &refused)) files.snd_files = std::move(text);
+    if (refused.empty() && files.reserved_ids && files.enum_ids) {
         if (error != nullptr) error->clear();
         return parse_symbol_file(files, dialect, scene);
+    }
+    if (!refused.empty()) {
+        if (error == nullptr) throw std::runtime_error(refused);
+        *error = refused;
+        return OriginalSymbols();
     }
     const std::string message = "no reservedEnumIDs.h and enumIDs.h in " + game_dir;
     if (error == nullptr) throw std::runtime_error(message);
@@ -276,26 +285,21 @@ std::string find_entry_nocase(const std::string& folder, const std::string& name
     return best;
 }
 
-bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text) {
+bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text,
+                    std::string* refused) {
     const size_t slash = relative.find('/');
     const std::string part = relative.substr(0, slash);
     const std::string found = find_entry_nocase(game_dir, part);
     if (found.empty()) return false;
     const std::string path = game_dir + "/" + found;
-    if (slash != std::string::npos) return read_game_file(path, relative.substr(slash + 1), text);
-    // A folder or a device of that name is no symbol file (reading a folder
-    // would throw from the stream); nor is a file far larger than any header.
-    constexpr std::uintmax_t kMaxSymbolFileBytes = 16u << 20;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxSymbolFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    text = std::move(content);
-    return true;
+    if (slash != std::string::npos) return read_game_file(path, relative.substr(slash + 1), text, refused);
+    const ReadStatus status = ReadWholeFile(path, text, kMaxInstallFileBytes);
+    if (status == ReadStatus::kOk) return true;
+    text.clear();
+    // A folder of the name on the way stands for a missing file.
+    if (refused != nullptr && refused->empty() && status != ReadStatus::kMissing)
+        *refused = path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);
+    return false;
 }
 
 OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {

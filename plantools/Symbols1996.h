@@ -46,7 +46,11 @@ OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, 
 OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene* scene = nullptr);
 OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful);
 
-bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text);
+// Reads a symbol file of the game folder, every name found whatever its case.
+// False when there is none; when one is there but refused (a folder, a pipe, a
+// device, a runaway file), *refused also receives the first such reason.
+bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text,
+                    std::string* refused = nullptr);
 std::string find_entry_nocase(const std::string& folder, const std::string& name);
 
 void load_symbol_text(OriginalImage& image, const std::string& text);

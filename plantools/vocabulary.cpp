@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/WholeFile.h"
+
 namespace ortex {
 
 namespace {
@@ -66,16 +68,14 @@ std::string short_name(std::string_view name) {
 }
 
 bool read_text_file(const std::string& path, std::string& out, std::string* error) {
-    // A folder opens like a file but cannot be read: that is a failure too.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     std::string text;
-    if (file) {
-        char buffer[65536];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    }
-    if (!file || std::ferror(file.get())) {
-        if (error) *error = "cannot open " + path;
+    const ReadStatus status = ReadWholeFile(path, text, kMaxInstallFileBytes);
+    if (status != ReadStatus::kOk) {
+        if (error) {
+            *error = status == ReadStatus::kMissing
+                         ? "cannot open " + path
+                         : path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);
+        }
         return false;
     }
     out = std::move(text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,42 @@ TEST(SymbolTable, MissingFiles) {
     WriteFileText(dir.Path() / "enumids.H", kE);
     EXPECT_TRUE(load_vocabulary(table, dir.Str(), &error)) << error;
     EXPECT_EQ(Records(table), (std::vector<Sym>{{"A", 0, "E"}, {"id_SND_Hit", 0, "Sounds"}}));
+}
+
+// Read as they are, a pipe never ends (nor starts) and /dev/zero or a runaway
+// file is read until memory runs out: each is refused with its name, whichever
+// symbol file it stands in for and whichever reader meets it.
+TEST(SymbolTable, SpecialFilesInPlaceOfSymbolFilesAreRefused) {
+    const std::string files[] = {std::string(writers::kPlanEnumHeaderName),
+                                 std::string(writers::kAnimFolderName) + "/" + writers::kAnimAssemblyListName,
+                                 writers::kSoundListName, writers::kInfoTextListName};
+    const std::pair<const char*, const char*> kinds[] = {{"pipe", "is not a regular file"},
+                                                         {"zero", "is not a regular file"},
+                                                         {"big", "is larger than 64 MiB"}};
+    for (const std::string& file : files) {
+        for (const auto& [kind, why] : kinds) {
+            TempDir dir;
+            writers::WritePlanSymbolFiles(dir.Path());
+            const std::filesystem::path path = dir.Path() / file;
+            std::filesystem::remove(path);
+            if (kind == std::string("pipe")) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            } else if (kind == std::string("zero")) {
+                std::filesystem::create_symlink("/dev/zero", path);
+            } else {
+                WriteFileText(path, "");
+                std::filesystem::resize_file(path, uint64_t(1) << 30);
+            }
+            const std::string expected = path.string() + " " + why;
+            SymbolTable table;
+            std::string error;
+            EXPECT_FALSE(load_vocabulary(table, dir.Str(), &error)) << file << " " << kind;
+            EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+            error.clear();
+            cc::load_symbols_1996(dir.Str(), &error, false);
+            EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+        }
+    }
 }
 
 TEST(SymbolTable, FindFileNoCase) {

@@ -328,15 +328,26 @@ TEST(Symbols1996, MissingFiles) {
     EXPECT_EQ(error, "earlier");
 }
 
-TEST(Symbols1996, FoldersAndDevicesInPlaceOfFilesAreMissingFiles) {
+// Such files are refused unread and named: the first of them is the error.
+TEST(Symbols1996, FoldersAndDevicesInPlaceOfFilesAreNamed) {
     writers::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "enumIDs.h");
     std::filesystem::create_symlink("/dev/zero", dir.Path() / "SndFiles.lst");
     writers::WriteFileText(dir.Path() / "InfoBTxt.lst", "GOAL 10 Goal!\r\n");
     std::string error;
-    const OriginalSymbols symbols = load_symbols_1996(dir.Str(), &error, false);
-    EXPECT_EQ(error, "no enumIDs.h in " + dir.Str());
+    OriginalSymbols symbols = load_symbols_1996(dir.Str(), &error, false);
+    EXPECT_EQ(error, dir.Str() + "/enumIDs.h is a folder, not a file");
     EXPECT_EQ(Records(symbols), (std::vector<Sym>{{"id_TXT_GOAL", 0, "Infobtxt"}}));
+    std::filesystem::remove(dir.Path() / "enumIDs.h");
+    error.clear();
+    symbols = load_symbols_1996(dir.Str(), &error, false);
+    EXPECT_EQ(error, "no enumIDs.h in " + dir.Str());
+    std::filesystem::remove(dir.Path() / "SndFiles.lst");
+    writers::WriteFileText(dir.Path() / "enumIDs.h", "enum E { A };");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "SndFiles.lst");
+    error.clear();
+    load_symbols_1996(dir.Str(), &error, false);
+    EXPECT_EQ(error, dir.Str() + "/SndFiles.lst is not a regular file");
 }
 
 TEST(Symbols1996, DialectDispatch) {

@@ -163,7 +163,7 @@ TEST(ParseHeader, ReadsAFileWithCrLf) {
     EXPECT_EQ(error, "cannot open " + missing);
     EXPECT_FALSE(v.parse_header_file(missing));
     EXPECT_FALSE(v.parse_header_file(dir.Str(), &error));  // a folder
-    EXPECT_EQ(error, "cannot open " + dir.Str());
+    EXPECT_EQ(error, dir.Str() + " is a folder, not a file");
 }
 
 TEST(Enum, AddAndLookUp) {
