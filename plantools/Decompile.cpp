@@ -232,8 +232,9 @@ bool decompile(const std::vector<uint32_t>& words, const SymbolTable& symbols,
     if (options.header) {
         const std::string name = options.plan_name.empty() ? "plan" : options.plan_name;
         const std::string e = options.crlf ? "\r\n" : "\n";
-        text = "// " + name + ".txt -- ORTEX compiler source decompiled from " + name +
-               ".PBN by `ortex decompile`." + e +
+        const std::string from = options.source_file.empty() ? name + ".PBN" : options.source_file;
+        text = "// " + name + ".txt -- ORTEX compiler source decompiled from " + from +
+               " by `ortex decompile`." + e +
                "// Layout and symbol spelling are reconstructions; the token stream recompiles" + e +
                "// byte-identically (docs/tools.md)." + e + e + text;
     }

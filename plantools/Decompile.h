@@ -29,6 +29,8 @@ struct DecompileOptions {
     bool header = false;
     bool crlf = false;
     std::string plan_name;
+    // The binary plan's file name as it is spelt, for the header; NAME.PBN when empty.
+    std::string source_file;
     const PlanBehaviourMap* plan_behaviours = nullptr;
     const cc::Scene* scene = nullptr;
     int16_t object = -1;

@@ -133,7 +133,18 @@ std::string quote_string(const std::string& text) {
 std::string spell_string(const DecompileState& state, const std::string& text) {
     std::string reason;
     if (expressible(text, state.is1999, &reason)) return quote_string(text);
-    throw std::runtime_error("string \"" + text + "\" is not expressible in compiler source: " + reason);
+    // Control characters are shown escaped: a NUL would cut the message short.
+    std::string shown;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u != 127) {
+            shown.push_back(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+        }
+    }
+    throw std::runtime_error("string \"" + shown + "\" is not expressible in compiler source: " + reason);
 }
 
 // --- Generated names --------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WholeFile.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
 #include "plantools/SymbolTable.h"
@@ -22,18 +23,44 @@ namespace fs = std::filesystem;
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-// Plan files are small; anything larger is refused before it is read.
-constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
 
-const char* const kUsageText =
-    "usage: ortex compile   --game DIR [--dialect N] [--scene FILE [--object N]] [--lint] [--warnings-fail]\n"
-    "                       [-o OUT.pbn] PLAN.txt\n"
-    "       ortex decompile --game DIR [--dialect N] [--scene FILE [--object N]] [--indent N|tab] "
-    "[--annotate]\n"
-    "                       [--positions] [--header] [--crlf] [--braced] [--verify] [--plan-name NAME]\n"
-    "                       [-o OUT.txt] PLAN.pbn\n"
-    "       ortex lint      --game DIR [--dialect N] PLAN.txt\n"
-    "       ortex dump      PLAN.pbn\n";
+const char* const kVersionText = "ortex 1.0\n";
+
+// Each command's usage lines, then what it does; `ortex help COMMAND` prints one.
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* text;
+};
+
+const CommandHelp kCommands[] = {
+    {"compile",
+     "ortex compile   --game DIR [--dialect N] [--scene FILE [--object N]] [--no-lint] [--warnings-fail]\n"
+     "                [-o OUT.pbn] PLAN.txt\n",
+     "Compiles plan source to a binary plan, by default beside the source as PLAN.pbn\n"
+     "(over an existing file of that name in any letter case). The lint's findings\n"
+     "are printed on standard error; --no-lint silences them and --warnings-fail\n"
+     "makes any of them fail the compile.\n"},
+    {"decompile",
+     "ortex decompile --game DIR [--dialect N] [--scene FILE [--object N]] [--indent N|tab] [--annotate]\n"
+     "                [--positions] [--header] [--crlf] [--braced] [--verify] [--plan-name NAME]\n"
+     "                [-o OUT.txt] PLAN.pbn\n",
+     "Turns a binary plan back into source that compiles to the same words,\n"
+     "written to standard output unless -o is given. --braced is for dialects 2\n"
+     "and 3 and not with --annotate.\n"},
+    {"lint", "ortex lint      --game DIR [--dialect N] PLAN.txt\n",
+     "Compiles with the lint on and prints its findings; nothing is written. Exits\n"
+     "with 1 when there are any.\n"},
+    {"dump", "ortex dump      PLAN.pbn\n", "Prints a binary plan as a tree of statements and operands.\n"},
+};
+
+std::string usage_text() {
+    std::string text = "usage: ";
+    for (const CommandHelp& c : kCommands) text += std::string(&c == kCommands ? "" : "       ") + c.usage;
+    return text +
+           "       ortex help [COMMAND] | --version\n"
+           "A file name of - stands for standard input or output.\n";
+}
 
 struct Args {
     std::string command;
@@ -41,7 +68,7 @@ struct Args {
     std::string output;
     std::string game;
     uint8_t dialect = 0;
-    bool lint = false;
+    bool lint = true;
     bool warnings_fail = false;
     bool verify = false;
     std::string plan_name;
@@ -52,7 +79,7 @@ struct Args {
 
 int usage(const std::string& message) {
     if (!message.empty()) std::cerr << "ortex: " << message << "\n";
-    std::cerr << kUsageText;
+    std::cerr << usage_text();
     return kUsage;
 }
 
@@ -116,7 +143,9 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
                 args.decompile.indent = std::string(static_cast<size_t>(n), ' ');
             }
         } else if (a == "--lint") {
-            args.lint = true;
+            args.lint = true;  // the default; kept for older scripts
+        } else if (a == "--no-lint") {
+            args.lint = false;
         } else if (a == "--warnings-fail") {
             args.warnings_fail = true;
         } else if (a == "--annotate") {
@@ -131,7 +160,7 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
             args.decompile.braced = true;
         } else if (a == "--verify") {
             args.verify = true;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
         } else if (args.input.empty()) {
@@ -153,51 +182,121 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
         error = "--object needs --scene";
         return false;
     }
+    if (args.decompile.braced && args.dialect != 2 && args.dialect != 3) {
+        error = "--braced is for dialects 2 and 3: the earlier dialects have no braced form";
+        return false;
+    }
+    if (args.decompile.braced && args.decompile.annotate) {
+        error = "--braced cannot be used with --annotate";
+        return false;
+    }
     return true;
+}
+
+bool is_standard_stream(const std::string& path) {
+    return path == "-";
+}
+
+std::string display_name(const std::string& path) {
+    return is_standard_stream(path) ? std::string("(standard input)") : path;
 }
 
 bool read_file(const std::string& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || !fs::is_regular_file(path, ec)) {
-        error = "cannot open " + path;
-        return false;
+    if (is_standard_stream(path)) {
+        out.clear();
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            out.append(buffer, static_cast<size_t>(std::cin.gcount()));
+            if (out.size() > kMaxInstallFileBytes) {
+                error = "standard input " + DescribeReadStatus(ReadStatus::kTooLarge, kMaxInstallFileBytes);
+                return false;
+            }
+        }
+        if (std::cin.bad()) {
+            error = "cannot read standard input";
+            return false;
+        }
+        return true;
     }
-    if (size > kMaxInputBytes) {
-        error = path + " is larger than " + std::to_string(kMaxInputBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(out.data(), static_cast<std::streamsize>(size))) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
+    const ReadStatus status = ReadWholeFile(path, out, kMaxInstallFileBytes);
+    if (status == ReadStatus::kOk) return true;
+    error = status == ReadStatus::kMissing ? "cannot open " + path
+                                           : path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);
+    return false;
 }
 
+// A plan's source never holds a NUL byte, and a binary plan always does (in
+// the high bytes of its word count): enough to tell one from the other.
+bool looks_binary(const std::string& bytes) {
+    return bytes.find('\0') != std::string::npos;
+}
+
+// The output goes to a temporary file beside it, renamed over it once every
+// byte is written, so that a failed write leaves what was there before. A
+// device (or standard output) is written to directly.
 bool write_output(const std::string& path, const std::string& bytes, std::string& error) {
-    if (path.empty() || path == "-") {
+    const std::string shown = path.empty() || is_standard_stream(path) ? "standard output" : path;
+    error = "cannot write " + shown;
+    if (path.empty() || is_standard_stream(path)) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::cout.flush();
         return static_cast<bool>(std::cout);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot write " + path;
-        return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    const bool direct = fs::exists(status) && !fs::is_regular_file(status);
+    if (fs::is_directory(status)) return false;
+    const std::string target = direct ? path : path + ".ortex-tmp";
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            if (!direct) fs::remove(target, ec);
+            return false;
+        }
     }
+    if (!direct) {
+        fs::rename(target, path, ec);
+        if (ec) {
+            fs::remove(target, ec);
+            return false;
+        }
+    }
+    error.clear();
     return true;
 }
 
 std::string stem_of(const std::string& path) {
-    return fs::path(path).stem().string();
+    return is_standard_stream(path) ? std::string("stdin") : fs::path(path).stem().string();
+}
+
+// Where compile writes by default: PLAN.pbn beside the source, or the file
+// there whose name differs only in case, as the game would find it. Standard
+// input compiles to standard output.
+std::string default_output(const std::string& input) {
+    if (is_standard_stream(input)) return "-";
+    const fs::path pbn = fs::path(input).replace_extension(".pbn");
+    std::string folder = pbn.parent_path().string();
+    if (folder.empty()) folder = ".";
+    std::string found;
+    if (ortex::find_file_nocase(folder, {pbn.filename().string()}, found)) return found;
+    return pbn.string();
+}
+
+// The output would replace the input itself.
+bool same_file(const std::string& input, const std::string& output) {
+    if (is_standard_stream(input) || is_standard_stream(output)) return false;
+    std::error_code ec;
+    return fs::equivalent(input, output, ec);
 }
 
 // Another plan named by CHANGE_OF_PLAN is read from the folder of the source
 // being compiled; a name that could leave that folder is never looked up.
 ortex::cc::PlanSourceFn plans_beside(const std::string& source_path) {
-    std::string folder = fs::path(source_path).parent_path().string();
+    std::string folder = is_standard_stream(source_path) ? "" : fs::path(source_path).parent_path().string();
     if (folder.empty()) folder = ".";
     return [folder](const std::string& name) -> std::optional<std::string> {
         if (name.empty() || !ortex::cc::plan_name_is_safe(name)) return std::nullopt;
@@ -239,6 +338,16 @@ int run_compile(const Args& args, bool lint_only) {
     if (args.game.empty()) return usage("--game DIR is required");
     std::string source, error;
     if (!read_file(args.input, source, error)) return fail(error);
+    const std::string name =
+        is_standard_stream(args.input) ? "stdin" : fs::path(args.input).filename().string();
+    if (looks_binary(source)) {
+        return fail(display_name(args.input) +
+                    " is a binary file (a binary plan?), not plan source text: compile and lint read plan "
+                    "source; decompile and dump read binary plans");
+    }
+    std::string output = args.output.empty() ? default_output(args.input) : args.output;
+    if (!lint_only && same_file(args.input, output))
+        return fail("the output " + output + " is the input itself");
     ortex::cc::Scene scene;
     int16_t object = -1;
     if (!load_scene(args, stem_of(args.input), scene, object, error)) return fail(error);
@@ -249,12 +358,11 @@ int run_compile(const Args& args, bool lint_only) {
     options.scene = scene_used;
     options.object = object;
     options.dialect = args.dialect;
-    options.lint = args.lint || lint_only;
+    options.lint = args.lint || lint_only || args.warnings_fail;
     options.warnings_fail = args.warnings_fail;
     options.plan_source = plans_beside(args.input);
     options.source_name = stem_of(args.input);
     const ortex::cc::CompileResult result = ortex::cc::compile(source, symbols, options);
-    const std::string name = fs::path(args.input).filename().string();
     bool warned = false;
     for (const ortex::Diagnostic& d : result.diagnostics) {
         std::cerr << ortex::format_diagnostic(d, name, true) << "\n";
@@ -262,8 +370,6 @@ int run_compile(const Args& args, bool lint_only) {
     }
     if (!result.ok) return kFailed;
     if (lint_only) return warned ? kFailed : kOk;
-    std::string output = args.output;
-    if (output.empty()) output = fs::path(args.input).replace_extension(".pbn").string();
     const std::string bytes(result.pbn.begin(), result.pbn.end());
     if (!write_output(output, bytes, error)) return fail(error);
     return kOk;
@@ -272,9 +378,19 @@ int run_compile(const Args& args, bool lint_only) {
 bool read_plan_words(const std::string& path, std::vector<uint32_t>& words, std::string& error) {
     std::string bytes;
     if (!read_file(path, bytes, error)) return false;
+    if (bytes.empty()) {
+        error = display_name(path) + " is empty, not a binary plan";
+        return false;
+    }
+    if (!looks_binary(bytes)) {
+        error = display_name(path) +
+                " is text (plan source?), not a binary plan: decompile and dump read binary plans; compile "
+                "reads plan source";
+        return false;
+    }
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (!ortex::tools::read_pbn(std::span<const uint8_t>(data, bytes.size()), words, &error)) {
-        error = path + ": " + error;
+        error = display_name(path) + ": " + error;
         return false;
     }
     return true;
@@ -287,6 +403,7 @@ int run_decompile(const Args& args) {
     if (!read_plan_words(args.input, words, error)) return fail(error);
     ortex::DecompileOptions options = args.decompile;
     if (options.plan_name.empty()) options.plan_name = stem_of(args.input);
+    if (!is_standard_stream(args.input)) options.source_file = fs::path(args.input).filename().string();
     ortex::cc::Scene scene;
     int16_t object = -1;
     if (!load_scene(args, options.plan_name, scene, object, error)) return fail(error);
@@ -307,7 +424,8 @@ int run_decompile(const Args& args) {
     if (args.verify) options.verify_symbols = &original;
     std::string text;
     if (!ortex::tools::decompile(words, table, options, text, &error))
-        return fail(fs::path(args.input).filename().string() + ": " + error);
+        return fail((is_standard_stream(args.input) ? "stdin" : fs::path(args.input).filename().string()) +
+                    ": " + error);
     if (!error.empty()) std::cerr << "ortex: " << error << "\n";
     if (!write_output(args.output, text, error)) return fail(error);
     return kOk;
@@ -318,11 +436,26 @@ int run_dump(const Args& args) {
     std::string error;
     if (!read_plan_words(args.input, words, error)) return fail(error);
     ortex::tools::PlanTree tree;
-    if (!ortex::tools::read_plan_nodes(words, nullptr, tree, &error)) return fail(args.input + ": " + error);
+    if (!ortex::tools::read_plan_nodes(words, nullptr, tree, &error))
+        return fail(display_name(args.input) + ": " + error);
     std::string text;
     for (const auto& node : tree.nodes) ortex::tools::print_plan_tree(text, *node, 0);
     if (!write_output(args.output, text, error)) return fail(error);
     return kOk;
+}
+
+int run_help(int argc, char** argv) {
+    if (argc < 3) {
+        std::cout << usage_text();
+        return kOk;
+    }
+    for (const CommandHelp& c : kCommands) {
+        if (argv[2] == std::string(c.name)) {
+            std::cout << "usage: " << c.usage << "\n" << c.text;
+            return kOk;
+        }
+    }
+    return usage(std::string("no command ") + argv[2]);
 }
 
 }  // namespace
@@ -330,8 +463,11 @@ int run_dump(const Args& args) {
 int main(int argc, char** argv) {
     Args args;
     std::string error;
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsageText;
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                      std::strcmp(argv[1], "help") == 0))
+        return run_help(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << kVersionText;
         return kOk;
     }
     if (!parse_args(argc, argv, args, error)) return usage(error);

@@ -316,6 +316,9 @@ const ErrorCase kErrors[] = {
          "\" is not expressible in compiler source: longer than 37 characters"},
     {"StringWithUnderscore", Words{}.str("a_b").w,
      "string \"a_b\" is not expressible in compiler source: contains '_' or '\"'"},
+    // A word whose low byte is 0 holds a NUL without ending the string.
+    {"StringHoldingANul", Words{}.v({0xABCDEFFE, 0x100, 'a', 0}).w,
+     "string \"\\x00a\" is not expressible in compiler source: contains a control character"},
     {"MessageWithoutNameInTheLaterDialects", Words{}.kw(kSetMessage).v({1, 77}).end().w,
      "message 77 at dword 3 has no id_MSG_ name in object -1's messages, and the 1999 prescan needs one "
      "(give the "

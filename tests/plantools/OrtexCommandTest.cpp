@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/plantools/CompileFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -115,6 +116,103 @@ TEST_F(CommandFixture, RefusalsAndDiagnostics) {
     EXPECT_EQ(Ortex("decompile " + Q(dir.Path() / "cut.pbn")).status, 2);  // no --game
     EXPECT_EQ(Game("decompile", "--dialect 7 x.pbn").status, 2);
     EXPECT_EQ(Game("compile", Q(dir.Path() / "missing.txt")).status, 1);
+}
+
+// A write that fails leaves no half file and no success; the output is never
+// the input, and an existing binary plan is found whatever its case.
+TEST_F(CommandFixture, OutputIsCheckedAndNeverReplacesTheInput) {
+    const fs::path source = plans / "Chaser.txt";
+    Result run = Game("compile", Q(source) + " -o /dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "ortex: cannot write /dev/full\n");
+
+    const fs::path pbn = plans / "Chaser.pbn";
+    writers::WriteFileText(pbn, "old");
+    {
+        testsupport::FileSizeLimit full(8);
+        run = Game("compile", Q(source));
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "ortex: cannot write " + pbn.string() + "\n");
+    EXPECT_EQ(writers::ReadFileBytes(pbn), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(plans), fs::directory_iterator()), names.size() + 1);
+
+    // Source text under a binary plan's name compiles to itself by default.
+    const fs::path odd = dir.Path() / "Odd.pbn";
+    writers::WriteFileText(odd, plantest::PlanText("chaser.txt"));
+    run = Game("compile", Q(odd));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "ortex: the output " + odd.string() + " is the input itself\n");
+    EXPECT_EQ(Game("compile", Q(source) + " -o " + Q(source)).status, 1);
+    EXPECT_EQ(writers::ReadFileBytes(odd).size(), plantest::PlanText("chaser.txt").size());
+
+    // "My Plan.PBN" is the game's file for "My Plan.txt": it is replaced, not doubled.
+    writers::WriteFileText(dir.Path() / "Case/My Plan.txt", plantest::PlanText("chaser.txt"));
+    writers::WriteFileText(dir.Path() / "Case/My Plan.PBN", "old");
+    writers::WriteFileText(dir.Path() / "Case/Keeper.txt", plantest::PlanText("keeper.txt"));
+    run = Game("compile", Q(dir.Path() / "Case/My Plan.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "Case"), fs::directory_iterator()), 3);
+    ASSERT_EQ(Game("compile", Q(source) + " -o " + Q(dir.Path() / "ref.pbn")).status, 0);
+    EXPECT_EQ(writers::ReadFileBytes(dir.Path() / "Case/My Plan.PBN"),
+              writers::ReadFileBytes(dir.Path() / "ref.pbn"));
+    run = Game("decompile", "--header " + Q(dir.Path() / "Case/My Plan.PBN"));
+    EXPECT_EQ(run.output.rfind("// My Plan.txt -- ORTEX compiler source decompiled from My Plan.PBN by", 0),
+              0u)
+        << run.output;
+}
+
+TEST_F(CommandFixture, FindingsKindsOfFileAndStandardStreams) {
+    // The lint speaks without being asked; its findings alone do not fail.
+    writers::WriteFileText(plans / "Typo.txt",
+                           "DECLARE_BEHAVIOR 2 id_BEH_Foo \"A\"\nDO_ACTON 1 2\nEND_PLAN\n");
+    const fs::path typo = dir.Path() / "typo.pbn";
+    Result run = Game("compile", Q(plans / "Typo.txt") + " -o " + Q(typo));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Typo.txt:2: warning:"), std::string::npos) << run.output;
+    EXPECT_EQ(Game("compile", "--no-lint " + Q(plans / "Typo.txt") + " -o " + Q(typo)).output, "");
+    EXPECT_EQ(Game("compile", "--warnings-fail " + Q(plans / "Typo.txt") + " -o " + Q(typo)).status, 1);
+
+    // Each command says what it expected and what it found.
+    const fs::path pbn = dir.Path() / "Chaser.pbn";
+    ASSERT_EQ(Game("compile", Q(plans / "Chaser.txt") + " -o " + Q(pbn)).status, 0);
+    run = Game("compile", Q(pbn) + " -o " + Q(dir.Path() / "x.pbn"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Chaser.pbn is a binary file (a binary plan?), not plan source text"),
+              std::string::npos)
+        << run.output;
+    for (const char* command : {"decompile", "dump"}) {
+        run = Game(command, Q(plans / "Chaser.txt"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("Chaser.txt is text (plan source?), not a binary plan"), std::string::npos)
+            << run.output;
+    }
+
+    // --braced has no flat-only dialect and no annotations to go with.
+    run = Game("decompile", "--braced " + Q(pbn));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("--braced is for dialects 2 and 3"), std::string::npos) << run.output;
+    EXPECT_EQ(Game("decompile", "--dialect 3 --braced --annotate " + Q(pbn)).status, 2);
+
+    // "-" is standard input and output.
+    ASSERT_EQ(Game("compile", Q(plans / "KEEPER.txt") + " -o " + Q(dir.Path() / "keeper.pbn")).status, 0);
+    run = Ortex("compile --game " + Q(game) + " - < " + Q(plans / "KEEPER.txt") + " > " +
+                Q(dir.Path() / "piped.pbn"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(writers::ReadFileBytes(dir.Path() / "piped.pbn"),
+              writers::ReadFileBytes(dir.Path() / "keeper.pbn"));
+    const Result flat = Game("decompile", Q(pbn));
+    run = Game("decompile", "-o - - < " + Q(pbn));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, flat.output);
+
+    run = Ortex("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("ortex ", 0), 0u);
+    run = Ortex("help decompile");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("usage: ortex decompile --game DIR", 0), 0u) << run.output;
+    EXPECT_EQ(Ortex("help frobnicate").status, 2);
 }
 
 // The later dialects number messages by the scene's object types.
