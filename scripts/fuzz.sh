@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
-# runs each for SECONDS (default 60).
+# runs each for SECONDS (default 60); with 0 each runs once over its seeds and
+# nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
 # Arguments that begin with "-" go to libFuzzer as they are, after the
 # script's own (-max_len=16384), so that they win: e.g. -max_len=65536,
@@ -52,6 +53,21 @@ done
 { printf '\x00'; cat "$build"/sample/Data/AnimData/AnimAssm.txt; } >"$build/seeds/fuzz_anim/AnimAssm.txt"
 mkdir -p "$build/seeds/fuzz_sounds"
 cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$build/seeds/fuzz_sounds/"
+data="$build/sample/Data"
+# The four animation lists in one input, cut apart at NUL bytes.
+mkdir -p "$build/seeds/fuzz_anim_lists"
+for f in HitAnims ChkAnims JmpAnims ThrAnims; do cat "$data/$f.lst"; printf '\0'; done \
+  >"$build/seeds/fuzz_anim_lists/sample"
+mkdir -p "$build/seeds/fuzz_gauntlet" "$build/seeds/fuzz_ini" "$build/seeds/fuzz_file_stream"
+cp "$data/gauntlet.cfg" "$build/seeds/fuzz_gauntlet/"
+cp "$data/quobe.ini" "$build/seeds/fuzz_ini/"
+cp "$data/SndFiles.lst" "$data/game.cfg" "$data/HitAnims.lst" "$build/seeds/fuzz_file_stream/"
+# First byte odd for teams.cat and Prefs.txt, even for game.cfg and a key configuration.
+mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
+{ printf '\x01'; cat "$data/teams.cat"; } >"$build/seeds/fuzz_game_config/teams.cat"
+{ printf '\x00'; cat "$data/game.cfg"; } >"$build/seeds/fuzz_game_config/game.cfg"
+{ printf '\x01'; cat "$data/Prefs.txt"; } >"$build/seeds/fuzz_prefs/Prefs.txt"
+{ printf '\x00'; cat "$data/DftKeybd.cfg"; } >"$build/seeds/fuzz_prefs/DftKeybd.cfg"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.
@@ -59,10 +75,17 @@ for t in "${targets[@]}"; do
   for dir in "$root/tests/fuzz/corpus/$t" "$build/seeds/$t"; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
-  echo "== $t ($secs s)"
   log="$build/$t.log"
-  if "$build/tests/fuzz/$t" -max_total_time="$secs" -max_len=16384 -artifact_prefix="$build/$t-" \
-      ${flags[@]+"${flags[@]}"} "$corpus" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
+  if [ "$secs" -eq 0 ]; then
+    # The seeds once each: nothing new is looked for, nothing kept.
+    echo "== $t (seeds)"
+    run=(-runs=0)
+  else
+    echo "== $t ($secs s)"
+    run=(-max_total_time="$secs" "$corpus")
+  fi
+  if "$build/tests/fuzz/$t" "${run[0]}" -max_len=16384 -artifact_prefix="$build/$t-" \
+      ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else
     tail -40 "$log"; echo "== $t FAILED (log: $log)"; failed=1

@@ -27,7 +27,7 @@ struct Owner : ModelOwner {
 };
 
 // Keywords "id_MSG_S..." hand over; any other symbol is a message id.
-struct Symbols : PlanParser {
+struct Symbols : AnimSymbolSource {
     void LoadPlanSymbols() override {}
     int32_t LookupSymbol(const char* name) const override {
         return name[7] == 'S' ? kHandOverMessage
