@@ -239,7 +239,9 @@ bool find_file_nocase(const std::string& folder, const std::vector<std::string>&
             if (!fs::is_directory(current, ec)) return false;
             const std::string found = cc::find_entry_nocase(current, component);
             if (found.empty()) return false;
-            current += "/" + found;
+            // A folder given with its trailing slash gets no second one.
+            if (current.empty() || current.back() != '/') current += '/';
+            current += found;
         }
     } catch (const fs::filesystem_error&) {
         return false;

@@ -15,6 +15,9 @@
 #   title-utf8, caption-utf8
 #                          an 8-bit window title reaches the window and an
 #                          error box as UTF-8
+#   special-files          a named pipe, /dev/zero and a 1 GB file in place of
+#                          each kind of installation file: refused by name, and
+#                          the program never waits on it
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
 #   frontend-walk          real key presses take the lobby to a pause menu and back
 # Exit code 77 means skipped.
@@ -153,6 +156,50 @@ caption-utf8)
     printf '0x0023=Erreur\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
     rm -f "$game/Data/DftKeybd.cfg"
     expect_failure 1 $'Torvane \xc3\xa9t\xc3\xa9 Erreur: '"Configuration file \"$keyconfig\" is missing or cannot be opened."
+    ;;
+special-files)
+    # Each file read whole would hang start-up (a pipe waits for a writer) or
+    # fill memory. Some of them are fatal, others only reported while the
+    # program runs on; either way the refusal must be shown, and at once.
+    cp -a "$game/Data" "$game/Data.keep"
+    for file in teams.cat gauntlet.cfg game.cfg ARENA1.ENV HitAnims.lst SndFiles.lst AnimData/AnimAssm.txt \
+        EnumIDs.H InfoBTxt.LST Plans/Rok.pbn Sounds/Arena.wav; do
+        for kind in pipe zero big; do
+            rm -rf "$game/Data" && cp -a "$game/Data.keep" "$game/Data"
+            rm -f "$game/Data/$file"
+            case "$kind" in
+            pipe) mkfifo "$game/Data/$file" ;;
+            zero) ln -s /dev/zero "$game/Data/$file" ;;
+            big) truncate -s 1G "$game/Data/$file" ;;
+            esac
+            # A fresh log, so that it is only killed once it has shown something,
+            # long after its exec: a subshell killed before would run the trap.
+            rm -f "$game/special.log"
+            (trap - EXIT && cd "$game" && SDL_VIDEO_DRIVER=offscreen exec ./torvane_Yrra >"$game/special.log" 2>&1) &
+            pid=$!
+            why="is not a regular file"
+            [ "$kind" = big ] && why="is larger than 64 MiB, more than such a file can hold"
+            shown=""
+            for _ in $(seq 300); do
+                if grep -qF "Data/$file\" $why." "$game/special.log" ||
+                    grep -qF "Data//$file $why" "$game/special.log"; then
+                    shown=1
+                    break
+                fi
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            if [ -z "$shown" ]; then
+                cat "$game/special.log"
+                echo "FAIL: $file as $kind: no message \"... $why\""
+                exit 1
+            fi
+            echo "ok: $file as $kind"
+        done
+    done
+    echo "PASS"
     ;;
 renderer-*)
     driver="${mode#renderer-}"
