@@ -240,7 +240,9 @@ bool write_output(const std::string& path, const std::string& bytes, std::string
     if (path.empty() || is_standard_stream(path)) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::cout.flush();
-        return static_cast<bool>(std::cout);
+        if (!std::cout) return false;
+        error.clear();
+        return true;
     }
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -398,6 +400,7 @@ bool read_plan_words(const std::string& path, std::vector<uint32_t>& words, std:
 
 int run_decompile(const Args& args) {
     if (args.game.empty()) return usage("--game DIR is required");
+    if (same_file(args.input, args.output)) return fail("the output " + args.output + " is the input itself");
     std::vector<uint32_t> words;
     std::string error;
     if (!read_plan_words(args.input, words, error)) return fail(error);
@@ -432,6 +435,7 @@ int run_decompile(const Args& args) {
 }
 
 int run_dump(const Args& args) {
+    if (same_file(args.input, args.output)) return fail("the output " + args.output + " is the input itself");
     std::vector<uint32_t> words;
     std::string error;
     if (!read_plan_words(args.input, words, error)) return fail(error);

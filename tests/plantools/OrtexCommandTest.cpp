@@ -144,6 +144,11 @@ TEST_F(CommandFixture, OutputIsCheckedAndNeverReplacesTheInput) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "ortex: the output " + odd.string() + " is the input itself\n");
     EXPECT_EQ(Game("compile", Q(source) + " -o " + Q(source)).status, 1);
+    ASSERT_EQ(Game("compile", Q(source) + " -o " + Q(dir.Path() / "ref.pbn")).status, 0);
+    const auto plan = writers::ReadFileBytes(dir.Path() / "ref.pbn");
+    EXPECT_EQ(Game("decompile", Q(dir.Path() / "ref.pbn") + " -o " + Q(dir.Path() / "ref.pbn")).status, 1);
+    EXPECT_EQ(Ortex("dump " + Q(dir.Path() / "ref.pbn") + " -o " + Q(dir.Path() / "ref.pbn")).status, 1);
+    EXPECT_EQ(writers::ReadFileBytes(dir.Path() / "ref.pbn"), plan);
     EXPECT_EQ(writers::ReadFileBytes(odd).size(), plantest::PlanText("chaser.txt").size());
 
     // "My Plan.PBN" is the game's file for "My Plan.txt": it is replaced, not doubled.
@@ -153,7 +158,6 @@ TEST_F(CommandFixture, OutputIsCheckedAndNeverReplacesTheInput) {
     run = Game("compile", Q(dir.Path() / "Case/My Plan.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "Case"), fs::directory_iterator()), 3);
-    ASSERT_EQ(Game("compile", Q(source) + " -o " + Q(dir.Path() / "ref.pbn")).status, 0);
     EXPECT_EQ(writers::ReadFileBytes(dir.Path() / "Case/My Plan.PBN"),
               writers::ReadFileBytes(dir.Path() / "ref.pbn"));
     run = Game("decompile", "--header " + Q(dir.Path() / "Case/My Plan.PBN"));
