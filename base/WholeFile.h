@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -78,25 +77,25 @@ ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes
 
     out.resize(static_cast<size_t>(size));
     size_t have = 0;
-    // The file may grow while it is read; one byte more than the cap tells.
-    const uint64_t readLimit = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+    // The file may grow while it is read: what comes after the size it had is
+    // read in pieces, up to one byte more than the cap, which tells.
+    char more[4096];
     for (;;) {
-        if (have == out.size()) {
-            if (have >= readLimit) break;
-            out.resize(static_cast<size_t>(std::min<uint64_t>(readLimit, uint64_t(have) + 65536)));
-        }
-        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        const bool inPlace = have < out.size();
+        const size_t room = inPlace ? out.size() - have : sizeof more;
+        const ssize_t n = ::read(fd, inPlace ? reinterpret_cast<char*>(out.data()) + have : more, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             out.clear();
             return ReadStatus::kUnreadable;
         }
         if (n == 0) break;
+        if (!inPlace) out.insert(out.end(), more, more + n);
         have += static_cast<size_t>(n);
-    }
-    if (have > maxBytes) {
-        out.clear();
-        return ReadStatus::kTooLarge;
+        if (have > maxBytes) {
+            out.clear();
+            return ReadStatus::kTooLarge;
+        }
     }
     out.resize(have);
     return ReadStatus::kOk;

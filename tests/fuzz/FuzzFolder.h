@@ -2,9 +2,12 @@
 // What the fuzz targets of file readers share: a data folder of their own for
 // the whole run, the reporters silenced, and a fatal report thrown back to the
 // target as FuzzEnded instead of ending the process.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,32 @@ namespace fuzzing {
 
 struct FuzzEnded {};
 
+// A folder of its own, in memory where the system has such a folder: each
+// input is written as a file, and a disk makes that the slowest part of a run.
+class FuzzDir {
+public:
+    FuzzDir() {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "yrra-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+    }
+    ~FuzzDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    FuzzDir(const FuzzDir&) = delete;
+    FuzzDir& operator=(const FuzzDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 inline const std::filesystem::path& DataFolder() {
-    static writers::TempDir dir;
+    static FuzzDir dir;
     static const std::filesystem::path data = [] {
         const std::filesystem::path path = dir.Path() / "Data";
         std::filesystem::create_directories(path);
