@@ -181,8 +181,8 @@ special-files)
             [ "$kind" = big ] && why="is larger than 64 MiB, more than such a file can hold"
             shown=""
             for _ in $(seq 300); do
-                if grep -qF "Data/$file\" $why." "$game/special.log" ||
-                    grep -qF "Data//$file $why" "$game/special.log"; then
+                if grep -qF "Data/$file\" $why." "$game/special.log" 2>/dev/null ||
+                    grep -qF "Data/$file $why" "$game/special.log" 2>/dev/null; then
                     shown=1
                     break
                 fi
