@@ -54,9 +54,21 @@ const CommandHelp kCommands[] = {
     {"dump", "ortex dump      PLAN.pbn\n", "Prints a binary plan as a tree of statements and operands.\n"},
 };
 
+// A command's usage lines behind a first-line prefix of seven characters,
+// the lines after the first indented to match.
+std::string usage_lines(const char* prefix, const char* usage) {
+    std::string text = prefix;
+    for (const char* c = usage; *c != '\0'; ++c) {
+        text += *c;
+        if (*c == '\n' && c[1] != '\0') text += "       ";
+    }
+    return text;
+}
+
 std::string usage_text() {
-    std::string text = "usage: ";
-    for (const CommandHelp& c : kCommands) text += std::string(&c == kCommands ? "" : "       ") + c.usage;
+    std::string text;
+    for (const CommandHelp& c : kCommands)
+        text += usage_lines(&c == kCommands ? "usage: " : "       ", c.usage);
     return text +
            "       ortex help [COMMAND] | --version\n"
            "A file name of - stands for standard input or output.\n";
@@ -455,7 +467,7 @@ int run_help(int argc, char** argv) {
     }
     for (const CommandHelp& c : kCommands) {
         if (argv[2] == std::string(c.name)) {
-            std::cout << "usage: " << c.usage << "\n" << c.text;
+            std::cout << usage_lines("usage: ", c.usage) << "\n" << c.text;
             return kOk;
         }
     }
