@@ -78,7 +78,7 @@ ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes
     out.resize(static_cast<size_t>(size));
     size_t have = 0;
     // The file may grow while it is read: what comes after the size it had is
-    // read in pieces, up to one byte more than the cap, which tells.
+    // read in small pieces, and passing the cap ends the read.
     char more[4096];
     for (;;) {
         const bool inPlace = have < out.size();
