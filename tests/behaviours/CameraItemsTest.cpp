@@ -110,19 +110,21 @@ TEST_F(CameraItems, ChaseTransitionTicksAndTurn) {
 }
 
 TEST_F(CameraItems, ChaseSettlesBehindTheTargetInsideTheDrome) {
-    PlaceDromer({0.0f, 0.0f, 0.0f});
+    const float floor = g_ArenaEllipsoid.SurfaceHeight(0.0f, 0.0f);
+    PlaceDromer({0.0f, 0.0f, floor});
     dromer->GetMotion()->heading = {0.0f, 1.0f, 0.0f};
     dromer->GetMotion()->surfaceNormal = {0.0f, 0.0f, 1.0f};
     camera->SetTrackedObject(dromer);
-    motion->position = {0.0f, -40.0f, 5.0f};
+    motion->position = {0.0f, -40.0f, floor + 5.0f};
     auto* track = Item<CTrack>();
     for (int i = 0; i < 200; ++i) track->Process(0);
     EXPECT_EQ(track->transition, 0);
     EXPECT_TRUE(InsideInner(motion->position));
-    // FollowDistance (12) from the target, behind it.
+    // FollowDistance (12) from the target, behind it and above the floor.
     const Vec3 p = motion->position;
-    EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 12.0f, 0.05f);
-    EXPECT_LT(p.y, 0.0f);
+    EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + (p.z - floor) * (p.z - floor)), 12.0f, 0.05f);
+    EXPECT_LT(p.y, -5.0f);
+    EXPECT_GT(p.z, floor);
     EXPECT_GT(motion->heading.y, 0.5f);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
@@ -16,10 +18,17 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "frontend/Screen.h"
+#include "render/CameraRendering.h"
+#include "render/Graphics.h"
+#include "render/Palette.h"
+#include "render/Rasteriser.h"
+#include "render/SoftwareRenderer.h"
+#include "scene/CameraObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -52,7 +61,15 @@ protected:
     shelltest::GameSystemsFolder folder;
 };
 
+// The match runs on its clock and the main camera shows it: the picture moves
+// from frame to frame, and most of it is the drome.
 TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
+    writers::WriteSampleGraphics(folder.tmp.Path());
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    InstallSoftwareRenderHooks();
+    InstallSoftwareCameraRenderer();
+    InitLights();
+    ResizeFrameBuffer(320, 240);
     ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     SDL_Window* window = GetMainWindow();
@@ -102,6 +119,61 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     EXPECT_GT(g_TickCount, ticks);
     EXPECT_GT(scene->GetCurrentMatchTime(), matchTime);
     EXPECT_GT(elapsed, 0);
+
+    const SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
+    ASSERT_GT(frame.width, 0);
+    auto runTicks = [](int n) {
+        const int32_t until = g_TickCount + n;
+        const Uint64 stopMs = SDL_GetTicks() + 20000;
+        while (g_TickCount < until && SDL_GetTicks() < stopMs && PumpEvents()) {
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+    };
+    runTicks(2);
+    const std::vector<uint8_t> first = frame.pixels;
+    runTicks(5);
+    const std::vector<uint8_t> second = frame.pixels;
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second);
+
+    // The drome alone, from the same view, gives the drome's colours.
+    SetSceneViewDrawer(nullptr);
+    ClearSoftwareFrame();
+    const uint8_t background = frame.pixels.front();
+    RenderSoftwareView();
+    std::set<uint8_t> drome;
+    for (uint8_t p : frame.pixels)
+        if (p != background) drome.insert(p);
+    InstallSoftwareCameraRenderer();
+    {
+        std::set<uint8_t> all(second.begin(), second.end());
+        EngineObject* d = TheSceneman()->GetObject(10);
+        fprintf(stderr, "DBG drome %s comps %d model %p textured %d\n", d ? d->GetName().c_str() : "none", d ? d->componentCount : -1, d ? (void*)d->model : nullptr, (int)g_DromeTextured);
+        for (int i = 0; d && i < d->componentCount; ++i) {
+            const ModComp& c = d->components[i];
+            const float* m = c.world.GetMatrix();
+            fprintf(stderr, "DBG comp %d flags %x rec %p polys %zu mats %p t %f %f %f\n", i, c.GetFlags(), (void*)c.record, c.record ? c.record->polygons.size() : 0, (void*)d->materials, m[3], m[7], m[11]);
+        }
+        {
+            const ModComp& c = d->components[1];
+            const float* m = g_ModelViewTransform.GetMatrix();
+            for (size_t k = 0; k < 4 && k < c.record->vertices.size(); ++k) {
+                const Vec3& v = c.record->vertices[k];
+                fprintf(stderr, "DBG v %f %f %f -> %f %f %f %f\n", v.x, v.y, v.z, m[0]*v.x+m[1]*v.y+m[2]*v.z+m[3], m[4]*v.x+m[5]*v.y+m[6]*v.z+m[7], m[8]*v.x+m[9]*v.y+m[10]*v.z+m[11], m[12]*v.x+m[13]*v.y+m[14]*v.z+m[15]);
+            }
+            auto* cam = dynamic_cast<CameraObject*>(TheSceneman()->GetObject(9));
+            fprintf(stderr, "DBG cam eye %f %f %f dir %f %f %f clip %f %f\n", cam->eye[0], cam->eye[1], cam->eye[2], cam->SmoothedDirection().x, cam->SmoothedDirection().y, cam->SmoothedDirection().z, g_ClipBounds.right, g_ClipBounds.bottom);
+        }
+        fprintf(stderr, "DBG colours %zu drome %zu bg %d first %d\n", all.size(), drome.size(), background, second[0]);
+        FILE* f = fopen("/tmp/cam/frame.pgm", "wb");
+        fprintf(f, "P5\n%d %d\n255\n", frame.width, frame.height);
+        fwrite(second.data(), 1, second.size(), f);
+        fclose(f);
+    }
+    size_t covered = 0;
+    for (uint8_t p : second) covered += drome.count(p);
+    EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
 }
 
 }  // namespace
