@@ -23,7 +23,6 @@
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
-#include "scene/CameraObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
@@ -146,31 +145,6 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     for (uint8_t p : frame.pixels)
         if (p != background) drome.insert(p);
     InstallSoftwareCameraRenderer();
-    {
-        std::set<uint8_t> all(second.begin(), second.end());
-        EngineObject* d = TheSceneman()->GetObject(10);
-        fprintf(stderr, "DBG drome %s comps %d model %p textured %d\n", d ? d->GetName().c_str() : "none", d ? d->componentCount : -1, d ? (void*)d->model : nullptr, (int)g_DromeTextured);
-        for (int i = 0; d && i < d->componentCount; ++i) {
-            const ModComp& c = d->components[i];
-            const float* m = c.world.GetMatrix();
-            fprintf(stderr, "DBG comp %d flags %x rec %p polys %zu mats %p t %f %f %f\n", i, c.GetFlags(), (void*)c.record, c.record ? c.record->polygons.size() : 0, (void*)d->materials, m[3], m[7], m[11]);
-        }
-        {
-            const ModComp& c = d->components[1];
-            const float* m = g_ModelViewTransform.GetMatrix();
-            for (size_t k = 0; k < 4 && k < c.record->vertices.size(); ++k) {
-                const Vec3& v = c.record->vertices[k];
-                fprintf(stderr, "DBG v %f %f %f -> %f %f %f %f\n", v.x, v.y, v.z, m[0]*v.x+m[1]*v.y+m[2]*v.z+m[3], m[4]*v.x+m[5]*v.y+m[6]*v.z+m[7], m[8]*v.x+m[9]*v.y+m[10]*v.z+m[11], m[12]*v.x+m[13]*v.y+m[14]*v.z+m[15]);
-            }
-            auto* cam = dynamic_cast<CameraObject*>(TheSceneman()->GetObject(9));
-            fprintf(stderr, "DBG cam eye %f %f %f dir %f %f %f clip %f %f\n", cam->eye[0], cam->eye[1], cam->eye[2], cam->SmoothedDirection().x, cam->SmoothedDirection().y, cam->SmoothedDirection().z, g_ClipBounds.right, g_ClipBounds.bottom);
-        }
-        fprintf(stderr, "DBG colours %zu drome %zu bg %d first %d\n", all.size(), drome.size(), background, second[0]);
-        FILE* f = fopen("/tmp/cam/frame.pgm", "wb");
-        fprintf(f, "P5\n%d %d\n255\n", frame.width, frame.height);
-        fwrite(second.data(), 1, second.size(), f);
-        fclose(f);
-    }
     size_t covered = 0;
     for (uint8_t p : second) covered += drome.count(p);
     EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
