@@ -158,6 +158,26 @@ void CameraObject::DrawView() {
     if (g_CameraRenderer) g_CameraRenderer->RenderView(*this);
 }
 
+void CameraObject::AimView(const Vec3& direction, const Vec3& up, const Vec3& eyePosition) {
+    const Vec3 r = Unit(Cross(direction, up));
+    const Vec3 u = Unit(Cross(r, direction));
+    viewRotation.Reset();
+    float* m = viewRotation.matrix;
+    const Vec3 rows[3] = {r, direction, u};
+    for (int i = 0; i < 3; ++i) {
+        m[i * 4] = rows[i].x;
+        m[i * 4 + 1] = rows[i].y;
+        m[i * 4 + 2] = rows[i].z;
+        m[i * 4 + 3] = 0.0f;
+    }
+    viewRotation.identity = false;
+    projection.Compose(&viewProjection, &viewRotation);
+    viewProjection.SetEye(eyePosition);
+    eye[0] = eyePosition.x;
+    eye[1] = eyePosition.y;
+    eye[2] = eyePosition.z;
+}
+
 void CameraObject::ViewIt() {
     MakeCurrentView();
     // The shot camera's HUD overlay comes with the HUD.
@@ -178,20 +198,6 @@ void CameraObject::ViewIt() {
             up = {0.0f, 0.0f, 3.0f};
         }
     }
-    const Vec3 r = Unit(Cross(d, up));
-    const Vec3 u = Unit(Cross(r, d));
-    viewRotation.Reset();
-    float* m = viewRotation.matrix;
-    const Vec3 rows[3] = {r, d, u};
-    for (int i = 0; i < 3; ++i) {
-        m[i * 4] = rows[i].x;
-        m[i * 4 + 1] = rows[i].y;
-        m[i * 4 + 2] = rows[i].z;
-        m[i * 4 + 3] = 0.0f;
-    }
-    viewRotation.identity = false;
-    projection.Compose(&viewProjection, &viewRotation);
-
     Vec3 position = positionWindow.mean;
     if (free.active) {
         position = free.position;
@@ -203,10 +209,7 @@ void CameraObject::ViewIt() {
         position.y += o[0] * side.y + o[1] * d.y;
         position.z += o[0] * side.z + o[1] * d.z + o[2] * n.z;
     }
-    viewProjection.SetEye(position);
-    eye[0] = position.x;
-    eye[1] = position.y;
-    eye[2] = position.z;
+    AimView(d, up, position);
 
     DrawStack& stack = TheDrawStack();
     if (scene && stack.capacity < scene->GetTotalComponentCount() + 1)

@@ -64,6 +64,8 @@ public:
     void SetViewMode(int32_t mode);
 
     void SetUpProjection();
+    // The view projection looking along direction from eye, with up's side up.
+    void AimView(const Vec3& direction, const Vec3& up, const Vec3& eye);
     // The per-tick view: smoothing into the view projection, visibility and the draw stack.
     virtual void ViewIt();
     // Makes room in the draw stack for every component of the scene.

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kAppStateMatchRunning = 15;
 constexpr int kMessageControlHandOver = 57;
 constexpr int kPressViewWaitTicks = 30;
 constexpr float kLookRate = 0.004f;
@@ -79,7 +78,7 @@ void ToggleHumanControl(bool wasAutoPlay) {
     if (AutoPlayActive() == wasAutoPlay) return;
     ReleaseControlKeys();
     Sceneman* scene = TheSceneman();
-    if (!scene || g_AppContext.appState != kAppStateMatchRunning) return;
+    if (!scene || g_AppContext.appState != kAppStateMatch) return;
     if (AutoPlayActive()) {
         for (int id = 0; id <= 3; ++id) {
             EngineObject* dromer = scene->GetObject(id);

@@ -1,18 +1,18 @@
 #pragma once
 // The sample installation's drome with players, the rok and a goal, loaded
-// from the sample models and seen from a fixed view: the scene that the
-// renderer's end-to-end test and benchmark draw.
+// from the sample models and seen through a camera's view from a fixed place:
+// the scene that the renderer's end-to-end test and benchmark draw.
 #include <memory>
 #include <vector>
 
 #include "app/core/GameSingletons.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
-#include "render/FixedView.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
+#include "scene/CameraObject.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
@@ -56,8 +56,13 @@ public:
         view.pitch = view.viewWidth = view.frameWidth = SoftwareFrameBuffer.width;
         view.viewHeight = view.frameHeight = SoftwareFrameBuffer.height;
         SetRenderView(view);
-        MakeFixedView(&g_ModelViewTransform, {0.0f, -95.0f, 55.0f}, {0.0f, 0.0f, 0.0f}, width, height,
-                      float(width) * 0.9f, 1.0f, 1000.0f);
+        InitViewport(m_camera.viewport, view.pixels, view.pitch, view.frameHeight, view.frameWidth, view.viewWidth,
+                     view.viewHeight, 0, 0);
+        m_camera.SetUpProjection();
+        Vec3 direction{0.0f, 95.0f, -55.0f};
+        NormalizeVector(&direction);
+        m_camera.AimView(direction, {0.0f, 0.0f, 3.0f}, {0.0f, -95.0f, 55.0f});
+        g_ModelViewTransform = m_camera.viewProjection;
         s_Scene = this;
         SetSceneViewDrawer(&DrawObjects);
     }
@@ -122,6 +127,7 @@ private:
     }
 
     writers::TempDir m_dir;
+    CameraObject m_camera{kMainCameraId, nullptr};
     ModelDatabase* m_db = nullptr;
     std::vector<std::unique_ptr<Owner>> m_owners;
     Owner* m_drome = nullptr;
