@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/GameSingletons.h"
+#include "geometry/CollisionShape.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
 #include "render/Graphics.h"
@@ -47,7 +48,7 @@ public:
             Owner* o = Load(player ? "DROMER" : i == objects - 2 ? "ROK" : "GOAL", player ? i % 6 : 20 + i);
             const float x = player ? -20.0f + 10.0f * float(i % 5) : i == objects - 2 ? 0.0f : 0.0f;
             const float y = player ? -25.0f + 12.0f * float(i / 5) : i == objects - 2 ? 5.0f : 40.0f;
-            o->place.SetTranslation(x, y, 0.0f);
+            o->place.SetTranslation(x, y, g_ArenaEllipsoid.SurfaceHeight(x, y));
             m_objects.push_back(o);
         }
         SetDromeOwner(m_drome, UpdateOwner);
@@ -59,9 +60,10 @@ public:
         InitViewport(m_camera.viewport, view.pixels, view.pitch, view.frameHeight, view.frameWidth, view.viewWidth,
                      view.viewHeight, 0, 0);
         m_camera.SetUpProjection();
-        Vec3 direction{0.0f, 95.0f, -55.0f};
+        // Behind the players and above them, looking down at the middle of the floor.
+        Vec3 direction{0.0f, 70.0f, -45.0f};
         NormalizeVector(&direction);
-        m_camera.AimView(direction, {0.0f, 0.0f, 3.0f}, {0.0f, -95.0f, 55.0f});
+        m_camera.AimView(direction, {0.0f, 0.0f, 3.0f}, {0.0f, -70.0f, -60.0f});
         g_ModelViewTransform = m_camera.viewProjection;
         s_Scene = this;
         SetSceneViewDrawer(&DrawObjects);
