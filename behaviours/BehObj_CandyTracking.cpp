@@ -3,7 +3,8 @@
 #include "behaviours/BehaviorItems.h"
 #include "scene/EngineObject.h"
 
-void BehObj_CandyTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_CandyTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                int32_t value) {
     SetDropFlags(*this, {19, 20, 21, 22, 25});
     name = "CandyTracking";
     GameBehaviorObject::Init(behaviorOwner, declaration, value);

@@ -3,7 +3,8 @@
 #include "behaviours/BehaviorItems.h"
 #include "scene/EngineObject.h"
 
-void BehObj_HeadTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_HeadTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                               int32_t value) {
     SetDropFlags(*this, {20, 21, 22, 34});
     name = "Tracking";
     GameBehaviorObject::Init(behaviorOwner, declaration, value);

@@ -3,7 +3,8 @@
 #include "behaviours/BehaviorItems.h"
 #include "scene/EngineObject.h"
 
-void BehObj_TrackPassPrep::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_TrackPassPrep::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                int32_t value) {
     SetDropFlags(*this, {5, 19, 20, 21, 34});
     name = "TrackPassPrep";
     GameBehaviorObject::Init(behaviorOwner, declaration, value);

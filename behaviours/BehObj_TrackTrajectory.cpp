@@ -3,7 +3,8 @@
 #include "behaviours/BehaviorItems.h"
 #include "scene/EngineObject.h"
 
-void BehObj_TrackTrajectory::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_TrackTrajectory::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                  int32_t value) {
     SetDropFlags(*this, {19, 21, 22, 34});
     type = kType;
     name = "TrackTrajectory";

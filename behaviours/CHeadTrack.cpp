@@ -35,7 +35,8 @@ void CHeadTrack::Process(int32_t arg) {
     CameraObject* camera = AsCamera(owner);
     EngineObject* tracked = camera ? camera->GetTrackedObject() : nullptr;
     // A model without a head component leaves the camera where it is.
-    const TransformObject* headTransform = tracked ? tracked->ComponentWorldTransform(kHeadComponent) : nullptr;
+    const TransformObject* headTransform =
+        tracked ? tracked->ComponentWorldTransform(kHeadComponent) : nullptr;
     Sceneman* scene = TheSceneman();
     if (!headTransform || !scene) {
         if (next) next->Process(arg);
@@ -71,7 +72,8 @@ void CHeadTrack::Process(int32_t arg) {
         EngineObject* human = HumanDromer(*scene);
         const uint16_t f = human ? human->GetMotion()->controlFlags : 0;
         if (f & (kReticleRight | kReticleLeft)) {
-            camera->reticleX = std::clamp(camera->reticleX + ((f & kReticleRight) ? rate : -rate), 0.0f, 1.0f);
+            camera->reticleX =
+                std::clamp(camera->reticleX + ((f & kReticleRight) ? rate : -rate), 0.0f, 1.0f);
         } else if (f & (kReticleUp | kReticleDown)) {
             camera->reticleY = std::clamp(camera->reticleY + ((f & kReticleUp) ? -rate : rate), 0.0f, 1.0f);
         }

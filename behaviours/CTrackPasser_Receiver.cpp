@@ -51,7 +51,8 @@ void CTrackPasser_Receiver::Process(int32_t arg) {
         return;
     }
     EngineObject* passer = camera->GetTrackedObject();
-    if (!passer) g_AppContext.ReportError("CTrackPasser_Receiver::Process(): Null pointer for model to track\n");
+    if (!passer)
+        g_AppContext.ReportError("CTrackPasser_Receiver::Process(): Null pointer for model to track\n");
     EngineObject* receiverObject = camera->GetLookAtObject();
 
     if (!s_previousVelocitySet) {
@@ -87,7 +88,8 @@ void CTrackPasser_Receiver::Process(int32_t arg) {
     C = Sum(C, V);
 
     const bool head = owner->GetId() == kHeadCameraId;
-    const Vec3 k = head ? Unit(Sum(Diff(S, camera->SmoothedPosition()), {0.0f, 0.0f, 4.0f})) : Unit(Diff(P, C));
+    const Vec3 k =
+        head ? Unit(Sum(Diff(S, camera->SmoothedPosition()), {0.0f, 0.0f, 4.0f})) : Unit(Diff(P, C));
     const Vec3& N = pm.surfaceNormal;
     const Vec3 side = Cross(k, N);
     const float* O = camera->viewOffset;

@@ -46,7 +46,8 @@ EngineObject* HumanDromer(Sceneman& scene) {
 
 void KeepInside(Vec3& point) {
     const CollisionEllipsoid& e = g_InnerArenaEllipsoid;
-    if (point.x * point.x * e.invA2 + point.y * point.y * e.invB2 + point.z * point.z * e.invC2 <= 1.0f) return;
+    if (point.x * point.x * e.invA2 + point.y * point.y * e.invB2 + point.z * point.z * e.invC2 <= 1.0f)
+        return;
     const Vec3 origin{};
     const Vec3 direction{-point.x, -point.y, -point.z};
     Vec3 a, b;

@@ -55,6 +55,7 @@ void PrepareMatchView() {
     if (v.pixels == frame.pixels.data() && v.viewWidth == frame.width && v.viewHeight == frame.height &&
         v.viewTransform)
         return;
-    InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, frame.width, frame.height, 0, 0);
+    InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, frame.width, frame.height, 0,
+                 0);
     camera->SetUpProjection();
 }

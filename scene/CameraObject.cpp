@@ -151,7 +151,8 @@ void CameraObject::MakeCurrentView() {
 
 void CameraObject::DrawView() {
     MakeCurrentView();
-    std::copy(std::begin(viewProjection.matrix), std::end(viewProjection.matrix), g_ModelViewTransform.matrix);
+    std::copy(std::begin(viewProjection.matrix), std::end(viewProjection.matrix),
+              g_ModelViewTransform.matrix);
     g_ModelViewTransform.projective = true;
     g_ModelViewTransform.identity = false;
     ++g_ModelViewTransform.changeCount;
@@ -234,7 +235,8 @@ void CameraObject::ViewIt() {
             const float* v = viewProjection.matrix;
             float c[4];
             for (int k = 0; k < 3; ++k)
-                c[k] = v[k * 4] * centre[0] + v[k * 4 + 1] * centre[1] + v[k * 4 + 2] * centre[2] + v[k * 4 + 3];
+                c[k] =
+                    v[k * 4] * centre[0] + v[k * 4 + 1] * centre[1] + v[k * 4 + 2] * centre[2] + v[k * 4 + 3];
             c[3] = viewProjection.projective
                        ? v[12] * centre[0] + v[13] * centre[1] + v[14] * centre[2] + v[15]
                        : 1.0f;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-void InitViewport(ViewportRecord& record, uint8_t* pixels, int32_t pitch, int32_t frameHeight, int32_t frameWidth,
-                  int32_t viewWidth, int32_t viewHeight, int32_t originX, int32_t originY) {
+void InitViewport(ViewportRecord& record, uint8_t* pixels, int32_t pitch, int32_t frameHeight,
+                  int32_t frameWidth, int32_t viewWidth, int32_t viewHeight, int32_t originX,
+                  int32_t originY) {
     record.pixels = pixels;
     record.viewTransform = nullptr;
     record.viewWidth = viewWidth;
@@ -42,7 +43,8 @@ void CameraProjectionState::SetProjection(bool isProjective, const ViewportRecor
 }
 
 void CameraProjectionState::SetViewport(const ViewportRecord& viewport, float angle, float farDist) {
-    const float hw = static_cast<float>(viewport.viewWidth) / 2, hh = static_cast<float>(viewport.viewHeight) / 2;
+    const float hw = static_cast<float>(viewport.viewWidth) / 2,
+                hh = static_cast<float>(viewport.viewHeight) / 2;
     for (auto& pair : halfSizes) {
         pair[0] = hw;
         pair[1] = hh;

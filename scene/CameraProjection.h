@@ -22,8 +22,9 @@ struct ViewportRecord {
     int32_t originY = 0;
 };
 
-void InitViewport(ViewportRecord& record, uint8_t* pixels, int32_t pitch, int32_t frameHeight, int32_t frameWidth,
-                  int32_t viewWidth, int32_t viewHeight, int32_t originX, int32_t originY);
+void InitViewport(ViewportRecord& record, uint8_t* pixels, int32_t pitch, int32_t frameHeight,
+                  int32_t frameWidth, int32_t viewWidth, int32_t viewHeight, int32_t originX,
+                  int32_t originY);
 
 // Maps projection space (x right, y down the screen, z depth) to homogeneous
 // pixels: x/w and y/w in pixels of the view, 0 <= z/w < 1 between near and far.

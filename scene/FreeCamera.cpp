@@ -45,7 +45,8 @@ bool RunsPlan(EngineObject* object, const char* name) {
 
 void HandOver(EngineObject* dromer, const char* plan) {
     dromer->DeliverMessage(kMessageControlHandOver, 0, 0xFFFF, dromer->GetId(), 0);
-    const GameBehaviorObject* b = dromer->GetPlanRuntime() ? dromer->GetPlanRuntime()->currentBehavior : nullptr;
+    const GameBehaviorObject* b =
+        dromer->GetPlanRuntime() ? dromer->GetPlanRuntime()->currentBehavior : nullptr;
     dromer->SwitchPlanByNames(plan, b && b->name ? b->name : "");
 }
 

@@ -171,7 +171,8 @@ TEST_F(CameraItems, CircleOnAnObjectThatIsNoDromerIsFatal) {
     TestObject& rok = AddTestObject(*TheSceneman(), 6, 2);
     TheSceneman()->humanDromer = &rok;
     auto* circle = Item<CCircleTrack>();
-    EXPECT_EQ(FatalOf([&] { circle->Process(0); }), "CCircleTrack::Process(): Model to track is not a dromer\n");
+    EXPECT_EQ(FatalOf([&] { circle->Process(0); }),
+              "CCircleTrack::Process(): Model to track is not a dromer\n");
 }
 
 TEST_F(CameraItems, WatchStandsBehindTheTrackedObject) {

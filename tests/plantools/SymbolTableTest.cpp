@@ -153,12 +153,12 @@ TEST(SymbolTable, LoadsTheSyntheticGameFolder) {
     const std::vector<Sym> records = Records(table);
     ASSERT_EQ(records.size(), 46u + 3 + 3 + 100);
     const std::pair<size_t, Sym> expected[] = {
-        {0, {"id_MSG_Null", 0, "ID_MSG"}},        {3, {"id_MSG_Goal", 3, "ID_MSG"}},
-        {9, {"id_BEH_Guard", 2, "Behavior_IDs"}}, {29, {"id_BEH_CandyTracking", 22, "Behavior_IDs"}},
-        {39, {"id_PRN_Self", 0, "Pronouns"}},     {45, {"id_STAT_Hits", 2, "StatID"}},
-        {46, {"AA_Idle", 0, "AnimAssm"}},         {47, {"AA_Run", 1, "AnimAssm"}},
-        {48, {"AA_TurnLeft", 2, "AnimAssm"}},     {49, {"id_SND_Hit1", 0, "Sounds"}},
-        {51, {"id_SND_Whistle", 2, "Sounds"}},    {52, {"id_TXT_GOAL", 0, "InfoText"}},
+        {0, {"id_MSG_Null", 0, "ID_MSG"}},         {3, {"id_MSG_Goal", 3, "ID_MSG"}},
+        {9, {"id_BEH_Guard", 2, "Behavior_IDs"}},  {29, {"id_BEH_CandyTracking", 22, "Behavior_IDs"}},
+        {39, {"id_PRN_Self", 0, "Pronouns"}},      {45, {"id_STAT_Hits", 2, "StatID"}},
+        {46, {"AA_Idle", 0, "AnimAssm"}},          {47, {"AA_Run", 1, "AnimAssm"}},
+        {48, {"AA_TurnLeft", 2, "AnimAssm"}},      {49, {"id_SND_Hit1", 0, "Sounds"}},
+        {51, {"id_SND_Whistle", 2, "Sounds"}},     {52, {"id_TXT_GOAL", 0, "InfoText"}},
         {151, {"id_TXT_TEXT_99", 99, "InfoText"}},
     };
     for (const auto& [index, sym] : expected) EXPECT_EQ(records[index], sym) << index;

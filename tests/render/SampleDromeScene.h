@@ -57,8 +57,8 @@ public:
         view.pitch = view.viewWidth = view.frameWidth = SoftwareFrameBuffer.width;
         view.viewHeight = view.frameHeight = SoftwareFrameBuffer.height;
         SetRenderView(view);
-        InitViewport(m_camera.viewport, view.pixels, view.pitch, view.frameHeight, view.frameWidth, view.viewWidth,
-                     view.viewHeight, 0, 0);
+        InitViewport(m_camera.viewport, view.pixels, view.pitch, view.frameHeight, view.frameWidth,
+                     view.viewWidth, view.viewHeight, 0, 0);
         m_camera.SetUpProjection();
         // Behind the players and above them, looking down at the middle of the floor.
         Vec3 direction{0.0f, 70.0f, -45.0f};

@@ -24,7 +24,8 @@ struct Projected {
 Projected Project(const TransformObject& t, Vec3 p) {
     const float* m = t.GetMatrix();
     float r[4];
-    for (int i = 0; i < 4; ++i) r[i] = m[i * 4] * p.x + m[i * 4 + 1] * p.y + m[i * 4 + 2] * p.z + m[i * 4 + 3];
+    for (int i = 0; i < 4; ++i)
+        r[i] = m[i * 4] * p.x + m[i * 4 + 1] * p.y + m[i * 4 + 2] * p.z + m[i * 4 + 3];
     return {r[0] / r[3], r[1] / r[3], r[2] / r[3]};
 }
 
@@ -288,9 +289,9 @@ TEST_F(FreeCameraTest, MovesByKeysSticksAndMouse) {
     dead.gamepad = true;
     dead.leftX = 7999;
     const Case cases[] = {
-        {"walk", walk, {10.0f, 0.0f, 0.0f}},    {"shift", run, {40.0f, 0.0f, 0.0f}},
-        {"rise", rise, {0.0f, 10.0f, 10.0f}},   {"overlay", overlay, {0.0f, 0.0f, 0.0f}},
-        {"stick", stick, {40.0f, 0.0f, 0.0f}},  {"dead zone", dead, {0.0f, 0.0f, 0.0f}},
+        {"walk", walk, {10.0f, 0.0f, 0.0f}},   {"shift", run, {40.0f, 0.0f, 0.0f}},
+        {"rise", rise, {0.0f, 10.0f, 10.0f}},  {"overlay", overlay, {0.0f, 0.0f, 0.0f}},
+        {"stick", stick, {40.0f, 0.0f, 0.0f}}, {"dead zone", dead, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         ResetControlSwitches();

@@ -31,7 +31,8 @@ namespace {
 constexpr int kWidth = 160, kHeight = 120;
 constexpr int kTicks = 60;
 
-const std::filesystem::path kGolden = std::filesystem::path(YRRA_TEST_SOURCE_DIR) / "golden" / "match_frame.pgm";
+const std::filesystem::path kGolden =
+    std::filesystem::path(YRRA_TEST_SOURCE_DIR) / "golden" / "match_frame.pgm";
 
 std::vector<uint8_t> ReadPgm(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
