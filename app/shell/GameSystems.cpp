@@ -193,6 +193,8 @@ bool StartGameSystems() {
 }
 
 void StopGameSystems() {
+    // The drome goes with the scene; the next match's drome is lit afresh.
+    SetDromeOwner(nullptr);
     g_GameSingletons[GameSingletons::AudioMgr].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::Options].Destroy();
