@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
 #include "scene/FreeCamera.h"
 #include "scene/RenderInterpolator.h"
@@ -360,4 +363,39 @@ TEST_F(FreeCameraTest, AutopilotOutsideAMatchOnlySetsTheFlag) {
     EXPECT_EQ(input.releases, 1);
     SetAutopilot(true);
     EXPECT_EQ(input.releases, 1);
+}
+
+namespace {
+
+// An object that says it has a shadow and counts the shadows it draws.
+class ShadowedObject : public EngineObject {
+public:
+    ShadowedObject(int id, ObjectDef* def) : EngineObject(id, def) {}
+    uint16_t GetShadowVertexCount() const override { return 4; }
+    void DrawShadow(const CollisionShape* surface) override {
+        EXPECT_EQ(surface, &g_ArenaEllipsoid);
+        ++shadows;
+    }
+    int shadows = 0;
+};
+
+}  // namespace
+
+TEST_F(CameraScene, GoaliesAndHiddenObjectsDrawNoShadow) {
+    Sceneman& scene = *TheSceneman();
+    std::vector<ShadowedObject*> objects;
+    for (int id : {1, 4, 5, 6}) {
+        ObjectDef def = NullDef("Shadowed " + std::to_string(id), 1);
+        auto owned = std::make_unique<ShadowedObject>(id, &def);
+        objects.push_back(owned.get());
+        scene.RegisterObject(id, std::move(owned));
+        scene.ActivateObject(id);
+        objects.back()->SetVisible(1);
+    }
+    objects[3]->SetVisible(0);
+    DrawCameraView(camera, &g_ArenaEllipsoid);
+    EXPECT_EQ(objects[0]->shadows, 1);
+    EXPECT_EQ(objects[1]->shadows, 0);
+    EXPECT_EQ(objects[2]->shadows, 0);
+    EXPECT_EQ(objects[3]->shadows, 0);
 }
