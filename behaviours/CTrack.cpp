@@ -11,6 +11,7 @@
 #include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
 #include "scene/ObjectDef.h"
+#include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -137,7 +138,8 @@ void CTrack::Process(int32_t arg) {
         }
         C = Sum(C, V);
         if (IsDromer(target)) {
-            // The hold flag of a dromer holding on to something is not kept yet: it counts as free.
+            if (auto* player = dynamic_cast<PlayerObject*>(target); player && player->markerValue != 0)
+                settle = 1;
             float w;
             if (std::fabs(D.x - P.x) < 1e-6f) {
                 w = std::fabs(C.x - D.x);
