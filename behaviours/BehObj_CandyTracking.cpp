@@ -1,12 +1,13 @@
 #include "behaviours/BehObj_CandyTracking.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorItems.h"
+#include "scene/EngineObject.h"
 
 void BehObj_CandyTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
                                 int32_t value) {
-    type = kType;
+    SetDropFlags(*this, {19, 20, 21, 22, 25});
     name = "CandyTracking";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
     GameBehaviorObject::Init(behaviorOwner, declaration, value);
+    type = kType;
+    AcquireItems(*this, {34, 23});
 }

@@ -1,11 +1,12 @@
 #include "behaviours/BehObj_Tracking.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorItems.h"
+#include "scene/EngineObject.h"
 
 void BehObj_Tracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
-    type = kType;
+    SetDropFlags(*this, {20, 21, 22, 34});
     name = "Tracking";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
     GameBehaviorObject::Init(behaviorOwner, declaration, value);
+    type = kType;
+    AcquireItems(*this, {19, 23});
 }

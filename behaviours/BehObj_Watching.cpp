@@ -1,11 +1,12 @@
 #include "behaviours/BehObj_Watching.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorItems.h"
+#include "scene/EngineObject.h"
 
 void BehObj_Watching::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
-    type = kType;
+    SetDropFlags(*this, {19, 20, 22, 34});
     name = "Watch";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
     GameBehaviorObject::Init(behaviorOwner, declaration, value);
+    type = kType;
+    AcquireItems(*this, {21, 23});
 }

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Updates a camera's view after its move.
-// Until its own step is built, the item only hands the tick on.
+// Turns a camera's state into its view after the camera's move of the tick.
 class CViewIt : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 23;

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Turns a camera to watch an object.
-// Until its own step is built, the item only hands the tick on.
+// Stands a camera behind the tracked object, looking past it at the watched one.
 class CWatch : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 21;

@@ -15,7 +15,9 @@
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
+#include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
+#include "scene/FreeCamera.h"
 #include "scene/InputEventLog.h"
 #include "scene/Sceneman.h"
 
@@ -31,6 +33,10 @@ uint64_t g_EventQueueCount = 0;
 
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF2 = 113;
+constexpr int kKeyF3 = 114;
+constexpr int kKeyTab = 9;
+constexpr int kMessageCameraMode = 30;
+constexpr int kPressView = 5;
 
 Screen* CurrentScreen() {
     return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
@@ -192,8 +198,21 @@ void OnKeyDown(int message, int key, int x, int y) {
     }
     RecordKeyState(message, key);
     if (IsMatchRunning()) {
-        // In-match keys and hotkeys will take what the device refuses.
-        if (g_KeyboardDevice) g_KeyboardDevice->OnKeyDown(key);
+        if (message == kMsgKeyDown && key == kKeyF3) {
+            SetFreeCamera(!FreeCameraActive());
+            return;
+        }
+        if (message == kMsgKeyDown && key == kKeyTab) {
+            // The camera is asked to switch its press view on or off.
+            if (ToggleAutoPlay())
+                if (Sceneman* scene = TheSceneman())
+                    if (EngineObject* camera = scene->GetObject(kMainCameraId))
+                        camera->PostMessageSimple(kMessageCameraMode, kPressView);
+            return;
+        }
+        // In-match keys and hotkeys will take what the device refuses; the
+        // autopilot and the free camera keep keys from the dromers.
+        if (g_KeyboardDevice && !AutopilotOrFreeCamera()) g_KeyboardDevice->OnKeyDown(key);
         return;
     }
     // A match is only ever running once the game systems exist; until then

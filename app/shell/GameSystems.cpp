@@ -12,6 +12,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/shell/CommandLine.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
@@ -22,9 +23,12 @@
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
+#include "render/CameraRendering.h"
+#include "render/SoftwareRenderer.h"
 #include "scene/AnimSceneHooks.h"
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
+#include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
 #include "scene/MatchStats.h"
@@ -183,11 +187,14 @@ bool StartGameSystems() {
     scene->ResetScores();
     // The HUD and its message list are not built yet.
     scene->InitSceneman("game.cfg");
+    SetAutopilot(g_AutopilotRequested);
     scene->StartMatch();
     return true;
 }
 
 void StopGameSystems() {
+    // The drome goes with the scene; the next match's drome is lit afresh.
+    SetDromeOwner(nullptr);
     g_GameSingletons[GameSingletons::AudioMgr].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::Options].Destroy();
@@ -202,6 +209,8 @@ void UpdateGame() {
         g_FpsCounter.stepStartMs = t;
     }
     RecordTick();
+    // The cameras' views need their projection before the first tick.
+    if (!IsBatchMode()) PrepareMatchView();
     if (Sceneman* scene = TheSceneman()) scene->MatchTick();
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;
@@ -210,11 +219,16 @@ void UpdateGame() {
 }
 
 void DrawGame(float fraction) {
-    DrawInterpolatedViews(fraction);
-    static bool told = false;
-    if (!told && !IsBatchMode()) {
-        SDL_Log("Drawing the match and its HUD is not built yet; the match runs undrawn.");
-        told = true;
+    if (!IsBatchMode()) {
+        PrepareMatchView();
+        ClearSoftwareFrame();
+        DrawInterpolatedViews(fraction);
+        PresentSoftwareFrame();
+        static bool told = false;
+        if (!told) {
+            SDL_Log("The match's HUD is not built yet; the match is drawn without it.");
+            told = true;
+        }
     }
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;

@@ -16,6 +16,7 @@
 #include "app/core/Preferences.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
+#include "app/shell/FreeCameraInput.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Gamepad.h"
@@ -25,6 +26,7 @@
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryReport.h"
+#include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
@@ -69,6 +71,8 @@ bool StartApplication(const std::string& line) {
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     InstallSoftwareRenderHooks();
     InstallGpuRenderHooks();
+    InstallSoftwareCameraRenderer();
+    InstallFreeCameraInput();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
     InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});

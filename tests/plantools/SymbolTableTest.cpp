@@ -153,14 +153,15 @@ TEST(SymbolTable, LoadsTheSyntheticGameFolder) {
     ASSERT_TRUE(load_vocabulary(table, dir.Str(), &error, nullptr, &original)) << error;
     EXPECT_EQ(error, "");
     const std::vector<Sym> records = Records(table);
-    ASSERT_EQ(records.size(), 26u + 3 + 3 + 100);
+    ASSERT_EQ(records.size(), 46u + 3 + 3 + 100);
     const std::pair<size_t, Sym> expected[] = {
-        {0, {"id_MSG_Null", 0, "ID_MSG"}},        {3, {"id_MSG_Goal", 3, "ID_MSG"}},
-        {9, {"id_BEH_Guard", 2, "Behavior_IDs"}}, {19, {"id_PRN_Self", 0, "Pronouns"}},
-        {25, {"id_STAT_Hits", 2, "StatID"}},      {26, {"AA_Idle", 0, "AnimAssm"}},
-        {27, {"AA_Run", 1, "AnimAssm"}},          {28, {"AA_TurnLeft", 2, "AnimAssm"}},
-        {29, {"id_SND_Hit1", 0, "Sounds"}},       {31, {"id_SND_Whistle", 2, "Sounds"}},
-        {32, {"id_TXT_GOAL", 0, "InfoText"}},     {131, {"id_TXT_TEXT_99", 99, "InfoText"}},
+        {0, {"id_MSG_Null", 0, "ID_MSG"}},         {3, {"id_MSG_Goal", 3, "ID_MSG"}},
+        {9, {"id_BEH_Guard", 2, "Behavior_IDs"}},  {29, {"id_BEH_CandyTracking", 22, "Behavior_IDs"}},
+        {39, {"id_PRN_Self", 0, "Pronouns"}},      {45, {"id_STAT_Hits", 2, "StatID"}},
+        {46, {"AA_Idle", 0, "AnimAssm"}},          {47, {"AA_Run", 1, "AnimAssm"}},
+        {48, {"AA_TurnLeft", 2, "AnimAssm"}},      {49, {"id_SND_Hit1", 0, "Sounds"}},
+        {51, {"id_SND_Whistle", 2, "Sounds"}},     {52, {"id_TXT_GOAL", 0, "InfoText"}},
+        {151, {"id_TXT_TEXT_99", 99, "InfoText"}},
     };
     for (const auto& [index, sym] : expected) EXPECT_EQ(records[index], sym) << index;
 
@@ -173,8 +174,8 @@ TEST(SymbolTable, LoadsTheSyntheticGameFolder) {
     EXPECT_EQ(table.value_text(0, 9), "9");
     EXPECT_NE(table.vocabulary->find_enum("StatID"), nullptr);
     // The compile-time symbols came along, with the 1996 model's sources.
-    ASSERT_EQ(original.records.size(), 132u);
-    EXPECT_EQ(original.records[26].source, "Animassm");
+    ASSERT_EQ(original.records.size(), 152u);
+    EXPECT_EQ(original.records[46].source, "Animassm");
     EXPECT_FALSE(original.image->rows_are_original);
 }
 
@@ -397,8 +398,8 @@ TEST(SymbolTable, HeaderFolderScanOfAGameFolder) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_enum_headers(table, dir.Str(), &error)) << error;
-    EXPECT_EQ(table.records.size(), 132u);
-    EXPECT_EQ(table.records[26].source, "AnimAssm");
+    EXPECT_EQ(table.records.size(), 152u);
+    EXPECT_EQ(table.records[46].source, "AnimAssm");
 }
 
 TEST(SymbolTable, TokenCursor) {
@@ -441,14 +442,14 @@ TEST(SymbolTable, LoadsTheSampleInstallation) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;
-    // The small header's 152 names, with the game's 140 actions and 140
+    // The small header's 172 names, with the game's 140 actions and 140
     // decisions in place of its five.
-    EXPECT_EQ(table.records.size(), 152u - 5 + 140 + 140);
+    EXPECT_EQ(table.records.size(), 172u - 5 + 140 + 140);
     std::string fixer_error;
     const cc::OriginalSymbols symbols =
         cc::load_symbols_1996((dir.Path() / "Data").string(), &fixer_error, false);
     EXPECT_EQ(fixer_error, "");
-    EXPECT_EQ(symbols.records.size(), 152u - 5 + 140 + 140);
+    EXPECT_EQ(symbols.records.size(), 172u - 5 + 140 + 140);
 }
 
 }  // namespace

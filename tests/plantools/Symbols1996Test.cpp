@@ -299,18 +299,18 @@ TEST(Symbols1996, LoadFromTheSyntheticFolder) {
         EXPECT_EQ(error, "");
         EXPECT_TRUE(symbols.warnings.empty());
         const std::vector<Sym> records = Records(symbols);
-        ASSERT_EQ(records.size(), 26u + 3 + 3 + 100);
+        ASSERT_EQ(records.size(), 46u + 3 + 3 + 100);
         EXPECT_EQ(records[0], (Sym{"id_MSG_Null", 0, "ID_MSG"}));
         EXPECT_EQ(records[3], (Sym{"id_MSG_Goal", 3, "ID_MSG"}));
         EXPECT_EQ(records[4], (Sym{"id_COL_Dromer", 0, "CollisionObjectID"}));
         EXPECT_EQ(records[7], (Sym{"id_BEH_Idle", 0, "Behavior_IDs"}));
-        EXPECT_EQ(records[25], (Sym{"id_STAT_Hits", 2, "StatID"}));
-        EXPECT_EQ(records[26], (Sym{"AA_Idle", 0, "Animassm"}));
-        EXPECT_EQ(records[28], (Sym{"AA_TurnLeft", 2, "Animassm"}));
-        EXPECT_EQ(records[29], (Sym{"id_SND_Hit1", 0, "Sndfiles"}));
-        EXPECT_EQ(records[31], (Sym{"id_SND_Whistle", 2, "Sndfiles"}));
-        EXPECT_EQ(records[32], (Sym{"id_TXT_GOAL", 0, "Infobtxt"}));
-        EXPECT_EQ(records[131], (Sym{"id_TXT_TEXT_99", 99, "Infobtxt"}));
+        EXPECT_EQ(records[45], (Sym{"id_STAT_Hits", 2, "StatID"}));
+        EXPECT_EQ(records[46], (Sym{"AA_Idle", 0, "Animassm"}));
+        EXPECT_EQ(records[48], (Sym{"AA_TurnLeft", 2, "Animassm"}));
+        EXPECT_EQ(records[49], (Sym{"id_SND_Hit1", 0, "Sndfiles"}));
+        EXPECT_EQ(records[51], (Sym{"id_SND_Whistle", 2, "Sndfiles"}));
+        EXPECT_EQ(records[52], (Sym{"id_TXT_GOAL", 0, "Infobtxt"}));
+        EXPECT_EQ(records[151], (Sym{"id_TXT_TEXT_99", 99, "Infobtxt"}));
     }
 }
 

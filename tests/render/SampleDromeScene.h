@@ -1,18 +1,19 @@
 #pragma once
 // The sample installation's drome with players, the rok and a goal, loaded
-// from the sample models and seen from a fixed view: the scene that the
-// renderer's end-to-end test and benchmark draw.
+// from the sample models and seen through a camera's view from a fixed place:
+// the scene that the renderer's end-to-end test and benchmark draw.
 #include <memory>
 #include <vector>
 
 #include "app/core/GameSingletons.h"
+#include "geometry/CollisionShape.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
-#include "render/FixedView.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
+#include "scene/CameraObject.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/TempDir.h"
 
@@ -47,7 +48,7 @@ public:
             Owner* o = Load(player ? "DROMER" : i == objects - 2 ? "ROK" : "GOAL", player ? i % 6 : 20 + i);
             const float x = player ? -20.0f + 10.0f * float(i % 5) : i == objects - 2 ? 0.0f : 0.0f;
             const float y = player ? -25.0f + 12.0f * float(i / 5) : i == objects - 2 ? 5.0f : 40.0f;
-            o->place.SetTranslation(x, y, 0.0f);
+            o->place.SetTranslation(x, y, g_ArenaEllipsoid.SurfaceHeight(x, y));
             m_objects.push_back(o);
         }
         SetDromeOwner(m_drome, UpdateOwner);
@@ -56,8 +57,14 @@ public:
         view.pitch = view.viewWidth = view.frameWidth = SoftwareFrameBuffer.width;
         view.viewHeight = view.frameHeight = SoftwareFrameBuffer.height;
         SetRenderView(view);
-        MakeFixedView(&g_ModelViewTransform, {0.0f, -95.0f, 55.0f}, {0.0f, 0.0f, 0.0f}, width, height,
-                      float(width) * 0.9f, 1.0f, 1000.0f);
+        InitViewport(m_camera.viewport, view.pixels, view.pitch, view.frameHeight, view.frameWidth,
+                     view.viewWidth, view.viewHeight, 0, 0);
+        m_camera.SetUpProjection();
+        // Behind the players and above them, looking down at the middle of the floor.
+        Vec3 direction{0.0f, 70.0f, -45.0f};
+        NormalizeVector(&direction);
+        m_camera.AimView(direction, {0.0f, 0.0f, 3.0f}, {0.0f, -70.0f, -60.0f});
+        g_ModelViewTransform = m_camera.viewProjection;
         s_Scene = this;
         SetSceneViewDrawer(&DrawObjects);
     }
@@ -122,6 +129,7 @@ private:
     }
 
     writers::TempDir m_dir;
+    CameraObject m_camera{kMainCameraId, nullptr};
     ModelDatabase* m_db = nullptr;
     std::vector<std::unique_ptr<Owner>> m_owners;
     Owner* m_drome = nullptr;

@@ -72,6 +72,8 @@ protected:
         SeeingCamera& ref = *camera;
         scene.RegisterObject(9, std::move(camera));
         scene.ActivateObject(9);
+        // Making a camera frees the draw stack.
+        TheDrawStack().Resize(64);
         return ref;
     }
     // One step: the object's components at x, the camera's eye at eyeX, the

@@ -167,6 +167,10 @@ WbmModel Debris() {
     return m;
 }
 
+// The drome: the inside of the arena's ellipsoid (semi-axes 105, 187.5, 105),
+// in latitude bands, a little outside it so that the flat facets never cut the
+// surface the objects move on. The bottom cap is the textured floor, the
+// facets facing along y the ends, the rest the sides; every facet faces in.
 WbmModel Drome() {
     WbmModel m;
     m.name = "ARNDRO";
@@ -175,25 +179,62 @@ WbmModel Drome() {
     m.textures = {"FLOOR"};
     m.descs = {
         {0, {}, {1.0f, 1.0f, 1.0f}, {}}, {1, {}, {1.0f, 1.0f, 1.0f}, {}}, {2, {}, {1.0f, 1.0f, 1.0f}, {}}};
-    WbmComponent floor;
-    floor.index = 0;
-    floor.vertices = {{-30, -50, 0}, {30, -50, 0}, {30, 50, 0}, {-30, 50, 0}};
-    floor.texCoords = {{0, 0}, {127, 0}, {127, 127}, {0, 127}};
-    WbmPolygon textured = Face({0, 1, 2, 3}, 0);
-    textured.flags = 0x20;
-    textured.tex = {0, 1, 2, 3};
-    textured.textureTag = 127;
-    floor.polygons = {textured};
-    floor.radius = 58.4f;
-    WbmComponent ends = BoxComponent(1, {0, 50, 5}, {30, 1, 5}, 1);
-    Merge(ends, BoxComponent(1, {0, -50, 5}, {30, 1, 5}, 1));
-    ends.centre = {0, 0, 5};
-    ends.radius = 60.0f;
-    WbmComponent sides = BoxComponent(2, {30, 0, 5}, {1, 50, 5}, 2);
-    Merge(sides, BoxComponent(2, {-30, 0, 5}, {1, 50, 5}, 2));
-    sides.centre = {0, 0, 5};
-    sides.radius = 60.0f;
-    m.lods = {{floor, ends, sides}};
+    constexpr int kAround = 16, kBands = 12;
+    constexpr float kPi = 3.14159265f, kGrow = 1.03f;
+    const float axes[3] = {105.0f * kGrow, 187.5f * kGrow, 105.0f * kGrow};
+    WbmComponent parts[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i].index = static_cast<int16_t>(i);
+        parts[i].radius = axes[1];
+    }
+    auto point = [&](int band, int step) -> Float3 {
+        const float polar = kPi * static_cast<float>(band) / kBands;  // 0 at the bottom
+        const float azimuth = 2.0f * kPi * static_cast<float>(step) / kAround;
+        const float ring = std::sin(polar);
+        return {axes[0] * ring * std::cos(azimuth), axes[1] * ring * std::sin(azimuth),
+                -axes[2] * std::cos(polar)};
+    };
+    for (int band = 0; band < kBands; ++band) {
+        for (int step = 0; step < kAround; ++step) {
+            std::vector<Float3> corners = {point(band, step), point(band, step + 1),
+                                           point(band + 1, step + 1), point(band + 1, step)};
+            // The caps' facets are triangles.
+            if (band == 0) corners.erase(corners.begin());
+            if (band == kBands - 1) corners.pop_back();
+            Float3 centre{};
+            for (const Float3& c : corners)
+                for (int k = 0; k < 3; ++k) centre[k] += c[k] / static_cast<float>(corners.size());
+            const Float3 a = corners[0], b = corners[1], c = corners[2];
+            const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                        v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                u[0] * v[1] - u[1] * v[0]};
+            // Counter-clockwise seen from inside: the normal points at the centre.
+            if (n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2] > 0.0f)
+                corners = std::vector<Float3>(corners.rbegin(), corners.rend());
+            const float ny = centre[1] / axes[1], nz = centre[2] / axes[2];
+            const int part = nz < -0.8f ? 0 : std::fabs(ny) > 0.7f ? 1 : 2;
+            WbmComponent& target = parts[part];
+            std::vector<int16_t> indices;
+            for (const Float3& corner : corners) {
+                indices.push_back(static_cast<int16_t>(target.vertices.size()));
+                target.vertices.push_back(corner);
+            }
+            WbmPolygon face = Face(indices, static_cast<int8_t>(part));
+            if (part == 0) {
+                face.flags = 0x20;
+                face.textureTag = 127;
+                for (int16_t index : indices) {
+                    face.tex.push_back(static_cast<int16_t>(target.texCoords.size()));
+                    const Float3& corner = target.vertices[static_cast<size_t>(index)];
+                    target.texCoords.push_back(
+                        {(corner[0] / axes[0] + 1.0f) * 63.5f, (corner[1] / axes[1] + 1.0f) * 63.5f});
+                }
+            }
+            target.polygons.push_back(face);
+        }
+    }
+    m.lods = {{parts[0], parts[1], parts[2]}};
     return m;
 }
 

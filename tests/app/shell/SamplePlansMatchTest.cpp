@@ -15,6 +15,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 
 namespace {
@@ -56,6 +57,8 @@ protected:
             return;
         }
         const int16_t before = plan->currentBehaviorIndex;
+        // The camera pass brings every transform up to date with the motion record.
+        skater->GetMotion()->position = {0.0f, 40.0f, 0.0f};
         skater->GetWorldTransform().SetTranslation(0.0f, 40.0f, 0.0f);
         if (tick % 10 == 9) scene.PostSceneMessage(0, kHitMessage, tick, 24, 0);
         m_clockMs += kStepMs;

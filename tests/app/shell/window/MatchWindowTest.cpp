@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
@@ -16,10 +18,16 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "frontend/Screen.h"
+#include "render/CameraRendering.h"
+#include "render/Graphics.h"
+#include "render/Palette.h"
+#include "render/Rasteriser.h"
+#include "render/SoftwareRenderer.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -52,7 +60,15 @@ protected:
     shelltest::GameSystemsFolder folder;
 };
 
+// The match runs on its clock and the main camera shows it: the picture moves
+// from frame to frame, and most of it is the drome.
 TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
+    writers::WriteSampleGraphics(folder.tmp.Path());
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+    InstallSoftwareRenderHooks();
+    InstallSoftwareCameraRenderer();
+    InitLights();
+    ResizeFrameBuffer(320, 240);
     ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     SDL_Window* window = GetMainWindow();
@@ -102,6 +118,36 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     EXPECT_GT(g_TickCount, ticks);
     EXPECT_GT(scene->GetCurrentMatchTime(), matchTime);
     EXPECT_GT(elapsed, 0);
+
+    const SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
+    ASSERT_GT(frame.width, 0);
+    auto runTicks = [](int n) {
+        const int32_t until = g_TickCount + n;
+        const Uint64 stopMs = SDL_GetTicks() + 20000;
+        while (g_TickCount < until && SDL_GetTicks() < stopMs && PumpEvents()) {
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+    };
+    runTicks(2);
+    const std::vector<uint8_t> first = frame.pixels;
+    runTicks(5);
+    const std::vector<uint8_t> second = frame.pixels;
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second);
+
+    // The drome alone, from the same view, gives the drome's colours.
+    SetSceneViewDrawer(nullptr);
+    ClearSoftwareFrame();
+    const uint8_t background = frame.pixels.front();
+    RenderSoftwareView();
+    std::set<uint8_t> drome;
+    for (uint8_t p : frame.pixels)
+        if (p != background) drome.insert(p);
+    InstallSoftwareCameraRenderer();
+    size_t covered = 0;
+    for (uint8_t p : second) covered += drome.count(p);
+    EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
 }
 
 }  // namespace
