@@ -1,8 +1,10 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Integrates gliding on the arena surface.
-// Until its own step is built, the item only hands the tick on.
+class CollisionShape;
+
+// Integrates gliding on the arena surface: the acceleration and side force the
+// steering items wrote become the owner's velocity and position.
 class CGlideOnSurface : public KindAgendaItem {
 public:
     static constexpr int16_t kKind = 11;
@@ -11,4 +13,13 @@ public:
     void ProcessRemote(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    // Set by the locally controlled glide: the step leaves the velocity per
+    // second unwritten.
+    int32_t lcl = 0;
+
+private:
+    void Step();
+
+    const CollisionShape* shape = nullptr;
 };

@@ -1,0 +1,147 @@
+#include "behaviours/MotionSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/core/AppContext.h"
+#include "geometry/CollisionShape.h"
+#include "geometry/RandomStream.h"
+#include "plans/base/PlanInstruction.h"
+#include "plans/base/PlanService.h"
+#include "scene/EngineObject.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
+
+namespace motion {
+
+namespace {
+constexpr float kFixedStep = 1.0f / 30.0f;
+Vec3 g_PlanPositions[kPlanPositionCount];
+}  // namespace
+
+float TickTime() {
+    const Sceneman* scene = TheSceneman();
+    return scene && scene->tickTime > 0.0f ? scene->tickTime : kFixedStep;
+}
+
+EngineObject* ObjectById(int32_t id) {
+    if (id < 0 || id >= kObjectIdCount) return nullptr;
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->GetObject(id) : nullptr;
+}
+
+SurfaceMotion* MotionOf(EngineObject* object) {
+    return object ? object->GetMotion() : nullptr;
+}
+
+Vec3 PositionOf(EngineObject* object) {
+    const float* p = object ? object->GetPosition() : nullptr;
+    return p ? Vec3{p[0], p[1], p[2]} : Vec3{};
+}
+
+PlayerObject* AsPlayer(EngineObject* object) {
+    return object && object->GetId() < 6 ? dynamic_cast<PlayerObject*>(object) : nullptr;
+}
+
+int RokHolderId() {
+    const SurfaceMotion* rok = MotionOf(ObjectById(kRokId));
+    if (!rok || !rok->attachment) return -1;
+    return rok->attachment->ownerWord < 6 ? rok->attachment->ownerWord : -1;
+}
+
+bool HoldsRok(EngineObject* object) {
+    return object && RokHolderId() == static_cast<int>(object->GetId());
+}
+
+float SteeringRandomFactor() {
+    const uint32_t u = RandomDrawHash() >> 1;
+    return 1.0f + 0.01f * static_cast<float>(u % 50u);
+}
+
+void Post(EngineObject* object, int m, int value) {
+    if (object) object->PostMessageSimple(m, value);
+}
+
+std::size_t OperandCount(const PlanInstruction* instruction) {
+    return instruction ? instruction->operands.size() : 0;
+}
+
+int32_t OperandValueOf(const PlanInstruction* instruction, std::size_t n) {
+    return instruction ? plan::OperandValue(*instruction, n) : 0;
+}
+
+float OperandFloat(const PlanInstruction* instruction, std::size_t n) {
+    const int32_t bits = instruction ? plan::OperandValue(*instruction, n) : 0;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+int32_t OperandObjectId(const PlanInstruction* instruction, std::size_t n, EngineObject* owner,
+                        uint32_t triggerValue, bool messageData) {
+    if (!instruction) return -1;
+    const auto raw = static_cast<uint32_t>(plan::OperandValue(*instruction, n));
+    if (messageData && raw == kMessageDataOperand) return static_cast<int16_t>(triggerValue & 0xFFFF);
+    if ((raw >> 16) == 0xFEDC)
+        return ThePlanService().GlobalValue(static_cast<uint16_t>(raw & 0xFFFF), owner, instruction);
+    return static_cast<int16_t>(raw & 0xFFFF);
+}
+
+Vec3* PlanPositionEntry(int64_t index) {
+    return index >= 0 && index < kPlanPositionCount ? &g_PlanPositions[index] : nullptr;
+}
+
+void AimAt(SurfaceMotion& m, const Vec3& point) {
+    m.heading = Unit(Sub(point, m.position));
+    m.previousPosition = Sub(m.position, Mul(m.heading, m.speed));
+    m.velocity = Mul(m.heading, m.speed);
+    m.headingAngle = 0.0f;
+    const Vec3* n = m.surface ? m.surface->SurfaceNormal(m.position) : nullptr;
+    if (!n) g_AppContext.ReportError("BAD SURFACE NORMAL - InitOnSurface B.");
+    m.surfaceNormal = *n;
+}
+
+float FacingOffsetToward(const SurfaceMotion& m, const Vec3& point) {
+    const Vec3 e = Unit(Sub(point, m.position));
+    const float a = std::acos(std::clamp(Dot(e, m.heading), -1.0f, 1.0f));
+    return CrossZ(m.heading, e) > 0.0f ? a : -a;
+}
+
+void PushTowardGoal(SurfaceMotion& m, const Vec3& d, float gain) {
+    const Vec3 dn = Unit(d);
+    const float s = CrossZ(m.heading, dn);
+    const float amount = std::fabs(1.0f - Dot(m.heading, dn)) * gain;
+    if (s < -0.001f) {
+        m.Strafe(0, amount);
+    } else if (s > 0.001f) {
+        m.Strafe(1, amount);
+    }
+}
+
+float FlatCosine(const Vec3& heading, const Vec3& d) {
+    const Vec3 h = Unit(Vec3{heading.x, heading.y, 0.0f});
+    const Vec3 f = Unit(Vec3{d.x, d.y, 0.0f});
+    return Dot(h, f);
+}
+
+void MarkArrival(EngineObject* owner, bool inside, uint8_t& arrived) {
+    if (!inside) {
+        arrived = 0;
+        return;
+    }
+    if (!arrived) Post(owner, 44);
+    arrived = 1;
+}
+
+float SteeringRating(EngineObject* owner) {
+    const PlayerObject* player = AsPlayer(owner);
+    return player ? GetScaledRating(player->ratings, 3) : 0.0f;
+}
+
+float ArenaHeight(float x, float y) {
+    return g_ArenaEllipsoid.SurfaceHeight(x, y);
+}
+
+}  // namespace motion

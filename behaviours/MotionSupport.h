@@ -1,0 +1,94 @@
+#pragma once
+// What the motion items share: the tick time, objects by id, the rok's holder,
+// the steering draw and the operand forms of their instructions.
+#include <cstddef>
+#include <cstdint>
+
+#include "behaviours/base/AgendaItem.h"
+#include "geometry/Vec3.h"
+
+class PlayerObject;
+struct SurfaceMotion;
+
+namespace motion {
+
+// The marker a plan writes for the trigger value (_MESSAGE_DATA_).
+constexpr uint32_t kMessageDataOperand = 0xABCDABCE;
+constexpr int kRokId = 6;
+
+inline Vec3 Plus(const Vec3& a, const Vec3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 Sub(const Vec3& a, const Vec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 Mul(const Vec3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+inline float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float Length(const Vec3& v) {
+    return VectorLength(&v);
+}
+// Zero for a vector too short to normalise.
+inline Vec3 Unit(const Vec3& v) {
+    Vec3 u;
+    NormalizedCopy(&v, &u);
+    return u;
+}
+// The z component of a × b.
+inline float CrossZ(const Vec3& a, const Vec3& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// The scene's tick time in seconds; the fixed step when no scene runs.
+float TickTime();
+// The object with that id, or null (ids outside 0..101 name none).
+EngineObject* ObjectById(int32_t id);
+SurfaceMotion* MotionOf(EngineObject* object);
+Vec3 PositionOf(EngineObject* object);
+PlayerObject* AsPlayer(EngineObject* object);
+// The id of the dromer holding the rok, or -1.
+int RokHolderId();
+bool HoldsRok(EngineObject* object);
+// 1 + 0.01 (u mod 50) of one fresh draw u of the shared stream.
+float SteeringRandomFactor();
+// Posts message m with value to object; nothing for a null object.
+void Post(EngineObject* object, int m, int value = 0);
+
+// The operand count of an instruction, its kind operand included.
+std::size_t OperandCount(const PlanInstruction* instruction);
+int32_t OperandValueOf(const PlanInstruction* instruction, std::size_t n);
+float OperandFloat(const PlanInstruction* instruction, std::size_t n);
+// An object id operand: a 16-bit id, a run-time pronoun evaluated for the
+// owner, or (when allowed) the trigger value for _MESSAGE_DATA_.
+int32_t OperandObjectId(const PlanInstruction* instruction, std::size_t n, EngineObject* owner,
+                        uint32_t triggerValue, bool messageData);
+
+// The shared world points that plans and items name by index 0..9; null for
+// any other index.
+constexpr int kPlanPositionCount = 10;
+Vec3* PlanPositionEntry(int64_t index);
+
+// Turns the record to the point at once at its speed, with no facing offset;
+// a surface without a normal there is fatal.
+void AimAt(SurfaceMotion& m, const Vec3& point);
+// The signed angle from the heading to the direction of the point, for the
+// record's facing offset.
+float FacingOffsetToward(const SurfaceMotion& m, const Vec3& point);
+
+// The steering law's sideways push toward the goal along d: harder the
+// further the goal lies off the heading, none straight ahead or behind.
+void PushTowardGoal(SurfaceMotion& m, const Vec3& d, float gain);
+// The cosine between the heading and d, both flattened onto the floor.
+float FlatCosine(const Vec3& heading, const Vec3& d);
+// Message 44 on the first tick inside the arrival distance; the flag clears outside.
+void MarkArrival(EngineObject* owner, bool inside, uint8_t& arrived);
+// Rating 3 scaled by the condition; 0 for an owner that is no dromer.
+float SteeringRating(EngineObject* owner);
+
+// The arena surface height under (x, y).
+float ArenaHeight(float x, float y);
+
+}  // namespace motion
