@@ -4,10 +4,6 @@
 #include "behaviours/CAvoidObjects.h"
 #include "scene/EngineObject.h"
 
-namespace {
-
-// Whether no avoider before the first kind-0 item of the list keeps clear of
-// the object already.
 bool IsAvoidTargetFree(EngineObject* owner, EngineObject* object) {
     for (AgendaItem* item = owner->GetAgendaHead(); item; item = item->next) {
         if (item->kind == 0) return true;
@@ -18,6 +14,8 @@ bool IsAvoidTargetFree(EngineObject* owner, EngineObject* object) {
     }
     return true;
 }
+
+namespace {
 
 // Clears the slots whose object another avoider already keeps clear of; false
 // when none is left.
