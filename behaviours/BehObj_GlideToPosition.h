@@ -8,4 +8,7 @@ public:
     static constexpr int16_t kType = 11;
 
     void Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) override;
+
+    // The point the owner glides to.
+    float targetPoint[3] = {};
 };

@@ -1,8 +1,8 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Eases its owner's yaw toward a heading.
-// Until its own step is built, the item only hands the tick on.
+// Turns its owner's model by a yaw offset that shrinks each tick, then ends
+// with a message.
 class CRelaxYaw : public KindAgendaItem {
 public:
     static constexpr int16_t kKind = 17;
@@ -13,4 +13,7 @@ public:
                              const PlanInstruction* instruction, uint32_t value) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    float decayRate = 0.92f;
+    float turnAngle = 0.0f;  // radians
 };

@@ -103,6 +103,8 @@ public:
     float reticleX = 0.5f, reticleY = 0.5f;
     // The eye position the view is drawn from.
     float eye[3] = {};
+    // Where the aim sits across the view: 0 to 1, 0.5 centred.
+    float aimFraction = 0.5f;
 
 private:
     static EngineObject* ObjectById(int32_t id);
