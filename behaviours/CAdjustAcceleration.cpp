@@ -1,6 +1,13 @@
 #include "behaviours/CAdjustAcceleration.h"
 
+#include "behaviours/MotionSupport.h"
+#include "scene/SurfaceMotion.h"
+
+using namespace motion;
+
 void CAdjustAcceleration::Process(int32_t arg) {
+    if (SurfaceMotion* m = MotionOf(owner))
+        m->accelerationVector = Plus(m->accelerationVector, Mul(m->heading, m->accelerationPerTick));
     if (next) next->Process(arg);
 }
 
@@ -17,5 +24,6 @@ void CAdjustAcceleration::Init(EngineObject* itemOwner, GameBehaviorObject* beha
 }
 
 void CAdjustAcceleration::Release() {
+    point[0] = point[1] = point[2] = 0.0f;
     ReleaseToPool();
 }
