@@ -1,8 +1,10 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Keeps its owner at its holder's attachment point.
-// Until its own step is built, the item only hands the tick on.
+struct BubbleAttach;
+
+// Carries its owner rigidly with the holder part it is attached to, and gives
+// it the carried point's motion.
 class CBeAttached : public KindAgendaItem {
 public:
     static constexpr int16_t kKind = 0;
@@ -11,4 +13,10 @@ public:
     void ProcessRemote(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    // The owner's attachment as of the last tick.
+    const BubbleAttach* attachment = nullptr;
+
+private:
+    void Step();
 };
