@@ -13,6 +13,14 @@ constexpr int kMessageRelaxed = 23;
 }  // namespace
 
 void CRelaxYaw::Process(int32_t arg) {
+    Step(arg, false);
+}
+
+void CRelaxYaw::ProcessRemote(int32_t arg) {
+    Step(arg, true);
+}
+
+void CRelaxYaw::Step(int32_t arg, bool remote) {
     if (turnAngle != 0.0f && owner) {
         TransformObject* o = owner->GetOrientation();
         o->cosZ = std::cos(turnAngle);
@@ -20,16 +28,18 @@ void CRelaxYaw::Process(int32_t arg) {
         o->RotateZ();
         turnAngle *= decayRate;
     }
-    if (next && !released) next->Process(arg);
+    if (next && !released) {
+        if (remote) {
+            next->ProcessRemote(arg);
+        } else {
+            next->Process(arg);
+        }
+    }
     if (!released && turnAngle > -0.1f && turnAngle < 0.1f) {
         turnAngle = 0.0f;
         Post(owner, kMessageRelaxed);
         Remove();
     }
-}
-
-void CRelaxYaw::ProcessRemote(int32_t arg) {
-    Process(arg);
 }
 
 void CRelaxYaw::InitFromInstruction(EngineObject* itemOwner, GameBehaviorObject* behavior,

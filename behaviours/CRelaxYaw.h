@@ -16,4 +16,7 @@ public:
 
     float decayRate = 0.92f;
     float turnAngle = 0.0f;  // radians
+
+private:
+    void Step(int32_t arg, bool remote);
 };

@@ -23,7 +23,7 @@ void SetColumn(float* m, int c, const Vec3& v) {
 
 }  // namespace
 
-void CSetAttitude::Process(int32_t arg) {
+void CSetAttitude::Step() {
     SurfaceMotion* m = MotionOf(owner);
     if (m) {
         TransformObject* o = owner->GetOrientation();
@@ -60,11 +60,16 @@ void CSetAttitude::Process(int32_t arg) {
             o->RotateZ();
         }
     }
+}
+
+void CSetAttitude::Process(int32_t arg) {
+    Step();
     if (next) next->Process(arg);
 }
 
 void CSetAttitude::ProcessRemote(int32_t arg) {
-    Process(arg);
+    Step();
+    if (next) next->ProcessRemote(arg);
 }
 
 void CSetAttitude::SetTargetObject(int16_t id) {

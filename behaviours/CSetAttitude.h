@@ -18,4 +18,7 @@ public:
     int16_t targetId = 102;
     // Keeps a goalie's lean off the side walls and its nose up.
     uint8_t damping = 0;
+
+private:
+    void Step();
 };

@@ -4,6 +4,8 @@
 
 #include "behaviours/AgendaItemBases.h"
 #include "behaviours/CAvoidObjects.h"
+#include "geometry/CollisionShape.h"
+#include "scene/SurfaceMotion.h"
 #include "tests/behaviours/BehaviorFixture.h"
 
 namespace {
@@ -156,6 +158,9 @@ TEST_F(AgendaChain, ProcessReachesTheEndOfTheChainOnce) {
     };
     Counting last;
     last.kind = 34;
+    SurfaceMotion* m = owner.GetMotion();
+    m->surface = &g_ArenaEllipsoid;
+    m->InitOnSurface();
     SetList({Item(1), Item(11), Item(14), Item(16), &last});
     owner.GetAgendaHead()->Process(0);
     owner.GetAgendaHead()->ProcessRemote(0);
