@@ -9,6 +9,7 @@
 #include "app/core/PathString.h"
 #include "behaviours/BehObj_GlideBetweenFacing.h"
 #include "behaviours/CAvoidObjects.h"
+#include "behaviours/CBeAttached.h"
 #include "behaviours/CBungeeToward.h"
 #include "behaviours/CGlideOnSurface.h"
 #include "behaviours/CProjectAndBounce.h"
@@ -16,6 +17,7 @@
 #include "behaviours/CRelaxYaw.h"
 #include "behaviours/CSetAttitude.h"
 #include "behaviours/CSetPositionRelative.h"
+#include "behaviours/CSlideOnRail.h"
 #include "behaviours/CSpeedBurst.h"
 #include "behaviours/CSteerBetweenFacing.h"
 #include "behaviours/CSteerToPosition.h"
@@ -29,6 +31,7 @@
 #include "scene/SurfaceMotion.h"
 #include "tests/behaviours/BehaviorFixture.h"
 #include "tests/support/InstructionTree.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -44,6 +47,9 @@ constexpr float kT = 1.0f / 30.0f;
 class Dromer : public RecordingOwner {
 public:
     explicit Dromer(int id) : RecordingOwner(id) { typeCode = 1; }
+    void UpdateTransformAtLod() override { ++transformUpdates; }
+    void SetObjectFlags(uint32_t f) { flags = f; }
+    int transformUpdates = 0;
 };
 
 // Counts the ticks that reach the end of the list.
@@ -476,6 +482,120 @@ TEST_F(MotionItems, RelativePositionTowardTheCentreLineAndAnEntryPastTheTable) {
     rel->InitFromInstruction(&Owner(), nullptr, bad.get(), 0);
     EXPECT_EQ(rel->targetPoint, nullptr);
     rel->Release();
+}
+
+TEST_F(MotionItems, RailKeepsItsSpeedLevelAndNormal) {
+    M().position = Vec3{105.0f, 0.0f, 0.0f};
+    M().velocity = Vec3{0.0f, 1.0f, 0.0f};
+    M().speed = 1.5f;
+    Take<CSlideOnRail>();
+    for (int i = 0; i < 40; ++i) {
+        Tick();
+        const Vec3& p = M().position;
+        EXPECT_FLOAT_EQ(p.z, -1.0f);
+        EXPECT_NEAR(p.x * p.x / (105.0f * 105.0f) + p.y * p.y / (187.5f * 187.5f), 1.0f, 1e-3);
+    }
+    EXPECT_FLOAT_EQ(M().speed, 1.5f);
+    EXPECT_NEAR(motion::Length(M().velocity), 1.5f, 1e-5);
+    EXPECT_FLOAT_EQ(M().surfaceNormal.z, 1.0f);
+    EXPECT_GT(M().position.y, 30.0f);
+}
+
+TEST_F(MotionItems, AHeldObjectRidesItsHoldersFrameAndTakesTheCarriedMotion) {
+    TransformObject frame;
+    frame.SetTranslation(10.0f, 20.0f, -50.0f);
+    BubbleAttach grip;
+    grip.ownerWord = 1;
+    grip.x = 1.0f;
+    grip.transform = &frame;
+    M().position = Vec3{10.0f, 20.0f, -50.0f};
+    M().attachment = &grip;
+    objects[1]->SetObjectFlags(0);
+    Take<CBeAttached>();
+    Tick();
+    EXPECT_FLOAT_EQ(M().position.x, 11.0f);
+    EXPECT_FLOAT_EQ(M().velocity.x, 1.0f);
+    EXPECT_FLOAT_EQ(M().heading.x, 1.0f);
+    EXPECT_EQ(objects[1]->transformUpdates, 1);
+    // A holder already updated this tick is not updated again.
+    objects[1]->SetObjectFlags(kFlagTransformUpdated);
+    frame.SetTranslation(10.0f, 22.0f, -50.0f);
+    Tick();
+    EXPECT_EQ(objects[1]->transformUpdates, 1);
+    EXPECT_FLOAT_EQ(M().velocity.y, 2.0f);
+    EXPECT_FLOAT_EQ(M().speed, 2.0f);
+}
+
+TEST_F(MotionItems, AFlightThroughTheFloorBouncesBackInside) {
+    M().position = M().previousPosition = Vec3{0.0f, 0.0f, -103.0f};
+    M().velocity = Vec3{0.5f, 0.0f, -4.0f};
+    M().speedLimit = 10.0f;
+    M().restitution = 1.0f;
+    Take<CProjectAndBounce>();
+    Tick();
+    EXPECT_EQ(Count(58), 1);
+    EXPECT_TRUE(g_ArenaEllipsoid.Contains(M().position));
+    EXPECT_GT(M().velocity.z, 0.0f);
+}
+
+TEST_F(MotionItems, DampedAttitudeRaisesADivingHeadingForTheNextTick) {
+    Place(0, 0.0f, 0.0f, motion::Unit(Vec3{0.0f, 1.0f, -0.5f}));
+    const Vec3 before = M().heading;
+    auto* attitude = Take<CSetAttitude>();
+    attitude->damping = 1;
+    Tick();
+    EXPECT_NEAR(M().heading.z, -0.3f / std::sqrt(before.y * before.y + 0.09f), 1e-5);
+    EXPECT_FLOAT_EQ(Owner().GetOrientation()->GetMatrix()[9], before.z);
+}
+
+TEST_F(MotionItems, AimingAtAnObjectTurnsTheOwnerAtOnce) {
+    Place(0, 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}, 2.0f);
+    Place(1, 30.0f, 0.0f);
+    auto* steer = Take<CSteerToPosition>();
+    steer->SetTargetObject(1);
+    EXPECT_GT(M().heading.x, 0.95f);
+    EXPECT_FLOAT_EQ(M().heading.y, 0.0f);
+    EXPECT_NEAR(M().velocity.x, 2.0f * M().heading.x, 1e-5);
+    EXPECT_NEAR(M().previousPosition.x, M().position.x - 2.0f * M().heading.x, 1e-5);
+    EXPECT_EQ(M().headingAngle, 0.0f);
+}
+
+TEST_F(MotionItems, AnAvoiderTakesTwoObjectsOnceEachAndNoThird) {
+    testsupport::ReporterCapture capture;
+    auto* avoider = Take<CAvoidObjects>();
+    avoider->AddTarget(1);
+    avoider->AddTarget(2);
+    EXPECT_EQ(avoider->avoided[0], objects[1]);
+    EXPECT_EQ(avoider->avoided[1], objects[2]);
+    // Already avoided: ignored.
+    avoider->AddTarget(1);
+    EXPECT_THROW(avoider->AddTarget(4), testsupport::ProcessEnded);
+    ASSERT_FALSE(capture.Shown().empty());
+    EXPECT_EQ(capture.Shown().back(), "Can't avoid more than a coupla things.");
+}
+
+TEST_F(MotionItems, RelativePositionAtAnOffsetAndFarAlongTheArena) {
+    Place(1, 10.0f, 0.0f);
+    objects[1]->GetWorldTransform().SetTranslation(10.0f, 0.0f, -100.0f);
+    float point[3] = {};
+    auto* rel = Take<CSetPositionRelative>();
+    rel->SetTarget(1);
+    rel->SetTargetPoint(point);
+    rel->mode = CSetPositionRelative::kAtOffset;
+    const float offset[3] = {-7.0f, 3.0f, 0.0f};
+    rel->SetOffset(offset);
+    Tick();
+    EXPECT_FLOAT_EQ(point[0], 3.0f);
+    EXPECT_FLOAT_EQ(point[1], 3.0f);
+
+    // Toward the centre line, 25 units or more along y from the owner: message 70 every tick.
+    rel->mode = CSetPositionRelative::kTowardCentre;
+    Owner().focusId = 2;
+    Place(0, 0.0f, -40.0f);
+    Place(2, 0.0f, 0.0f);
+    Tick();
+    Tick();
+    EXPECT_EQ(Count(70), 2);
 }
 
 }  // namespace
