@@ -181,6 +181,23 @@ TEST_F(MotionItems, GlideHoldsAnObjectWithFullFrictionAndStopsASlowDromerDead) {
     Tick();
     EXPECT_EQ(Count(94), 2);
 
+    // A push against the motion that friction would turn round stops a dromer dead, unless a key is held.
+    for (uint16_t keys : {uint16_t{0}, kControlForward}) {
+        Place(0, 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}, 2.0f);
+        M().speedLimit = 10.0f;
+        M().friction = 0.5f;
+        M().velocity = Vec3{0.0f, 0.001f, 0.0f};
+        M().sideForce = Vec3{0.0f, -0.03f, 0.0f};
+        M().controlFlags = keys;
+        Owner().posted.clear();
+        Tick();
+        EXPECT_EQ(M().velocity.y == 0.0f, keys == 0) << keys;
+        EXPECT_EQ(Count(94), keys == 0 ? 1 : 0);
+        Owner().SetAgendaHead(nullptr);
+        Take<CGlideOnSurface>();
+    }
+    M().controlFlags = 0;
+
     // A turn of more than 90 degrees adds a relaxing yaw.
     Place(0, 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}, 0.0f);
     M().sideForce = Vec3{0.0f, -0.3f, 0.0f};
@@ -383,6 +400,20 @@ TEST_F(MotionItems, CatchingPutsTheRokInHandAndStepsTheListTwiceWithTheShippedPl
         objects[6]->SetAgendaHead(nullptr);
         steer->Release();
     }
+
+    // Caught by an object that is no dromer: message 68, and the flier stays where it is.
+    Place(2, 0.0f, 0.0f);
+    M(2).position = Vec3{0.0f, 0.0f, -80.0f};
+    M(2).speed = 1.0f;
+    auto* steer = static_cast<CSteerToward*>(FindAgendaPool(CSteerToward::kKind)->Acquire());
+    steer->Init(objects[2], nullptr);
+    steer->target = objects[6];
+    M(6).position = Vec3{0.0f, -3.0f, -80.0f};
+    M(6).heading = Vec3{0.0f, 1.0f, 0.0f};
+    objects[2]->SetAgendaHead(steer);
+    Tick(2);
+    EXPECT_EQ(Messages(2), (std::vector<int>{68}));
+    EXPECT_FLOAT_EQ(M(2).position.y, 0.0f);
 }
 
 TEST_F(MotionItems, AvoiderPushesOnlyWithinItsRadiusAndReadsItsOperands) {
