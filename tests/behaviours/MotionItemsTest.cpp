@@ -569,6 +569,18 @@ TEST_F(MotionItems, AFlightThroughTheFloorBouncesBackInside) {
     EXPECT_GT(M().velocity.z, 0.0f);
 }
 
+TEST_F(MotionItems, AFlightPastTheRimMeetsAVerticalWall) {
+    M().position = M().previousPosition = Vec3{104.0f, 0.0f, 10.0f};
+    M().velocity = Vec3{3.0f, 0.0f, 1.0f};
+    M().speedLimit = 10.0f;
+    M().restitution = 1.0f;
+    Take<CProjectAndBounce>();
+    Tick();
+    EXPECT_NEAR(M().position.x, 105.0f, 1e-3);
+    EXPECT_LT(M().velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(M().velocity.z, 1.0f - M().gravity);
+}
+
 TEST_F(MotionItems, DampedAttitudeRaisesADivingHeadingForTheNextTick) {
     Place(0, 0.0f, 0.0f, motion::Unit(Vec3{0.0f, 1.0f, -0.5f}));
     const Vec3 before = M().heading;
