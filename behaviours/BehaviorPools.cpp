@@ -259,11 +259,17 @@ void DestroyAgendaPools() {
     }
 }
 
-void InstallBehaviorPoolHooks() {
-    g_GamePoolHooks.createBehaviorPools = &CreateBehaviorPools;
-    g_GamePoolHooks.createAgendaPools = &CreateAgendaPools;
-    g_GamePoolHooks.preallocateBehaviorPools = &PreallocateBehaviorPools;
-    g_GamePoolHooks.preallocateAgendaPools = &PreallocateAgendaPools;
-    g_GamePoolHooks.destroyBehaviorPools = &DestroyBehaviorPools;
-    g_GamePoolHooks.destroyAgendaPools = &DestroyAgendaPools;
+void BehaviorPoolFactory::CreatePools() {
+    CreateBehaviorPools();
+    CreateAgendaPools();
+}
+
+void BehaviorPoolFactory::PreallocatePools() {
+    PreallocateBehaviorPools();
+    PreallocateAgendaPools();
+}
+
+void BehaviorPoolFactory::DestroyPools() {
+    DestroyBehaviorPools();
+    DestroyAgendaPools();
 }

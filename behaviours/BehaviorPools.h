@@ -1,7 +1,8 @@
 #pragma once
 // Creation and release of the behaviour and agenda-item pools in the
 // singleton table, run by the scene manager's set-up and destructor through
-// the hooks that InstallBehaviorPoolHooks puts in place.
+// the behaviours' pool factory.
+#include "scene/GamePools.h"
 
 void CreateBehaviorPools();
 void PreallocateBehaviorPools();
@@ -10,4 +11,9 @@ void CreateAgendaPools();
 void PreallocateAgendaPools();
 void DestroyAgendaPools();
 
-void InstallBehaviorPoolHooks();
+class BehaviorPoolFactory : public GamePoolFactory {
+public:
+    void CreatePools() override;
+    void PreallocatePools() override;
+    void DestroyPools() override;
+};

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "app/core/GameSingletons.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
 #include "behaviours/base/PlanError.h"
+#include "geometry/anim/AnimLibrary.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
@@ -14,7 +16,18 @@
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
-BehaviorAnimationHooks g_BehaviorAnimationHooks;
+BehaviorAnimations& TheBehaviorAnimations() {
+    return GamePort<BehaviorAnimations, InertBehaviorAnimations>(GameSingletons::BehaviorAnimationsPort);
+}
+
+const AnimAssembly* LibraryBehaviorAnimations::FindAssembly(const char* name) {
+    AnimLibrary* library = TheAnimLibrary();
+    return library ? library->FindAssembly(name) : nullptr;
+}
+
+const char* LibraryBehaviorAnimations::AssemblyName(const AnimAssembly* assembly) {
+    return assembly ? assembly->name : nullptr;
+}
 
 namespace {
 
@@ -263,16 +276,16 @@ void GameBehaviorObject::PlayAnimation() {
     if (!playAnimation || !owner) return;
     if (owner->GetId() <= 3) {
         auto* player = dynamic_cast<PlayerObject*>(owner);
-        const auto& hooks = g_BehaviorAnimationHooks;
-        if (player && GetRating(player->ratings, 15) < 30.0f && hooks.assemblyName) {
-            const char* current = hooks.assemblyName(playAnimation);
+        BehaviorAnimations& animations = TheBehaviorAnimations();
+        if (player && GetRating(player->ratings, 15) < 30.0f) {
+            const char* current = animations.AssemblyName(playAnimation);
             const char* limp = nullptr;
             if (current && std::strcmp(current, "AA_Skate_Std") == 0) {
                 limp = "AA_LimpSkate";
             } else if (current && std::strcmp(current, "AA_Skatefast") == 0) {
                 limp = "AA_LimpSpeed";
             }
-            if (limp) playAnimation = hooks.findAssembly ? hooks.findAssembly(limp) : nullptr;
+            if (limp) playAnimation = animations.FindAssembly(limp);
         }
     }
     activateAnimation = playAnimation;

@@ -44,7 +44,7 @@ void BM_MatchTicks(benchmark::State& state) {
     g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
     const PathString savedPlans = g_AppContext.plansFolder;
     g_AppContext.plansFolder = MakeDataPath(g_AppContext.dataFolder, "Plans");
-    InstallBehaviorPoolHooks();
+    InstallGamePort<GamePoolFactory>(GameSingletons::PoolFactoryPort, MakeGamePoolFactory());
     InstallPlanPoolHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     g_FixedClockEnabled = true;

@@ -46,6 +46,15 @@ void DrawNone(ModComp*, int count) {
     benchmark::DoNotOptimize(count);
 }
 
+struct WindingRenderer : InertModelRenderer {
+    int ClassifyForDraw(const PolygonSet& set, const ModelPolygon& p, const TransformedVertex* v,
+                        bool hasBack, uint8_t* outcode) override {
+        return ClassifyByWinding(set, p, v, hasBack, outcode);
+    }
+    void SortPolygonsByDepth(int count) override { SortNone(count); }
+    void DrawPolygons(ModComp* component, int count) override { DrawNone(component, count); }
+};
+
 struct Owner : ModelOwner {
     int ModelOwnerId() const override { return 1; }
 };
@@ -53,9 +62,7 @@ struct Owner : ModelOwner {
 void BM_DromerTransformAndDraw(benchmark::State& state) {
     auto* db = new ModelDatabase;
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(db);
-    g_ModelRenderHooks.classifyForDraw = ClassifyByWinding;
-    g_ModelRenderHooks.sortPolygonsByDepth = SortNone;
-    g_ModelRenderHooks.drawPolygons = DrawNone;
+    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new WindingRenderer);
     Owner owner;
     owner.model = db->LoadModelBytes(DromerBytes(), "DROMER.wbm");
     owner.materials = db->GetMaterialList(owner.model, nullptr);
@@ -84,7 +91,7 @@ void BM_DromerTransformAndDraw(benchmark::State& state) {
         owner.components[0].UpdateTree(-1, &world, 0);
         for (int i = 0; i < owner.componentCount; ++i) owner.components[i].Draw();
     }
-    g_ModelRenderHooks = {};
+    g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();
     g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
 }
 BENCHMARK(BM_DromerTransformAndDraw);

@@ -1,6 +1,7 @@
 #include "plans/PlanPools.h"
 
 #include "app/core/GameSingletons.h"
+#include "behaviours/BehaviorPools.h"
 #include "geometry/anim/AnimLibrary.h"
 #include "plans/AnimationLists.h"
 #include "plans/GamePlanService.h"
@@ -57,11 +58,27 @@ void DestroyInteractorPools() {
     }
 }
 
+void PlanPoolFactory::CreatePools() {
+    RegisterPlanFunctions();
+    RegisterPlanValueFunctions();
+}
+
+void PlanPoolFactory::PreallocatePools() {
+    PreallocateInteractorPools();
+}
+
+void PlanPoolFactory::DestroyPools() {
+    DestroyInteractorPools();
+}
+
+GamePoolFactory* MakeGamePoolFactory() {
+    auto* chain = new GamePoolChain;
+    chain->Add(std::make_unique<BehaviorPoolFactory>());
+    chain->Add(std::make_unique<PlanPoolFactory>());
+    return chain;
+}
+
 void InstallPlanPoolHooks() {
-    g_GamePoolHooks.registerPlanFunctions = &RegisterPlanFunctions;
-    g_GamePoolHooks.registerPlanValueFunctions = &RegisterPlanValueFunctions;
-    g_GamePoolHooks.preallocateInteractorPools = &PreallocateInteractorPools;
-    g_GamePoolHooks.destroyInteractorPools = &DestroyInteractorPools;
     g_PlanRuntimeHooks.loadBinaryPlan = &LoadPlanHook;
     g_PlanRuntimeHooks.createRuntime = &CreateRuntimeHook;
     g_PlanRuntimeHooks.decode = &DecodeHook;

@@ -1,11 +1,22 @@
 #pragma once
 // The plan side of the scene manager's pool creation: the two interactor pools
-// and the plan function and value tables, reached through the hooks that
-// InstallPlanPoolHooks puts in place, with the plan service.
+// and the plan function and value tables, reached through the plans' pool
+// factory, with the plan service.
+#include "scene/GamePools.h"
 
 void RegisterPlanFunctions();
 void RegisterPlanValueFunctions();
 void PreallocateInteractorPools();
 void DestroyInteractorPools();
+
+class PlanPoolFactory : public GamePoolFactory {
+public:
+    void CreatePools() override;
+    void PreallocatePools() override;
+    void DestroyPools() override;
+};
+
+// The behaviours' pools and then the plans', the order the scene needs them in.
+GamePoolFactory* MakeGamePoolFactory();
 
 void InstallPlanPoolHooks();

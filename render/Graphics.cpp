@@ -10,7 +10,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
 #include "geometry/Vec3.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 #include "render/SoftwareRenderer.h"
 #include "render/TextureMap.h"
 

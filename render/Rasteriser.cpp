@@ -457,25 +457,45 @@ void DrawModelPolygons(ModComp* component, int count) {
     }
 }
 
-void InstallSoftwareRenderHooks() {
-    ModelRenderHooks& h = g_ModelRenderHooks;
-    h.classifyForDraw = ClassifyForDraw;
-    h.sortPolygonsByDepth = SortPolygonsByDepth;
-    h.drawPolygons = DrawModelPolygons;
-    h.computeOutcode = ComputeOutcode;
-    h.drawPolygon = DrawModelPolygon;
-    h.shadeIndex = [](int mode, float level, int colour) -> int {
-        const CGPalette* p = ThePalette();
-        return p ? p->ShadeIndex(mode, level, colour) : colour & 0xFF;
-    };
-    h.isRampBase = [](int colour) {
-        const CGPalette* p = ThePalette();
-        return p ? p->IsRampBase(colour) : true;
-    };
-    h.litRange = [](int* first, int* last) {
-        if (const CGPalette* p = ThePalette()) {
-            *first = p->ShadeFirst;
-            *last = p->ShadeLast;
-        }
-    };
+int SoftwareModelRenderer::ShadeIndex(int shadeClass, float level, int colour) {
+    const CGPalette* p = ThePalette();
+    return p ? p->ShadeIndex(shadeClass, level, colour) : colour & 0xFF;
+}
+
+bool SoftwareModelRenderer::IsRampBase(int colour) {
+    const CGPalette* p = ThePalette();
+    return p ? p->IsRampBase(colour) : true;
+}
+
+void SoftwareModelRenderer::LitRange(int* first, int* last) {
+    if (const CGPalette* p = ThePalette()) {
+        *first = p->ShadeFirst;
+        *last = p->ShadeLast;
+    }
+}
+
+int SoftwareModelRenderer::ClassifyForDraw(const PolygonSet& set, const ModelPolygon& polygon,
+                                           const TransformedVertex* vertices, bool hasBackFace,
+                                           uint8_t* outcode) {
+    return ::ClassifyForDraw(set, polygon, vertices, hasBackFace, outcode);
+}
+
+void SoftwareModelRenderer::SortPolygonsByDepth(int count) {
+    ::SortPolygonsByDepth(count);
+}
+
+void SoftwareModelRenderer::DrawPolygons(ModComp* component, int count) {
+    DrawModelPolygons(component, count);
+}
+
+uint8_t SoftwareModelRenderer::ComputeOutcode(const PolygonSet& set, const ModelPolygon& polygon,
+                                              const TransformedVertex* vertices) {
+    return ::ComputeOutcode(set, polygon, vertices);
+}
+
+void SoftwareModelRenderer::DrawPolygon(ModComp* component, bool facing, const PolygonSet& set,
+                                        const ModelPolygon& polygon, const Material* material,
+                                        const Material* backMaterial, const TransformedVertex* vertices,
+                                        uint8_t outcode) {
+    DrawModelPolygon(component, facing, set, polygon, material, backMaterial, vertices, outcode);
 }

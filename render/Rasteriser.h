@@ -5,7 +5,7 @@
 // g_RenderTarget8 and never outside it.
 #include <cstdint>
 
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 
 // The view's clip bounds: x in [0, right·w], y in [0, bottom·w].
 struct ClipBounds {
@@ -56,6 +56,20 @@ void DrawModelPolygon(ModComp* component, bool facing, const PolygonSet& set, co
                       const TransformedVertex* vertices, uint8_t outcode);
 void DrawModelPolygons(ModComp* component, int count);
 
-// Fills g_ModelRenderHooks with the software renderer's entries and the
+// The software renderer as the model code sees it: the drawing above and the
 // shading of the program's palette (plain colours while there is none).
-void InstallSoftwareRenderHooks();
+class SoftwareModelRenderer : public InertModelRenderer {
+public:
+    int ShadeIndex(int shadeClass, float level, int colour) override;
+    bool IsRampBase(int colour) override;
+    void LitRange(int* first, int* last) override;
+    int ClassifyForDraw(const PolygonSet& set, const ModelPolygon& polygon, const TransformedVertex* vertices,
+                        bool hasBackFace, uint8_t* outcode) override;
+    void SortPolygonsByDepth(int count) override;
+    void DrawPolygons(ModComp* component, int count) override;
+    uint8_t ComputeOutcode(const PolygonSet& set, const ModelPolygon& polygon,
+                           const TransformedVertex* vertices) override;
+    void DrawPolygon(ModComp* component, bool facing, const PolygonSet& set, const ModelPolygon& polygon,
+                     const Material* material, const Material* backMaterial,
+                     const TransformedVertex* vertices, uint8_t outcode) override;
+};

@@ -42,7 +42,7 @@ EngineObject::EngineObject(int objectId, ObjectDef* def) {
 }
 
 EngineObject::~EngineObject() {
-    if (g_ModelRenderHooks.removeTexturedVariant) g_ModelRenderHooks.removeTexturedVariant(this);
+    TheModelRenderer().RemoveTexturedVariant(this);
     // At exit the database goes first and takes every model with it.
     ModelDatabase* db = TheModelDatabase();
     if (!(flags & kFlagNoModel) && model && db && !db->ReleaseModel(model, materials)) {
@@ -79,9 +79,7 @@ bool EngineObject::InitModel(int objectId, ObjectDef* def) {
     visible = 1;
     flags = 0;
     ComputeBoundingSphere();
-    if (g_ModelRenderHooks.loadTexturedVariant) {
-        g_ModelRenderHooks.loadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
-    }
+    TheModelRenderer().LoadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
     return true;
 }
 
@@ -126,9 +124,7 @@ bool EngineObject::ReInitModel(int objectId, ObjectDef* def) {
     SetUpShadow();
     CountPolygons();
     ComputeBoundingSphere();
-    if (g_ModelRenderHooks.loadTexturedVariant) {
-        g_ModelRenderHooks.loadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
-    }
+    TheModelRenderer().LoadTexturedVariant(this, def->modelFile.c_str(), def->materialName.c_str());
     return true;
 }
 
@@ -154,8 +150,8 @@ bool EngineObject::BindModel(ObjectDef* def) {
 
 void EngineObject::MoveAwayColours(ObjectDef* def) {
     const bool alternate = def->awaySide != 0 || (id & 1) != 0;
-    if (def->ownPalette && g_ModelRenderHooks.loadPaletteEntries) {
-        g_ModelRenderHooks.loadPaletteEntries(def->modelFile.c_str(), alternate);
+    if (def->ownPalette) {
+        TheModelRenderer().LoadPaletteEntries(def->modelFile.c_str(), alternate);
     }
     // Only the list's first user rewrites it; later users see the colours as it left them.
     if (materials->refCount >= 2) return;
@@ -446,14 +442,14 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
         if (g_ShadowSurfaceHeight) p.z = g_ShadowSurfaceHeight(surface, p.x, p.y);
         projected[k] = {p.x, p.y, p.z, w};
     }
-    const ModelRenderHooks& hooks = g_ModelRenderHooks;
+    ModelRenderer& renderer = TheModelRenderer();
     if (ModelHardwareActive()) {
-        if (!ModelGraphicsFlagOn(kFlagShadowMaps) && hooks.queueShadowPolygons) {
-            hooks.queueShadowPolygons(*shadowBlock, projected, materials, g_ModelViewTransform);
+        if (!ModelGraphicsFlagOn(kFlagShadowMaps)) {
+            renderer.QueueShadowPolygons(*shadowBlock, projected, materials, g_ModelViewTransform);
         }
         return;
     }
-    if (!hooks.computeOutcode || !hooks.drawPolygon || componentCount < 1) return;
+    if (componentCount < 1) return;
     TransformedVertex* viewed = g_ShadowVertices.data();
     const float* m = g_ModelViewTransform.GetMatrix();
     const bool projective = g_ModelViewTransform.projective;
@@ -466,7 +462,7 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
     }
     for (const ModelPolygon& p : shadowBlock->polygons) {
         if (p.vertexCount < 3) continue;
-        const uint8_t outcode = hooks.computeOutcode(*shadowBlock, p, viewed);
+        const uint8_t outcode = renderer.ComputeOutcode(*shadowBlock, p, viewed);
         if (outcode == 255) continue;
         bool facing = (outcode & 0x01) != 0;
         if (!facing) {
@@ -480,7 +476,7 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
         }
         const Material* material = materials ? materials->At(p.material) : nullptr;
         const Material* back = material && materials ? materials->At(material->backFace) : nullptr;
-        hooks.drawPolygon(&components[0], facing, *shadowBlock, p, material, back, viewed, outcode);
+        renderer.DrawPolygon(&components[0], facing, *shadowBlock, p, material, back, viewed, outcode);
     }
 }
 

@@ -1,3 +1,7 @@
 #include "scene/GamePools.h"
 
-GamePoolHooks g_GamePoolHooks;
+#include "app/core/GameSingletons.h"
+
+GamePoolFactory& TheGamePoolFactory() {
+    return GamePort<GamePoolFactory, InertGamePoolFactory>(GameSingletons::PoolFactoryPort);
+}

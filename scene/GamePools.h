@@ -1,25 +1,43 @@
 #pragma once
 // The pools of the layers above the scene (behaviours, agenda items,
 // interactors, the plan function tables) are made and released by the scene
-// manager at fixed points of its life. Those layers install their functions
-// here at start-up; an empty entry is skipped.
+// manager at fixed points of its life, through the factory of each layer.
+#include <memory>
+#include <vector>
 
-struct GamePoolHooks {
-    void (*createBehaviorPools)() = nullptr;
-    void (*createAgendaPools)() = nullptr;
-    void (*registerPlanFunctions)() = nullptr;
-    void (*registerPlanValueFunctions)() = nullptr;
-    void (*preallocateBehaviorPools)() = nullptr;
-    void (*preallocateAgendaPools)() = nullptr;
-    void (*preallocateInteractorPools)() = nullptr;
-    void (*destroyBehaviorPools)() = nullptr;
-    void (*destroyAgendaPools)() = nullptr;
-    void (*destroyInteractorPools)() = nullptr;
+class GamePoolFactory {
+public:
+    virtual ~GamePoolFactory() = default;
+    virtual void CreatePools() = 0;
+    // Fills every pool's free list once all pools exist.
+    virtual void PreallocatePools() = 0;
+    virtual void DestroyPools() = 0;
 };
 
-extern GamePoolHooks g_GamePoolHooks;
+// No layer above: there are no pools to make.
+class InertGamePoolFactory : public GamePoolFactory {
+public:
+    void CreatePools() override {}
+    void PreallocatePools() override {}
+    void DestroyPools() override {}
+};
 
-// Calls a hook if one is installed.
-inline void CallPoolHook(void (*hook)()) {
-    if (hook) hook();
-}
+// The factories of several layers, asked in the order they were added.
+class GamePoolChain : public GamePoolFactory {
+public:
+    void Add(std::unique_ptr<GamePoolFactory> factory) { m_factories.push_back(std::move(factory)); }
+    void CreatePools() override {
+        for (auto& factory : m_factories) factory->CreatePools();
+    }
+    void PreallocatePools() override {
+        for (auto& factory : m_factories) factory->PreallocatePools();
+    }
+    void DestroyPools() override {
+        for (auto& factory : m_factories) factory->DestroyPools();
+    }
+
+private:
+    std::vector<std::unique_ptr<GamePoolFactory>> m_factories;
+};
+
+GamePoolFactory& TheGamePoolFactory();

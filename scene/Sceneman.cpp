@@ -60,9 +60,7 @@ Sceneman::~Sceneman() {
     }
     m_teams.ReleaseTeams();
     m_config.ReleaseEnvironment();
-    CallPoolHook(g_GamePoolHooks.destroyBehaviorPools);
-    CallPoolHook(g_GamePoolHooks.destroyAgendaPools);
-    CallPoolHook(g_GamePoolHooks.destroyInteractorPools);
+    TheGamePoolFactory().DestroyPools();
     m_teams.ReleaseCatalog();
 }
 
@@ -81,13 +79,9 @@ bool Sceneman::InitSceneman(const char* name) {
 }
 
 void Sceneman::CreateGamePools() {
-    CallPoolHook(g_GamePoolHooks.createBehaviorPools);
-    CallPoolHook(g_GamePoolHooks.createAgendaPools);
-    CallPoolHook(g_GamePoolHooks.registerPlanFunctions);
-    CallPoolHook(g_GamePoolHooks.registerPlanValueFunctions);
-    CallPoolHook(g_GamePoolHooks.preallocateBehaviorPools);
-    CallPoolHook(g_GamePoolHooks.preallocateAgendaPools);
-    CallPoolHook(g_GamePoolHooks.preallocateInteractorPools);
+    GamePoolFactory& pools = TheGamePoolFactory();
+    pools.CreatePools();
+    pools.PreallocatePools();
 }
 
 EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {

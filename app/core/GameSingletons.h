@@ -93,6 +93,26 @@ enum Slot : int {
 };
 constexpr int kAgendaPoolCount = 36;
 constexpr int kBehaviorPoolCount = 27;
+
+// The services a layer asks of the layers above it. The layer that calls a
+// service declares its interface and an inert implementation; the shell puts
+// the real ones in place (app/shell/Wiring.cpp). A port nobody installed
+// holds the inert implementation.
+enum Port : int {
+    ModelRendererPort,
+    AnimHostPort,
+    AnimSymbolsPort,
+    BehaviorAnimationsPort,
+    SaveGamePort,
+    InputPort,
+    PoolFactoryPort,
+    ShadowSurfacePort,
+    FrontEndPort,
+    ShellPort,
+    PresenterOverlayPort,
+    SceneViewPort,
+    PortCount,
+};
 }  // namespace GameSingletons
 
 class GameSingletonTable {
@@ -109,16 +129,38 @@ public:
         return (*this)[slot].Get<T>();
     }
 
+    SingletonSlot& PortSlot(int port) {
+        assert(port >= 0 && port < GameSingletons::PortCount);
+        return m_ports[port];
+    }
+
     // Frees the twelve single slots in the order of a normal exit.
     void ReleaseSingleSlots();
     // Frees the behaviour pools and then the agenda pools, each last entry first.
     void ReleasePools();
 
 private:
+    // Declared first so that the services outlive every object that may call them.
+    SingletonSlot m_ports[GameSingletons::PortCount];
     SingletonSlot m_slots[GameSingletons::SlotCount];
 };
 
 extern GameSingletonTable g_GameSingletons;
+
+// The service installed in a port, read as its interface; the port takes the
+// inert implementation when nothing was installed.
+template <class Interface, class Inert>
+Interface& GamePort(int port) {
+    SingletonSlot& slot = g_GameSingletons.PortSlot(port);
+    if (slot.Empty()) slot.Reset<Interface>(new Inert);
+    return *slot.Get<Interface>();
+}
+
+// Puts a service in a port, destroying the one it replaces.
+template <class Interface>
+void InstallGamePort(int port, Interface* service) {
+    g_GameSingletons.PortSlot(port).Reset<Interface>(service);
+}
 
 // The cameras' draw stack; released before every slot of the table at exit.
 extern SingletonSlot g_DrawStack;

@@ -25,7 +25,6 @@
 #include "plans/PlanPools.h"
 #include "render/CameraRendering.h"
 #include "render/SoftwareRenderer.h"
-#include "scene/AnimSceneHooks.h"
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
 #include "scene/FreeCamera.h"
@@ -162,7 +161,6 @@ void InstallMatchHooks() {
 bool StartGameSystems() {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
-    InstallBehaviorPoolHooks();
     InstallPlanPoolHooks();
     InstallMatchHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
@@ -175,14 +173,6 @@ bool StartGameSystems() {
     audio->Init();
     auto* animations = new AnimLibrary;
     g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
-    InstallAnimSceneHooks();
-    g_BehaviorAnimationHooks.findAssembly = [](const char* name) -> const AnimAssembly* {
-        AnimLibrary* library = TheAnimLibrary();
-        return library ? library->FindAssembly(name) : nullptr;
-    };
-    g_BehaviorAnimationHooks.assemblyName = [](const AnimAssembly* a) -> const char* {
-        return a ? a->name : nullptr;
-    };
     animations->LoadAssemblies("animdata\\AnimAssm.txt");
     scene->ResetScores();
     // The HUD and its message list are not built yet.

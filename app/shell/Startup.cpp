@@ -22,6 +22,7 @@
 #include "app/shell/Gamepad.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
+#include "app/shell/Wiring.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
@@ -54,6 +55,7 @@ constexpr int kBoxError = 2;
 bool StartApplication(const std::string& line) {
     g_CommandLine = line;
     InstallFatalHandlers();
+    InstallGameServices();
 
     // The fixed texts are for missing files; a file that is there but cannot
     // be used gets a message that names it and says why.
@@ -69,8 +71,6 @@ bool StartApplication(const std::string& line) {
     g_FullScreen = false;
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallSoftwareRenderHooks();
-    InstallGpuRenderHooks();
     InstallSoftwareCameraRenderer();
     InstallFreeCameraInput();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());

@@ -12,9 +12,8 @@
 #include "app/core/GameText.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
+#include "geometry/anim/AnimPlayer.h"
 #include "plantools/SymbolTable.h"
-
-std::unique_ptr<AnimSymbolSource> (*g_MakeAnimSymbolSource)() = nullptr;
 
 namespace {
 
@@ -207,7 +206,7 @@ void AnimLibrary::LoadAssemblies(const char* relativeName) {
 }
 
 void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& library, bool resolve) {
-    std::unique_ptr<AnimSymbolSource> parser = g_MakeAnimSymbolSource ? g_MakeAnimSymbolSource() : nullptr;
+    std::unique_ptr<AnimSymbolSource> parser = TheAnimHost().MakeSymbolSource();
     if (!parser) parser = std::make_unique<PlanSymbolsDouble>();
     parser->LoadPlanSymbols();
     table.parser = parser.get();

@@ -15,7 +15,7 @@ constexpr int kMaxTriggers = 10;
 constexpr int32_t kHandOverMessage = 97;
 constexpr int32_t kNoTriggerMessage = 142;
 
-// The plan symbols that trigger keywords name. The plan subsystem supplies the
+// The plan symbols that trigger keywords name. The animation host supplies the
 // parser; until it does, PlanSymbolsDouble stands in.
 class AnimSymbolSource {
 public:
@@ -24,8 +24,6 @@ public:
     // The symbol's value; -1 for an unknown name.
     virtual int32_t LookupSymbol(const char* name) const = 0;
 };
-// Makes the parser an assembly file is read with; null gives the double.
-extern std::unique_ptr<AnimSymbolSource> (*g_MakeAnimSymbolSource)();
 
 struct AnimSync {
     std::string targetName;

@@ -3,21 +3,24 @@
 #include <cmath>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "geometry/Quaternion.h"
 #include "geometry/TransformObject.h"
 #include "geometry/models/ModComp.h"
 
-AnimPlayerHooks g_AnimPlayerHooks;
+AnimHost& TheAnimHost() {
+    return GamePort<AnimHost, InertAnimHost>(GameSingletons::AnimHostPort);
+}
 
 namespace {
 
 constexpr float kMaxBlendTime = 0.35f;
 
 float TickTime() {
-    return g_AnimPlayerHooks.tickTime ? g_AnimPlayerHooks.tickTime() : 1.0f / 30.0f;
+    return TheAnimHost().TickTime();
 }
 float PreviousTickRate() {
-    return g_AnimPlayerHooks.previousTickRate ? g_AnimPlayerHooks.previousTickRate() : 30.0f;
+    return TheAnimHost().PreviousTickRate();
 }
 
 Vec3 PivotScale(const ModComp& c) {
@@ -43,8 +46,8 @@ int AnimPlayer::OwnerId() const {
 
 void AnimPlayer::Post(const AnimNotify& notify, int senderId) {
     // An unknown trigger symbol leaves -1, which names no message.
-    if (notify.message < 0 || !g_AnimPlayerHooks.postMessage) return;
-    g_AnimPlayerHooks.postMessage(notify.target, notify.message, notify.value, senderId);
+    if (notify.message < 0) return;
+    TheAnimHost().PostMessage(notify.target, notify.message, notify.value, senderId);
 }
 
 bool AnimPlayer::Playable(const AnimSegment& s) const {
@@ -78,9 +81,7 @@ bool AnimPlayer::Start(const AnimDB* a, float blendFactor, int mode, const AnimS
     deferredFlag = 0;
     deferredAssembly = nullptr;
     if (!a || !owner) return false;
-    if (state == kAnimPlaying && a != assembly && g_AnimPlayerHooks.commitRootOffset) {
-        g_AnimPlayerHooks.commitRootOffset(owner);
-    }
+    if (state == kAnimPlaying && a != assembly) TheAnimHost().CommitRootOffset(owner);
     if (a != assembly || state == kAnimIdle) {
         segmentIndex = -1;
         speedFactor = 1.0f;
@@ -255,7 +256,7 @@ bool AnimPlayer::Update() {
 }
 
 void AnimPlayer::NextSegment() {
-    if (g_AnimPlayerHooks.commitRootOffset) g_AnimPlayerHooks.commitRootOffset(owner);
+    TheAnimHost().CommitRootOffset(owner);
     ++segmentIndex;
     if (StartSegment(segmentIndex, -1.0f, -1)) return;
     state = kAnimIdle;
@@ -269,8 +270,7 @@ void AnimPlayer::RestartSegment() {
     endFrame = segment->endFrame;
     if (segment->loopCount != 0) return;
     ArmTrigger();
-    if (g_AnimPlayerHooks.notifiesEveryLoop && g_AnimPlayerHooks.notifiesEveryLoop(owner))
-        Post(endNotify, -1);
+    if (TheAnimHost().NotifiesEveryLoop(owner)) Post(endNotify, -1);
 }
 
 bool AnimPlayer::ReachedStop() {

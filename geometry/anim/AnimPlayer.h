@@ -3,6 +3,7 @@
 // frame by frame, blends into new segments, fires triggers and tells an
 // object when the assembly ends.
 #include <cstdint>
+#include <memory>
 
 #include "geometry/SlerpSegment.h"
 #include "geometry/Vec3.h"
@@ -13,19 +14,35 @@ class ModelOwner;
 constexpr int kMaxAnimTracks = 20;
 constexpr int32_t kAnimEndMessage = 40;
 
-// What the player needs of the scene, installed by the scene at start-up.
-// Without them the clock runs at 30 Hz and no message is posted.
-struct AnimPlayerHooks {
+// What the animations need of the scene and the plans.
+class AnimHost {
+public:
+    virtual ~AnimHost() = default;
     // Moves the owner by the offset its animation left in the root component.
-    void (*commitRootOffset)(ModelOwner* owner) = nullptr;
+    virtual void CommitRootOffset(ModelOwner* owner) = 0;
     // senderId -1 posts without a sender.
-    void (*postMessage)(int targetId, int message, int value, int senderId) = nullptr;
-    float (*tickTime)() = nullptr;
-    float (*previousTickRate)() = nullptr;
+    virtual void PostMessage(int targetId, int message, int value, int senderId) = 0;
+    virtual float TickTime() = 0;
+    virtual float PreviousTickRate() = 0;
     // True for a dromer whose looping animation reports every pass.
-    bool (*notifiesEveryLoop)(ModelOwner* owner) = nullptr;
+    virtual bool NotifiesEveryLoop(ModelOwner* owner) = 0;
+    // The parser an assembly file is read with; null gives the stand-in.
+    virtual std::unique_ptr<AnimSymbolSource> MakeSymbolSource() = 0;
 };
-extern AnimPlayerHooks g_AnimPlayerHooks;
+
+// No scene: the clock runs at 30 Hz, no message is posted, and the assembly
+// file is read with the stand-in symbols.
+class InertAnimHost : public AnimHost {
+public:
+    void CommitRootOffset(ModelOwner*) override {}
+    void PostMessage(int, int, int, int) override {}
+    float TickTime() override { return 1.0f / 30.0f; }
+    float PreviousTickRate() override { return 30.0f; }
+    bool NotifiesEveryLoop(ModelOwner*) override { return false; }
+    std::unique_ptr<AnimSymbolSource> MakeSymbolSource() override { return nullptr; }
+};
+
+AnimHost& TheAnimHost();
 
 enum AnimState : int32_t { kAnimIdle = 0, kAnimPlaying = 1, kAnimHeld = 2, kAnimSingleStep = 3 };
 

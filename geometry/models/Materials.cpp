@@ -4,10 +4,10 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 
 TextureListNode::~TextureListNode() {
-    if (map && g_ModelRenderHooks.unloadTexture) g_ModelRenderHooks.unloadTexture(map);
+    if (map) TheModelRenderer().UnloadTexture(map);
     // A long chain is unlinked one node at a time rather than recursively.
     while (next) next = std::move(next->next);
 }

@@ -234,7 +234,7 @@ void ModComp::Draw() {
         return;
     }
     if (!record) return;
-    const ModelRenderHooks& hooks = g_ModelRenderHooks;
+    ModelRenderer& renderer = TheModelRenderer();
     g_ModelViewTransform.Compose(&viewWorld, &world);
     const size_t vertexCount = record->vertices.size();
     // The buffers are sized at load for every model; one that is not covered draws nothing.
@@ -251,7 +251,6 @@ void ModComp::Draw() {
         out[k].w = projective ? m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] : 1.0f;
     }
     world.InverseRotateVector(&g_ModelLightDirection, &g_ComponentLight);
-    if (!hooks.classifyForDraw) return;
     const MaterialList* list = owner->materials;
     int count = 0;
     for (size_t i = 0; i < record->polygons.size(); ++i) {
@@ -259,7 +258,7 @@ void ModComp::Draw() {
         const Material* material = list ? list->At(p.material) : nullptr;
         if (!material || p.vertexCount < 3) continue;
         uint8_t outcode = 0;
-        const int side = hooks.classifyForDraw(*record, p, out, material->backFace >= 0, &outcode);
+        const int side = renderer.ClassifyForDraw(*record, p, out, material->backFace >= 0, &outcode);
         if (side == 0) continue;
         const int16_t* v = record->VertexIndices(p);
         PolygonSortRecord& s = g_PolygonSortRecords[count];
@@ -269,13 +268,13 @@ void ModComp::Draw() {
         s.depth = (out[v[0]].w + out[v[1]].w + out[v[2]].w) * 0.33333334f;
         g_PolygonSortList[++count] = &s;
     }
-    if ((record->flags & kRecordDepthSorted) && hooks.sortPolygonsByDepth) hooks.sortPolygonsByDepth(count);
-    if (count > 0 && hooks.drawPolygons) hooks.drawPolygons(this, count);
+    if (record->flags & kRecordDepthSorted) renderer.SortPolygonsByDepth(count);
+    if (count > 0) renderer.DrawPolygons(this, count);
 }
 
 void ModComp::DrawGpu() {
-    const ModelRenderHooks& hooks = g_ModelRenderHooks;
-    if (record && !record->polygons.empty() && record->dataOffset != 0 && hooks.queueGpuDraw) {
+    ModelRenderer& renderer = TheModelRenderer();
+    if (record && !record->polygons.empty() && record->dataOffset != 0) {
         GpuModelDrawItem item;
         item.component = this;
         item.record = record;
@@ -295,11 +294,10 @@ void ModComp::DrawGpu() {
         item.drome = id == kDromeObjectId;
         bool textured = ModelGraphicsFlagOn(kFlagTextures);
         if (textured && item.drome) {
-            textured = hooks.dromeTextured && hooks.dromeTextured() && !g_KeepDromeShaded;
+            textured = renderer.DromeTextured() && !g_KeepDromeShaded;
         }
         if (textured) {
-            const uint32_t frame = hooks.gpuFrameNumber ? hooks.gpuFrameNumber() : 0;
-            textured = hooks.getTexturedVariant && hooks.getTexturedVariant(this, frame, &item);
+            textured = renderer.GetTexturedVariant(this, renderer.GpuFrameNumber(), &item);
         }
         item.untextured = !textured;
         if (item.drome) {
@@ -325,14 +323,12 @@ void ModComp::DrawGpu() {
                 item.lightWeight[j] = ModelGraphicsFlagOn(kFlagSeveralLights) ? 0.4f : 0.0f;
             }
         }
-        if (hooks.renderTargetView) {
-            hooks.renderTargetView(&item.originX, &item.originY, &item.frameWidth, &item.frameHeight);
-        }
-        hooks.queueGpuDraw(item);
+        renderer.RenderTargetView(&item.originX, &item.originY, &item.frameWidth, &item.frameHeight);
+        renderer.QueueGpuDraw(item);
     }
-    if (ModelGraphicsFlagOn(kFlagRokLight) && owner->ModelOwnerId() == kRokObjectId && hooks.setPointLight) {
+    if (ModelGraphicsFlagOn(kFlagRokLight) && owner->ModelOwnerId() == kRokObjectId) {
         const float* m = world.GetMatrix();
-        hooks.setPointLight(m[3], m[7], m[11], hooks.rokLightRadius ? hooks.rokLightRadius() : 200.0f);
+        renderer.SetPointLight(m[3], m[7], m[11], renderer.RokLightRadius());
     }
 }
 

@@ -82,11 +82,11 @@ LodSet* ModelDatabase::FindModel(const char* name) const {
 
 LodSet* ModelDatabase::LoadModel(const char* name) {
     if (LodSet* found = FindModel(name)) return found;
-    if (g_ModelRenderHooks.releaseGpuMeshes) g_ModelRenderHooks.releaseGpuMeshes();
+    TheModelRenderer().ReleaseGpuMeshes();
     AppContext& app = g_AppContext;
     PathString path;
     const size_t length = std::char_traits<char>::length(name);
-    const bool textured = g_ModelRenderHooks.textureMappingOn && g_ModelRenderHooks.textureMappingOn();
+    const bool textured = TheModelRenderer().TextureMappingOn();
     if (g_KeepDromeShaded && textured && length == 6 && EqualsNoCase(std::string_view(name + 3, 3), "dro")) {
         // An arena model: the drome stays shaded.
         PathString folder = MakeDataPath(app.dataFolder, "Models\\MdlShd");
@@ -365,7 +365,7 @@ TextureListNode* ModelDatabase::AcquireTexture(const char* name) {
     }
     auto node = std::make_unique<TextureListNode>();
     node->name = name;
-    node->map = g_ModelRenderHooks.loadTexture ? g_ModelRenderHooks.loadTexture(name) : nullptr;
+    node->map = TheModelRenderer().LoadTexture(name);
     node->refCount = 1;
     *tail = std::move(node);
     return tail->get();
@@ -457,9 +457,9 @@ void FitTextureCoords(int componentIndex, LodSet* model, MaterialList* list) {
             for (const MaterialList* m = list; m && !texture; m = m->next.get()) {
                 if (const Material* mat = m->At(p.material)) texture = mat->texture;
             }
-            if (!texture || !texture->map || !g_ModelRenderHooks.textureSize) continue;
+            if (!texture || !texture->map) continue;
             int32_t width = 0, height = 0;
-            g_ModelRenderHooks.textureSize(texture->map, &width, &height);
+            TheModelRenderer().TextureSize(texture->map, &width, &height);
             const int32_t w = width - 1, h = height - 1;
             if (p.textureTag == w) continue;
             if (p.textureTag == 0) {

@@ -10,7 +10,7 @@
 
 #include "geometry/models/Materials.h"
 #include "geometry/models/ModelRecords.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 
 constexpr int kMaxLods = 5;
 constexpr float kDefaultLodHysteresis = 5.0f;

@@ -29,7 +29,7 @@ class BehaviorBase : public PoolTest {
 protected:
     void TearDown() override {
         g_GameSingletons[GameSingletons::PlanService].Destroy();
-        g_BehaviorAnimationHooks = BehaviorAnimationHooks{};
+        g_GameSingletons.PortSlot(GameSingletons::BehaviorAnimationsPort).Destroy();
         g_FixedPlans = true;
         PoolTest::TearDown();
     }
@@ -252,8 +252,13 @@ const AnimAssembly* FakeFind(const char* name) {
     return nullptr;
 }
 
+struct FakeAnimations : BehaviorAnimations {
+    const AnimAssembly* FindAssembly(const char* name) override { return FakeFind(name); }
+    const char* AssemblyName(const AnimAssembly* assembly) override { return FakeName(assembly); }
+};
+
 TEST_F(BehaviorBase, PlayAnimationLimpsAnInjuredDromer) {
-    g_BehaviorAnimationHooks = {&FakeFind, &FakeName};
+    InstallGamePort<BehaviorAnimations>(GameSingletons::BehaviorAnimationsPort, new FakeAnimations);
     const struct {
         int id;
         float health;

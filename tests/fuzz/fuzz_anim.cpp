@@ -41,7 +41,6 @@ void SetUpOnce() {
     done = true;
     g_AppContext.SetMessageSink([](const char*) {});
     g_AppContext.SetEndProcess([](int) { throw Ended{}; });
-    g_AnimPlayerHooks.postMessage = [](int, int, int, int) {};
 }
 
 void Play(AnimClipSet* set) {

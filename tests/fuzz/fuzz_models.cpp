@@ -45,18 +45,25 @@ void UnloadTexture(ModelTexture* t) {
     delete reinterpret_cast<FuzzTexture*>(t);
 }
 
+struct FuzzRenderer : InertModelRenderer {
+    int ClassifyForDraw(const PolygonSet& s, const ModelPolygon& p, const TransformedVertex* v, bool b,
+                        uint8_t* out) override {
+        return ClassifyAll(s, p, v, b, out);
+    }
+    void SortPolygonsByDepth(int count) override { Sort(count); }
+    void DrawPolygons(ModComp* component, int count) override { DrawAll(component, count); }
+    ModelTexture* LoadTexture(const char* name) override { return ::LoadTexture(name); }
+    void TextureSize(const ModelTexture* t, int32_t* w, int32_t* h) override { ::TextureSize(t, w, h); }
+    void UnloadTexture(ModelTexture* t) override { ::UnloadTexture(t); }
+};
+
 void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     g_AppContext.SetMessageSink([](const char*) {});
     g_AppContext.SetEndProcess([](int) { throw Ended{}; });
-    g_ModelRenderHooks.classifyForDraw = ClassifyAll;
-    g_ModelRenderHooks.sortPolygonsByDepth = Sort;
-    g_ModelRenderHooks.drawPolygons = DrawAll;
-    g_ModelRenderHooks.loadTexture = LoadTexture;
-    g_ModelRenderHooks.textureSize = TextureSize;
-    g_ModelRenderHooks.unloadTexture = UnloadTexture;
+    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new FuzzRenderer);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ protected:
         view.viewHeight = view.frameHeight = kH;
         SetRenderView(view);
         g_GameSingletons[GameSingletons::Palette].Destroy();
-        InstallSoftwareRenderHooks();
+        InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
     }
     void TearDown() override {
-        g_ModelRenderHooks = {};
+        g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();
         g_GameSingletons[GameSingletons::Palette].Destroy();
     }
     uint8_t& At(int x, int y) { return block[size_t(y + kGuard) * kPitch + size_t(x + kGuard)]; }

@@ -39,7 +39,7 @@ public:
         m_db = new ModelDatabase;
         g_GameSingletons[GameSingletons::ModelDatabase].Reset(m_db);
         g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette(CGPalette::NoDefinition{}));
-        InstallSoftwareRenderHooks();
+        InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
         InitLights();
         ResizeFrameBuffer(width, height);
         m_drome = Load("ARNDRO", kDromeObjectId);
@@ -73,7 +73,7 @@ public:
         SetDromeOwner(nullptr);
         s_Scene = nullptr;
         m_owners.clear();
-        g_ModelRenderHooks = {};
+        g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();
         g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
         g_GameSingletons[GameSingletons::Palette].Destroy();
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/render/SampleDromeScene.h"
+#include "tests/support/FakeModelRenderer.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ bool Same(const Vec3& a, const Vec3& b) {
 
 TEST(SampleDrome, RelitOnlyOnRequestWithAFixedLightPerComponent) {
     sample_scene::Scene scene(160, 120, 0);
+    ModelRendererOverride renderer(true);
     // Every shade asked for during the drome's lighting pass, with the light it was lit by.
-    g_ModelRenderHooks.shadeIndex = [](int, float, int colour) {
+    renderer->shadeIndex = [](int, float, int colour) {
         if (g_DromeLightingPass) Lit().push_back({colour, g_ModelLightDirection});
         return colour;
     };

@@ -1,7 +1,10 @@
+#include <optional>
+
 #include "geometry/models/ModComp.h"
 #include "scene/CameraObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/FakeModelRenderer.h"
 #include "tools/writers/ModelWriter.h"
 
 using namespace scenetest;
@@ -39,12 +42,11 @@ class ModelBindingTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        m_hooks = g_ModelRenderHooks;
-        g_ModelRenderHooks = {};
+        renderer.emplace();
     }
     void TearDown() override {
         objects.clear();
-        g_ModelRenderHooks = m_hooks;
+        renderer.reset();
         g_ShadowSurfaceHeight = nullptr;
         g_DrawStack.Destroy();
         SceneTest::TearDown();
@@ -64,8 +66,7 @@ protected:
     }
     std::vector<std::unique_ptr<EngineObject>> objects;
 
-private:
-    ModelRenderHooks m_hooks;
+    std::optional<ModelRendererOverride> renderer;
 };
 
 struct AwayCase {
@@ -104,7 +105,7 @@ bool OnlyEvenRampBases(int colour) {
 }
 
 TEST_F(ModelBindingTest, ColoursOffARampBaseAreReported) {
-    g_ModelRenderHooks.isRampBase = OnlyEvenRampBases;
+    (*renderer)->isRampBase = OnlyEvenRampBases;
     WbmModel m = ChainModel("RAMPY");
     m.materials = {{128}, {131}};
     Write(m);
@@ -238,8 +239,8 @@ float FloorAtQuarter(const CollisionShape*, float, float) {
 
 TEST_F(ModelBindingTest, ShadowsLieOnTheSurface) {
     g_ShadowZ.clear();
-    g_ModelRenderHooks.computeOutcode = NoOutcode;
-    g_ModelRenderHooks.drawPolygon = RecordShadow;
+    (*renderer)->computeOutcode = NoOutcode;
+    (*renderer)->drawPolygon = RecordShadow;
     g_ShadowSurfaceHeight = FloorAtQuarter;
     WbmModel m = ChainModel("SHADE", 2);
     m.shadow =

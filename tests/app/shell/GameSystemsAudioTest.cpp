@@ -10,6 +10,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/Wiring.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
@@ -31,6 +32,7 @@ protected:
         m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
         ResetMusicState();
+        InstallGameServices();
     }
     void TearDown() override {
         StopGameSystems();

@@ -12,6 +12,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/Wiring.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnimationLists.h"
@@ -69,6 +70,7 @@ protected:
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = true;
         g_FixedClockMs = 1000;
+        InstallGameServices();
     }
     void TearDown() override {
         StopGameSystems();

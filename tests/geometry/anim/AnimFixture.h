@@ -14,6 +14,7 @@
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
+#include "tests/support/PortOverride.h"
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/AnimWriter.h"
 #include "tools/writers/TempDir.h"
@@ -51,32 +52,15 @@ struct Posted {
     bool operator==(const Posted&) const = default;
 };
 
-class AnimTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder = g_AppContext.animFolder;
-        m_data = g_AppContext.dataFolder;
-        g_AppContext.animFolder = PathString((tmp.Str() + "\\AnimData").c_str());
-        g_AppContext.dataFolder = PathString((tmp.Str() + "\\").c_str());
-        m_texts = g_GameTextMap;
-        g_GameTextMap[32] = "AA_";
-        g_GameTextMap[66] = "id_MSG_";
-        m_parser = g_MakeAnimSymbolSource;
-        g_MakeAnimSymbolSource = [] { return std::unique_ptr<AnimSymbolSource>(new FakeSymbols); };
-        m_hooks = g_AnimPlayerHooks;
-        g_AnimPlayerHooks = {};
-        g_AnimPlayerHooks.postMessage = [](int t, int m, int v, int s) { Log().push_back({t, m, v, s}); };
-        g_AnimPlayerHooks.tickTime = [] { return TickTimeValue(); };
-        g_AnimPlayerHooks.previousTickRate = [] { return 1.0f / TickTimeValue(); };
-        Log().clear();
-        TickTimeValue() = 1.0f / 30.0f;
-    }
-    void TearDown() override {
-        g_AnimPlayerHooks = m_hooks;
-        g_MakeAnimSymbolSource = m_parser;
-        g_GameTextMap = m_texts;
-        g_AppContext.animFolder = m_folder;
-        g_AppContext.dataFolder = m_data;
+// Records the messages posted, runs the clock the test sets and reads
+// trigger keywords with the fake symbols unless told to use the stand-in.
+class TestAnimHost : public InertAnimHost {
+public:
+    void PostMessage(int t, int m, int v, int s) override { Log().push_back({t, m, v, s}); }
+    float TickTime() override { return TickTimeValue(); }
+    float PreviousTickRate() override { return 1.0f / TickTimeValue(); }
+    std::unique_ptr<AnimSymbolSource> MakeSymbolSource() override {
+        return fakeSymbols ? std::make_unique<FakeSymbols>() : nullptr;
     }
 
     static std::vector<Posted>& Log() {
@@ -87,6 +71,30 @@ protected:
         static float t = 1.0f / 30.0f;
         return t;
     }
+    bool fakeSymbols = true;
+};
+
+class AnimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = g_AppContext.animFolder;
+        m_data = g_AppContext.dataFolder;
+        g_AppContext.animFolder = PathString((tmp.Str() + "\\AnimData").c_str());
+        g_AppContext.dataFolder = PathString((tmp.Str() + "\\").c_str());
+        m_texts = g_GameTextMap;
+        g_GameTextMap[32] = "AA_";
+        g_GameTextMap[66] = "id_MSG_";
+        Log().clear();
+        TickTimeValue() = 1.0f / 30.0f;
+    }
+    void TearDown() override {
+        g_GameTextMap = m_texts;
+        g_AppContext.animFolder = m_folder;
+        g_AppContext.dataFolder = m_data;
+    }
+
+    static std::vector<Posted>& Log() { return TestAnimHost::Log(); }
+    static float& TickTimeValue() { return TestAnimHost::TickTimeValue(); }
 
     void WriteAnimation(const std::string& file, const writers::WbaAnimation& a) {
         const auto bytes = writers::WbaFileBytes(a);
@@ -98,14 +106,13 @@ protected:
     void LoadAssemblies() { library.LoadAssemblies("animdata\\ANIMASSM.TXT"); }
 
     writers::TempDir tmp;
+    PortOverride<AnimHost, TestAnimHost> host{GameSingletons::AnimHostPort};
     ReporterCapture reporters;
     AnimLibrary library;
 
 private:
     PathString m_folder, m_data;
     std::unordered_map<int32_t, std::string> m_texts;
-    std::unique_ptr<AnimSymbolSource> (*m_parser)() = nullptr;
-    AnimPlayerHooks m_hooks;
 };
 
 // frames positions along x, one per frame, on a track of type 1.

@@ -16,7 +16,7 @@ protected:
         g_AppContext.animFolder = PathString((tmp.Str() + "\\Data\\AnimData").c_str());
         for (const auto& [id, text] : writers::SampleGameTexts())
             g_GameTextMap[static_cast<int32_t>(id)] = text;
-        g_MakeAnimSymbolSource = nullptr;  // the symbols of the installation itself
+        host->fakeSymbols = false;  // the symbols of the installation itself
     }
 };
 

@@ -122,8 +122,8 @@ int ShadePlusClass(int shadeClass, float, int colour) {
 }
 
 TEST_F(ModCompTest, LightShadesOnlyTheLitRange) {
-    g_ModelRenderHooks.litRange = TestLitRange;
-    g_ModelRenderHooks.shadeIndex = ShadePlusClass;
+    renderer->litRange = TestLitRange;
+    renderer->shadeIndex = ShadePlusClass;
     WbmModel m = SimpleModel("LIT");
     m.materials = {{0x01020396, 0.0f, 1.0f, 0.0f}, {104, 0.5f, 1.0f, 0.0f}};
     m.lods[0][0].polygons.push_back(writers::Face({0, 2, 1}, 1));  // facing down
@@ -182,9 +182,9 @@ void CountSort(int) {
 TEST_F(ModCompTest, SoftwareDrawHandsOverTheVisiblePolygons) {
     g_Drawn.clear();
     g_SortCalls = 0;
-    g_ModelRenderHooks.classifyForDraw = ClassifyFront;
-    g_ModelRenderHooks.drawPolygons = RecordDraw;
-    g_ModelRenderHooks.sortPolygonsByDepth = CountSort;
+    renderer->classifyForDraw = ClassifyFront;
+    renderer->drawPolygons = RecordDraw;
+    renderer->sortPolygonsByDepth = CountSort;
     WbmModel m = SimpleModel("DRAW");
     m.materials = {{1, 0, 0, 0}, {2, 0, 0, 0, 0, 0}, {3, 0, 0, 0}};
     auto& polys = m.lods[0][0].polygons;
@@ -220,9 +220,9 @@ bool On() {
 
 TEST_F(ModCompTest, GpuPathQueuesOneItemWithItsLights) {
     g_Queued.clear();
-    g_ModelRenderHooks.hardwareRendererActive = On;
-    g_ModelRenderHooks.queueGpuDraw = RecordGpu;
-    g_ModelRenderHooks.graphicsFlag = AllFlags;
+    renderer->hardwareRendererActive = On;
+    renderer->queueGpuDraw = RecordGpu;
+    renderer->graphicsFlag = AllFlags;
     Bind(SimpleModel("GPU", 1, 3));
     for (int i = 0; i < 3; ++i) Comp(i).Draw();
     ASSERT_EQ(g_Queued.size(), 3u);
@@ -237,8 +237,8 @@ TEST_F(ModCompTest, GpuPathQueuesOneItemWithItsLights) {
 
 TEST_F(ModCompTest, DromeComponentsTakeTheirLightsByPosition) {
     g_Queued.clear();
-    g_ModelRenderHooks.hardwareRendererActive = On;
-    g_ModelRenderHooks.queueGpuDraw = RecordGpu;
+    renderer->hardwareRendererActive = On;
+    renderer->queueGpuDraw = RecordGpu;
     TestOwner drome(kDromeObjectId);
     WbmModel m = SimpleModel("ARNDRO", 1, 3);
     WriteModel(m);

@@ -1,6 +1,6 @@
 #pragma once
 // A models folder of files written by the test, a database, reporters that
-// record instead of ending the process, and recording render hooks.
+// record instead of ending the process, and a recording renderer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "app/core/PathString.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
+#include "tests/support/FakeModelRenderer.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -82,18 +83,15 @@ protected:
         g_AppContext.exitCallback = nullptr;
         m_folder = g_AppContext.modelFolder;
         g_AppContext.modelFolder = PathString((tmp.Str() + "\\Models").c_str());
-        m_hooks = g_ModelRenderHooks;
-        g_ModelRenderHooks = {};
-        g_ModelRenderHooks.loadTexture = LoadFakeTexture;
-        g_ModelRenderHooks.textureSize = FakeTextureSize;
-        g_ModelRenderHooks.unloadTexture = UnloadFakeTexture;
+        renderer->loadTexture = LoadFakeTexture;
+        renderer->textureSize = FakeTextureSize;
+        renderer->unloadTexture = UnloadFakeTexture;
         g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
         db = TheModelDatabase();
     }
     void TearDown() override {
         g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
         g_DrawStack.Destroy();
-        g_ModelRenderHooks = m_hooks;
         g_AppContext.modelFolder = m_folder;
         g_AppContext.SetMessageSink(m_sink);
         g_AppContext.SetEndProcess(m_end);
@@ -119,6 +117,7 @@ protected:
     }
 
     writers::TempDir tmp;
+    ModelRendererOverride renderer;
     ModelDatabase* db = nullptr;
 
 private:
@@ -126,7 +125,6 @@ private:
     AppContext::EndProcessFn m_end{};
     void (*m_exit)() = nullptr;
     PathString m_folder;
-    ModelRenderHooks m_hooks;
 };
 
 // A minimal owner for component tests.

@@ -1,6 +1,5 @@
-#include "scene/AnimSceneHooks.h"
+#include "scene/SceneAnimHost.h"
 
-#include "geometry/anim/AnimPlayer.h"
 #include "scene/EngineObject.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -11,12 +10,14 @@ namespace {
 constexpr float kDefaultTickTime = 1.0f / 30.0f;
 constexpr int kDromerCount = 6;
 
-void CommitRootOffset(ModelOwner* owner) {
+}  // namespace
+
+void SceneAnimHost::CommitRootOffset(ModelOwner* owner) {
     auto* object = dynamic_cast<EngineObject*>(owner);
     if (object && object->GetMotion()) object->GetMotion()->CommitRootOffset();
 }
 
-void PostMessage(int targetId, int message, int value, int senderId) {
+void SceneAnimHost::PostMessage(int targetId, int message, int value, int senderId) {
     Sceneman* scene = TheSceneman();
     EngineObject* target = scene ? scene->GetObject(targetId) : nullptr;
     if (!target) return;
@@ -27,28 +28,18 @@ void PostMessage(int targetId, int message, int value, int senderId) {
     }
 }
 
-float TickTime() {
+float SceneAnimHost::TickTime() {
     const Sceneman* scene = TheSceneman();
     return scene && scene->tickTime > 0.0f ? scene->tickTime : kDefaultTickTime;
 }
 
-float PreviousTickRate() {
+float SceneAnimHost::PreviousTickRate() {
     const Sceneman* scene = TheSceneman();
     return scene && scene->previousTickRate > 0.0f ? scene->previousTickRate : 1.0f / kDefaultTickTime;
 }
 
-bool NotifiesEveryLoop(ModelOwner* owner) {
+bool SceneAnimHost::NotifiesEveryLoop(ModelOwner* owner) {
     if (!owner || owner->ModelOwnerId() >= kDromerCount) return false;
     auto* dromer = dynamic_cast<PlayerObject*>(owner);
     return dromer && dromer->stateValues[1] != 0;
-}
-
-}  // namespace
-
-void InstallAnimSceneHooks() {
-    g_AnimPlayerHooks.commitRootOffset = &CommitRootOffset;
-    g_AnimPlayerHooks.postMessage = &PostMessage;
-    g_AnimPlayerHooks.tickTime = &TickTime;
-    g_AnimPlayerHooks.previousTickRate = &PreviousTickRate;
-    g_AnimPlayerHooks.notifiesEveryLoop = &NotifiesEveryLoop;
 }

@@ -1,0 +1,18 @@
+#include "app/shell/Wiring.h"
+
+#include "app/core/GameSingletons.h"
+#include "behaviours/BehaviorAnimation.h"
+#include "geometry/anim/AnimPlayer.h"
+#include "geometry/models/ModelRenderer.h"
+#include "plans/PlanPools.h"
+#include "render/Rasteriser.h"
+#include "scene/GamePools.h"
+#include "scene/SceneAnimHost.h"
+
+void InstallGameServices() {
+    using namespace GameSingletons;
+    InstallGamePort<ModelRenderer>(ModelRendererPort, new SoftwareModelRenderer);
+    InstallGamePort<AnimHost>(AnimHostPort, new SceneAnimHost);
+    InstallGamePort<BehaviorAnimations>(BehaviorAnimationsPort, new LibraryBehaviorAnimations);
+    InstallGamePort<GamePoolFactory>(PoolFactoryPort, MakeGamePoolFactory());
+}
