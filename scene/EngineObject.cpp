@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "base/CaseBlind.h"
 #include "geometry/MathUtil.h"
 #include "geometry/RandomStream.h"
@@ -423,7 +424,9 @@ std::array<float, 3> EngineObject::GetWorldPosition() {
     return {m[3], m[7], m[11]};
 }
 
-float (*g_ShadowSurfaceHeight)(const CollisionShape* surface, float x, float y) = nullptr;
+ShadowSurface& TheShadowSurface() {
+    return GamePort<ShadowSurface, InertShadowSurface>(GameSingletons::ShadowSurfacePort);
+}
 
 void EngineObject::DrawShadow(const CollisionShape* surface) {
     if (!shadowBlock) return;
@@ -439,7 +442,7 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
         const float* m = t->GetMatrix();
         const float w = t->projective ? m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] : 1.0f;
         // Laid flat onto the arena floor.
-        if (g_ShadowSurfaceHeight) p.z = g_ShadowSurfaceHeight(surface, p.x, p.y);
+        p.z = TheShadowSurface().Height(surface, p.x, p.y, p.z);
         projected[k] = {p.x, p.y, p.z, w};
     }
     ModelRenderer& renderer = TheModelRenderer();

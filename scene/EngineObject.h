@@ -34,9 +34,20 @@ constexpr uint32_t kFlagNoModel = 0x04;
 constexpr uint32_t kFlagOutOfPlay = 0x10;
 constexpr uint32_t kFlagTransformUpdated = 0x20;
 
-// The height of the arena surface under a point, for laying shadows flat; the
-// collision shapes install it. Without it shadows keep their own height.
-extern float (*g_ShadowSurfaceHeight)(const CollisionShape* surface, float x, float y);
+// The height of the arena surface under a point, for laying shadows flat.
+class ShadowSurface {
+public:
+    virtual ~ShadowSurface() = default;
+    virtual float Height(const CollisionShape* surface, float x, float y, float ownHeight) = 0;
+};
+
+// No surface: shadows keep their own height.
+class InertShadowSurface : public ShadowSurface {
+public:
+    float Height(const CollisionShape*, float, float, float ownHeight) override { return ownHeight; }
+};
+
+ShadowSurface& TheShadowSurface();
 
 // The base of every scene object: identity, model binding, motion record,
 // plans and the per-object table of scene-message handlers.

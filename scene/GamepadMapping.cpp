@@ -91,13 +91,13 @@ void GamepadKeySource::Press(int pressKey, const char* sourceName, const char* a
     action = actionName;
     held = true;
     LogInputEvent(name, static_cast<uint32_t>(key), true, action);
-    if (g_InputHooks.postKeyDown) g_InputHooks.postKeyDown(key);
+    TheInputKeys().PostKeyDown(key);
 }
 
 void GamepadKeySource::Release() {
     if (held) {
         LogInputEvent(name, static_cast<uint32_t>(key), false, action);
-        if (g_InputHooks.postKeyUp) g_InputHooks.postKeyUp(key);
+        TheInputKeys().PostKeyUp(key);
     }
     *this = GamepadKeySource();
 }

@@ -2,7 +2,7 @@
 // Gamepads act as keyboards: buttons, the two triggers and the left stick
 // press and release keys. In a running match a button gives the key of its
 // action from the "Gamepad" section; in the menus it gives a menu key. The
-// shell feeds plain gamepad values in; keys go out through g_InputHooks.
+// shell feeds plain gamepad values in; keys go out through the input keys port.
 #include <cstdint>
 
 constexpr int kGamepadBindingCount = 14;

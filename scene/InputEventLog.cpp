@@ -1,8 +1,11 @@
 #include "scene/InputEventLog.h"
 
 #include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
 
-InputHooks g_InputHooks;
+InputKeys& TheInputKeys() {
+    return GamePort<InputKeys, InertInputKeys>(GameSingletons::InputPort);
+}
 InputEventLog g_InputEventLog;
 
 void InputEventLog::Log(const char* source, uint32_t code, bool down, const char* action) {
@@ -51,6 +54,6 @@ const char* GetKeyName(int code) {
         character[1] = '\0';
         return character;
     }
-    const char* name = g_InputHooks.keyCodeName ? g_InputHooks.keyCodeName(code) : nullptr;
+    const char* name = TheInputKeys().KeyCodeName(code);
     return name && *name ? name : "?";
 }

@@ -1,17 +1,27 @@
 #pragma once
 // The recent inputs that the debug window shows, the display names of key
-// codes, and the hooks through which the shell injects keys and names them.
+// codes, and the shell's port through which keys are injected and named.
 #include <cstdint>
 
-struct InputHooks {
+class InputKeys {
+public:
+    virtual ~InputKeys() = default;
     // Send a key-down or key-up message with a virtual-key code to the routers.
-    void (*postKeyDown)(int key) = nullptr;
-    void (*postKeyUp)(int key) = nullptr;
+    virtual void PostKeyDown(int key) = 0;
+    virtual void PostKeyUp(int key) = 0;
     // The platform's name of the first key whose code this is, or null.
-    const char* (*keyCodeName)(int code) = nullptr;
+    virtual const char* KeyCodeName(int code) = 0;
 };
-// Installed by the shell at start-up.
-extern InputHooks g_InputHooks;
+
+// No shell: no key is posted and none has a platform name.
+class InertInputKeys : public InputKeys {
+public:
+    void PostKeyDown(int) override {}
+    void PostKeyUp(int) override {}
+    const char* KeyCodeName(int) override { return nullptr; }
+};
+
+InputKeys& TheInputKeys();
 
 struct InputLogEntry {
     uint64_t timeMs = 0;

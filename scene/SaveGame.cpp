@@ -1,17 +1,32 @@
 #include "scene/SaveGame.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
 #include "app/core/FileSystem.h"
+#include "app/core/GameSingletons.h"
 #include "base/BoundedReader.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
-SaveGameHooks g_SaveGameHooks;
+SaveGameHost& TheSaveGameHost() {
+    return GamePort<SaveGameHost, InertSaveGameHost>(GameSingletons::SaveGamePort);
+}
+
+void PlayerSaveGameHost::ReadLiveStatistics(const EngineObject& dromer, float* statistics) {
+    if (const auto* player = dynamic_cast<const PlayerObject*>(&dromer))
+        std::copy(std::begin(player->stats.values), std::end(player->stats.values), statistics);
+}
+
+void PlayerSaveGameHost::WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
+    if (auto* player = dynamic_cast<PlayerObject*>(&dromer))
+        std::copy(statistics, statistics + kMatchStatCount, player->stats.values);
+}
 
 namespace {
 
@@ -170,8 +185,7 @@ bool WriteSaveGame(int slot, const char* description) {
         for (int which = 0; which < 2; ++which) {
             PlayerObject* dromer = PlayingDromer(team, which);
             if (rows[which] < 0 || rows[which] >= kTeamRows || !dromer) continue;
-            if (g_SaveGameHooks.readLiveStatistics)
-                g_SaveGameHooks.readLiveStatistics(*dromer, team.statistics[rows[which]]);
+            TheSaveGameHost().ReadLiveStatistics(*dromer, team.statistics[rows[which]]);
             block.health[rows[which]] = GetRating(dromer->ratings, kHealthRating);
         }
         std::memcpy(block.statistics, team.statistics, sizeof block.statistics);
@@ -216,9 +230,7 @@ bool LoadSaveGame(int slot) {
         const int32_t saved = slotIndex < 2 ? block.firstPlayingRow : block.secondPlayingRow;
         const int32_t now = !team ? saved : slotIndex < 2 ? team->firstPlayingRow : team->secondPlayingRow;
         if (saved == now) continue;
-        if (g_SaveGameHooks.substitutePlayer) {
-            g_SaveGameHooks.substitutePlayer(*scene, slotIndex, saved);
-        } else {
+        if (!TheSaveGameHost().SubstitutePlayer(*scene, slotIndex, saved)) {
             g_AppContext.ReportMessage("Substitutions are not built yet: the saved line-up is not restored!");
             break;
         }
@@ -241,8 +253,7 @@ bool LoadSaveGame(int slot) {
                 team->ratings[k][kHealthRating] = block.health[k];
                 continue;
             }
-            if (g_SaveGameHooks.writeLiveStatistics)
-                g_SaveGameHooks.writeLiveStatistics(*dromer, team->statistics[k]);
+            TheSaveGameHost().WriteLiveStatistics(*dromer, team->statistics[k]);
             dromer->ratings.values[1 + kHealthRating] = block.health[k];
         }
     }

@@ -53,13 +53,31 @@ bool LoadSaveGame(int slot);
 // empty when the slot holds no valid save.
 void PeekSaveGame(int slot, char* buffer, size_t size);
 
-// Stand-ins for the parts of a match that the saves reach and that are not
-// built yet: the playing dromers' live statistics and substitutions. Unset,
-// the rows' stored statistics stand for the live ones, and a saved line-up
-// that differs is reported as not restored.
-struct SaveGameHooks {
-    void (*readLiveStatistics)(const EngineObject& dromer, float* statistics) = nullptr;
-    void (*writeLiveStatistics)(EngineObject& dromer, const float* statistics) = nullptr;
-    bool (*substitutePlayer)(Sceneman& scene, int slot, int row) = nullptr;
+// The parts of a match that the saves reach: the playing dromers' live
+// statistics and substitutions.
+class SaveGameHost {
+public:
+    virtual ~SaveGameHost() = default;
+    virtual void ReadLiveStatistics(const EngineObject& dromer, float* statistics) = 0;
+    virtual void WriteLiveStatistics(EngineObject& dromer, const float* statistics) = 0;
+    // False when substitutions cannot be made.
+    virtual bool SubstitutePlayer(Sceneman& scene, int slot, int row) = 0;
 };
-extern SaveGameHooks g_SaveGameHooks;
+
+// No match: the rows' stored statistics stand for the live ones, and a saved
+// line-up that differs is reported as not restored.
+class InertSaveGameHost : public SaveGameHost {
+public:
+    void ReadLiveStatistics(const EngineObject&, float*) override {}
+    void WriteLiveStatistics(EngineObject&, const float*) override {}
+    bool SubstitutePlayer(Sceneman&, int, int) override { return false; }
+};
+
+// The dromers' own statistics; substitutions are not built yet.
+class PlayerSaveGameHost : public InertSaveGameHost {
+public:
+    void ReadLiveStatistics(const EngineObject& dromer, float* statistics) override;
+    void WriteLiveStatistics(EngineObject& dromer, const float* statistics) override;
+};
+
+SaveGameHost& TheSaveGameHost();

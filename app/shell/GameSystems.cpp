@@ -31,9 +31,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/MatchHooks.h"
 #include "scene/MatchStats.h"
-#include "scene/PlayerObject.h"
 #include "scene/RenderInterpolator.h"
-#include "scene/SaveGame.h"
 #include "scene/Sceneman.h"
 
 namespace {
@@ -134,17 +132,6 @@ int32_t MatchTimeForStats() {
     return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
 }
 
-// The playing dromers' live statistics, for the saves.
-void ReadLiveStatistics(const EngineObject& dromer, float* statistics) {
-    if (const auto* player = dynamic_cast<const PlayerObject*>(&dromer))
-        std::copy(std::begin(player->stats.values), std::end(player->stats.values), statistics);
-}
-
-void WriteLiveStatistics(EngineObject& dromer, const float* statistics) {
-    if (auto* player = dynamic_cast<PlayerObject*>(&dromer))
-        std::copy(statistics, statistics + kMatchStatCount, player->stats.values);
-}
-
 }  // namespace
 
 void InstallMatchHooks() {
@@ -152,8 +139,6 @@ void InstallMatchHooks() {
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
     g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
     SetStatTimeSource(&MatchTimeForStats);
-    g_SaveGameHooks.readLiveStatistics = &ReadLiveStatistics;
-    g_SaveGameHooks.writeLiveStatistics = &WriteLiveStatistics;
     SetFixedStep(&UpdateGame);
     SetGameFrameCallback(&GameFrame);
 }

@@ -13,7 +13,6 @@ bool g_GamepadWatchInstalled = false;
 
 void StartGamepadInput() {
     if (g_GamepadWatchInstalled) return;
-    InstallInputHooks();
     if (!SDL_AddEventWatch(OnGamepadEvent, nullptr)) return;
     g_GamepadWatchInstalled = true;
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {

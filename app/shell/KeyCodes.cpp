@@ -100,8 +100,14 @@ const char* ScancodeNameOfCode(int code) {
     return nullptr;
 }
 
-void InstallInputHooks() {
-    g_InputHooks.postKeyDown = PostKeyDown;
-    g_InputHooks.postKeyUp = PostKeyUp;
-    g_InputHooks.keyCodeName = ScancodeNameOfCode;
+void ShellInputKeys::PostKeyDown(int key) {
+    ::PostKeyDown(key);
+}
+
+void ShellInputKeys::PostKeyUp(int key) {
+    ::PostKeyUp(key);
+}
+
+const char* ShellInputKeys::KeyCodeName(int code) {
+    return ScancodeNameOfCode(code);
 }

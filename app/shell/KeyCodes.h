@@ -1,9 +1,11 @@
 #pragma once
 // SDL keys to Windows virtual-key codes, translated once at the event layer,
-// and the hooks that let the scene inject keys and name them.
+// and the port through which the scene injects keys and names them.
 #include <SDL3/SDL_keyboard.h>
 
 #include <span>
+
+#include "scene/InputEventLog.h"
 
 struct ScancodeVirtualKey {
     SDL_Scancode scancode;
@@ -18,5 +20,10 @@ int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key);
 // SDL's name of the first scancode whose pair has this code, or null.
 const char* ScancodeNameOfCode(int code);
 
-// Installs the key posting and naming hooks of the scene's input code.
-void InstallInputHooks();
+// Keys posted to the event layer's routers, named by SDL.
+class ShellInputKeys : public InputKeys {
+public:
+    void PostKeyDown(int key) override;
+    void PostKeyUp(int key) override;
+    const char* KeyCodeName(int code) override;
+};

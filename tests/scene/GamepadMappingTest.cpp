@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scene/GamepadMapping.h"
 #include "scene/InputEventLog.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/PortOverride.h"
 
 namespace scenetest {
 namespace {
@@ -19,6 +21,11 @@ namespace {
 constexpr uint32_t kDefaultBindings[kKeyBindingCount] = {38, 40, 37, 39, 83, 68, 32, 67, 70, 69};
 
 std::vector<std::string> g_posted;
+
+struct PostedKeys : InertInputKeys {
+    void PostKeyDown(int key) override { g_posted.push_back("down " + std::to_string(key)); }
+    void PostKeyUp(int key) override { g_posted.push_back("up " + std::to_string(key)); }
+};
 
 enum Button : int { kSouth = 0, kEast = 1, kWest = 2, kBack = 4, kGuide = 5, kStart = 6, kLeftShoulder = 9 };
 enum : int { kDPadUp = 11, kDPadLeft = 13 };
@@ -31,15 +38,13 @@ protected:
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
         ResetGamepadMapping();
         g_InputEventLog.Clear();
-        m_hooks = g_InputHooks;
-        g_InputHooks.postKeyDown = [](int key) { g_posted.push_back("down " + std::to_string(key)); };
-        g_InputHooks.postKeyUp = [](int key) { g_posted.push_back("up " + std::to_string(key)); };
+        m_keys.emplace(GameSingletons::InputPort);
         g_posted.clear();
         g_AppContext.appState = kAppStateLobby;
     }
     void TearDown() override {
         ResetGamepadMapping();
-        g_InputHooks = m_hooks;
+        m_keys.reset();
         g_KeyboardDevice = nullptr;
         m_device.reset();
         g_GameSingletons[GameSingletons::Options].Destroy();
@@ -69,7 +74,7 @@ protected:
     }
 
 private:
-    InputHooks m_hooks;
+    std::optional<PortOverride<InputKeys, PostedKeys>> m_keys;
     ObjectDef m_def;
     std::unique_ptr<KeyboardDeviceObj> m_device;
 };
@@ -263,17 +268,19 @@ TEST(InputEventLogTest, ARingOf32NewestFirst) {
 }
 
 TEST(KeyNameTest, MouseDigitsLettersAndUnknownCodes) {
-    InputHooks saved = g_InputHooks;
-    g_InputHooks.keyCodeName = nullptr;
+    std::optional<PortOverride<InputKeys, InertInputKeys>> keys(std::in_place, GameSingletons::InputPort);
     EXPECT_STREQ(GetKeyName(1), "Left mouse");
     EXPECT_STREQ(GetKeyName(2), "Right mouse");
     EXPECT_STREQ(GetKeyName('7'), "7");
     EXPECT_STREQ(GetKeyName('Q'), "Q");
     EXPECT_STREQ(GetKeyName(13), "?");
-    g_InputHooks.keyCodeName = [](int code) -> const char* { return code == 13 ? "Return" : nullptr; };
+    struct ReturnOnly : InertInputKeys {
+        const char* KeyCodeName(int code) override { return code == 13 ? "Return" : nullptr; }
+    };
+    keys.reset();
+    PortOverride<InputKeys, ReturnOnly> named(GameSingletons::InputPort);
     EXPECT_STREQ(GetKeyName(13), "Return");
     EXPECT_STREQ(GetKeyName(500), "?");
-    g_InputHooks = saved;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         objects.clear();
         renderer.reset();
-        g_ShadowSurfaceHeight = nullptr;
+        g_GameSingletons.PortSlot(GameSingletons::ShadowSurfacePort).Destroy();
         g_DrawStack.Destroy();
         SceneTest::TearDown();
     }
@@ -241,7 +241,12 @@ TEST_F(ModelBindingTest, ShadowsLieOnTheSurface) {
     g_ShadowZ.clear();
     (*renderer)->computeOutcode = NoOutcode;
     (*renderer)->drawPolygon = RecordShadow;
-    g_ShadowSurfaceHeight = FloorAtQuarter;
+    struct QuarterFloor : ShadowSurface {
+        float Height(const CollisionShape* s, float x, float y, float) override {
+            return FloorAtQuarter(s, x, y);
+        }
+    };
+    InstallGamePort<ShadowSurface>(GameSingletons::ShadowSurfacePort, new QuarterFloor);
     WbmModel m = ChainModel("SHADE", 2);
     m.shadow =
         writers::WbmShadow{{{0, 0, -5}, {1, 0, -5}, {0, 1, -5}}, {0, 1, 1}, {writers::Face({0, 1, 2}, 0)}};

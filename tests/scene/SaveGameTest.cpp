@@ -104,7 +104,7 @@ protected:
     }
     void TearDown() override {
         g_TournamentMode = 0;
-        g_SaveGameHooks = {};
+        g_GameSingletons.PortSlot(GameSingletons::SaveGamePort).Destroy();
         SceneTest::TearDown();
     }
 
@@ -218,10 +218,13 @@ TEST_F(SaveGameTest, SavedLineUpIsBroughtInHomeFirstAwayFirstHomeSecondAwaySecon
 
     static std::vector<std::pair<int, int>> calls;
     calls.clear();
-    g_SaveGameHooks.substitutePlayer = [](Sceneman&, int slot, int row) {
-        calls.emplace_back(slot, row);
-        return true;
+    struct Substitutions : InertSaveGameHost {
+        bool SubstitutePlayer(Sceneman&, int slot, int row) override {
+            calls.emplace_back(slot, row);
+            return true;
+        }
     };
+    InstallGamePort<SaveGameHost>(GameSingletons::SaveGamePort, new Substitutions);
     EXPECT_TRUE(LoadSaveGame(1));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 2}, {2, 3}, {3, 2}}));
 }

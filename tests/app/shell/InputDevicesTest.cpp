@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/core/GameOptions.h"
@@ -15,6 +16,7 @@
 #include "scene/GamepadMapping.h"
 #include "scene/InputEventLog.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/PortOverride.h"
 
 namespace {
 
@@ -103,14 +105,12 @@ TEST(ScancodeTableTest, The66PairsInSearchOrder) {
 }
 
 TEST(KeyNamesTest, PlatformNamesOfTheFirstPair) {
-    InputHooks saved = g_InputHooks;
-    InstallInputHooks();
+    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort);
     EXPECT_STREQ(GetKeyName(13), "Return");  // not "Keypad Enter"
     EXPECT_STREQ(GetKeyName(38), "Up");
     EXPECT_STREQ(GetKeyName(17), "Left Ctrl");
     EXPECT_STREQ(GetKeyName('G'), "G");
     EXPECT_STREQ(GetKeyName(121), "?");  // F10 has no pair
-    g_InputHooks = saved;
 }
 
 SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode key, bool repeat = false) {
@@ -150,8 +150,7 @@ protected:
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
         ResetGamepadMapping();
         g_InputEventLog.Clear();
-        m_hooks = g_InputHooks;
-        InstallInputHooks();
+        m_keys.emplace(GameSingletons::InputPort);
         g_SplashIndex = 0;
         g_AppContext.windowReady = true;
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
@@ -169,7 +168,7 @@ protected:
         ReleaseHeldKeys();
         device.reset();
         ResetGamepadMapping();
-        g_InputHooks = m_hooks;
+        m_keys.reset();
         g_AppContext.windowReady = false;
         g_GameSingletons[GameSingletons::Options].Destroy();
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
@@ -192,7 +191,7 @@ protected:
     std::unique_ptr<RecordingHandler> handler;
 
 private:
-    InputHooks m_hooks;
+    std::optional<PortOverride<InputKeys, ShellInputKeys>> m_keys;
 };
 
 TEST_F(MatchInputTest, KeyEventsReachTheKeyboardDevice) {
@@ -254,7 +253,7 @@ TEST_F(MatchInputTest, LosingTheFocusReleasesKeysToTheDevice) {
 TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
-    InputHooks saved = g_InputHooks;
+    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort);
     ResetGamepadMapping();
     g_InputEventLog.Clear();
     g_AppContext.appState = kAppStateLobby;
@@ -293,7 +292,6 @@ TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     ResetGamepadMapping();
-    g_InputHooks = saved;
 }
 
 }  // namespace
