@@ -226,8 +226,15 @@ void DebugOverlayRendererLost(SDL_Renderer* renderer) {
     g_OverlayRenderer = nullptr;
 }
 
-void InstallDebugOverlay(const char* basePath) {
-    SetPresenterOverlay({&DrawDebugOverlay, &DebugOverlayRendererLost});
+void DebugOverlayPresenter::Draw(SDL_Renderer* renderer) {
+    DrawDebugOverlay(renderer);
+}
+
+void DebugOverlayPresenter::RendererLost(SDL_Renderer* renderer) {
+    DebugOverlayRendererLost(renderer);
+}
+
+void ReadOverlayDialogs(const char* basePath) {
     if (!basePath) return;
     const std::string exePath = ResolveBackslashPath((std::string(basePath) + "TORVEX.EXE").c_str());
     LoadOriginalDialogResources(ReadPeResources(exePath));

@@ -4,12 +4,20 @@
 // the classic tool theme every developer window is drawn under.
 #include <cstdint>
 
+#include "render/Presenter.h"
+
 union SDL_Event;
 struct SDL_Renderer;
 
-// Hooks the overlay into the presenter and reads the original dialogs and
-// icon from the executable in the game folder.
-void InstallDebugOverlay(const char* basePath);
+// The overlay as the presenter draws it.
+class DebugOverlayPresenter : public PresenterOverlay {
+public:
+    void Draw(SDL_Renderer* renderer) override;
+    void RendererLost(SDL_Renderer* renderer) override;
+};
+
+// Reads the original dialogs and icon from the executable in the game folder.
+void ReadOverlayDialogs(const char* basePath);
 // The renderer the overlay drew with is about to be destroyed.
 void DebugOverlayRendererLost(SDL_Renderer* renderer);
 // Once: the Dear ImGui context and both SDL backends; no settings file.

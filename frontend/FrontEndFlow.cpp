@@ -61,10 +61,7 @@ int32_t RedirectTournamentEntry(int32_t state, int32_t previous) {
 
 int InitPaletteAndGamepads() {
     if (CGPalette* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>()) palette->Activate(3);
-    if (g_FrontEndHooks.startGamepadInput)
-        g_FrontEndHooks.startGamepadInput();
-    else
-        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Gamepad input is not built yet");
+    TheFrontEndShell().StartGamepadInput();
     return 1;
 }
 

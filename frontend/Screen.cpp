@@ -1,5 +1,7 @@
 #include "frontend/Screen.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstring>
 
 #include "app/audio/AudioMgr.h"
@@ -10,8 +12,6 @@
 #include "frontend/Widget.h"
 #include "render/Bitmap.h"
 #include "render/Presenter.h"
-
-FrontEndHooks g_FrontEndHooks;
 
 namespace {
 constexpr int kKeyBackTab = 9;
@@ -25,7 +25,7 @@ constexpr int kMessageLeftDown = 513;
 constexpr int kMessageLeftUp = 514;
 
 WallClockTime Now() {
-    return g_FrontEndHooks.now ? g_FrontEndHooks.now() : GetWallClockTime();
+    return TheFrontEndShell().Now();
 }
 
 bool IsRadioKind(int kind) {
@@ -37,11 +37,24 @@ void PlayFrontEndSound(int index) {
     if (auto* audio = g_GameSingletons.Get<AudioMgr>(GameSingletons::AudioMgr)) audio->PlaySound(index);
 }
 
+bool InertFrontEndShell::SetScreenSaverEnabled(bool) {
+    return g_AppContext.screenSaverState != 0;
+}
+
+void InertFrontEndShell::PresentFrame() {
+    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
+}
+
+void InertFrontEndShell::StartGamepadInput() {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Gamepad input is not built yet");
+}
+
+FrontEndShell& TheFrontEndShell() {
+    return GamePort<FrontEndShell, InertFrontEndShell>(GameSingletons::FrontEndPort);
+}
+
 void PresentFrontEnd() {
-    if (g_FrontEndHooks.presentFrame)
-        g_FrontEndHooks.presentFrame();
-    else
-        PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
+    TheFrontEndShell().PresentFrame();
 }
 
 Screen::Screen() {
@@ -190,7 +203,7 @@ int Screen::RouteKey(int message, int key) {
     }
     switch (key) {
         case kKeyBackTab:
-            if (g_FrontEndHooks.shiftHeld && g_FrontEndHooks.shiftHeld())
+            if (TheFrontEndShell().ShiftHeld())
                 FocusPrevious();
             else
                 FocusNext();
@@ -291,7 +304,7 @@ int Screen::Draw() {
     if (!redrawRequested) fullRedraw = 1;
     redrawRequested = 0;
     if (fullRedraw) {
-        if (g_FrontEndHooks.setScreenSaverEnabled) g_FrontEndHooks.setScreenSaverEnabled(false);
+        TheFrontEndShell().SetScreenSaverEnabled(false);
         if (background) BlitBitmap(0, 0, background->width, background->height, background, 0, 0);
         fullRedraw = 0;
         if (!title.empty()) DrawFrontEndText(0xFFFF, titleX, titleY, title.c_str());
@@ -299,8 +312,7 @@ int Screen::Draw() {
             if (widgets[i]) widgets[i]->SetDirty(1);
         // The setting in force while the screen saver was inhibited is the
         // one the match start applies, so matches run without it.
-        if (g_FrontEndHooks.setScreenSaverEnabled)
-            g_AppContext.screenSaverState = g_FrontEndHooks.setScreenSaverEnabled(true);
+        g_AppContext.screenSaverState = TheFrontEndShell().SetScreenSaverEnabled(true);
     }
     // A widget's end notice may change the screen's state, never the screen
     // itself: the switch waits for the next main-loop step.

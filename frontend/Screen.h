@@ -12,19 +12,33 @@
 
 struct DIBitmap;
 
-// What the front end needs of the shell above it, installed at start-up. Every
-// pointer may stay null: the front end then does without (tests run so).
-struct FrontEndHooks {
-    bool (*shiftHeld)() = nullptr;
+// What the front end needs of the shell above it.
+class FrontEndShell {
+public:
+    virtual ~FrontEndShell() = default;
+    virtual bool ShiftHeld() = 0;
     // Returns the setting in force before the call.
-    bool (*setScreenSaverEnabled)(bool enable) = nullptr;
-    // Stands in for the present (tests count frames with it); null presents.
-    void (*presentFrame)() = nullptr;
-    WallClockTime (*now)() = nullptr;
+    virtual bool SetScreenSaverEnabled(bool enable) = 0;
+    // Shows the front-end frame (tests count frames with it).
+    virtual void PresentFrame() = 0;
+    virtual WallClockTime Now() = 0;
     // Starts gamepad input at start-up.
-    void (*startGamepadInput)() = nullptr;
+    virtual void StartGamepadInput() = 0;
 };
-extern FrontEndHooks g_FrontEndHooks;
+
+// No shell (tests run so): shift is up, the screen saver is left as it is, the
+// frame is presented directly, the time is the wall clock's and there is no
+// gamepad input.
+class InertFrontEndShell : public FrontEndShell {
+public:
+    bool ShiftHeld() override { return false; }
+    bool SetScreenSaverEnabled(bool enable) override;
+    void PresentFrame() override;
+    WallClockTime Now() override { return GetWallClockTime(); }
+    void StartGamepadInput() override;
+};
+
+FrontEndShell& TheFrontEndShell();
 
 // Plays a sound of the sound list through the audio manager, when there is one.
 void PlayFrontEndSound(int index);

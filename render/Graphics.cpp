@@ -34,7 +34,6 @@ namespace {
 // The size the frame buffer was last made for; a request for the same size
 // changes nothing.
 int32_t g_StoredFrameSize[2] = {0, 0};
-bool (*g_GpuDeviceQuery)() = nullptr;
 
 bool OptionsExist() {
     return !g_GameSingletons[GameSingletons::Options].Empty();
@@ -54,8 +53,13 @@ void LoadGraphicsSettings() {
 
 }  // namespace
 
-int InitGraphics(const GraphicsWindowHooks& window) {
-    if (window.setInitialWindowSize) window.setInitialWindowSize();
+RenderShell& TheRenderShell() {
+    return GamePort<RenderShell, InertRenderShell>(GameSingletons::RenderShellPort);
+}
+
+int InitGraphics() {
+    RenderShell& shell = TheRenderShell();
+    shell.SetInitialWindowSize();
     TextureDll.textureFlag = LoadTextureDll() ? 1 : 0;
     SetRendererState(TextureDll.textureFlag, 0);
     int width = g_RequestedRenderSize[0], height = g_RequestedRenderSize[1];
@@ -67,7 +71,7 @@ int InitGraphics(const GraphicsWindowHooks& window) {
         }
     }
     const bool rounded = ResizeFrameBuffer(&width, &height);
-    if (!g_FullScreen && window.onPixelSizeChanged) window.onPixelSizeChanged(width, height);
+    if (!g_FullScreen) shell.OnPixelSizeChanged(width, height);
     return rounded ? 1 : 0;
 }
 
@@ -157,12 +161,8 @@ void ToggleGraphicsFlag(int index) {
     WriteIniInt("Graphics", GraphicsFlagTable[index].key, GraphicsSettings.flags[index]);
 }
 
-void SetGpuDeviceQuery(bool (*query)()) {
-    g_GpuDeviceQuery = query;
-}
-
 bool PresenterHasGpuDevice() {
-    return g_GpuDeviceQuery && g_GpuDeviceQuery();
+    return TheRenderShell().HasGpuDevice();
 }
 
 int GetRenderer() {

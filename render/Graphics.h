@@ -38,15 +38,32 @@ extern EdgeStackData EdgeStacks;
 extern int32_t g_RequestedRenderSize[2];
 extern int32_t g_ViewSize[2];
 
-// What graphics start-up asks of the window that shows the frame: its first
-// size, and the reaction to a change of its size in pixels.
-struct GraphicsWindowHooks {
-    void (*setInitialWindowSize)() = nullptr;
-    void (*onPixelSizeChanged)(int width, int height) = nullptr;
+// What rendering asks of the shell that shows the frame: the window's first
+// size and the reaction to a change of its size in pixels, whether the
+// presenter has a GPU device, and whether the splash is running (the software
+// frame is then not presented).
+class RenderShell {
+public:
+    virtual ~RenderShell() = default;
+    virtual void SetInitialWindowSize() = 0;
+    virtual void OnPixelSizeChanged(int width, int height) = 0;
+    virtual bool HasGpuDevice() = 0;
+    virtual bool SplashRunning() = 0;
 };
 
+// No window: nothing is sized, there is no GPU device and no splash.
+class InertRenderShell : public RenderShell {
+public:
+    void SetInitialWindowSize() override {}
+    void OnPixelSizeChanged(int, int) override {}
+    bool HasGpuDevice() override { return false; }
+    bool SplashRunning() override { return false; }
+};
+
+RenderShell& TheRenderShell();
+
 // Runs after the window is bound; true when the frame width had to be rounded.
-int InitGraphics(const GraphicsWindowHooks& window);
+int InitGraphics();
 void InitLights();
 void CreateRenderEngineBuffers(int allocate);
 void FreeFrameBuffer();
@@ -84,9 +101,7 @@ void SetRokLightRadius(float radius);
 // The settings are read again on next use (tests, and a rewritten ini).
 void ForgetGraphicsSettings();
 
-// Whether the presenter's SDL renderer has a GPU device; installed by the
-// presenter's GPU path. Without it there is no GPU device.
-void SetGpuDeviceQuery(bool (*query)());
+// Whether the presenter's SDL renderer has a GPU device.
 bool PresenterHasGpuDevice();
 
 // The drome drawn textured ("Misc" "DromeTextured", default 1).

@@ -33,8 +33,6 @@ struct PresentingScope {
     ~PresentingScope() { g_Presenting = false; }
 };
 
-PresenterOverlayHooks g_Overlay;
-
 void ForgetTextures() {
     g_FrameTexture = g_MatchTexture = g_HudTexture = nullptr;
     g_PromptTextures.clear();
@@ -56,7 +54,7 @@ bool IsSoftwareRenderer() {
 }
 
 void DestroyRenderer() {
-    if (g_Renderer && g_Overlay.rendererLost) g_Overlay.rendererLost(g_Renderer);
+    if (g_Renderer) ThePresenterOverlay().RendererLost(g_Renderer);
     for (SDL_Texture* t : {g_FrameTexture, g_MatchTexture, g_HudTexture})
         if (t) SDL_DestroyTexture(t);
     for (auto& [name, t] : g_PromptTextures)
@@ -152,14 +150,14 @@ void ConvertIndexed(const uint8_t* pixels, int pitch, int width, int height, con
 }
 
 void Finish() {
-    if (g_Overlay.draw) g_Overlay.draw(g_Renderer);
+    ThePresenterOverlay().Draw(g_Renderer);
     SDL_RenderPresent(g_Renderer);
 }
 
 }  // namespace
 
-void SetPresenterOverlay(const PresenterOverlayHooks& hooks) {
-    g_Overlay = hooks;
+PresenterOverlay& ThePresenterOverlay() {
+    return GamePort<PresenterOverlay, InertPresenterOverlay>(GameSingletons::PresenterOverlayPort);
 }
 
 FittedRect FitPicture(int outW, int outH, int w, int h, bool upscale) {

@@ -26,11 +26,21 @@ bool PresentClear(uint8_t r, uint8_t g, uint8_t b);
 
 // Drawing over the frame before it is shown (the developer overlay), and
 // word that the renderer it drew with is about to go.
-struct PresenterOverlayHooks {
-    void (*draw)(SDL_Renderer* renderer) = nullptr;
-    void (*rendererLost)(SDL_Renderer* renderer) = nullptr;
+class PresenterOverlay {
+public:
+    virtual ~PresenterOverlay() = default;
+    virtual void Draw(SDL_Renderer* renderer) = 0;
+    virtual void RendererLost(SDL_Renderer* renderer) = 0;
 };
-void SetPresenterOverlay(const PresenterOverlayHooks& hooks);
+
+// No overlay.
+class InertPresenterOverlay : public PresenterOverlay {
+public:
+    void Draw(SDL_Renderer*) override {}
+    void RendererLost(SDL_Renderer*) override {}
+};
+
+PresenterOverlay& ThePresenterOverlay();
 
 struct ControllerPrompt {
     std::string button;

@@ -17,9 +17,6 @@ Vec3 g_LightL303, g_LightL54, g_LightL180;
 namespace {
 
 ModelOwner* g_Drome = nullptr;
-void (*g_DromeUpdate)(ModelOwner*) = nullptr;
-void (*g_SceneViewDrawer)() = nullptr;
-bool (*g_SplashRunning)() = nullptr;
 bool g_DromeFirstUse = true;
 bool g_DromeRelight = true;
 
@@ -38,14 +35,13 @@ void SetRenderView(const RenderViewRecord& record) {
     g_ViewSize[1] = record.viewHeight;
 }
 
-void SetDromeOwner(ModelOwner* drome, void (*updateTransforms)(ModelOwner*)) {
-    if (drome != g_Drome) g_DromeRelight = true;
-    g_Drome = drome;
-    g_DromeUpdate = updateTransforms;
+SceneViewDrawer& TheSceneViewDrawer() {
+    return GamePort<SceneViewDrawer, InertSceneViewDrawer>(GameSingletons::SceneViewPort);
 }
 
-void SetSceneViewDrawer(void (*draw)()) {
-    g_SceneViewDrawer = draw;
+void SetDromeOwner(ModelOwner* drome) {
+    if (drome != g_Drome) g_DromeRelight = true;
+    g_Drome = drome;
 }
 
 void RenderSoftwareView() {
@@ -55,7 +51,7 @@ void RenderSoftwareView() {
         TextureDll.qztInitDrawPoly(&surface, t.originX, t.originY);
     }
     DrawDrome();
-    if (g_SceneViewDrawer) g_SceneViewDrawer();
+    TheSceneViewDrawer().DrawObjects();
 }
 
 void InvalidateDromeLighting() {
@@ -72,7 +68,7 @@ void DrawDrome() {
     if (!drome || !drome->components) return;
     const int count = drome->componentCount;
     if (g_DromeRelight) {
-        if (g_DromeUpdate) g_DromeUpdate(drome);
+        TheSceneViewDrawer().UpdateDromeTransforms(drome);
         const Vec3 saved = g_ModelLightDirection;
         g_DromeLightingPass = true;
         const Vec3* lights[3] = {&g_LightL180, &g_LightL303, &g_LightL54};
@@ -111,12 +107,8 @@ void ClearSoftwareFrame() {
               static_cast<uint8_t>(index));
 }
 
-void SetSplashRunningQuery(bool (*query)()) {
-    g_SplashRunning = query;
-}
-
 int PresentSoftwareFrame() {
-    if (g_SplashRunning && g_SplashRunning()) return 1;
+    if (TheRenderShell().SplashRunning()) return 1;
     const SoftwareFrameBufferData& f = SoftwareFrameBuffer;
     Present8BitFrame(f.pixels.data(), f.width, f.width, f.height, PresentedPalette);
     return 1;

@@ -22,19 +22,33 @@ struct RenderViewRecord {
 extern Vec3 g_LightL303, g_LightL54, g_LightL180;
 
 void SetRenderView(const RenderViewRecord& record);
-// The drome that DrawDrome draws (the scene's drome object; null: none) and
-// how its component transforms are brought up to date before a relight.
-void SetDromeOwner(ModelOwner* drome, void (*updateTransforms)(ModelOwner*) = nullptr);
-// What the scene draws after the drome: shadows, then components back to front.
-void SetSceneViewDrawer(void (*draw)());
+// What the scene gives the software view: the drome's component transforms
+// brought up to date before a relight, and what it draws after the drome
+// (shadows, then components back to front).
+class SceneViewDrawer {
+public:
+    virtual ~SceneViewDrawer() = default;
+    virtual void UpdateDromeTransforms(ModelOwner* drome) = 0;
+    virtual void DrawObjects() = 0;
+};
+
+// No scene: the drome is drawn as it stands and nothing after it.
+class InertSceneViewDrawer : public SceneViewDrawer {
+public:
+    void UpdateDromeTransforms(ModelOwner*) override {}
+    void DrawObjects() override {}
+};
+
+SceneViewDrawer& TheSceneViewDrawer();
+
+// The drome that DrawDrome draws (the scene's drome object; null: none).
+void SetDromeOwner(ModelOwner* drome);
 void RenderSoftwareView();
 void DrawDrome();
 void InvalidateDromeLighting();
 // 2 when the sphere (centre after the view transform) may be visible, else 0.
 int CullSphere(const float centre[4], float radius);
 void ClearSoftwareFrame();
-// Whether the splash is running; the software frame is then not presented.
-void SetSplashRunningQuery(bool (*query)());
 int PresentSoftwareFrame();
 
 // An object's hull: up to 12 faces of its first component in world space.

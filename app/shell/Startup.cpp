@@ -75,10 +75,11 @@ bool StartApplication(const std::string& line) {
     InstallFreeCameraInput();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
-    InitGraphics({&SetInitialWindowSize, &OnWindowPixelSizeChanged});
+    InitGraphics();
 
     if (!IsBatchMode()) {
-        InstallDebugOverlay(base);
+        InstallInteractiveServices();
+        ReadOverlayDialogs(base);
         SDL_ShowWindow(g_MainWindow);
         SetScreenSaverEnabled(true);
         g_SplashIndex = 0;
@@ -116,14 +117,7 @@ void SelectModelFolder(int textured) {
         MakeDataPath(g_AppContext.dataFolder, textured ? "Models\\Mdltxt" : "Models\\Mdlshd");
 }
 
-void InstallFrontEndHooks() {
-    g_FrontEndHooks.shiftHeld = [] { return g_KeyDownTable[16] != 0; };
-    g_FrontEndHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
-    g_FrontEndHooks.startGamepadInput = &StartGamepadInput;
-}
-
 bool OpenMainWindow(const char* title) {
-    InstallFrontEndHooks();
     return CreateMainWindow(title) && InitPaletteAndGamepads();
 }
 

@@ -11,8 +11,7 @@ bool StartApplication(const std::string& line);
 // The title and the data folders, from the program's folder.
 void SetDataFolders();
 void SelectModelFolder(int textured);
-// Gives the front end what it needs of the shell (keys, screen saver, present).
-void InstallFrontEndHooks();
+// Creates the window, activates the palette and starts gamepad input.
 bool OpenMainWindow(const char* title);
 void InitApp(bool windowReady);
 // Destroys the window and ends the process at once: exit code 0, or 1 after a

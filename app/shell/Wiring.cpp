@@ -1,16 +1,42 @@
 #include "app/shell/Wiring.h"
 
 #include "app/core/GameSingletons.h"
+#include "app/shell/Events.h"
+#include "app/shell/Gamepad.h"
 #include "app/shell/KeyCodes.h"
+#include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
+#include "devtools/DebugOverlay.h"
+#include "frontend/Screen.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModelRenderer.h"
 #include "plans/PlanPools.h"
+#include "render/Graphics.h"
+#include "render/Presenter.h"
 #include "render/Rasteriser.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
 #include "scene/SaveGame.h"
 #include "scene/SceneAnimHost.h"
+
+namespace {
+
+// The frame is presented and the time read as the inert shell does.
+class ShellFrontEnd : public InertFrontEndShell {
+public:
+    bool ShiftHeld() override { return g_KeyDownTable[16] != 0; }
+    bool SetScreenSaverEnabled(bool enable) override { return ::SetScreenSaverEnabled(enable); }
+    void StartGamepadInput() override { ::StartGamepadInput(); }
+};
+
+// The presenter's GPU path and the splash's own frame are not built yet.
+class ShellRenderWindow : public InertRenderShell {
+public:
+    void SetInitialWindowSize() override { ::SetInitialWindowSize(); }
+    void OnPixelSizeChanged(int width, int height) override { OnWindowPixelSizeChanged(width, height); }
+};
+
+}  // namespace
 
 void InstallGameServices() {
     using namespace GameSingletons;
@@ -20,4 +46,10 @@ void InstallGameServices() {
     InstallGamePort<GamePoolFactory>(PoolFactoryPort, MakeGamePoolFactory());
     InstallGamePort<SaveGameHost>(SaveGamePort, new PlayerSaveGameHost);
     InstallGamePort<InputKeys>(InputPort, new ShellInputKeys);
+    InstallGamePort<FrontEndShell>(FrontEndPort, new ShellFrontEnd);
+    InstallGamePort<RenderShell>(RenderShellPort, new ShellRenderWindow);
+}
+
+void InstallInteractiveServices() {
+    InstallGamePort<PresenterOverlay>(GameSingletons::PresenterOverlayPort, new DebugOverlayPresenter);
 }

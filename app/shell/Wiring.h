@@ -1,6 +1,10 @@
 #pragma once
 // The composition root: every service that a layer asks of the layers above
-// it is put in its port here, and nowhere else.
+// it is put in its port here, and nowhere else. A port left alone keeps the
+// inert service its layer declares.
 
-// Installs the services of the interactive program and of batch mode alike.
+// The services of the interactive program and of batch mode alike; first
+// thing at start-up.
 void InstallGameServices();
+// What only a window with a person in front of it has: the developer overlay.
+void InstallInteractiveServices();

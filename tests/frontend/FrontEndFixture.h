@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "frontend/Widget.h"
 #include "render/Bitmap.h"
 #include "scene/GauntletLadder.h"
+#include "tests/support/PortOverride.h"
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/TempDir.h"
@@ -59,6 +62,24 @@ public:
     std::vector<std::pair<int, int>> commands;
 };
 
+// The test's clock, a count of presents and a shift key the test holds; the
+// screen saver is left alone unless a test says how it answers.
+class TestFrontEndShell : public InertFrontEndShell {
+public:
+    bool ShiftHeld() override { return ShiftFlag(); }
+    bool SetScreenSaverEnabled(bool enable) override {
+        return screenSaver ? screenSaver(enable) : InertFrontEndShell::SetScreenSaverEnabled(enable);
+    }
+    void PresentFrame() override { ++Presents(); }
+    WallClockTime Now() override { return Clock(); }
+
+    static bool& ShiftFlag() {
+        static bool held = false;
+        return held;
+    }
+    std::function<bool(bool)> screenSaver;
+};
+
 class FrontEndTest : public ::testing::Test {
 protected:
     // Labels are drawn with a font of the data pack, read once per run from
@@ -77,10 +98,7 @@ protected:
         Sounds().clear();
         Presents() = 0;
         Clock() = {1000, 0, 0};
-        g_FrontEndHooks = {};
-        g_FrontEndHooks.now = [] { return Clock(); };
-        g_FrontEndHooks.presentFrame = [] { ++Presents(); };
-        g_FrontEndHooks.shiftHeld = [] { return s_shift; };
+        shell.emplace(GameSingletons::FrontEndPort);
         s_shift = false;
         art = tmp.Path() / "Data" / "assets8";
         std::filesystem::create_directories(art);
@@ -96,7 +114,7 @@ protected:
         g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
         g_GameSingletons[GameSingletons::BitmapCache].Destroy();
         g_GameSingletons[GameSingletons::AudioMgr].Destroy();
-        g_FrontEndHooks = {};
+        shell.reset();
         g_AppContext.appState = kAppStateLobby;
         g_TournamentMode = 0;
     }
@@ -120,7 +138,8 @@ protected:
     }
     static uint32_t Pixel(int x, int y) { return FrontEndFrameBuffer[y * kFrontEndWidth + x]; }
 
-    static inline bool s_shift = false;
+    static inline bool& s_shift = TestFrontEndShell::ShiftFlag();
+    std::optional<PortOverride<FrontEndShell, TestFrontEndShell>> shell;
     testsupport::ReporterCapture reporters;
     writers::TempDir tmp;
     std::filesystem::path art;

@@ -189,10 +189,9 @@ TEST_F(ScreenTest, FullRedrawPaintsBackgroundAndWidgetsPartialOnlyDirtyOnes) {
         w->AddFrame(nullptr);
     }
     bool screenSaver = true;
-    static bool* saver = &screenSaver;
-    g_FrontEndHooks.setScreenSaverEnabled = [](bool on) {
-        bool was = *saver;
-        *saver = on;
+    (*shell)->screenSaver = [&screenSaver](bool on) {
+        bool was = screenSaver;
+        screenSaver = on;
         return was;
     };
     EXPECT_EQ(s->Draw(), 1);

@@ -12,17 +12,21 @@ namespace {
 
 bool g_GpuDevice = false;
 
+struct GpuQuery : InertRenderShell {
+    bool HasGpuDevice() override { return g_GpuDevice; }
+};
+
 class GraphicsTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
         ForgetGraphicsSettings();
         g_GpuDevice = false;
-        SetGpuDeviceQuery([] { return g_GpuDevice; });
+        InstallGamePort<RenderShell>(GameSingletons::RenderShellPort, new GpuQuery);
     }
     void TearDown() override {
         g_GameSingletons[GameSingletons::Options].Destroy();
-        SetGpuDeviceQuery(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::RenderShellPort).Destroy();
         ForgetGraphicsSettings();
         RenderTest::TearDown();
     }

@@ -51,7 +51,7 @@ public:
             o->place.SetTranslation(x, y, g_ArenaEllipsoid.SurfaceHeight(x, y));
             m_objects.push_back(o);
         }
-        SetDromeOwner(m_drome, UpdateOwner);
+        SetDromeOwner(m_drome);
         RenderViewRecord view;
         view.pixels = SoftwareFrameBuffer.pixels.data();
         view.pitch = view.viewWidth = view.frameWidth = SoftwareFrameBuffer.width;
@@ -66,10 +66,10 @@ public:
         m_camera.AimView(direction, {0.0f, 0.0f, 3.0f}, {0.0f, -70.0f, -60.0f});
         g_ModelViewTransform = m_camera.viewProjection;
         s_Scene = this;
-        SetSceneViewDrawer(&DrawObjects);
+        InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new Drawer);
     }
     ~Scene() {
-        SetSceneViewDrawer(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::SceneViewPort).Destroy();
         SetDromeOwner(nullptr);
         s_Scene = nullptr;
         m_owners.clear();
@@ -93,6 +93,10 @@ public:
     }
 
 private:
+    struct Drawer : SceneViewDrawer {
+        void UpdateDromeTransforms(ModelOwner* drome) override { UpdateOwner(drome); }
+        void DrawObjects() override { Scene::DrawObjects(); }
+    };
     static inline Scene* s_Scene = nullptr;
     static void DrawObjects() {
         for (Owner* o : s_Scene->m_objects) {
