@@ -10,8 +10,6 @@ double g_SimTimeMs = 0.0;
 
 namespace {
 
-FixedStepFn g_step = nullptr;
-
 int64_t g_windowStartNs = 0;
 double g_windowStartSimMs = 0.0;
 int32_t g_windowTicks = 0;
@@ -19,12 +17,6 @@ int32_t g_ticksPerSecond = 0;
 float g_tickDriftMs = 0.0f;
 
 }  // namespace
-
-FixedStepFn SetFixedStep(FixedStepFn step) {
-    FixedStepFn previous = g_step;
-    g_step = step;
-    return previous;
-}
 
 float FixedStepClock() {
     const int64_t now = ReadSteadyClockNs();
@@ -36,7 +28,7 @@ float FixedStepClock() {
     g_LastClockNs = now;
     int steps = 0;
     while (g_StepAccumulatorNs >= kStepNs && steps < kMaxStepsPerFrame) {
-        if (g_step) g_step();
+        TheGameLoop().Step();
         g_StepAccumulatorNs -= kStepNs;
         ++steps;
     }

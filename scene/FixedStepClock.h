@@ -13,11 +13,6 @@ extern int64_t g_StepAccumulatorNs;
 extern int32_t g_TickCount;
 extern double g_SimTimeMs;
 
-// The one simulation step the clock runs (the frame driver installs it);
-// returns the step it replaces.
-using FixedStepFn = void (*)();
-FixedStepFn SetFixedStep(FixedStepFn step);
-
 // Runs 0 to 4 steps for the time since the last call and returns the fraction
 // of a step owed, for drawing. The first call after a reset, and any call after
 // a long gap, runs exactly one step.

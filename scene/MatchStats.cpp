@@ -6,10 +6,8 @@ uint8_t g_StatIntervalOpen = 0;
 
 namespace {
 
-StatTimeFn g_statTime = nullptr;
-
 float Now() {
-    return static_cast<float>(g_statTime ? g_statTime() : GetGameTimeMs());
+    return static_cast<float>(TheGameLoop().MatchTimeMs());
 }
 
 bool Valid(int n) {
@@ -31,12 +29,6 @@ void CountCheck(float* s, int n, float weight) {
 }
 
 }  // namespace
-
-StatTimeFn SetStatTimeSource(StatTimeFn source) {
-    StatTimeFn previous = g_statTime;
-    g_statTime = source;
-    return previous;
-}
 
 float AddMatchStat(MatchStatBlock& block, int n) {
     if (!Valid(n)) return 0.0f;

@@ -12,11 +12,6 @@ struct MatchStatBlock {
 // Shared by every block: an interval opened by counting 37 and closed by 38.
 extern uint8_t g_StatIntervalOpen;
 
-// The match time the statistics stamp with; the scene installs the match clock
-// (unset: the game clock).
-using StatTimeFn = int32_t (*)();
-StatTimeFn SetStatTimeSource(StatTimeFn source);
-
 // Counts event n and recomputes the values derived from it; returns S[n].
 // Numbers outside 0..48 are ignored and give 0.
 float AddMatchStat(MatchStatBlock& block, int n);

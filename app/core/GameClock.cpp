@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ int64_t RealSteadyNs() {
 SteadyClockFn g_SteadyClockSource = nullptr;
 PreciseSleepFn g_PreciseSleep = nullptr;
 SystemTimeFn g_SystemTimeSource = nullptr;
-GameFrameFn g_GameFrameCallback = nullptr;
 
 }  // namespace
 
@@ -39,8 +39,8 @@ PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep) {
 SystemTimeFn SetSystemTimeSource(SystemTimeFn source) {
     return std::exchange(g_SystemTimeSource, source);
 }
-GameFrameFn SetGameFrameCallback(GameFrameFn frame) {
-    return std::exchange(g_GameFrameCallback, frame);
+GameLoop& TheGameLoop() {
+    return GamePort<GameLoop, InertGameLoop>(GameSingletons::GameLoopPort);
 }
 
 int64_t g_ProgramStartTime = RealSteadyNs();
@@ -166,7 +166,7 @@ void FpsCounter::Start() {
     drawOverheadMs = 0.0;
     startMs = static_cast<uint32_t>(GetGameTimeMs());
     for (int i = 0; i < 2; ++i) {
-        if (g_GameFrameCallback) g_GameFrameCallback();
+        TheGameLoop().Frame();
     }
     CountFrame();
     enabled = false;

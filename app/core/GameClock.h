@@ -71,8 +71,26 @@ using SystemTimeFn = int64_t (*)();
 SteadyClockFn SetSteadyClockSource(SteadyClockFn source);
 PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep);
 SystemTimeFn SetSystemTimeSource(SystemTimeFn source);
-// One game frame, run twice by FpsCounter::Start; the scene plugs it in (none: nothing runs).
-using GameFrameFn = void (*)();
-GameFrameFn SetGameFrameCallback(GameFrameFn frame);
+
+// What the clocks run and read of the game above them: one game frame (run
+// twice by FpsCounter::Start), one fixed simulation step, and the match time
+// that statistics are stamped with.
+class GameLoop {
+public:
+    virtual ~GameLoop() = default;
+    virtual void Frame() = 0;
+    virtual void Step() = 0;
+    virtual int32_t MatchTimeMs() = 0;
+};
+
+// No game: frames and steps run nothing, and the match time is the game time.
+class InertGameLoop : public GameLoop {
+public:
+    void Frame() override {}
+    void Step() override {}
+    int32_t MatchTimeMs() override { return GetGameTimeMs(); }
+};
+
+GameLoop& TheGameLoop();
 
 int64_t ReadSteadyClockNs();

@@ -99,6 +99,7 @@ constexpr int kBehaviorPoolCount = 27;
 // the real ones in place (app/shell/Wiring.cpp). A port nobody installed
 // holds the inert implementation.
 enum Port : int {
+    GameLoopPort,
     ModelRendererPort,
     AnimHostPort,
     BehaviorAnimationsPort,

@@ -127,20 +127,12 @@ void SetMatchThreadPriority(bool high) {
     SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
 }
 
-int32_t MatchTimeForStats() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
-}
-
 }  // namespace
 
 void InstallMatchHooks() {
     g_MatchHooks.playSound = &PlayMatchSound;
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
     g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
-    SetStatTimeSource(&MatchTimeForStats);
-    SetFixedStep(&UpdateGame);
-    SetGameFrameCallback(&GameFrame);
 }
 
 bool StartGameSystems() {

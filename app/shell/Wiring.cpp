@@ -1,7 +1,9 @@
 #include "app/shell/Wiring.h"
 
+#include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
+#include "app/shell/GameSystems.h"
 #include "app/shell/Gamepad.h"
 #include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
@@ -18,6 +20,7 @@
 #include "scene/InputEventLog.h"
 #include "scene/SaveGame.h"
 #include "scene/SceneAnimHost.h"
+#include "scene/Sceneman.h"
 
 namespace {
 
@@ -27,6 +30,16 @@ public:
     bool ShiftHeld() override { return g_KeyDownTable[16] != 0; }
     bool SetScreenSaverEnabled(bool enable) override { return ::SetScreenSaverEnabled(enable); }
     void StartGamepadInput() override { ::StartGamepadInput(); }
+};
+
+class ShellGameLoop : public GameLoop {
+public:
+    void Frame() override { GameFrame(); }
+    void Step() override { UpdateGame(); }
+    int32_t MatchTimeMs() override {
+        const Sceneman* scene = TheSceneman();
+        return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
+    }
 };
 
 // The presenter's GPU path and the splash's own frame are not built yet.
@@ -40,6 +53,7 @@ public:
 
 void InstallGameServices() {
     using namespace GameSingletons;
+    InstallGamePort<GameLoop>(GameLoopPort, new ShellGameLoop);
     InstallGamePort<ModelRenderer>(ModelRendererPort, new SoftwareModelRenderer);
     InstallGamePort<AnimHost>(AnimHostPort, new SceneAnimHost);
     InstallGamePort<BehaviorAnimations>(BehaviorAnimationsPort, new LibraryBehaviorAnimations);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <utility>
 
+#include "app/core/GameClock.h"
 #include "scene/MatchStats.h"
+#include "tests/support/PortOverride.h"
 
 namespace {
 
@@ -14,15 +17,18 @@ int32_t g_now = 0;
 class MatchStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = SetStatTimeSource([] { return g_now; });
+        m_loop.emplace(GameSingletons::GameLoopPort);
         g_StatIntervalOpen = 0;
         g_now = 0;
     }
-    void TearDown() override { SetStatTimeSource(m_previous); }
+    void TearDown() override { m_loop.reset(); }
     MatchStatBlock s;
 
 private:
-    StatTimeFn m_previous = nullptr;
+    struct TestTime : InertGameLoop {
+        int32_t MatchTimeMs() override { return g_now; }
+    };
+    std::optional<PortOverride<GameLoop, TestTime>> m_loop;
 };
 
 TEST_F(MatchStatsTest, DerivedValues) {

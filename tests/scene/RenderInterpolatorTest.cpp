@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "geometry/models/ModComp.h"
@@ -6,6 +7,7 @@
 #include "scene/FixedStepClock.h"
 #include "scene/RenderInterpolator.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/PortOverride.h"
 
 using namespace scenetest;
 
@@ -36,7 +38,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         m_clock = SetSteadyClockSource([] { return g_nowNs; });
-        m_step = SetFixedStep([] { ++g_steps; });
+        m_loop.emplace(GameSingletons::GameLoopPort);
         g_nowNs = 1000000000;
         g_steps = 0;
         ResetInterpolation();
@@ -45,7 +47,7 @@ protected:
     void TearDown() override {
         ResetInterpolation();
         SetSteadyClockSource(m_clock);
-        SetFixedStep(m_step);
+        m_loop.reset();
         g_DrawStack.Destroy();
         SceneTest::TearDown();
     }
@@ -90,7 +92,10 @@ protected:
 
 private:
     SteadyClockFn m_clock = nullptr;
-    FixedStepFn m_step = nullptr;
+    struct CountedSteps : InertGameLoop {
+        void Step() override { ++g_steps; }
+    };
+    std::optional<PortOverride<GameLoop, CountedSteps>> m_loop;
 };
 
 TEST_F(RenderInterpolatorTest, FixedStepClockStepsAndFractions) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         SetSteadyClockSource(nullptr);
         SetPreciseSleep(nullptr);
         SetSystemTimeSource(nullptr);
-        SetGameFrameCallback(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::GameLoopPort).Destroy();
         g_ProgramStartTime = savedStart;
         g_FramePacerTarget = 0;
         g_FixedClockEnabled = false;
@@ -206,7 +207,10 @@ TEST_F(FakeClockTest, StartMeasuresRunsTwoFramesAndTurnsCountingOff) {
     readStep = 1000;  // every clock reading costs 1 us
     static int frames;
     frames = 0;
-    SetGameFrameCallback([] { ++frames; });
+    struct CountedFrames : InertGameLoop {
+        void Frame() override { ++frames; }
+    };
+    InstallGamePort<GameLoop>(GameSingletons::GameLoopPort, new CountedFrames);
     FpsCounter& fps = g_FpsCounter;
     fps = FpsCounter();
     fps.Start();

@@ -17,6 +17,7 @@
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
+#include "app/shell/Wiring.h"
 #include "frontend/Screen.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
@@ -42,6 +43,7 @@ protected:
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = false;
+        InstallGameServices();
     }
     void TearDown() override {
         // As the program closes its window. The window and SDL itself stay up
