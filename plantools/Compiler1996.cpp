@@ -5,6 +5,7 @@
 #include "base/BoundedReader.h"
 #include "base/CaseBlind.h"
 #include "base/LittleEndian.h"
+#include "base/NameSafety.h"
 #include "plantools/Messages1996.h"
 #include "plantools/PlanLint.h"
 
@@ -441,7 +442,7 @@ bool Compiler1996::emit_string(TokenSink& sink, const std::string& token, TokenR
 }
 
 bool plan_name_is_safe(std::string_view name) {
-    return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+    return NameStaysInFolder(name, false);
 }
 
 void Compiler1996::resolve_plan_behaviour(TokenSink& sink, std::string& token, TokenRecord& record) {

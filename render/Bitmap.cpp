@@ -12,8 +12,8 @@
 #include "app/core/GameSingletons.h"
 #include "base/BoundedReader.h"
 #include "base/LittleEndian.h"
+#include "base/NameSafety.h"
 #include "render/Fonts.h"
-#include "render/InstallNames.h"
 #include "render/Presenter.h"
 
 std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
@@ -351,7 +351,7 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
 }
 
 DIBitmap* LoadBitmap(const char* name, int* paletted) {
-    if (!name || !IsContainedName(name)) return nullptr;
+    if (!name || !NameStaysInFolder(name, true)) return nullptr;
     const std::string bmp = AssetPath(name, "bmp");
     if (IsFile(bmp)) {
         std::vector<uint8_t> bytes;

@@ -80,13 +80,13 @@ void InitLights() {
     constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
     const Vec3 l303{kHalfPi, 1.0f, 303.0f * kDegrees}, l54{kHalfPi, 1.0f, 54.0f * kDegrees},
         l180{kHalfPi, 1.0f, 180.0f * kDegrees};
-    DirectionFromSpherical(&l303, &g_LightL303);
-    DirectionFromSpherical(&l54, &g_LightL54);
-    DirectionFromSpherical(&l180, &g_LightL180);
-    g_WorldLightDirections[0] = g_LightL303;
-    g_WorldLightDirections[1] = g_LightL54;
-    g_WorldLightDirections[2] = g_LightL180;
-    g_ModelLightDirection = g_LightL303;
+    DirectionFromSpherical(&l303, &g_LightFrom303Degrees);
+    DirectionFromSpherical(&l54, &g_LightFrom54Degrees);
+    DirectionFromSpherical(&l180, &g_LightFrom180Degrees);
+    g_WorldLightDirections[0] = g_LightFrom303Degrees;
+    g_WorldLightDirections[1] = g_LightFrom54Degrees;
+    g_WorldLightDirections[2] = g_LightFrom180Degrees;
+    g_ModelLightDirection = g_LightFrom303Degrees;
     g_AppContext.lightAngles[0] = std::numbers::pi_v<float> / 2;
     g_AppContext.lightAngles[1] = 1.0f;
     g_AppContext.lightAngles[2] = 303.0f * kDegrees;

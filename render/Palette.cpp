@@ -10,7 +10,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "base/BoundedReader.h"
-#include "render/InstallNames.h"
+#include "base/NameSafety.h"
 
 PresentedColour PresentedPalette[256];
 bool g_DromeLightingPass = false;
@@ -133,7 +133,7 @@ unsigned CGPalette::ReadDefinition() {
         *pair[1] = static_cast<int32_t>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX));
     }
 
-    if (!IsContainedName(m_imageName)) return 0;
+    if (!NameStaysInFolder(m_imageName, true)) return 0;
     PathString imagePath = MakeDataPath(g_AppContext.dataFolder, m_imageName.c_str());
     std::vector<uint8_t> gif;
     if (ReadWholeFile(ResolveBackslashPath(imagePath.c_str()), gif, kMaxPaletteFileBytes) != ReadStatus::kOk)
@@ -168,7 +168,7 @@ int CGPalette::LoadPaletteEntries(const char* modelName, bool secondTeam) {
     PathString path;
     path.JoinPath(g_AppContext.modelFolder.c_str(), modelName ? modelName : "", "wbp");
     std::string text;
-    if (!modelName || !IsContainedName(modelName) || !ReadInstallFile(path.c_str(), text)) {
+    if (!modelName || !NameStaysInFolder(modelName, true) || !ReadInstallFile(path.c_str(), text)) {
         g_AppContext.ReportMessage("CGPalette::LoadPaletteEntries could not open %s!", path.c_str());
         return 0;
     }

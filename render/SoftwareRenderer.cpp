@@ -12,7 +12,7 @@
 #include "render/Rasteriser.h"
 #include "render/TextureMap.h"
 
-Vec3 g_LightL303, g_LightL54, g_LightL180;
+Vec3 g_LightFrom303Degrees, g_LightFrom54Degrees, g_LightFrom180Degrees;
 
 namespace {
 
@@ -71,8 +71,8 @@ void DrawDrome() {
         TheSceneViewDrawer().UpdateDromeTransforms(drome);
         const Vec3 saved = g_ModelLightDirection;
         g_DromeLightingPass = true;
-        const Vec3* lights[3] = {&g_LightL180, &g_LightL303, &g_LightL54};
-        const Vec3* two[2] = {&g_LightL303, &g_LightL54};
+        const Vec3* lights[3] = {&g_LightFrom180Degrees, &g_LightFrom303Degrees, &g_LightFrom54Degrees};
+        const Vec3* two[2] = {&g_LightFrom303Degrees, &g_LightFrom54Degrees};
         for (int i = 0; i < std::min(count, 3); ++i) {
             ModComp& c = drome->components[i];
             if (c.GetFlags() & kModCompNoGeometry) continue;

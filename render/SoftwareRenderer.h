@@ -19,7 +19,7 @@ struct RenderViewRecord {
     int32_t frameHeight = 0;
 };
 
-extern Vec3 g_LightL303, g_LightL54, g_LightL180;
+extern Vec3 g_LightFrom303Degrees, g_LightFrom54Degrees, g_LightFrom180Degrees;
 
 void SetRenderView(const RenderViewRecord& record);
 // What the scene gives the software view: the drome's component transforms

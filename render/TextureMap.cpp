@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/core/AppContext.h"
-#include "render/InstallNames.h"
+#include "base/NameSafety.h"
 
 TextureDllData TextureDll;
 TextureMap* g_TextureMaps = nullptr;
@@ -86,7 +86,7 @@ bool TextureMap::Load(const char* name) {
     bitmap.reset();
     width = height = pitch = bitsPerPixel = 0;
     pixels = nullptr;
-    auto read = IsContainedName(name ? name : "") ? ReadBitmapFile(path.c_str()) : nullptr;
+    auto read = NameStaysInFolder(name ? name : "", true) ? ReadBitmapFile(path.c_str()) : nullptr;
     if (!read) {
         g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "base/NameSafety.h"
 
 uint16_t g_SoundVariantCounter = 0;
 
@@ -14,8 +15,7 @@ constexpr int kMaxSounds = INT16_MAX;
 }  // namespace
 
 bool IsPlainSoundName(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos) return false;
-    return name.find_first_of("\\/:") == std::string::npos;
+    return !name.empty() && NameStaysInFolder(name, false);
 }
 
 PathString SoundFilePath(const SoundEntry& sound) {

@@ -280,13 +280,13 @@ TEST_F(RasterTest, CullSphereAgainstTheView) {
 
 TEST(Lights, ThreeWorldDirections) {
     InitLights();
-    EXPECT_NEAR(g_LightL303.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(g_LightL303.y, -0.8387f, 1e-4f);
-    EXPECT_NEAR(g_LightL303.z, 0.5446f, 1e-4f);
-    EXPECT_NEAR(g_LightL54.y, 0.8090f, 1e-4f);
-    EXPECT_NEAR(g_LightL54.z, 0.5878f, 1e-4f);
-    EXPECT_NEAR(g_LightL180.z, -1.0f, 1e-6f);
-    EXPECT_NEAR(std::abs(g_LightL180.y), 0.0f, 1e-6f);
+    EXPECT_NEAR(g_LightFrom303Degrees.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(g_LightFrom303Degrees.y, -0.8387f, 1e-4f);
+    EXPECT_NEAR(g_LightFrom303Degrees.z, 0.5446f, 1e-4f);
+    EXPECT_NEAR(g_LightFrom54Degrees.y, 0.8090f, 1e-4f);
+    EXPECT_NEAR(g_LightFrom54Degrees.z, 0.5878f, 1e-4f);
+    EXPECT_NEAR(g_LightFrom180Degrees.z, -1.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(g_LightFrom180Degrees.y), 0.0f, 1e-6f);
 }
 
 }  // namespace
