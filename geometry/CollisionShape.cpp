@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/GeometryReport.h"
+#include "geometry/GeometryFatal.h"
 
 CollisionEllipsoid g_ArenaEllipsoid(1.5f * 70.0f, 1.5f * 125.0f, 1.5f * 70.0f, 0.01f, 0.95f);
 CollisionEllipsoid g_InnerArenaEllipsoid(1.5f * 70.0f - 2.2f, 1.5f * 125.0f - 2.2f, 1.5f * 70.0f - 2.2f,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/GeometryReport.h"
+#include "geometry/GeometryFatal.h"
 
 namespace {
 

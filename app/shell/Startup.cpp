@@ -26,7 +26,7 @@
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
-#include "geometry/GeometryReport.h"
+#include "geometry/GeometryFatal.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"

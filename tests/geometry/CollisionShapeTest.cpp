@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "geometry/CollisionShape.h"
-#include "geometry/GeometryReport.h"
+#include "geometry/GeometryFatal.h"
 #include "tests/support/ParamName.h"
 
 namespace {

@@ -1,13 +1,12 @@
-#include "behaviours/base/GameBehaviorObject.h"
-
+// How a behaviour is set up from its plan declaration, activated, given its
+// agenda items and its animation.
 #include <cstring>
 
-#include "app/core/GameSingletons.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorParamTable.h"
+#include "behaviours/base/GameBehaviorObject.h"
 #include "behaviours/base/PlanError.h"
-#include "geometry/anim/AnimLibrary.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
@@ -15,19 +14,6 @@
 #include "scene/EngineObject.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
-
-BehaviorAnimations& TheBehaviorAnimations() {
-    return GamePort<BehaviorAnimations, InertBehaviorAnimations>(GameSingletons::BehaviorAnimationsPort);
-}
-
-const AnimAssembly* LibraryBehaviorAnimations::FindAssembly(const char* name) {
-    AnimLibrary* library = TheAnimLibrary();
-    return library ? library->FindAssembly(name) : nullptr;
-}
-
-const char* LibraryBehaviorAnimations::AssemblyName(const AnimAssembly* assembly) {
-    return assembly ? assembly->name : nullptr;
-}
 
 namespace {
 

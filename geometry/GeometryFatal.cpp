@@ -1,4 +1,4 @@
-#include "geometry/GeometryReport.h"
+#include "geometry/GeometryFatal.h"
 
 #include <cstdint>
 #include <cstdio>

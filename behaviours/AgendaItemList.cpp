@@ -1,7 +1,8 @@
-#include "behaviours/base/AgendaItem.h"
-
+// Adding an agenda item to its object's list, taking it off, and its return
+// to the pool.
 #include "behaviours/AgendaPools.h"
 #include "behaviours/CAvoidObjects.h"
+#include "behaviours/base/AgendaItem.h"
 #include "scene/EngineObject.h"
 
 bool IsAvoidTargetFree(EngineObject* owner, EngineObject* object) {
