@@ -71,7 +71,9 @@ TEST(SampleDrome, RelitOnlyOnRequestWithAFixedLightPerComponent) {
     ASSERT_FALSE(Lit().empty());
     // Floor (40), ends (48), sides (56) of the three-component sample drome.
     for (const LitWith& l : Lit()) {
-        const Vec3& expected = l.base == 40 ? g_LightFrom180Degrees : l.base == 48 ? g_LightFrom303Degrees : g_LightFrom54Degrees;
+        const Vec3& expected = l.base == 40   ? g_LightFrom180Degrees
+                               : l.base == 48 ? g_LightFrom303Degrees
+                                              : g_LightFrom54Degrees;
         EXPECT_TRUE(Same(l.light, expected)) << l.base;
     }
     EXPECT_TRUE(Same(g_ModelLightDirection, g_LightFrom303Degrees));
