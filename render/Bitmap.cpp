@@ -14,7 +14,6 @@
 #include "base/LittleEndian.h"
 #include "base/NameSafety.h"
 #include "render/Fonts.h"
-#include "render/Presenter.h"
 
 std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
@@ -400,12 +399,12 @@ void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitma
     }
 }
 
-void ShowBitmapScreen(const char* name) {
+bool DrawBitmapScreen(const char* name) {
     DIBitmap* picture = LoadBitmap(name);
-    if (!picture) return;
+    if (!picture) return false;
     BlitBitmap(0, 0, picture->width, picture->height, picture, 0, 0);
-    PresentArgbFrame(FrontEndFrameBuffer, kFrontEndWidth * 4, kFrontEndWidth, kFrontEndHeight);
     FreeBitmap(picture);
+    return true;
 }
 
 void DrawFrontEndText(uint32_t colour, int x, int y, const char* text) {

@@ -70,7 +70,8 @@ bool MenuArtFileExists(const char* name);
 void GetBitmapSize(const DIBitmap* bitmap, int32_t size[2]);
 // Copies a rectangle into the front-end frame, skipping pixels outside either.
 void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitmap, int srcX, int srcY);
-// Loads a picture, shows it whole in the front-end frame and presents it.
-void ShowBitmapScreen(const char* name);
+// Loads a picture and draws it whole into the front-end frame; false when it
+// could not be loaded (the frame is then left alone).
+bool DrawBitmapScreen(const char* name);
 // Draws text with the system font at 16 pixels; colour is 0x00BBGGRR.
 void DrawFrontEndText(uint32_t colour, int x, int y, const char* text);

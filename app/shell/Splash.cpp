@@ -22,7 +22,7 @@ void AdvanceSplash() {
         return;
     }
     ClearFrontEndFrame();
-    ShowBitmapScreen(kSplashBitmaps[g_SplashIndex - 1]);
+    if (DrawBitmapScreen(kSplashBitmaps[g_SplashIndex - 1])) PresentFrontEndFrame();
     g_SplashStartMs = GetGameTimeMs();
 }
 
