@@ -9,13 +9,7 @@ namespace writers {
 
 std::vector<uint8_t> WbaFileBytes(const WbaAnimation& a) {
     ByteBuilder out;
-    out.I32(a.fileType);
-    out.Name(a.name, 32);
-    out.I16(a.major);
-    out.I16(a.minor);
-    out.I16(a.patch);
-    out.I16(0);
-    out.I32(a.versionWord);
+    out.FilePrefix(a.fileType, a.name, a.major, a.minor, a.patch, a.versionWord);
     out.I16(a.trackCount ? *a.trackCount : static_cast<int16_t>(a.tracks.size()));
     out.I16(a.frameCount);
     out.I16(0);

@@ -22,6 +22,18 @@ struct ByteBuilder {
     void PutI16(size_t at, int16_t v) { StoreLe16(b, at, static_cast<uint16_t>(v)); }
     void PutI32(size_t at, int32_t v) { StoreLe32(b, at, static_cast<uint32_t>(v)); }
     void Append(const std::vector<uint8_t>& more) { b.insert(b.end(), more.begin(), more.end()); }
+    // The prefix that model and animation files share: the file type, the name
+    // in 32 bytes, the version as major, minor and patch, and the version word.
+    void FilePrefix(int32_t type, const std::string& name, int16_t major, int16_t minor, int16_t patch,
+                    int32_t versionWord) {
+        I32(type);
+        Name(name, 32);
+        I16(major);
+        I16(minor);
+        I16(patch);
+        I16(0);
+        I32(versionWord);
+    }
 };
 
 }  // namespace writers

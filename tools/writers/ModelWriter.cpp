@@ -108,13 +108,7 @@ std::vector<uint8_t> ModelHeaderBytes(const WbmModel& m) {
 
 std::vector<uint8_t> ModelPrefixBytes(const WbmModel& m) {
     ByteBuilder out;
-    out.I32(m.type);
-    out.Name(m.name, 32);
-    out.I16(m.major);
-    out.I16(m.minor);
-    out.I16(m.patch);
-    out.I16(0);
-    out.I32(m.versionWord);
+    out.FilePrefix(m.type, m.name, m.major, m.minor, m.patch, m.versionWord);
     out.I16(m.lodCount ? *m.lodCount : static_cast<int16_t>(m.lods.size()));
     for (float d : m.lodDistances) out.F32(d);
     out.Append(ModelHeaderBytes(m));
