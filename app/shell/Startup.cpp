@@ -26,7 +26,6 @@
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
-#include "geometry/GeometryFatal.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
@@ -137,11 +136,6 @@ void OnOutOfMemory() {
     // Reporting allocates a little; a second failure must not come back here.
     std::set_new_handler(nullptr);
     g_AppContext.ReportError("Out of memory: the memory pool of operator new is empty.");
-}
-
-void InstallFatalHandlers() {
-    std::set_new_handler(OnOutOfMemory);
-    SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
 }
 
 void ShutdownOnClose() {

@@ -18,9 +18,6 @@ void InitApp(bool windowReady);
 // fatal error.
 [[noreturn]] void ExitApplication();
 void OnOutOfMemory();
-// Points the lower layers' fatal errors (out of memory, the geometry library)
-// at the fatal reporter; the first thing the start-up does.
-void InstallFatalHandlers();
 // The orderly shutdown when the window is closed; ends with a quit event.
 void ShutdownOnClose();
 void OnCloseRequested();

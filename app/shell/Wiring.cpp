@@ -1,5 +1,8 @@
 #include "app/shell/Wiring.h"
 
+#include <new>
+
+#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
@@ -7,9 +10,11 @@
 #include "app/shell/Gamepad.h"
 #include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/Startup.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
+#include "geometry/GeometryFatal.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModelRenderer.h"
 #include "plans/PlanPools.h"
@@ -50,6 +55,11 @@ public:
 };
 
 }  // namespace
+
+void InstallFatalHandlers() {
+    std::set_new_handler(OnOutOfMemory);
+    SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
+}
 
 void InstallGameServices() {
     using namespace GameSingletons;

@@ -3,6 +3,9 @@
 // it is put in its port here, and nowhere else. A port left alone keeps the
 // inert service its layer declares.
 
+// Points the lower layers' fatal errors (out of memory, the geometry library)
+// at the fatal reporter; the first thing the start-up does.
+void InstallFatalHandlers();
 // The services of the interactive program and of batch mode alike; first
 // thing at start-up.
 void InstallGameServices();

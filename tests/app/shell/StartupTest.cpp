@@ -9,6 +9,7 @@
 #include "app/core/GameText.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
+#include "app/shell/Wiring.h"
 #include "geometry/GeometryFatal.h"
 #include "tests/support/ReporterCapture.h"
 
