@@ -22,7 +22,7 @@ void AdvanceSplash() {
         return;
     }
     ClearFrontEndFrame();
-    if (DrawBitmapScreen(kSplashBitmaps[g_SplashIndex - 1])) PresentFrontEndFrame();
+    if (DrawBitmapScreen(kSplashBitmaps[g_SplashIndex - 1])) PresentFrontEnd();
     g_SplashStartMs = GetGameTimeMs();
 }
 
