@@ -13,6 +13,6 @@ void DrawGame(float fraction);
 void GameFrame();
 int OnAppStateChange();
 int SetAppState(int state);
-// Installs the match's hooks into the scene (sounds, screen saver, plans, the
-// step of the fixed clock); StartGameSystems does it.
+// Installs the match's hooks into the scene (sounds, screen saver, thread
+// priority); StartGameSystems does it.
 void InstallMatchHooks();
