@@ -34,8 +34,11 @@ void BM_GpuFrameSampleDrome(benchmark::State& state) {
     GraphicsSettings.loaded = true;
     {
         sample_scene::Scene scene(640, 480, 12);
-        InstallGpuRenderHooks();
-        g_ModelRenderHooks.hardwareRendererActive = [] { return true; };
+        struct AlwaysGpu : GpuModelRenderer {
+            bool HardwareRendererActive() override { return true; }
+        };
+        InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new AlwaysGpu);
+        InstallGamePort<RenderShell>(GameSingletons::RenderShellPort, new PresenterRenderShell);
         std::vector<uint8_t> rgba;
         size_t items = 0;
         for (auto _ : state) {
@@ -47,7 +50,7 @@ void BM_GpuFrameSampleDrome(benchmark::State& state) {
         state.counters["items"] = double(items);
         ReleaseGpuRenderer();
     }
-    SetGpuDeviceQuery(nullptr);
+    g_GameSingletons.PortSlot(GameSingletons::RenderShellPort).Destroy();
     GraphicsSettings = saved;
     SDL_DestroyGPUDevice(device);
     SDL_Quit();

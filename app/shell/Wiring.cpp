@@ -20,7 +20,7 @@
 #include "plans/PlanPools.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
-#include "render/Rasteriser.h"
+#include "render/gpu/GpuRenderer.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
 #include "scene/SaveGame.h"
@@ -47,8 +47,8 @@ public:
     }
 };
 
-// The presenter's GPU path and the splash's own frame are not built yet.
-class ShellRenderWindow : public InertRenderShell {
+// The splash's own frame is not built yet.
+class ShellRenderWindow : public PresenterRenderShell {
 public:
     void SetInitialWindowSize() override { ::SetInitialWindowSize(); }
     void OnPixelSizeChanged(int width, int height) override { OnWindowPixelSizeChanged(width, height); }
@@ -64,7 +64,7 @@ void InstallFatalHandlers() {
 void InstallGameServices() {
     using namespace GameSingletons;
     InstallGamePort<GameLoop>(GameLoopPort, new ShellGameLoop);
-    InstallGamePort<ModelRenderer>(ModelRendererPort, new SoftwareModelRenderer);
+    InstallGamePort<ModelRenderer>(ModelRendererPort, new GpuModelRenderer);
     InstallGamePort<AnimHost>(AnimHostPort, new SceneAnimHost);
     InstallGamePort<BehaviorAnimations>(BehaviorAnimationsPort, new LibraryBehaviorAnimations);
     InstallGamePort<GamePoolFactory>(PoolFactoryPort, MakeGamePoolFactory());

@@ -7,7 +7,7 @@
 
 #include "app/core/GameSingletons.h"
 #include "geometry/CollisionShape.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 #include "render/Graphics.h"
 #include "render/gpu/GpuDrawQueue.h"
 #include "render/gpu/GpuMath.h"

@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "render/Graphics.h"
 #include "render/Palette.h"
+#include "render/Rasteriser.h"
 #include "render/gpu/GpuTypes.h"
 
 struct SDL_Renderer;
@@ -45,6 +47,32 @@ ColourUniforms ComputeColourUniforms(const PresentedColour* palette, bool shadow
 // The depth range of item i of n with one slice per item (PaintersOrder).
 void PaintersDepthRange(int i, int n, float* minDepth, float* maxDepth);
 
-// Model drawing's GPU entries, installed beside the software renderer's, and
-// the graphics settings' question whether the presenter has a GPU device.
-void InstallGpuRenderHooks();
+// Model drawing's GPU entries beside the software renderer's, which draws
+// whenever the GPU renderer is not the one in use.
+class GpuModelRenderer : public SoftwareModelRenderer {
+public:
+    bool GraphicsFlag(int index) override;
+    bool HardwareRendererActive() override;
+    bool DromeTextured() override;
+    void QueueGpuDraw(const GpuModelDrawItem& item) override;
+    void QueueShadowPolygons(const PolygonSet& set, const TransformedVertex* vertices,
+                             const MaterialList* list, const TransformObject& view) override;
+    bool GetTexturedVariant(const ModComp* component, uint32_t frame, GpuModelDrawItem* item) override;
+    uint32_t GpuFrameNumber() override;
+    void ReleaseGpuMeshes() override;
+    void LoadTexturedVariant(ModelOwner* owner, const char* modelName, const char* materialName) override;
+    void RemoveTexturedVariant(ModelOwner* owner) override;
+    void SetPointLight(float x, float y, float z, float radius) override;
+    float RokLightRadius() override;
+    void RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
+                          int32_t* frameHeight) override;
+};
+
+// Whether the presenter's renderer (made on first use) has a GPU device.
+bool PresenterGpuDeviceReady();
+
+// The render shell's answer on the GPU device taken from the presenter.
+class PresenterRenderShell : public InertRenderShell {
+public:
+    bool HasGpuDevice() override { return PresenterGpuDeviceReady(); }
+};

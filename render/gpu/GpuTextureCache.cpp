@@ -11,8 +11,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
-#include "render/InstallNames.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
     path += name;
     path += ".bmp";
     // A name from a material file stays inside the texture folder.
-    if (!IsContainedName(name)) {
+    if (!NameStaysInFolder(name, true)) {
         SDL_Log("Texture %s did not load: %s", path.c_str(), "the name leaves the texture folder");
         return Magenta();
     }

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
+#include "app/core/GameSingletons.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
 #include "render/Presenter.h"
@@ -107,7 +108,8 @@ TEST(FitPicture, EightBitFrameIsNeverUpscaledTheFrontEndIs) {
 // answer software, and the 8-bit frame is shown as it is.
 TEST_F(PresenterTest, HardwareChoiceWithoutADeviceShowsTheSoftwareFrame) {
     const GraphicsSettingsData saved = GraphicsSettings;
-    InstallGpuRenderHooks();
+    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new GpuModelRenderer);
+    InstallGamePort<RenderShell>(GameSingletons::RenderShellPort, new PresenterRenderShell);
     GraphicsSettings.Renderer = 1;
     GraphicsSettings.loaded = true;
     EXPECT_FALSE(PresenterHasGpuDevice());
@@ -119,8 +121,8 @@ TEST_F(PresenterTest, HardwareChoiceWithoutADeviceShowsTheSoftwareFrame) {
     palette[3] = {40, 80, 120, 0};
     Present8BitFrame(frame.data(), kW, kW, kH, palette);
     EXPECT_EQ(Pixel(160 + 100, 120 + 100), 0x785028u);
-    g_ModelRenderHooks = {};
-    SetGpuDeviceQuery(nullptr);
+    g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();
+    g_GameSingletons.PortSlot(GameSingletons::RenderShellPort).Destroy();
     GraphicsSettings = saved;
 }
 

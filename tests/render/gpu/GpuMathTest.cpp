@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 #include "render/FixedView.h"
 #include "render/Graphics.h"
 #include "render/gpu/GpuDrawQueue.h"

@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override {
         GraphicsSettings = m_saved;
-        SetGpuDeviceQuery(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::RenderShellPort).Destroy();
         // The window and SDL stay up until the process ends, as in the
         // program: the GPU drivers keep allocations past their unloading.
     }
@@ -99,7 +99,8 @@ TEST_F(GpuWindowTest, SampleDromeMatchesTheSoftwareRenderersView) {
     GraphicsSettings.loaded = true;
 
     sample_scene::Scene scene(kW, kH, 12);
-    InstallGpuRenderHooks();
+    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new GpuModelRenderer);
+    InstallGamePort<RenderShell>(GameSingletons::RenderShellPort, new PresenterRenderShell);
     FillDistinctPalette();
     const SoftwareFrameBufferData& f = SoftwareFrameBuffer;
 

@@ -4,7 +4,7 @@
 
 #include "geometry/models/Materials.h"
 #include "geometry/models/ModelRecords.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
 #include "render/gpu/GpuDrawQueue.h"
@@ -75,26 +75,64 @@ void QueueShadow(const PolygonSet& set, const TransformedVertex* vertices, const
 
 }  // namespace
 
-void InstallGpuRenderHooks() {
-    SetGpuDeviceQuery(
-        [] { return EnsurePresenter() && GetRendererGpuDevice(GetPresenterRenderer()) != nullptr; });
-    ModelRenderHooks& h = g_ModelRenderHooks;
-    h.graphicsFlag = GetGraphicsFlag;
-    h.hardwareRendererActive = HardwareRendererActive;
-    h.dromeTextured = [] { return g_DromeTextured != 0; };
-    h.queueGpuDraw = QueueModelItem;
-    h.queueShadowPolygons = QueueShadow;
-    h.gpuFrameNumber = [] { return static_cast<uint32_t>(GetGpuFrameNumber()); };
-    h.releaseGpuMeshes = ReleaseGpuMeshes;
-    h.setPointLight = SetPointLight;
-    h.loadTexturedVariant = LoadTexturedVariant;
-    h.removeTexturedVariant = RemoveTexturedVariant;
-    h.getTexturedVariant = GetTexturedVariant;
-    h.rokLightRadius = GetRokLightRadius;
-    h.renderTargetView = [](int32_t* x, int32_t* y, int32_t* w, int32_t* hgt) {
-        *x = g_RenderTarget8.originX;
-        *y = g_RenderTarget8.originY;
-        *w = g_RenderTarget8.width;
-        *hgt = g_RenderTarget8.height;
-    };
+bool PresenterGpuDeviceReady() {
+    return EnsurePresenter() && GetRendererGpuDevice(GetPresenterRenderer()) != nullptr;
+}
+
+bool GpuModelRenderer::GraphicsFlag(int index) {
+    return GetGraphicsFlag(index);
+}
+
+bool GpuModelRenderer::HardwareRendererActive() {
+    return ::HardwareRendererActive();
+}
+
+bool GpuModelRenderer::DromeTextured() {
+    return g_DromeTextured != 0;
+}
+
+void GpuModelRenderer::QueueGpuDraw(const GpuModelDrawItem& item) {
+    QueueModelItem(item);
+}
+
+void GpuModelRenderer::QueueShadowPolygons(const PolygonSet& set, const TransformedVertex* vertices,
+                                           const MaterialList* list, const TransformObject& view) {
+    QueueShadow(set, vertices, list, view);
+}
+
+bool GpuModelRenderer::GetTexturedVariant(const ModComp* component, uint32_t frame, GpuModelDrawItem* item) {
+    return ::GetTexturedVariant(component, frame, item);
+}
+
+uint32_t GpuModelRenderer::GpuFrameNumber() {
+    return static_cast<uint32_t>(GetGpuFrameNumber());
+}
+
+void GpuModelRenderer::ReleaseGpuMeshes() {
+    ::ReleaseGpuMeshes();
+}
+
+void GpuModelRenderer::LoadTexturedVariant(ModelOwner* owner, const char* modelName,
+                                           const char* materialName) {
+    ::LoadTexturedVariant(owner, modelName, materialName);
+}
+
+void GpuModelRenderer::RemoveTexturedVariant(ModelOwner* owner) {
+    ::RemoveTexturedVariant(owner);
+}
+
+void GpuModelRenderer::SetPointLight(float x, float y, float z, float radius) {
+    ::SetPointLight(x, y, z, radius);
+}
+
+float GpuModelRenderer::RokLightRadius() {
+    return GetRokLightRadius();
+}
+
+void GpuModelRenderer::RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
+                                        int32_t* frameHeight) {
+    *originX = g_RenderTarget8.originX;
+    *originY = g_RenderTarget8.originY;
+    *frameWidth = g_RenderTarget8.width;
+    *frameHeight = g_RenderTarget8.height;
 }
