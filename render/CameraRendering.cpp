@@ -29,25 +29,24 @@ public:
 
 SoftwareCameraRenderer g_SoftwareCameraRenderer;
 
-void DrawCurrentCameraView() {
-    if (g_CurrentViewCamera) DrawCameraView(g_CurrentViewCamera, &g_ArenaEllipsoid);
-}
+}  // namespace
 
-void UpdateDromeTransforms(ModelOwner* drome) {
+void CameraSceneView::UpdateDromeTransforms(ModelOwner* drome) {
     static_cast<EngineObject*>(drome)->UpdateTransformAtLod();
 }
 
-}  // namespace
+void CameraSceneView::DrawObjects() {
+    if (g_CurrentViewCamera) DrawCameraView(g_CurrentViewCamera, &g_ArenaEllipsoid);
+}
 
 void InstallSoftwareCameraRenderer() {
     SetCameraRenderer(&g_SoftwareCameraRenderer);
-    SetSceneViewDrawer(&DrawCurrentCameraView);
 }
 
 void PrepareMatchView() {
     Sceneman* scene = TheSceneman();
     if (!scene) return;
-    SetDromeOwner(scene->GetObject(kDromeObjectId), &UpdateDromeTransforms);
+    SetDromeOwner(scene->GetObject(kDromeObjectId));
     auto* camera = dynamic_cast<CameraObject*>(scene->GetObject(kMainCameraId));
     SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
     if (!camera || frame.pixels.empty() || frame.width <= 0 || frame.height <= 0) return;

@@ -2,6 +2,16 @@
 // The software renderer's side of the camera pass, and the main camera's view
 // over the whole software frame.
 
+#include "render/SoftwareRenderer.h"
+
+// What the software view draws of the scene: the camera being drawn shows the
+// objects, and the drome is posed at its level of detail before a relight.
+class CameraSceneView : public SceneViewDrawer {
+public:
+    void UpdateDromeTransforms(ModelOwner* drome) override;
+    void DrawObjects() override;
+};
+
 // Makes the software renderer the one the cameras draw with.
 void InstallSoftwareCameraRenderer();
 // Before a match frame: the scene's drome is the one drawn, and the main

@@ -9,7 +9,7 @@
 #include "base/CaseBlind.h"
 #include "behaviours/base/GameBehaviorObject.h"
 #include "geometry/models/ModComp.h"
-#include "geometry/models/ModelRenderHooks.h"
+#include "geometry/models/ModelRenderer.h"
 #include "scene/FreeCamera.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"

@@ -70,8 +70,6 @@ bool StartApplication(const std::string& line) {
     g_FullScreen = false;
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallSoftwareCameraRenderer();
-    InstallFreeCameraInput();
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
     InitGraphics();

@@ -6,6 +6,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
+#include "app/shell/FreeCameraInput.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Gamepad.h"
 #include "app/shell/KeyCodes.h"
@@ -18,6 +19,7 @@
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModelRenderer.h"
 #include "plans/PlanPools.h"
+#include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
 #include "render/gpu/GpuRenderer.h"
@@ -72,6 +74,9 @@ void InstallGameServices() {
     InstallGamePort<InputKeys>(InputPort, new ShellInputKeys);
     InstallGamePort<FrontEndShell>(FrontEndPort, new ShellFrontEnd);
     InstallGamePort<RenderShell>(RenderShellPort, new ShellRenderWindow);
+    InstallGamePort<SceneViewDrawer>(SceneViewPort, new CameraSceneView);
+    InstallSoftwareCameraRenderer();
+    InstallFreeCameraInput();
 }
 
 void InstallInteractiveServices() {

@@ -58,7 +58,8 @@ protected:
         GameSystemsTest::SetUp();
         writers::WriteSampleGraphics(folder.tmp.Path());
         g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-        InstallSoftwareRenderHooks();
+        InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
+        InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
         InstallSoftwareCameraRenderer();
         InitLights();
         ResizeFrameBuffer(kWidth, kHeight);
@@ -66,9 +67,9 @@ protected:
     void TearDown() override {
         GameSystemsTest::TearDown();
         SetCameraRenderer(nullptr);
-        SetSceneViewDrawer(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::SceneViewPort).Destroy();
         SetDromeOwner(nullptr);
-        g_ModelRenderHooks = {};
+        g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();
         g_GameSingletons[GameSingletons::Palette].Destroy();
     }
 

@@ -67,7 +67,8 @@ protected:
 TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     writers::WriteSampleGraphics(folder.tmp.Path());
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallSoftwareRenderHooks();
+    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
+    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
     InstallSoftwareCameraRenderer();
     InitLights();
     ResizeFrameBuffer(320, 240);
@@ -139,14 +140,14 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     EXPECT_NE(first, second);
 
     // The drome alone, from the same view, gives the drome's colours.
-    SetSceneViewDrawer(nullptr);
+    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new InertSceneViewDrawer);
     ClearSoftwareFrame();
     const uint8_t background = frame.pixels.front();
     RenderSoftwareView();
     std::set<uint8_t> drome;
     for (uint8_t p : frame.pixels)
         if (p != background) drome.insert(p);
-    InstallSoftwareCameraRenderer();
+    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
     size_t covered = 0;
     for (uint8_t p : second) covered += drome.count(p);
     EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
