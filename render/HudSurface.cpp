@@ -124,10 +124,11 @@ std::unique_ptr<RleImage> LoadRleImage(const char* name) {
     const uint32_t width = uint32_t(h.biWidth);
     const uint32_t height = uint32_t(h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight);
     const uint32_t stride = (width + 3) & ~3u;
-    const size_t start = size_t(h.biSize) + size_t(h.biClrUsed) * 4;
-    if (start > bitmap->size()) return nullptr;
-    return EncodeRleImage(std::span<const uint8_t>(*bitmap).subspan(start), width, height, stride,
-                          h.biHeight < 0);
+    // A colour table without a count still takes its 256 entries.
+    const uint8_t* pixels = GetBitmapPixels(*bitmap);
+    if (!pixels) return nullptr;
+    return EncodeRleImage(std::span<const uint8_t>(pixels, GetBitmapPixelBytes(*bitmap)), width, height,
+                          stride, h.biHeight < 0);
 }
 
 void BlitRleImage(int x, int y, int maxWidth, int maxHeight, const RleImage* image) {

@@ -12,18 +12,23 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/GameText.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
 #include "frontend/FrontEndFlow.h"
+#include "frontend/InfoBar.h"
+#include "frontend/InfoBarMessageList.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
 #include "render/CameraRendering.h"
+#include "render/Graphics.h"
+#include "render/HudSurface.h"
 #include "render/SoftwareRenderer.h"
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
@@ -127,12 +132,44 @@ void SetMatchThreadPriority(bool high) {
     SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
 }
 
+// The first period opens with the two teams' names between two list texts.
+void QueueMatchIntro(Sceneman& scene) {
+    InfoBarMessageList* messages = TheInfoBarMessages();
+    if (!messages) return;
+    constexpr int kShownMs = 1600;
+    messages->Clear();
+    messages->QueueByIndex(IsTournamentMode() ? 89 : 88, 1, kShownMs);
+    if (const TeamRecord* home = scene.GetHomeTeam()) messages->QueueText(home->teamName, 2, kShownMs);
+    messages->QueueText(FindGameText(161), 2, kShownMs);
+    if (const TeamRecord* away = scene.GetAwayTeam()) messages->QueueText(away->teamName, 2, kShownMs);
+    messages->QueueByIndex(90 + scene.GetDifficulty(), 1, kShownMs);
+}
+
+// The HUD over the views, laid out again whenever the overlay's size changes.
+void DrawHud() {
+    Renderer* hud = TheInfoBar();
+    if (!hud) return;
+    BeginHudOverlay();
+    if (!HudOverlayActive()) return;
+    static int32_t laidOut[2] = {0, 0};
+    if (laidOut[0] != g_RenderTarget8.width || laidOut[1] != g_RenderTarget8.height) {
+        laidOut[0] = g_RenderTarget8.width;
+        laidOut[1] = g_RenderTarget8.height;
+        hud->Reset();
+    }
+    ClearHudOverlay();
+    hud->Update(g_FullHud);
+    hud->Draw(g_FullHud);
+    EndHudOverlay();
+}
+
 }  // namespace
 
 void InstallMatchHooks() {
     g_MatchHooks.playSound = &PlayMatchSound;
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
     g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
+    g_MatchHooks.queueMatchIntro = &QueueMatchIntro;
 }
 
 bool StartGameSystems() {
@@ -152,16 +189,22 @@ bool StartGameSystems() {
     g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
     animations->LoadAssemblies("animdata\\AnimAssm.txt");
     scene->ResetScores();
-    // The HUD and its message list are not built yet.
+    g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
+    auto* messages = new InfoBarMessageList;
+    g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
+    const bool loaded = messages->Load("infobtxt.lst");
     scene->InitSceneman("game.cfg");
     SetAutopilot(g_AutopilotRequested);
     scene->StartMatch();
-    return true;
+    return loaded;
 }
 
 void StopGameSystems() {
     // The drome goes with the scene; the next match's drome is lit afresh.
     SetDromeOwner(nullptr);
+    if (InfoBarMessageList* messages = TheInfoBarMessages()) messages->Unload();
+    g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
+    g_GameSingletons[GameSingletons::InfoBar].Destroy();
     g_GameSingletons[GameSingletons::AudioMgr].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::Options].Destroy();
@@ -179,6 +222,7 @@ void UpdateGame() {
     // The cameras' views need their projection before the first tick.
     if (!IsBatchMode()) PrepareMatchView();
     if (Sceneman* scene = TheSceneman()) scene->MatchTick();
+    if (Renderer* hud = TheInfoBar()) hud->Tick();
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;
         g_FpsCounter.updateTimeTotal += static_cast<uint32_t>(GetGameTimeMs()) - g_FpsCounter.stepStartMs;
@@ -190,12 +234,8 @@ void DrawGame(float fraction) {
         PrepareMatchView();
         ClearSoftwareFrame();
         DrawInterpolatedViews(fraction);
+        DrawHud();
         PresentSoftwareFrame();
-        static bool told = false;
-        if (!told) {
-            SDL_Log("The match's HUD is not built yet; the match is drawn without it.");
-            told = true;
-        }
     }
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;

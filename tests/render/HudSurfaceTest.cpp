@@ -109,4 +109,16 @@ TEST_F(SpriteTest, SpriteLoadsFromTheArtFolderOnce) {
     EXPECT_EQ(sprite.width, 0);
 }
 
+TEST_F(SpriteTest, PixelsAreFoundBehindAColourTableWithoutACount) {
+    writers::BmpLayout layout{2, 1, 8, 0, std::vector<uint32_t>(256, 0), {}};
+    layout.pixels = writers::StoreRows(std::vector<uint32_t>{7, 9}, 2, 1, 8, false);
+    layout.writeClrUsed = false;
+    const auto bytes = writers::WriteBmp(layout);
+    writers::WriteFileBytes(dataDir / "assets8" / "nocount.bmp", bytes.data(), bytes.size());
+    auto image = LoadRleImage("nocount");
+    ASSERT_TRUE(image);
+    const std::vector<uint8_t> expected = {0x82, 7, 9};
+    EXPECT_EQ(image->data, expected);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
+#include "tools/writers/SampleHud.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
@@ -36,6 +37,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
     WriteSampleFrontEnd(root);
+    WriteSampleHud(root);
     WriteSampleModels(root / "Data");
     WriteSamplePlans(root / "Data" / "Plans");
 }

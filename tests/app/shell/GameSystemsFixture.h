@@ -17,6 +17,7 @@
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleAnims.h"
+#include "tools/writers/SampleHud.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
@@ -38,19 +39,23 @@ public:
         writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
         writers::WriteSamplePlans(data / "Plans");
         writers::WriteQuobeIni(data / "quobe.ini");
+        writers::WriteSampleHud(tmp.Path());
         AppContext& app = g_AppContext;
         m_saved[0] = app.dataFolder, m_saved[1] = app.soundsFolder, m_saved[2] = app.modelFolder;
         m_saved[3] = app.plansFolder, m_saved[4] = app.animFolder;
+        m_saved[5] = app.menuArtFolder;
         app.dataFolder = PathString((data.string() + "/").c_str());
         app.soundsFolder = PathString((data.string() + "/Sounds").c_str());
         app.modelFolder = MakeDataPath(app.dataFolder, "Models\\Mdlshd");
         app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
         app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
+        app.menuArtFolder = PathString((data / "assets8").string().c_str());
     }
     ~GameSystemsFolder() {
         AppContext& app = g_AppContext;
         app.dataFolder = m_saved[0], app.soundsFolder = m_saved[1], app.modelFolder = m_saved[2];
         app.plansFolder = m_saved[3], app.animFolder = m_saved[4];
+        app.menuArtFolder = m_saved[5];
     }
     GameSystemsFolder(const GameSystemsFolder&) = delete;
     GameSystemsFolder& operator=(const GameSystemsFolder&) = delete;
@@ -58,7 +63,7 @@ public:
     writers::TempDir tmp;
 
 private:
-    PathString m_saved[5];
+    PathString m_saved[6];
 };
 
 // The game systems on the sample installation's configuration and objects,
