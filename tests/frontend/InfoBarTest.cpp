@@ -211,6 +211,9 @@ protected:
     void SetUp() override {
         InfoBarTest::SetUp();
         Target(200, 200);
+        // Graphics start-up sizes the polygon filler's stacks to the frame.
+        EdgeStacks.left.assign(200, 0);
+        EdgeStacks.right.assign(200, 0);
         struct Frame : CDDDrawable {
             int Draw() override { return 1; }
         } f;
@@ -220,6 +223,10 @@ protected:
         radar.colours = {10, 11, 12, 13, 14, 15};
         scene.centreId = 0;
         scene.present[0] = true;
+    }
+    void TearDown() override {
+        EdgeStacks = {};
+        InfoBarTest::TearDown();
     }
     InfoBarRadar radar;
     RadarScene scene;
