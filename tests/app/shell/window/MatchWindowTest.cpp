@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
@@ -18,9 +20,11 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
+#include "frontend/InfoBar.h"
 #include "frontend/Screen.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
+#include "render/HudSurface.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
@@ -29,6 +33,7 @@
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/SampleGraphics.h"
+#include "tools/writers/ZipWriter.h"
 
 namespace {
 
@@ -77,6 +82,12 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     SDL_Window* window = GetMainWindow();
     SDL_ShowWindow(window);
     SDL_SyncWindow(window);
+    // The HUD's fonts come from the data pack.
+    writers::ZipWriter zip;
+    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf"})
+        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
+    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    CreateRenderEngineBuffers(1);
     ASSERT_TRUE(StartGameSystems());
     Sceneman* scene = TheSceneman();
     ASSERT_NE(scene, nullptr);
@@ -101,6 +112,11 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     ASSERT_EQ(g_AppContext.appState, kAppStateMatch);
     EXPECT_EQ(g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen), nullptr);
     scene->BroadcastSceneMessage(0, 0, 23);  // the face-off starts the clock
+
+    auto* hud = dynamic_cast<InfoBar*>(g_GameSingletons.Get<Renderer>(GameSingletons::InfoBar));
+    ASSERT_NE(hud, nullptr);
+    MainLoopStep();
+    const std::string firstClock = hud->clockText.text;
 
     const int32_t ticks = g_TickCount;
     const int32_t matchTime = scene->GetCurrentMatchTime();
@@ -151,6 +167,26 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     size_t covered = 0;
     for (uint8_t p : second) covered += drome.count(p);
     EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
+
+    // The HUD's clock and scores are drawn over the view, and the clock has moved on.
+    MainLoopStep();
+    EXPECT_NE(hud->clockText.text, firstClock);
+    EXPECT_EQ(hud->homeScoreText.text, "0");
+    EXPECT_EQ(hud->awayScoreText.text, "0");
+    const HudOverlayView view = GetHudOverlay();
+    ASSERT_NE(view.pixels, nullptr);
+    auto drawnIn = [&](const CDDDrawable& d) {
+        int drawn = 0;
+        for (int y = d.y; y < d.y + d.height && y < view.height; ++y)
+            for (int x = d.x; x < d.x + d.width && x < view.width; ++x)
+                drawn += x >= 0 && y >= 0 && view.pixels[size_t(y) * size_t(view.pitch) + size_t(x)] != 255;
+        return drawn;
+    };
+    EXPECT_GT(hud->clockText.width, 0);
+    EXPECT_GT(drawnIn(hud->clockFrame), 0);
+    EXPECT_GT(drawnIn(hud->clockText), 0);
+    EXPECT_GT(drawnIn(hud->homeScoreText), 0);
+    EXPECT_GT(drawnIn(hud->awayScoreText), 0);
 }
 
 }  // namespace
