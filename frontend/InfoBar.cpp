@@ -13,6 +13,7 @@
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
+#include "scene/CameraObject.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kRokId = 6;
-constexpr int kMainCameraId = 9;
 constexpr int kHealthRating = 15;
 // Blips farther than this from the centre, along either axis, are not shown.
 constexpr float kRadarRange = 170.0f;
@@ -122,16 +122,15 @@ int InfoBarRadar::Draw() {
     if (!scene) return 0;
     const int controlled = ControlledId(*scene);
     EngineObject* centreObject = controlled >= 0 ? scene->GetObject(controlled) : nullptr;
-    EngineObject* camera = scene->GetObject(kMainCameraId);
+    auto* camera = dynamic_cast<CameraObject*>(scene->GetObject(kMainCameraId));
     if (!centreObject || !camera) return 0;
     RadarScene view;
     view.centreId = controlled;
     const auto c = centreObject->GetWorldPosition();
     view.centre[0] = c[0];
     view.centre[1] = c[1];
-    // The camera looks at what it follows: its heading is that of the line to the centre.
-    const auto eye = camera->GetWorldPosition();
-    view.heading = std::atan2(c[0] - eye[0], c[1] - eye[1]);
+    const Vec3& direction = camera->SmoothedDirection();
+    view.heading = std::atan2(direction.x, direction.y);
     for (int id : {0, 1, 2, 3, kRokId}) {
         EngineObject* object = scene->GetObject(id);
         if (!object) continue;

@@ -10,6 +10,8 @@
 #include "app/core/GameText.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "frontend/InfoBar.h"
+#include "frontend/InfoBarMessageList.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
 #include "geometry/anim/AnimLibrary.h"
@@ -57,6 +59,33 @@ TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
     EXPECT_EQ(scene->GetClockState(), 1);
     EXPECT_EQ(scene->GetClockStopTime() - scene->GetPeriodStart(), 990);
     EXPECT_NEAR(scene->tickRate, 30.0f, 1e-3f);
+}
+
+TEST_F(GameSystemsMatchTest, TheFirstPeriodOpensWithTheTeamsOnTheHud) {
+    ASSERT_TRUE(StartGameSystems());
+    Sceneman* scene = TheSceneman();
+    InfoBarMessageList* messages = TheInfoBarMessages();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_GT(messages->Count(), 92);
+    ASSERT_NE(scene->GetHomeTeam(), nullptr);
+    scene->RestartPlay();
+    ASSERT_EQ(messages->queue.size(), 5u);
+    EXPECT_EQ(messages->queue[0].text, messages->texts[88]);
+    EXPECT_EQ(messages->queue[0].kind, 1);
+    EXPECT_EQ(messages->queue[1].text, scene->GetHomeTeam()->teamName);
+    EXPECT_EQ(messages->queue[3].text, scene->GetAwayTeam()->teamName);
+    EXPECT_EQ(messages->queue[3].kind, 2);
+    EXPECT_EQ(messages->queue[4].text, messages->texts[size_t(90 + scene->GetDifficulty())]);
+    EXPECT_EQ(messages->queue[4].durationMs, 1600);
+
+    // Each simulation step hands the next message to the HUD.
+    auto* hud = dynamic_cast<InfoBar*>(TheInfoBar());
+    ASSERT_NE(hud, nullptr);
+    g_FixedClockMs += 33;
+    UpdateGame();
+    EXPECT_EQ(hud->messageShown, 1);
+    EXPECT_EQ(hud->messageText.text, messages->texts[88]);
+    EXPECT_EQ(messages->queue.size(), 4u);
 }
 
 TEST_F(GameSystemsMatchTest, DecliningTheQuitQuestionReturnsToThePreviousState) {
