@@ -1,5 +1,7 @@
 #include "frontend/InfoBar.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -446,6 +448,11 @@ void InfoBar::Draw(bool full) {
         shotTitle.Draw();
     else if (shotCaptionWanted)
         shotCaption.Draw();
+    static bool told = false;
+    if (!told) {
+        SDL_Log("The HUD's team panels and the rok's charge are not built yet.");
+        told = true;
+    }
 }
 
 Renderer* TheInfoBar() {

@@ -260,6 +260,16 @@ TEST_F(RadarTest, TheLooseRokGetsALineAndACarriedOneTheGoalArrow) {
     EXPECT_EQ(At(120, 100), 14);
     EXPECT_EQ(At(110, 102), 15);  // the line from the centre
 
+    // A radar hanging over the target's edge keeps its blip and line inside the target.
+    Target(200, 200);
+    radar.x = 180;
+    scene.positions[6][0] = -170.0f;
+    scene.positions[6][1] = -170.0f;
+    radar.DrawScene(scene);
+    EXPECT_EQ(At(188, 142), 14);
+    EXPECT_GT(std::count(frame.begin(), frame.end(), 15), 5);
+    radar.x = 50;
+
     struct Case {
         int centreId;
         float heading;
