@@ -397,12 +397,6 @@ void InfoBar::FormatClock(int32_t t, char* out, size_t size) {
     std::snprintf(out, size, "%d:%02d", minutes, seconds);
 }
 
-void InfoBar::DrawRokCharge() {
-    // The rok's charge is not kept by the scene yet; at 0 nothing is drawn.
-    constexpr int charge = 0;
-    if (charge == 0) return;
-}
-
 void InfoBar::Draw(bool full) {
     const Sceneman* scene = TheSceneman();
     if (scene) {
@@ -433,7 +427,6 @@ void InfoBar::Draw(bool full) {
         awayScoreText.SetText(number, 0xFFFF);
     }
     awayScoreText.Draw();
-    DrawRokCharge();
     if (messageShown) messageText.Draw();
     if (introShown) {
         const int32_t now = scene ? scene->GetCurrentMatchTime() : introStart;

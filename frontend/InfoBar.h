@@ -169,13 +169,11 @@ public:
     // Kept between frames.
     int32_t lastClockSeconds = 0;
     int32_t lastHomeScore = -1, lastAwayScore = -1;
-    int32_t lastRokCharge = 0;
     uint8_t markerColour = 0, controlledColour = 0, otherColour = 0;
 
 private:
     void RenewColours();
     void UpdateHealthGauge(InfoBarSlot& gauge, int dromerId, int controlledId);
-    void DrawRokCharge();
 };
 
 // The whole HUD (on at start) or only its clock; a developer command inverts it.
