@@ -1,0 +1,231 @@
+// The actions that steer the cameras, hand human control, set the plan
+// switch, set off explosions and ask for shots.
+#include "behaviours/CExplosionAnimation.h"
+#include "plans/DecisionTerms.h"
+#include "scene/CameraObject.h"
+#include "scene/ParticleSystem.h"
+#include "tests/plans/ActionFixture.h"
+
+using namespace plantest;
+
+namespace {
+
+constexpr uint32_t kData = kPlanMessageData;
+
+// A main camera that keeps what it is told.
+class RecordingCamera : public CameraObject {
+public:
+    RecordingCamera(int id, ObjectDef* def) : CameraObject(id, def) {}
+    void PostMessage(int msgId, int value, int senderId, int) override {
+        posted.push_back({msgId, value, senderId});
+    }
+    std::vector<behaviourtest::Posted> posted;
+};
+
+class CameraActions : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        for (int id : {0, 1, 2, 6}) players[id] = &Player(id);
+        camera = &Object<RecordingCamera>(9);
+        scene->ActivateObject(9);
+        scene->humanDromer = scene->humanSelection = players[0];
+        m_savedSwitch = g_PlanSwitch;
+    }
+    void TearDown() override {
+        g_PlanSwitch = m_savedSwitch;
+        ActionTest::TearDown();
+    }
+    ActionDromer* players[7] = {};
+    RecordingCamera* camera = nullptr;
+
+private:
+    uint8_t m_savedSwitch = 0;
+};
+
+TEST_F(CameraActions, TrackingADromerHandsItHumanControl) {
+    struct Case {
+        std::vector<uint32_t> args;
+        uint32_t trigger;
+        int tracked;
+        int human;
+    };
+    const Case cases[] = {
+        {{1}, 0, 1, 1}, {{6}, 0, 6, 0},   {{kData}, 2, 2, 2},       {{kHumanPronoun}, 0, 0, 0},
+        {{5}, 0, 5, 0}, {{40}, 0, 40, 0}, {{0xFFFFFFFF}, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        scene->humanDromer = scene->humanSelection = players[0];
+        Act(20, c.args, c.trigger);
+        EXPECT_EQ(camera->trackedId, c.tracked) << c.args[0];
+        EXPECT_EQ(plan::HumanDromerId(), c.human) << c.args[0];
+        EXPECT_EQ(scene->humanSelection, scene->humanDromer) << c.args[0];
+    }
+}
+
+TEST_F(CameraActions, HandingControlRecordsASwitchToAnotherDromer) {
+    Act(126, {2});
+    EXPECT_EQ(scene->humanDromer, players[2]);
+    EXPECT_EQ(scene->humanSelection, players[2]);
+    EXPECT_TRUE(plan::ControlSwitched());
+    Act(126, {});
+    EXPECT_EQ(scene->humanDromer, players[0]);
+    EXPECT_FALSE(plan::ControlSwitched());
+    Act(126, {kData}, 1);
+    EXPECT_EQ(scene->humanDromer, players[1]);
+    // Nobody in slot 50 takes control.
+    Act(126, {50});
+    EXPECT_EQ(scene->humanDromer, players[1]);
+    ActAs(nullptr, 0, 126);
+    EXPECT_EQ(scene->humanDromer, players[1]);
+}
+
+TEST_F(CameraActions, IdFieldsOfTheOwnerOrFromADeclarationTheMainCamera) {
+    scene->humanDromer = players[2];
+    Act(21, {});
+    EXPECT_EQ(players[0]->focusId, 2);
+    ActAs(nullptr, 0, 21);
+    EXPECT_EQ(camera->trackedId, 2);
+
+    struct Case {
+        uint32_t v;
+        int16_t contact;
+    };
+    const Case cases[] = {{1, 1},
+                          {2, 2},
+                          {6, -1},
+                          {9, -1},
+                          {7, -1},
+                          {0xFFFFFFFF, -1},
+                          {0xABCDABCD, -1},
+                          {kHumanPronoun, 2},
+                          {kRokHolderPronoun, -1}};
+    // Five objects in the scene: 6 lies above their count.
+    for (const Case& c : cases) {
+        players[0]->contactId = 99;
+        Act(25, {c.v});
+        EXPECT_EQ(players[0]->contactId, c.contact) << c.v;
+    }
+    ActAs(nullptr, 0, 25, 2);
+    EXPECT_EQ(camera->lookAtId, 2);
+    MsgInteractor cameraMessage;
+    cameraMessage.owner = camera;
+    Act(25, {1}, 0, &cameraMessage);
+    EXPECT_EQ(camera->lookAtId, 1);
+    Act(21, {}, 0, &cameraMessage);
+    EXPECT_EQ(camera->trackedId, 2);
+}
+
+TEST_F(CameraActions, LookAtNextWalksTheActiveListWrappingBeforeItsLastEntry) {
+    // The active list holds the four dromers and the camera: each slot
+    // visits positions 1, 2, 3, 0 over and over, from wherever it stood.
+    for (int slot : {24, 26}) {
+        std::vector<int> seen;
+        for (int i = 0; i < 8; ++i) {
+            Act(slot, {});
+            seen.push_back(camera->lookAtId);
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i], seen[i + 4]) << slot;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), scene->GetActive(4)->GetId()), 0) << slot;
+    }
+}
+
+TEST_F(CameraActions, CameraOwnersLeadTheirTargetAndForgetThePreviousOne) {
+    MsgInteractor cameraMessage;
+    cameraMessage.owner = camera;
+    Place(*players[1], {10, 0, 0}, {1, 2, 0});
+    camera->trackedId = 1;
+    camera->previousTrackedId = 4;
+    Act(50, {}, 0, &cameraMessage);
+    const Vec3 p = plan::PositionOf(*camera);
+    EXPECT_FLOAT_EQ(p.x, 13.0f);
+    EXPECT_FLOAT_EQ(p.y, 6.0f);
+    Act(110, {}, 0, &cameraMessage);
+    EXPECT_EQ(camera->previousTrackedId, -1);
+    // A dromer is no camera: nothing moves.
+    Act(50, {});
+    Act(110, {});
+    EXPECT_FLOAT_EQ(plan::PositionOf(*players[0]).x, 0.0f);
+    camera->trackedId = 50;
+    Act(50, {}, 0, &cameraMessage);
+    EXPECT_FLOAT_EQ(plan::PositionOf(*camera).x, 13.0f);
+}
+
+TEST_F(CameraActions, ShotTextIsReadOnlyFromATextOperand) {
+    ActAs(&message, 0, 49, "Blind shot");
+    ActAs(&message, 0, 49, 0x41414141);
+    ActAs(&message, 0, 49);
+    EXPECT_EQ(hud.said, (std::vector<std::string>{"shot Blind shot", "shot ", "shot "}));
+}
+
+TEST_F(CameraActions, ThePlanSwitchAndTheMainCamerasMessages) {
+    for (uint32_t v : {1u, 0u, 7u, 0xFFFFFFFFu}) {
+        Act(61, {v});
+        EXPECT_EQ(g_PlanSwitch, v != 0) << v;
+    }
+    Act(124, {30, 5});
+    Act(124, {31}, 9);
+    Act(124, {32, kData}, 4);
+    Act(124, {});
+    ActAs(nullptr, 0, 124, 33);
+    ASSERT_EQ(camera->posted.size(), 3u);
+    EXPECT_EQ(camera->posted[0].message, 30);
+    EXPECT_EQ(camera->posted[0].value, 5);
+    EXPECT_EQ(camera->posted[0].sender, 0);
+    EXPECT_EQ(camera->posted[1].value, 9);
+    EXPECT_EQ(camera->posted[2].value, 4);
+}
+
+TEST_F(CameraActions, ComputerPlayersAskForABlindShot) {
+    struct NamedPlan : PlanRuntime {};
+    NamedPlan computer, human;
+    computer.planName = "Forward";
+    human.planName = "Human";
+    players[0]->Run(&computer);
+    Act(139, {});
+    ASSERT_EQ(players[0]->posted.size(), 1u);
+    EXPECT_EQ(players[0]->posted[0].message, 0);
+    EXPECT_EQ(static_cast<uint32_t>(players[0]->posted[0].value), 0xFFFF0000u);
+    EXPECT_EQ(players[0]->posted[0].sender, 0);
+    players[0]->Run(&human);
+    Act(139, {});
+    EXPECT_EQ(players[0]->posted.size(), 1u);
+    players[0]->Run(nullptr);
+}
+
+TEST_F(CameraActions, ExplosionsGoOffAtTheSenderWithTheirAnimation) {
+    auto& explosion = Object<ParticleSystem>(60);
+    Place(*players[1], {4, 5, 6}, {1, 0, 0});
+    message.senderId = 1;
+    for (int slot : {100, 101, 102}) {
+        explosion.SetAgendaHead(nullptr);
+        explosion.GetMotion()->position = {};
+        Act(slot, {10, 20});
+        EXPECT_EQ(plan::PositionOf(explosion).x, 4.0f) << slot;
+        EXPECT_EQ(plan::PositionOf(explosion).z, 6.0f) << slot;
+        EXPECT_NE(dynamic_cast<CExplosionAnimation*>(explosion.GetAgendaHead()), nullptr) << slot;
+    }
+    explosion.SetAgendaHead(nullptr);
+    // Without a sender, or from a declaration, nothing goes off.
+    explosion.GetMotion()->position = {};
+    message.senderId = 50;
+    Act(100, {});
+    ActAs(nullptr, 0, 101);
+    EXPECT_EQ(plan::PositionOf(explosion).x, 0.0f);
+    EXPECT_EQ(explosion.GetAgendaHead(), nullptr);
+}
+
+TEST_F(CameraActions, SlotsWaitingForTheirCameraPartsAndBadOperandsDoNothing) {
+    for (int slot :
+         {22, 23, 27, 28, 35, 41, 45, 48, 57, 58, 59, 60, 62, 63, 64, 82, 87, 94, 95, 106, 127, 128, 129}) {
+        Act(slot, {1, 2, 3});
+        Act(slot, {});
+        ActAs(nullptr, 0, slot, 1, 2);
+    }
+    Act(64, {0, 0xFFFFFFFF});
+    Act(64, {86, 3});
+    EXPECT_EQ(camera->trackedId, -1);
+    EXPECT_TRUE(players[0]->posted.empty());
+}
+
+}  // namespace
