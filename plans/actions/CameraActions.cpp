@@ -189,6 +189,14 @@ void RepeatKey(PlanCall& call) {
     if (keyboard && slot) keyboard->RepeatKey(static_cast<unsigned>(*slot));
 }
 
+// The owner, an input device, controls the sender or the named object from now on.
+void ControlObject(PlanCall& call) {
+    auto* device = dynamic_cast<DeviceObject*>(call.Owner());
+    if (!device) return;
+    EngineObject* object = plan::ObjectById(call.Count() == 1 ? call.Sender() : call.Short(1));
+    if (object) device->SetControlledObject(object);
+}
+
 void NoEffect(PlanCall&) {}
 
 // The parts these slots need are not in the match yet; each slot says so once.
@@ -212,7 +220,6 @@ constexpr Missing kMissing[] = {
     {62, "the camera-tracking constants"},
     {63, "the palette effect"},
     {82, "the colour override of materials"},
-    {87, "handing an input device another object"},
     {94, "laying the explosion flat on the surface"},
     {95, "the head camera's shot charging"},
     {127, "the explosions option"},
@@ -250,7 +257,7 @@ constexpr PlanEntry kEntries[] = {
     {63, "PaletteEffect", &NotBuilt},
     {64, "RepeatKey", &RepeatKey},
     {82, "ColourOverride", &NotBuilt},
-    {87, "ControlObject", &NotBuilt},
+    {87, "ControlObject", &ControlObject},
     {94, "ExplodeAtSender", &NotBuilt},
     {95, "ChargeShot", &NotBuilt},
     {100, "ExplodeBehind", &ExplodeBehind},

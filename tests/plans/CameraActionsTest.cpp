@@ -3,6 +3,7 @@
 #include "behaviours/CExplosionAnimation.h"
 #include "plans/DecisionTerms.h"
 #include "scene/CameraObject.h"
+#include "scene/DeviceObjects.h"
 #include "scene/ParticleSystem.h"
 #include "tests/plans/ActionFixture.h"
 
@@ -215,9 +216,27 @@ TEST_F(CameraActions, ExplosionsGoOffAtTheSenderWithTheirAnimation) {
     EXPECT_EQ(explosion.GetAgendaHead(), nullptr);
 }
 
+TEST_F(CameraActions, AnInputDeviceTakesTheSenderOrTheNamedObject) {
+    auto& device = Object<InputDeviceObj>(87);
+    MsgInteractor heard;
+    heard.owner = &device;
+    heard.senderId = 2;
+    Act(87, {}, 0, &heard);
+    EXPECT_EQ(device.GetControlledObject(), players[2]);
+    Act(87, {1}, 0, &heard);
+    EXPECT_EQ(device.GetControlledObject(), players[1]);
+    // Nobody there, or an owner that is no device: nothing changes.
+    Act(87, {50}, 0, &heard);
+    Act(87, {kData}, 0, &heard);
+    EXPECT_EQ(device.GetControlledObject(), players[1]);
+    Act(87, {2});
+    ActAs(nullptr, 0, 87, 2);
+    EXPECT_EQ(device.GetControlledObject(), players[1]);
+}
+
 TEST_F(CameraActions, SlotsWaitingForTheirCameraPartsAndBadOperandsDoNothing) {
     for (int slot :
-         {22, 23, 27, 28, 35, 41, 45, 48, 57, 58, 59, 60, 62, 63, 64, 82, 87, 94, 95, 106, 127, 128, 129}) {
+         {22, 23, 27, 28, 35, 41, 45, 48, 57, 58, 59, 60, 62, 63, 64, 82, 94, 95, 106, 127, 128, 129}) {
         Act(slot, {1, 2, 3});
         Act(slot, {});
         ActAs(nullptr, 0, slot, 1, 2);
