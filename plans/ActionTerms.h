@@ -14,3 +14,7 @@ bool IsPronounOperand(const PlanCall& call, int i);
 void ReportNotBuilt(const PlanCall& call, const char* what);
 
 }  // namespace plan
+
+// How strongly the main camera smooths its motion; a plan action sets it and
+// turns it into the camera's smoothing windows.
+extern float g_CameraSmoothing;

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "behaviours/AgendaPools.h"
 #include "behaviours/CExplosionAnimation.h"
+#include "behaviours/CTrackTraj.h"
+#include "behaviours/CameraItemSupport.h"
 #include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
@@ -14,9 +17,10 @@
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
+float g_CameraSmoothing = 0.9f;
+
 namespace {
 
-constexpr int32_t kMainCameraId = 9;
 constexpr int32_t kExplosionId = 60;
 constexpr int32_t kHighestSecondId = 8;
 constexpr int32_t kLeadTicks = 3;
@@ -114,11 +118,129 @@ void ClearPreviousTracked(PlanCall& call) {
     if (auto* camera = dynamic_cast<CameraObject*>(call.Owner())) camera->previousTrackedId = -1;
 }
 
+// The three floats a camera's view offset points at.
+float* ViewOffsetOf(CameraObject* camera) {
+    return camera ? camera->viewOffset : nullptr;
+}
+
+// Only the three-number form: the plan point table is not in the match yet.
+bool ReadPoint(PlanCall& call, Vec3& point) {
+    if (call.Count() == 2) {
+        plan::ReportNotBuilt(call, "the plan point table");
+        return false;
+    }
+    if (call.Count() != 4) return false;
+    point = {call.Real(1), call.Real(2), call.Real(3)};
+    return true;
+}
+
+void SetViewOffset(PlanCall& call) {
+    float* offset = ViewOffsetOf(dynamic_cast<CameraObject*>(call.Owner()));
+    Vec3 p;
+    if (!offset || !ReadPoint(call, p)) return;
+    offset[0] = p.x, offset[1] = p.y, offset[2] = p.z;
+}
+
+void MoveViewOffset(PlanCall& call) {
+    float* offset = ViewOffsetOf(dynamic_cast<CameraObject*>(call.Owner()));
+    Vec3 p;
+    if (!offset || !ReadPoint(call, p)) return;
+    offset[0] += p.x * 0.1f, offset[1] += p.y * 0.1f, offset[2] += p.z * 0.1f;
+}
+
+void ViewOffsetToCamera(PlanCall&) {
+    CameraObject* camera = MainCamera();
+    float* offset = ViewOffsetOf(camera);
+    if (!offset) return;
+    const Vec3 p = plan::PositionOf(*camera);
+    offset[0] = p.x, offset[1] = p.y, offset[2] = p.z;
+}
+
+// The trajectory item of a camera's current behaviour.
+CTrackTraj* FirstTrajectory(EngineObject* camera) {
+    PlanRuntime* running = camera ? camera->GetPlanRuntime() : nullptr;
+    GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
+    return behavior ? dynamic_cast<CTrackTraj*>(behavior->agenda[0]) : nullptr;
+}
+
+void TrackLinePath(PlanCall& call) {
+    if (!call.Has(1) || call.Int(1) == 0) return;
+    if (CTrackTraj* path = FirstTrajectory(call.Owner())) path->SetLinePath();
+    CameraObject* camera = MainCamera();
+    if (call.Count() == 5 && camera)
+        camera->GetMotion()->position = {call.Real(2), call.Real(3), call.Real(4)};
+}
+
+void MainCameraPath(PlanCall& call) {
+    CameraObject* camera = MainCamera();
+    PlanRuntime* running = camera ? camera->GetPlanRuntime() : nullptr;
+    GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
+    auto* path = behavior ? dynamic_cast<CTrackTraj*>(behavior->FindOwnItem(CTrackTraj::kKind)) : nullptr;
+    if (!path) return;
+    if (call.Count() != 3) {
+        path->SetArenaOrbit();
+    } else if (call.Int(1) != 0) {
+        path->SetLinePath();
+    } else {
+        path->SetOrbit(0.0f, call.Real(2));
+    }
+}
+
+void ResetPathPosition(PlanCall& call) {
+    if (CTrackTraj* path = FirstTrajectory(call.Owner())) path->SetPathPosition(0);
+}
+
+// Windows of about half and four tenths of a second at the smoothing 0.9.
+void ApplyCameraSmoothing(PlanCall&) {
+    CameraObject* camera = MainCamera();
+    const float f = g_CameraSmoothing * plan::TickRate();
+    if (!camera) return;
+    camera->SetPositionSmoothing(std::clamp(static_cast<int>(f * 0.5f), 1, kSmoothingWindow));
+    camera->SetDirectionSmoothing(std::clamp(static_cast<int>(f * 0.4f), 1, kSmoothingWindow));
+}
+
+// Count 1: the owner's own reticle centred in the shot view; count 3: any
+// camera's mode, the owner's reticle centred when that mode is 0.
+void SetViewMode(PlanCall& call) {
+    auto* owner = dynamic_cast<CameraObject*>(call.Owner());
+    if (call.Count() == 1) {
+        if (!owner) return;
+        owner->reticleX = owner->reticleY = 0.5f;
+        owner->SetViewMode(1);
+        return;
+    }
+    auto* camera = call.Count() == 3 ? dynamic_cast<CameraObject*>(plan::ObjectById(call.Short(1))) : nullptr;
+    if (!camera) return;
+    const int32_t mode = call.Int(2);
+    camera->SetViewMode(mode);
+    if (mode == 0 && owner) owner->reticleX = owner->reticleY = 0.5f;
+}
+
+// Tuning values written in tenths, and one as a float's bits.
+void SetTenths(PlanCall& call, float& value) {
+    if (call.Has(1)) value = call.Int(1) * 0.1f;
+}
+void CameraAimHeight(PlanCall& call) {
+    SetTenths(call, g_CameraAimHeight);
+}
+void CameraNormalLift(PlanCall& call) {
+    SetTenths(call, g_CameraNormalLift);
+}
+void CameraLookHeight(PlanCall& call) {
+    SetTenths(call, g_CameraLookHeight);
+}
+void CameraSmoothing(PlanCall& call) {
+    SetTenths(call, g_CameraSmoothing);
+}
+void CameraPullGain(PlanCall& call) {
+    if (call.Has(1)) g_CameraPullGain = call.Bits(1);
+}
+
 // Only a text operand is a text; anything else sets an empty one.
 void SetShotText(PlanCall& call) {
     if (!call.Owner()) return;
     TheMatchMessages().SetShotText(call.Text(1));
-    plan::ReportNotBuilt(call, "the camera's view mode");
+    if (auto* camera = dynamic_cast<CameraObject*>(call.Owner())) camera->SetViewMode(0);
 }
 
 void SetPlanSwitch(PlanCall& call) {
@@ -205,19 +327,6 @@ struct Missing {
     const char* what;
 };
 constexpr Missing kMissing[] = {
-    {22, "the camera's view offset"},
-    {23, "the camera's view offset"},
-    {27, "the trajectory camera's line path"},
-    {28, "the trajectory camera's paths"},
-    {35, "the trajectory camera's path position"},
-    {41, "the camera's smoothing windows"},
-    {45, "the camera's view offset"},
-    {48, "the camera's reticle and view mode"},
-    {57, "the camera-tracking constants"},
-    {58, "the camera-tracking constants"},
-    {59, "the camera-tracking constants"},
-    {60, "the camera-tracking constants"},
-    {62, "the camera-tracking constants"},
     {63, "the palette effect"},
     {82, "the colour override of materials"},
     {94, "laying the explosion flat on the surface"},
@@ -235,25 +344,25 @@ void NotBuilt(PlanCall& call) {
 constexpr PlanEntry kEntries[] = {
     {20, "TrackObject", &TrackObject},
     {21, "FirstIdToHuman", &FirstIdToHuman},
-    {22, "SetViewOffset", &NotBuilt},
-    {23, "MoveViewOffset", &NotBuilt},
+    {22, "SetViewOffset", &SetViewOffset},
+    {23, "MoveViewOffset", &MoveViewOffset},
     {24, "LookAtNext", &LookAtNext},
     {25, "SetSecondId", &SetSecondId},
     {26, "LookAtNextOther", &LookAtNextOther},
-    {27, "TrackLinePath", &NotBuilt},
-    {28, "MainCameraPath", &NotBuilt},
-    {35, "ResetPathPosition", &NotBuilt},
-    {41, "ApplyCameraSmoothing", &NotBuilt},
-    {45, "ViewOffsetToCamera", &NotBuilt},
-    {48, "SetViewMode", &NotBuilt},
+    {27, "TrackLinePath", &TrackLinePath},
+    {28, "MainCameraPath", &MainCameraPath},
+    {35, "ResetPathPosition", &ResetPathPosition},
+    {41, "ApplyCameraSmoothing", &ApplyCameraSmoothing},
+    {45, "ViewOffsetToCamera", &ViewOffsetToCamera},
+    {48, "SetViewMode", &SetViewMode},
     {49, "SetShotText", &SetShotText},
     {50, "LeadTrackedObject", &LeadTrackedObject},
-    {57, "CameraAimHeight", &NotBuilt},
-    {58, "CameraNormalLift", &NotBuilt},
-    {59, "CameraLookHeight", &NotBuilt},
-    {60, "CameraSmoothing", &NotBuilt},
+    {57, "CameraAimHeight", &CameraAimHeight},
+    {58, "CameraNormalLift", &CameraNormalLift},
+    {59, "CameraLookHeight", &CameraLookHeight},
+    {60, "CameraSmoothing", &CameraSmoothing},
     {61, "SetPlanSwitch", &SetPlanSwitch},
-    {62, "CameraPullGain", &NotBuilt},
+    {62, "CameraPullGain", &CameraPullGain},
     {63, "PaletteEffect", &NotBuilt},
     {64, "RepeatKey", &RepeatKey},
     {82, "ColourOverride", &NotBuilt},

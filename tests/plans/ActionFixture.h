@@ -41,6 +41,23 @@ public:
     uint16_t deliveredAux = 0;
 };
 
+class StubBehavior : public GameBehaviorObject {
+public:
+    void Init(EngineObject*, const PlanInstruction*, int32_t) override {}
+    void Place() override {}
+    void Activate() override {}
+};
+
+// A plan of two behaviours, the first current.
+class TwoBehaviors : public PlanRuntime {
+public:
+    TwoBehaviors() { currentBehavior = &list[0]; }
+    GameBehaviorObject* GetBehavior(int n) const override {
+        return n == 0 || n == 1 ? const_cast<StubBehavior*>(&list[n]) : nullptr;
+    }
+    StubBehavior list[2];
+};
+
 // A run-time pronoun operand.
 constexpr uint32_t Pronoun(uint32_t n) {
     return 0xFEDC0000u | n;

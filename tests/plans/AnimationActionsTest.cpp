@@ -17,23 +17,6 @@ uint32_t BitsOf(float f) {
     return std::bit_cast<uint32_t>(f);
 }
 
-class StubBehavior : public GameBehaviorObject {
-public:
-    void Init(EngineObject*, const PlanInstruction*, int32_t) override {}
-    void Place() override {}
-    void Activate() override {}
-};
-
-// A plan of two behaviours, the first current.
-class TwoBehaviors : public PlanRuntime {
-public:
-    TwoBehaviors() { currentBehavior = &list[0]; }
-    GameBehaviorObject* GetBehavior(int n) const override {
-        return n == 0 || n == 1 ? const_cast<StubBehavior*>(&list[n]) : nullptr;
-    }
-    StubBehavior list[2];
-};
-
 class AnimationActions : public ActionTest {
 protected:
     void SetUp() override {

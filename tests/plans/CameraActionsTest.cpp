@@ -1,6 +1,11 @@
 // The actions that steer the cameras, hand human control, set the plan
 // switch, set off explosions and ask for shots.
+#include <bit>
+
 #include "behaviours/CExplosionAnimation.h"
+#include "behaviours/CTrackTraj.h"
+#include "behaviours/CameraItemSupport.h"
+#include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
@@ -16,6 +21,7 @@ constexpr uint32_t kData = kPlanMessageData;
 // A main camera that keeps what it is told.
 class RecordingCamera : public CameraObject {
 public:
+    void Run(PlanRuntime* plan) { currentPlan = plan; }
     RecordingCamera(int id, ObjectDef* def) : CameraObject(id, def) {}
     void PostMessage(int msgId, int value, int senderId, int) override {
         posted.push_back({msgId, value, senderId});
@@ -234,9 +240,109 @@ TEST_F(CameraActions, AnInputDeviceTakesTheSenderOrTheNamedObject) {
     EXPECT_EQ(device.GetControlledObject(), players[1]);
 }
 
+TEST_F(CameraActions, ViewOffsetsTakeThreeNumbersOrTheMainCamerasPosition) {
+    MsgInteractor cameraMessage;
+    cameraMessage.owner = camera;
+    Act(22, {1, 2, 3}, 0, &cameraMessage);
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{1, 2, 3}));
+    Act(23, {10, 20, 0xFFFFFFF6}, 0, &cameraMessage);
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{2, 4, 2}));
+    // A point of the plan's table, too few numbers, or a dromer owner change nothing.
+    Act(22, {5}, 0, &cameraMessage);
+    Act(23, {1, 2}, 0, &cameraMessage);
+    Act(22, {7, 7, 7});
+    ActAs(nullptr, 0, 22, 7, 7, 7);
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{2, 4, 2}));
+    Place(*camera, {8, 9, 10});
+    Act(45, {});
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{8, 9, 10}));
+}
+
+TEST_F(CameraActions, TuningValuesAndTheSmoothingWindows) {
+    const float saved[] = {g_CameraSmoothing, g_CameraLookHeight, g_CameraAimHeight, g_CameraNormalLift,
+                           g_CameraPullGain};
+    Act(41, {});
+    EXPECT_EQ(camera->positionWindow.length, 13);
+    EXPECT_EQ(camera->directionWindow.length, 10);
+    Act(60, {20});
+    Act(41, {});
+    EXPECT_EQ(camera->positionWindow.length, 25);
+    EXPECT_EQ(camera->directionWindow.length, 24);
+    Act(60, {0});
+    Act(41, {});
+    EXPECT_EQ(camera->positionWindow.length, 1);
+    EXPECT_EQ(camera->directionWindow.length, 1);
+
+    Act(59, {25});
+    Act(57, {0xFFFFFFFB});
+    Act(58, {10});
+    Act(62, {std::bit_cast<uint32_t>(12.5f)});
+    Act(59, {});
+    EXPECT_FLOAT_EQ(g_CameraLookHeight, 2.5f);
+    EXPECT_FLOAT_EQ(g_CameraAimHeight, -0.5f);
+    EXPECT_FLOAT_EQ(g_CameraNormalLift, 1.0f);
+    EXPECT_FLOAT_EQ(g_CameraPullGain, 12.5f);
+    g_CameraSmoothing = saved[0], g_CameraLookHeight = saved[1], g_CameraAimHeight = saved[2];
+    g_CameraNormalLift = saved[3], g_CameraPullGain = saved[4];
+}
+
+TEST_F(CameraActions, ViewModesAndTheReticle) {
+    MsgInteractor cameraMessage;
+    cameraMessage.owner = camera;
+    camera->reticleX = 0.2f, camera->reticleY = 0.9f;
+    Act(48, {}, 0, &cameraMessage);
+    EXPECT_EQ(camera->viewMode, 1);
+    EXPECT_EQ(camera->reticleX, 0.5f);
+    EXPECT_EQ(camera->reticleY, 0.5f);
+    camera->reticleX = 0.2f;
+    Act(48, {9, 2}, 0, &cameraMessage);
+    EXPECT_EQ(camera->viewMode, 2);
+    EXPECT_EQ(camera->reticleX, 0.2f);
+    Act(48, {9, 0}, 0, &cameraMessage);
+    EXPECT_EQ(camera->viewMode, 0);
+    EXPECT_EQ(camera->reticleX, 0.5f);
+    // No camera in slot 1 or 50, or the wrong count: nothing changes.
+    for (const std::vector<uint32_t>& args : {std::vector<uint32_t>{1, 3}, {50, 3}, {9}, {9, 3, 3}})
+        Act(48, args, 0, &cameraMessage);
+    EXPECT_EQ(camera->viewMode, 0);
+    camera->viewMode = 1;
+    ActAs(&cameraMessage, 0, 49, "Shoot!");
+    EXPECT_EQ(camera->viewMode, 0);
+    EXPECT_EQ(hud.said, std::vector<std::string>{"shot Shoot!"});
+}
+
+TEST_F(CameraActions, TrajectoryPathsOfTheCamerasBehaviour) {
+    TwoBehaviors cameraPlan;
+    CTrackTraj path;
+    path.Init(camera, &cameraPlan.list[0]);
+    cameraPlan.list[0].agenda[0] = &path;
+    camera->Run(&cameraPlan);
+    MsgInteractor cameraMessage;
+    cameraMessage.owner = camera;
+
+    Act(28, {});
+    EXPECT_EQ(path.pathMode, CTrackTraj::kCurve);
+    Act(28, {1, 0});
+    EXPECT_EQ(path.pathMode, CTrackTraj::kLine);
+    path.pathPosition = 5.0f;
+    Act(35, {}, 0, &cameraMessage);
+    EXPECT_EQ(path.pathPosition, 0.0f);
+    path.pathMode = CTrackTraj::kHold;
+    Act(27, {0, 1, 2, 3}, 0, &cameraMessage);
+    EXPECT_EQ(path.pathMode, CTrackTraj::kHold);
+    Act(27, {1, 1, 2, 3}, 0, &cameraMessage);
+    EXPECT_EQ(path.pathMode, CTrackTraj::kLine);
+    EXPECT_EQ(plan::PositionOf(*camera).z, 3.0f);
+    // A dromer's behaviour holds no trajectory.
+    path.pathPosition = 5.0f;
+    Act(35, {});
+    Act(27, {1});
+    EXPECT_EQ(path.pathPosition, 5.0f);
+    camera->Run(nullptr);
+}
+
 TEST_F(CameraActions, SlotsWaitingForTheirCameraPartsAndBadOperandsDoNothing) {
-    for (int slot :
-         {22, 23, 27, 28, 35, 41, 45, 48, 57, 58, 59, 60, 62, 63, 64, 82, 94, 95, 106, 127, 128, 129}) {
+    for (int slot : {63, 64, 82, 94, 95, 106, 127, 128, 129}) {
         Act(slot, {1, 2, 3});
         Act(slot, {});
         ActAs(nullptr, 0, slot, 1, 2);
