@@ -52,11 +52,11 @@ void TrackObject(PlanCall& call) {
 void HandControl(PlanCall& call) {
     Sceneman* scene = TheSceneman();
     EngineObject* owner = call.Owner();
-    if (!scene) return;
+    if (!scene || !owner) return;
     EngineObject* object = call.Count() == 2 ? scene->GetObject(static_cast<int16_t>(call.Data(1))) : owner;
     if (!object) return;
     GiveHumanControl(*scene, object);
-    scene->controlSwitch = !owner || object->GetId() != owner->GetId();
+    scene->controlSwitch = object->GetId() != owner->GetId();
 }
 
 // The owner's first or second id field: a camera's tracked or looked-at

@@ -84,6 +84,7 @@ TEST_F(CameraActions, HandingControlRecordsASwitchToAnotherDromer) {
     Act(126, {50});
     EXPECT_EQ(scene->humanDromer, players[1]);
     ActAs(nullptr, 0, 126);
+    ActAs(nullptr, 0, 126, 2);
     EXPECT_EQ(scene->humanDromer, players[1]);
 }
 
