@@ -5,7 +5,7 @@
 
 #include "geometry/anim/AnimLibrary.h"
 #include "plans/base/Interactor.h"
-#include "tests/plans/ActionFixture.h"
+#include "tests/plans/EffectActionFixture.h"
 
 using namespace plantest;
 
@@ -17,10 +17,10 @@ uint32_t BitsOf(float f) {
     return std::bit_cast<uint32_t>(f);
 }
 
-class AnimationActions : public ActionTest {
+class AnimationActions : public EffectActionTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        EffectActionTest::SetUp();
         library = new AnimLibrary;
         g_GameSingletons[GameSingletons::AnimationClips].Reset(library);
         for (const char* name : {"AA_Skate_Std", "AA_Skatefast", "AA_LimpSkate", "AA_LimpSpeed", "AA_Check"})
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         g_GameSingletons[GameSingletons::AnimationClips].Destroy();
-        ActionTest::TearDown();
+        EffectActionTest::TearDown();
     }
     const AnimAssembly* Named(const char* name) const { return library->FindAssembly(name); }
     // The owner's player as if it were playing an assembly at speed 1.

@@ -10,7 +10,7 @@
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/ParticleSystem.h"
-#include "tests/plans/ActionFixture.h"
+#include "tests/plans/EffectActionFixture.h"
 
 using namespace plantest;
 
@@ -29,10 +29,10 @@ public:
     std::vector<behaviourtest::Posted> posted;
 };
 
-class CameraActions : public ActionTest {
+class CameraActions : public EffectActionTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        EffectActionTest::SetUp();
         for (int id : {0, 1, 2, 6}) players[id] = &Player(id);
         camera = &Object<RecordingCamera>(9);
         scene->ActivateObject(9);
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         g_PlanSwitch = m_savedSwitch;
-        ActionTest::TearDown();
+        EffectActionTest::TearDown();
     }
     ActionDromer* players[7] = {};
     RecordingCamera* camera = nullptr;

@@ -1,7 +1,7 @@
 // The actions that send scene messages, queue HUD texts, count statistics and
 // touch the match record.
 #include "scene/MatchStats.h"
-#include "tests/plans/ActionFixture.h"
+#include "tests/plans/EffectActionFixture.h"
 
 using namespace plantest;
 
@@ -10,10 +10,10 @@ namespace {
 using behaviourtest::Posted;
 constexpr uint32_t kData = kPlanMessageData;
 
-class MessageActions : public ActionTest {
+class MessageActions : public EffectActionTest {
 protected:
     void SetUp() override {
-        ActionTest::SetUp();
+        EffectActionTest::SetUp();
         for (int id : {0, 1, 2}) players[id] = &Player(id);
     }
     ActionDromer* players[3] = {};

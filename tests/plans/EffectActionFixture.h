@@ -1,7 +1,8 @@
 #pragma once
-// A match scene for the action tests: recording dromers, one action called as
-// a firing interactor (or a behaviour's declaration) calls it, and a HUD
-// double that keeps what the match tells the player.
+// A match scene for the message, animation and camera action tests:
+// recording dromers, one action called as a firing interactor (or a
+// behaviour's declaration) calls it, and a HUD double that keeps what the
+// match tells the player.
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ constexpr uint32_t Pronoun(uint32_t n) {
 constexpr uint32_t kHumanPronoun = Pronoun(15);
 constexpr uint32_t kRokHolderPronoun = Pronoun(18);  // -1 while nobody holds the rok
 
-class ActionTest : public DecisionTest {
+class EffectActionTest : public DecisionTest {
 protected:
     void SetUp() override {
         DecisionTest::SetUp();
