@@ -60,6 +60,8 @@ public:
     KeyInputSet* GetCurrentSet() const { return currentSet; }
     int GetSetCount() const { return setCount; }
     EngineObject* GetMessageTarget() const { return messageTarget; }
+    EngineObject* GetControlledObject() const { return controlledObject; }
+    void SetControlledObject(EngineObject* object) { controlledObject = object; }
 
 protected:
     friend bool InitKeyInput(std::unique_ptr<KeyInputSet[]>& sets, int16_t& setCount, DeviceObject* device);

@@ -1,0 +1,20 @@
+#pragma once
+// Terms the plan action families share.
+#include <cstdint>
+
+class PlanCall;
+
+namespace plan {
+
+// Operand i is a run-time pronoun (0xFEDCnnnn) as the plan wrote it.
+bool IsPronounOperand(const PlanCall& call, int i);
+
+// Says once per action slot that a part the action needs is missing; the
+// action then does nothing.
+void ReportNotBuilt(const PlanCall& call, const char* what);
+
+}  // namespace plan
+
+// How strongly the main camera smooths its motion; a plan action sets it and
+// turns it into the camera's smoothing windows.
+extern float g_CameraSmoothing;
