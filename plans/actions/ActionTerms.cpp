@@ -1,0 +1,133 @@
+#include "plans/actions/ActionTerms.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <cmath>
+
+#include "behaviours/base/AgendaItem.h"
+#include "behaviours/base/GameBehaviorObject.h"
+#include "geometry/RandomStream.h"
+#include "plans/PlanCall.h"
+#include "scene/ArenaObjects.h"
+#include "scene/BoundBubble.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
+
+namespace act {
+
+EngineObject* ObjectById(int32_t id) {
+    const Sceneman* scene = TheSceneman();
+    return scene && id >= 0 && id < kObjectIdCount ? scene->GetObject(id) : nullptr;
+}
+
+PlayerObject* AsDromer(EngineObject* object) {
+    return dynamic_cast<PlayerObject*>(object);
+}
+
+PlayerObject* DromerById(int32_t id) {
+    return AsDromer(ObjectById(id));
+}
+
+RokObject* AsRok(EngineObject* object) {
+    return dynamic_cast<RokObject*>(object);
+}
+
+float TimeScale() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->tickTime : 0.0f;
+}
+
+float TimeScale2() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->tickTime2 : 0.0f;
+}
+
+float TickRate() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->tickRate : 0.0f;
+}
+
+float Rating(const PlayerObject& dromer, int n) {
+    return GetRating(dromer.ratings, n);
+}
+
+float ScaledRating(const PlayerObject& dromer, int n) {
+    return GetScaledRating(dromer.ratings, n);
+}
+
+int Difficulty() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->GetDifficulty() : 0;
+}
+
+float DifficultyThreshold() {
+    return 3.0f * static_cast<float>(Difficulty() + 1);
+}
+
+int32_t HumanDromerId() {
+    const Sceneman* scene = TheSceneman();
+    return scene && scene->humanDromer ? scene->humanDromer->GetId() : -1;
+}
+
+uint32_t RawDraw() {
+    return RandomDrawHash() >> 1;
+}
+
+float UnitDraw() {
+    return static_cast<float>(static_cast<double>(RawDraw()) * 0x1p-31);
+}
+
+EngineObject* BubbleOwner(int16_t n) {
+    Sceneman* scene = TheSceneman();
+    BoundBubble* bubble = scene ? scene->GetColObjPtr(n) : nullptr;
+    return bubble ? bubble->owner : nullptr;
+}
+
+EngineObject* OwnerA(const PlanCall& call) {
+    return call.IsMessageForm() || call.BubbleA() < 0 ? nullptr : BubbleOwner(call.BubbleA());
+}
+
+EngineObject* OwnerB(const PlanCall& call) {
+    return call.IsMessageForm() || call.BubbleB() < 0 ? nullptr : BubbleOwner(call.BubbleB());
+}
+
+int32_t HolderOf(EngineObject* object) {
+    const SurfaceMotion* motion = object ? object->GetMotion() : nullptr;
+    return motion && motion->attachment ? motion->attachment->ownerWord : -1;
+}
+
+void Send(EngineObject* to, int msg, int value, const PlanCall& call) {
+    if (to) to->PostMessageFrom(msg, value, call.Owner() ? call.Owner()->GetId() : kNoObject);
+}
+
+void Send(int32_t to, int msg, int value, const PlanCall& call) {
+    Send(ObjectById(to), msg, value, call);
+}
+
+AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind) {
+    AgendaItem* item = behavior ? behavior->agenda[0] : nullptr;
+    return item && item->kind == kind ? item : nullptr;
+}
+
+void SayNotBuilt(bool& said, const char* what) {
+    if (said) return;
+    said = true;
+    SDL_Log("%s is not built yet: it does nothing.", what);
+}
+
+float Length(const Vec3& a) {
+    return std::sqrt(Dot(a, a));
+}
+
+Vec3 Unit(const Vec3& a) {
+    const float n = Length(a);
+    return n > 0.0f ? Scale(a, 1.0f / n) : Vec3{};
+}
+
+Vec3 PositionOf(EngineObject& object) {
+    const float* p = object.GetPosition();
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace act

@@ -1,0 +1,85 @@
+#pragma once
+// What the rok, hit and motion actions share: objects by id, the tick's time
+// values, the raw random draws, the interactor's two colliding objects and
+// small vector arithmetic.
+#include <cstdint>
+
+#include "geometry/Vec3.h"
+
+class AgendaItem;
+class EngineObject;
+class GameBehaviorObject;
+class PlanCall;
+class PlayerObject;
+class RokObject;
+struct SurfaceMotion;
+
+namespace act {
+
+constexpr int32_t kDromerIdCount = 6;  // 0 to 3 skate, 4 and 5 keep goal
+constexpr int32_t kRokId = 6;
+constexpr int32_t kSouthGoalId = 8;
+constexpr int32_t kMainCameraId = 9;
+constexpr int32_t kSoundManId = 24;
+constexpr int32_t kMineId = 54;
+constexpr int32_t kSwarfId = 55;
+constexpr int kRatingHealth = 15;
+
+// The scene's object of an id, or null.
+EngineObject* ObjectById(int32_t id);
+PlayerObject* AsDromer(EngineObject* object);
+PlayerObject* DromerById(int32_t id);
+RokObject* AsRok(EngineObject* object);
+
+// The tick time in seconds, its square, and ticks per second.
+float TimeScale();
+float TimeScale2();
+float TickRate();
+// The ratings record's rating n, raw and scaled by the condition.
+float Rating(const PlayerObject& dromer, int n);
+float ScaledRating(const PlayerObject& dromer, int n);
+// The health threshold: 3, 6 or 9 for Difficulty 0, 1 or 2.
+float DifficultyThreshold();
+int Difficulty();
+int32_t HumanDromerId();  // -1 while nobody plays one
+
+// A 31-bit random integer and a uniform number in [0, 1), one draw each.
+uint32_t RawDraw();
+float UnitDraw();
+
+// The owner of collision object n (reported when it does not exist).
+EngineObject* BubbleOwner(int16_t n);
+// The owners of the collision interactor's bubbles A and B; null for a
+// message interactor.
+EngineObject* OwnerA(const PlanCall& call);
+EngineObject* OwnerB(const PlanCall& call);
+
+// The id at the head of the object's attachment, or -1 while it is free.
+int32_t HolderOf(EngineObject* object);
+// Posts message msg to the object when it exists, with the owner as sender.
+void Send(EngineObject* to, int msg, int value, const PlanCall& call);
+void Send(int32_t to, int msg, int value, const PlanCall& call);
+// The behaviour's first agenda item when it is of the kind, else null: an
+// item of another kind is left alone.
+AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind);
+// Says once per site that a path of an action is not built.
+void SayNotBuilt(bool& said, const char* what);
+
+inline Vec3 Add(const Vec3& a, const Vec3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 Sub(const Vec3& a, const Vec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 Scale(const Vec3& a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float Length(const Vec3& a);
+// a / |a|; zero for a null vector.
+Vec3 Unit(const Vec3& a);
+Vec3 PositionOf(EngineObject& object);
+
+}  // namespace act
