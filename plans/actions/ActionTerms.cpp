@@ -2,8 +2,11 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <bit>
 #include <cmath>
 
+#include "behaviours/AgendaPools.h"
+#include "behaviours/CRelaxYaw.h"
 #include "behaviours/base/AgendaItem.h"
 #include "behaviours/base/GameBehaviorObject.h"
 #include "geometry/RandomStream.h"
@@ -108,6 +111,23 @@ void Send(int32_t to, int msg, int value, const PlanCall& call) {
 AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind) {
     AgendaItem* item = behavior ? behavior->agenda[0] : nullptr;
     return item && item->kind == kind ? item : nullptr;
+}
+
+void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle, float rate) {
+    AgendaItemPool* pool = FindAgendaPool(CRelaxYaw::kKind);
+    AgendaItem* item = pool ? pool->Acquire() : nullptr;
+    if (!item) return;
+    PlanInstruction in;
+    for (int32_t word :
+         {int32_t(CRelaxYaw::kKind), std::bit_cast<int32_t>(angle), std::bit_cast<int32_t>(rate)}) {
+        PlanOperand operand;
+        operand.kind = PlanOperand::Value;
+        operand.value = word;
+        in.operands.push_back(std::move(operand));
+    }
+    in.count = static_cast<uint16_t>(in.operands.size());
+    item->InitFromInstruction(&object, behavior, &in, 0);
+    item->Add();
 }
 
 void SayNotBuilt(bool& said, const char* what) {

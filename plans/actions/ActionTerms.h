@@ -62,6 +62,8 @@ void Send(int32_t to, int msg, int value, const PlanCall& call);
 // The behaviour's first agenda item when it is of the kind, else null: an
 // item of another kind is left alone.
 AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind);
+// Adds a relaxing yaw of the angle and decay rate to the object's agenda.
+void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle, float rate);
 // Says once per site that a path of an action is not built.
 void SayNotBuilt(bool& said, const char* what);
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "behaviours/AgendaPools.h"
-#include "behaviours/CRelaxYaw.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/MathUtil.h"
 #include "geometry/TransformObject.h"
@@ -56,24 +54,6 @@ bool Restore(PlayerObject& dromer, int slot, float& out) {
     out = std::bit_cast<float>(saved.value);
     saved.set = 0;
     return true;
-}
-
-// A turn-about of the object's model that relaxes by itself.
-void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle, float rate) {
-    AgendaItemPool* pool = FindAgendaPool(CRelaxYaw::kKind);
-    AgendaItem* item = pool ? pool->Acquire() : nullptr;
-    if (!item) return;
-    PlanInstruction in;
-    for (int32_t word :
-         {int32_t(CRelaxYaw::kKind), std::bit_cast<int32_t>(angle), std::bit_cast<int32_t>(rate)}) {
-        PlanOperand operand;
-        operand.kind = PlanOperand::Value;
-        operand.value = word;
-        in.operands.push_back(std::move(operand));
-    }
-    in.count = static_cast<uint16_t>(in.operands.size());
-    item->InitFromInstruction(&object, behavior, &in, 0);
-    item->Add();
 }
 
 GameBehaviorObject* CurrentBehavior(EngineObject& object) {

@@ -1,9 +1,281 @@
-#include "plans/PlanFamilies.h"
+#include "plans/actions/MotionActions.h"
 
-// Entries go in a constant table here, checked where it stands:
-//   constexpr PlanEntry kEntries[] = {{number, "Name", &Function}, ...};
-//   static_assert(IsValidPlanTable(kEntries, PlanKind::Action));
-// and MotionActions() returns kEntries.
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/Preferences.h"
+#include "behaviours/CTrackTraj.h"
+#include "geometry/CollisionShape.h"
+#include "geometry/MathUtil.h"
+#include "plans/ObjectPlan.h"
+#include "plans/PlanFamilies.h"
+#include "plans/actions/ActionTerms.h"
+#include "scene/ArenaObjects.h"
+#include "scene/DeviceObjects.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
+
+using namespace act;
+
+namespace {
+
+struct PlanPointTable {
+    bool filled = false;
+    Vec3 points[kPlanPointCount];
+};
+PlanPointTable g_PlanPoints;
+
+}  // namespace
+
+void ResetPlanPoints() {
+    for (int i = 0; i < 4; ++i)
+        g_PlanPoints.points[i] = {g_PlanVectors[i].x, g_PlanVectors[i].y, g_PlanVectors[i].z};
+    g_PlanPoints.points[4] = {};
+    g_PlanPoints.filled = true;
+}
+
+Vec3* PlanPoint(int n) {
+    if (n < 0 || n >= kPlanPointCount) return nullptr;
+    if (!g_PlanPoints.filled) ResetPlanPoints();
+    return &g_PlanPoints.points[n];
+}
+
+namespace {
+
+constexpr int32_t kRedRandomizerId = 80;
+constexpr int32_t kDefaultAnchorId = 52;
+constexpr int kDromerType = 1;
+constexpr float kDegree = 0.0174532925f;
+
+Vec3 OperandVector(const PlanCall& call, int first, float scale) {
+    return {static_cast<float>(call.Int(first)) * scale, static_cast<float>(call.Int(first + 1)) * scale,
+            static_cast<float>(call.Int(first + 2)) * scale};
+}
+
+// Swerves past the object of the trigger value: a relaxing yaw away from its path.
+void Swerve(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    EngineObject* v = ObjectById(static_cast<int32_t>(call.Value()));
+    if (!owner || !v) return;
+    const Vec3 d = Sub(PositionOf(*v), PositionOf(*owner));
+    const Vec3& vv = v->GetMotion()->velocity;
+    const float angle = d.y * vv.x - d.x * vv.y > 0.0f ? -10.0f : 10.0f;
+    AddRelaxYaw(*owner, nullptr, angle, 0.95f);
+}
+
+// Puts the owner at a point on the arena, standing still.
+void PlaceAt(EngineObject& owner, const Vec3& point) {
+    SurfaceMotion& m = *owner.GetMotion();
+    m.position = m.previousPosition = point;
+    if (const Vec3* n = g_ArenaEllipsoid.SurfaceNormal(point)) m.surfaceNormal = *n;
+    m.velocity = {};
+    if (owner.GetId() < kDromerIdCount) {
+        const uint8_t visible = owner.IsVisible();
+        owner.SetVisible(1);
+        owner.UpdateTransformAtLod();
+        owner.SetVisible(visible);
+    }
+}
+
+void PlaceOwner(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    if (static_cast<uint32_t>(call.Int(1)) == kPlanMessageData || call.Count() <= 2) {
+        static bool said = false;
+        return SayNotBuilt(said, "Placing an object at a plan position");
+    }
+    const float x = call.Real(1), y = call.Real(2);
+    const float z = call.Count() == 4 ? call.Real(3) : g_ArenaEllipsoid.SurfaceHeight(x, y);
+    PlaceAt(*owner, {x, y, z});
+}
+
+void LaunchOwner(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    Vec3 u;
+    if (call.Count() == 4) {
+        u = OperandVector(call, 1, 1.0f);
+    } else if (const Vec3* point = PlanPoint(call.Int(1))) {
+        u = *point;
+    } else {
+        return;
+    }
+    SurfaceMotion& m = *owner->GetMotion();
+    m.RefreshNormal();
+    m.velocity = u;
+    m.accelerationVector = u;
+    m.previousPosition = Sub(m.position, u);
+    if (Length(u) > 0.001f) m.heading = Unit(u);
+}
+
+void AimAt(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    EngineObject* target = call.ObjectAt(1);
+    if (!owner || !target) return;
+    SurfaceMotion& m = *owner->GetMotion();
+    m.heading = Unit(Sub(PositionOf(*target), m.position));
+    m.velocity = Scale(m.heading, TimeScale());
+}
+
+void TiltHeading(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    Vec3 tilt;
+    if (call.Count() == 2) {
+        const Vec3* point = PlanPoint(call.Int(1));
+        if (!point) return;
+        tilt = *point;
+    } else {
+        tilt = OperandVector(call, 1, 0.01f);
+    }
+    SurfaceMotion& m = *owner->GetMotion();
+    m.heading = Unit(Add(m.heading, tilt));
+}
+
+void GravityFactor(PlanCall& call) {
+    if (EngineObject* owner = call.Owner())
+        owner->GetMotion()->gravityFactor = static_cast<float>(call.Int(1));
+}
+
+void PathPositionOrFriction(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    if (owner->GetId() == kMainCameraId) {
+        if (FirstItemOfKind(call.Behavior(), CTrackTraj::kKind)) {
+            static bool said = false;
+            SayNotBuilt(said, "Setting the main camera's path position from a plan");
+        }
+        return;
+    }
+    SurfaceMotion& m = *owner->GetMotion();
+    m.friction = static_cast<float>(call.Int(1)) * 0.01f;
+    if (call.Int(1) >= 26) m.steeringScale = 1.0f;
+}
+
+void ResetControls(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    const int32_t type = owner->GetTypeCode();
+    if (type >= 20 && type <= 23) {
+        if (auto* keyboard = dynamic_cast<KeyboardDeviceObj*>(owner))
+            keyboard->SetHeldKeys(
+                call.Count() == 2 ? keyboard->GetHeldKeys() & ~static_cast<uint32_t>(call.Int(1)) : 0u);
+    } else if (type == kDromerType) {
+        SurfaceMotion& m = *owner->GetMotion();
+        m.controlFlags = 0;
+        m.thrust = m.sideRate = m.reservedRate = 0.0f;
+        m.steeringScale = 1.0f;
+    }
+}
+
+void RotateAboutX(TransformObject& t, float angle) {
+    t.cosX = std::cos(angle);
+    t.sinX = std::sin(angle);
+    t.RotateX();
+}
+
+void LevelOrientation(PlanCall& call) {
+    EngineObject* object = call.IsMessageForm() || call.BubbleA() < 0 ? call.Owner() : OwnerA(call);
+    if (!object) return;
+    TransformObject& t = *object->GetOrientation();
+    // The pitch sine is the z of the model's facing, the second column.
+    RotateAboutX(t, -std::asin(std::clamp(t.GetMatrix()[9], -1.0f, 1.0f)));
+    RotateAboutX(t, static_cast<float>(call.Int(1)) * kDegree);
+}
+
+void RampLaunch(PlanCall& call) {
+    EngineObject* b = OwnerB(call);
+    auto* ramp = dynamic_cast<RampObject*>(OwnerA(call));
+    if (!b || !ramp) return;
+    SurfaceMotion& m = *b->GetMotion();
+    const std::array<float, 3> p = b->GetWorldPosition();
+    CollisionObj* plane = ramp->GetLaunchPlane({p[0], p[1], p[2]});
+    if (!plane) return;
+    m.surface = plane;
+    if (const Vec3* n = plane->SurfaceNormal(m.position)) m.surfaceNormal = *n;
+}
+
+void PlaceInFront(PlanCall& call) {
+    const bool message = call.IsMessageForm();
+    EngineObject* object = message ? call.Owner() : call.ObjectAt(1);
+    const int first = message ? 1 : 2;
+    EngineObject* anchor = ObjectById(call.Count() == first + 2 ? call.Object(first + 1) : kDefaultAnchorId);
+    if (!object || !anchor) return;
+    const float* w = object->GetWorldTransform().GetMatrix();
+    const Vec3 yAxis{w[1], w[5], w[9]};
+    object->GetMotion()->position =
+        Add(PositionOf(*anchor), Scale(yAxis, static_cast<float>(call.Int(first))));
+}
+
+void RandomizerSwap(PlanCall& call) {
+    EngineObject* r = ObjectById(kRedRandomizerId);
+    EngineObject* t = call.ObjectAt(1);
+    EngineObject* q = call.IsMessageForm() || call.BubbleA() < 0 ? call.Owner() : OwnerA(call);
+    if (!r || !t || !q || (q != r && q != t)) return;
+    const Vec3 p = PositionOf(*r);
+    Vec3 at = q->GetMotion()->position;
+    r->GetMotion()->SetFlat(at);
+    Vec3 there = t->GetMotion()->position;
+    q->GetMotion()->SetFlat(there);
+    r->SetFlags(r->GetFlags() & ~kFlagOutOfPlay);
+    q->SetFlags(q->GetFlags() & ~kFlagOutOfPlay);
+    t->GetMotion()->position = p;
+    t->SetFlags(t->GetFlags() | kFlagOutOfPlay);
+}
+
+void RandomizerCount(PlanCall& call) {
+    EngineObject* r = ObjectById(kRedRandomizerId);
+    if (!r) return;
+    float& count = r->GetMotion()->thrust;
+    count = static_cast<float>(std::clamp(TruncateToInt(count) + call.Short(1), 0, 8));
+}
+
+void SetPlanPoint(PlanCall& call) {
+    if (Vec3* point = PlanPoint(call.Int(1))) *point = OperandVector(call, 2, 0.1f);
+}
+
+void SetCreditedPlayer(PlanCall& call) {
+    if (EngineObject* owner = call.Owner()) owner->SetCreditedPlayer(static_cast<int16_t>(call.Data(1)));
+}
+
+void SetInPlay(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    owner->SetFlags(call.Int(1) != 0 ? owner->GetFlags() & ~kFlagOutOfPlay
+                                     : owner->GetFlags() | kFlagOutOfPlay);
+}
+
+void SetLocalReal(PlanCall& call) {
+    auto* plan = call.Owner() ? dynamic_cast<ObjectPlan*>(call.Owner()->GetPlanRuntime()) : nullptr;
+    const int16_t n = call.Short(1);
+    if (!plan || n < 0 || static_cast<std::size_t>(n) >= plan->localReals.size()) return;
+    plan->localReals[static_cast<std::size_t>(n)] = call.Bits(2);
+}
+
+constexpr PlanEntry kEntries[] = {
+    {18, "PlaceOwner", &PlaceOwner},
+    {19, "LaunchOwner", &LaunchOwner},
+    {29, "PathPositionOrFriction", &PathPositionOrFriction},
+    {43, "ResetControls", &ResetControls},
+    {47, "AimAt", &AimAt},
+    {53, "SetPlanPoint", &SetPlanPoint},
+    {56, "TiltHeading", &TiltHeading},
+    {65, "GravityFactor", &GravityFactor},
+    {70, "SetLocalReal", &SetLocalReal},
+    {72, "SetInPlay", &SetInPlay},
+    {77, "LevelOrientation", &LevelOrientation},
+    {81, "RampLaunch", &RampLaunch},
+    {90, "RandomizerSwap", &RandomizerSwap},
+    {92, "RandomizerCount", &RandomizerCount},
+    {96, "PlaceInFront", &PlaceInFront},
+    {104, "Swerve", &Swerve},
+    {116, "SetCreditedPlayer", &SetCreditedPlayer},
+};
+static_assert(IsValidPlanTable(kEntries, PlanKind::Action));
+
+}  // namespace
+
 std::span<const PlanEntry> MotionActions() {
-    return {};
+    return kEntries;
 }

@@ -273,7 +273,7 @@ void HandRok(PlanCall& call) {
     m.attachment = nullptr;
     if (const TransformObject* hand = carrier->ComponentWorldTransform(kCarrierHandComponent)) {
         const float* matrix = hand->GetMatrix();
-        m.position = {matrix[12], matrix[13], matrix[14]};
+        m.position = {matrix[3], matrix[7], matrix[11]};
     }
     if (ModComp* component = carrier->GetComponent(kCarrierHandComponent)) component->SetFlags(kDrawFlag);
     const SurfaceMotion& cm = *carrier->GetMotion();
