@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/Preferences.h"
+#include "behaviours/CSpeedBurst.h"
 #include "behaviours/CTrackTraj.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/MathUtil.h"
@@ -76,6 +77,18 @@ void PlaceAt(EngineObject& owner, const Vec3& point) {
         owner.UpdateTransformAtLod();
         owner.SetVisible(visible);
     }
+}
+
+// Divisor 0 ends the current behaviour's bursts; a new burst needs the burst
+// item's peak, which it does not take yet.
+void SpeedBurst(PlanCall& call) {
+    if (call.Int(1) == 0) {
+        if (GameBehaviorObject* behavior = call.Behavior())
+            behavior->RemoveAgendaItemsOfKind(CSpeedBurst::kKind);
+        return;
+    }
+    static bool said = false;
+    SayNotBuilt(said, "Starting a speed burst from a plan");
 }
 
 void PlaceOwner(PlanCall& call) {
@@ -254,6 +267,7 @@ void SetLocalReal(PlanCall& call) {
 }
 
 constexpr PlanEntry kEntries[] = {
+    {6, "SpeedBurst", &SpeedBurst},
     {18, "PlaceOwner", &PlaceOwner},
     {19, "LaunchOwner", &LaunchOwner},
     {29, "PathPositionOrFriction", &PathPositionOrFriction},
