@@ -297,6 +297,33 @@ TEST_F(HitActionsTest, SpeedBoostsComeBackToTheirBase) {
     EXPECT_FLOAT_EQ(RatingOf(d, 4), 6);
 }
 
+TEST_F(HitActionsTest, ABoxObstacleBouncesAHardHitAndSlowsASoftOne) {
+    // A's frame is the world's; B comes at the box's +x side.
+    a->GetWorldTransform().Reset();
+    SurfaceMotion& am = *a->GetMotion();
+    SurfaceMotion& bm = *b->GetMotion();
+    am.friction = 0.0f;
+    am.restitution = 1.0f;
+    bm.friction = 0.0f;
+    bm.restitution = 0.5f;
+    CollisionPlane floor;
+    floor.normal = {0, 0, 1};
+    bm.surface = &floor;
+    Place(*b, {5, 2, 0}, {-1, 0, 0});
+    MsgInteractor m;
+    Run(Message(m, *b, 3), {76, 0, 0xABCDABCE}, 1);  // the message form: A is operand 1, B the trigger value
+    EXPECT_NEAR(bm.velocity.x, 0.5f, 1e-6);
+    EXPECT_EQ(bm.surface, &floor);
+    EXPECT_NE(HitAnimation(*b), -1);
+    // 15 units a second: no bounce, the part along the floor cut to 3 units a second.
+    Place(*b, {5, 2, 0}, {-0.5f, 0, 0});
+    bm.surfaceNormal = {0, 0, 1};
+    b->posted.clear();
+    Run(coll, {76});
+    EXPECT_NEAR(bm.velocity.x, -0.1f, 1e-6);
+    EXPECT_TRUE(b->posted.empty());
+}
+
 TEST_F(HitActionsTest, ARebound) {
     Place(*a, {0, -5, 0});
     Place(*b, {0, 0, 0}, {0, -1, 0});
