@@ -9,7 +9,6 @@
 #include "behaviours/CRelaxYaw.h"
 #include "behaviours/base/AgendaItem.h"
 #include "behaviours/base/GameBehaviorObject.h"
-#include "geometry/RandomStream.h"
 #include "plans/PlanCall.h"
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
@@ -18,19 +17,6 @@
 #include "scene/SurfaceMotion.h"
 
 namespace act {
-
-EngineObject* ObjectById(int32_t id) {
-    const Sceneman* scene = TheSceneman();
-    return scene && id >= 0 && id < kObjectIdCount ? scene->GetObject(id) : nullptr;
-}
-
-PlayerObject* AsDromer(EngineObject* object) {
-    return dynamic_cast<PlayerObject*>(object);
-}
-
-PlayerObject* DromerById(int32_t id) {
-    return AsDromer(ObjectById(id));
-}
 
 RokObject* AsRok(EngineObject* object) {
     return dynamic_cast<RokObject*>(object);
@@ -46,11 +32,6 @@ float TimeScale2() {
     return scene ? scene->tickTime2 : 0.0f;
 }
 
-float TickRate() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickRate : 0.0f;
-}
-
 float Rating(const PlayerObject& dromer, int n) {
     return GetRating(dromer.ratings, n);
 }
@@ -64,21 +45,13 @@ int Difficulty() {
     return scene ? scene->GetDifficulty() : 0;
 }
 
-float DifficultyThreshold() {
-    return 3.0f * static_cast<float>(Difficulty() + 1);
-}
-
 int32_t HumanDromerId() {
     const Sceneman* scene = TheSceneman();
     return scene && scene->humanDromer ? scene->humanDromer->GetId() : -1;
 }
 
-uint32_t RawDraw() {
-    return RandomDrawHash() >> 1;
-}
-
 float UnitDraw() {
-    return static_cast<float>(static_cast<double>(RawDraw()) * 0x1p-31);
+    return static_cast<float>(plan::UnitDraw());
 }
 
 EngineObject* BubbleOwner(int16_t n) {
@@ -143,11 +116,6 @@ float Length(const Vec3& a) {
 Vec3 Unit(const Vec3& a) {
     const float n = Length(a);
     return n > 0.0f ? Scale(a, 1.0f / n) : Vec3{};
-}
-
-Vec3 PositionOf(EngineObject& object) {
-    const float* p = object.GetPosition();
-    return {p[0], p[1], p[2]};
 }
 
 }  // namespace act

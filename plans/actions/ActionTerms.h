@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geometry/Vec3.h"
+#include "plans/DecisionTerms.h"
 
 class AgendaItem;
 class EngineObject;
@@ -16,35 +17,35 @@ struct SurfaceMotion;
 
 namespace act {
 
-constexpr int32_t kDromerIdCount = 6;  // 0 to 3 skate, 4 and 5 keep goal
-constexpr int32_t kRokId = 6;
+using plan::AsDromer;
+using plan::DromerById;
+using plan::kDromerIdCount;
+using plan::kMineId;
+using plan::kRatingHealth;
+using plan::kRokId;
+using plan::kSwarfId;
+using plan::ObjectById;
+using plan::PositionOf;
+using plan::RawDraw;
+using plan::TickRate;
+
 constexpr int32_t kSouthGoalId = 8;
 constexpr int32_t kMainCameraId = 9;
 constexpr int32_t kSoundManId = 24;
-constexpr int32_t kMineId = 54;
-constexpr int32_t kSwarfId = 55;
-constexpr int kRatingHealth = 15;
 
-// The scene's object of an id, or null.
-EngineObject* ObjectById(int32_t id);
-PlayerObject* AsDromer(EngineObject* object);
-PlayerObject* DromerById(int32_t id);
 RokObject* AsRok(EngineObject* object);
 
-// The tick time in seconds, its square, and ticks per second.
+// The tick time in seconds and its square.
 float TimeScale();
 float TimeScale2();
-float TickRate();
 // The ratings record's rating n, raw and scaled by the condition.
 float Rating(const PlayerObject& dromer, int n);
 float ScaledRating(const PlayerObject& dromer, int n);
-// The health threshold: 3, 6 or 9 for Difficulty 0, 1 or 2.
-float DifficultyThreshold();
 int Difficulty();
-int32_t HumanDromerId();  // -1 while nobody plays one
+// The human-controlled dromer's id; -1 (not 0) while nobody plays one.
+int32_t HumanDromerId();
 
-// A 31-bit random integer and a uniform number in [0, 1), one draw each.
-uint32_t RawDraw();
+// A uniform number in [0, 1), one draw.
 float UnitDraw();
 
 // The owner of collision object n (reported when it does not exist).
@@ -82,6 +83,5 @@ inline float Dot(const Vec3& a, const Vec3& b) {
 float Length(const Vec3& a);
 // a / |a|; zero for a null vector.
 Vec3 Unit(const Vec3& a);
-Vec3 PositionOf(EngineObject& object);
 
 }  // namespace act

@@ -253,7 +253,7 @@ void Damage(PlanCall& call) {
         attacker = call.Sender();
     }
     float& health = RatingRef(*victim, kRatingHealth);
-    if ((health <= DifficultyThreshold() && amount <= 0) || StateValue(*victim, PlayerObject::kFlagX) != 0)
+    if ((health <= plan::DifficultyFactor() && amount <= 0) || StateValue(*victim, PlayerObject::kFlagX) != 0)
         return;
     static constexpr float kHurt[] = {0.5f, 0.75f, 1.0f};
     if (amount < 0)
@@ -272,7 +272,7 @@ void KnockOutCredit(PlanCall& call) {
     const PlayerObject* victim = AsDromer(call.ObjectAt(1));
     if (!victim) return;
     const float health = GetRating(victim->ratings, kRatingHealth);
-    if (health > DifficultyThreshold()) return;
+    if (health > plan::DifficultyFactor()) return;
     const int32_t s = call.Sender();
     const bool otherTeam = ((s ^ victim->GetId()) & 1) != 0;
     if (s >= 0 && s <= 3) {
