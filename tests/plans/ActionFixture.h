@@ -1,22 +1,14 @@
 #pragma once
-// A match scene for the action tests: dromers, the rok and the sound man
-// placed by hand, collision objects registered by id, and one action called
-// as a firing interactor calls it.
-#include <climits>
+// The decision tests' match scene for the action tests, with the sound man,
+// collision objects registered by id, a rok whose control state the test
+// sets, and one action called as a firing interactor calls it.
 #include <memory>
 #include <vector>
 
 #include "geometry/RandomStream.h"
 #include "plans/PlanRegistry.h"
-#include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
-#include "scene/PlayerObject.h"
-#include "scene/Sceneman.h"
-#include "scene/SurfaceMotion.h"
-#include "tests/plans/PlanFixture.h"
-#include "tests/support/InstructionTree.h"
-#include "tools/writers/GameConfigWriter.h"
-#include "tools/writers/TempDir.h"
+#include "tests/plans/DecisionFixture.h"
 
 namespace plantest {
 
@@ -37,73 +29,29 @@ public:
     }
 };
 
-class ActionTest : public PlanTest {
+class ActionTest : public DecisionTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
-        writers::WriteSampleGameConfig(m_tmp.Path());
-        m_savedFolder = g_AppContext.dataFolder;
-        g_AppContext.dataFolder = PathString((m_tmp.Path().string() + "/").c_str());
-        scene = new Sceneman;
-        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
-        scene->SetPeriodLength(INT_MAX);
-        scene->SetDifficulty(0);
-        scene->tickRate = 30.0f;
-        scene->tickTime = 1.0f / 30.0f;
+        DecisionTest::SetUp();
         scene->tickTime2 = scene->tickTime * scene->tickTime;
         scene->tickScale = 32.0f * scene->tickTime2;
-        m_savedSeed = g_RandomSeed;
-        m_savedDraws = g_RandomDrawCount;
         m_savedFixed = g_FixedPlans;
-        SetRandomSeed(1234);
         soundMan = &Dromer(24);
     }
     void TearDown() override {
         for (int id = 0; id < kObjectIdCount; ++id) {
-            if (EngineObject* o = scene->GetObject(id)) {
-                o->GetMotion()->attachment = nullptr;
-                o->SetAgendaHead(nullptr);
-            }
+            if (EngineObject* o = scene->GetObject(id)) o->SetAgendaHead(nullptr);
         }
-        for (auto& bubble : m_bubbles) bubble->attach.reset();
         m_bubbles.clear();
-        g_GameSingletons[GameSingletons::Sceneman].Destroy();
-        g_AppContext.dataFolder = m_savedFolder;
-        g_RandomSeed = m_savedSeed;
-        g_RandomDrawCount = m_savedDraws;
         g_FixedPlans = m_savedFixed;
-        PlanTest::TearDown();
+        DecisionTest::TearDown();
     }
 
-    // A recording dromer (or any object that records its messages) of full health.
-    PlanOwner& Dromer(int id) {
-        auto made = std::make_unique<PlanOwner>(id);
-        PlanOwner& dromer = *made;
-        dromer.ratings.values[16] = 100.0f;
-        scene->RegisterObject(id, std::move(made));
-        return dromer;
-    }
-    TestRok& Rok() {
+    TestRok& ControlledRok() {
         auto made = std::make_unique<TestRok>();
         TestRok& rok = *made;
         scene->RegisterObject(6, std::move(made));
         return rok;
-    }
-    template <class T>
-    T& Object(int id) {
-        auto made = std::make_unique<T>(id, nullptr);
-        T& object = *made;
-        scene->RegisterObject(id, std::move(made));
-        return object;
-    }
-
-    // Puts an object at p moving with velocity v (heading along v when it moves).
-    static void Place(EngineObject& object, Vec3 p, Vec3 v = {}) {
-        SurfaceMotion& m = *object.GetMotion();
-        m.position = m.previousPosition = p;
-        m.velocity = v;
-        m.speed = VectorLength(&v);
-        if (m.speed > 0.0f) NormalizedCopy(&v, &m.heading);
     }
 
     // Collision object n of an owner, with an attach record of holder id h.
@@ -143,23 +91,16 @@ protected:
         return m;
     }
     // The unit draw the stream gives `ahead` draws from now, without taking it.
-    static float UnitAhead(uint32_t ahead) {
-        return static_cast<float>(
-            static_cast<double>(RandomHashAt(g_RandomSeed, g_RandomDrawCount + ahead) >> 1) * 0x1p-31);
-    }
+    static float UnitAhead(uint32_t ahead) { return static_cast<float>(NextRawDraw(ahead) * 0x1p-31); }
     static bool Got(const PlanOwner& d, int message, int value) {
         for (const behaviourtest::Posted& p : d.posted)
             if (p.message == message && p.value == value) return true;
         return false;
     }
 
-    Sceneman* scene = nullptr;
     PlanOwner* soundMan = nullptr;
 
 private:
-    writers::TempDir m_tmp;
-    PathString m_savedFolder;
-    uint32_t m_savedSeed = 0, m_savedDraws = 0;
     bool m_savedFixed = true;
     std::vector<std::unique_ptr<BoundBubble>> m_bubbles;
 };

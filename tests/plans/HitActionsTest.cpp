@@ -182,7 +182,7 @@ TEST_F(HitActionsTest, DamageByDifficultyAndImmunity) {
 TEST_F(HitActionsTest, KnockOutCreditGoesToTheOpposingAttacker) {
     PlanOwner& mate = Dromer(3);
     PlanOwner& opponent = Dromer(2);
-    TestRok& rok = Rok();
+    TestRok& rok = ControlledRok();
     MsgInteractor m;
     struct Case {
         const char* label;

@@ -25,7 +25,7 @@ protected:
         receiver = &Dromer(2);
         goalie = &Dromer(4);
         goal = &Dromer(7);
-        rok = &Rok();
+        rok = &ControlledRok();
         rok->SetControlState(1);
         carrier->focusId = 7;
         Place(*carrier, {0, 0, 0}, {0, 1, 0});
