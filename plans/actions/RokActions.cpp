@@ -6,6 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "behaviours/CSteerToward.h"
+#include "behaviours/MotionSupport.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/MathUtil.h"
 #include "plans/PlanFamilies.h"
@@ -189,9 +190,9 @@ void AimFlight(const PlanCall& call, int32_t receiver) {
     const Interactor* interactor = call.GetInteractor();
     PlanRuntime* plan = call.Owner()->GetPlanRuntime();
     if (!interactor || !plan || interactor->target == kNoBehaviorChange) return;
-    if (AgendaItem* item =
-            FirstItemOfKind(plan->GetBehavior(static_cast<int>(interactor->target)), CSteerToward::kKind))
-        item->SetTargetObject(static_cast<int16_t>(receiver));
+    if (auto* flight = static_cast<CSteerToward*>(
+            FirstItemOfKind(plan->GetBehavior(static_cast<int>(interactor->target)), CSteerToward::kKind)))
+        flight->target = ObjectById(receiver);
 }
 
 void Pass(PlanCall& call) {
@@ -217,22 +218,51 @@ void Pass(PlanCall& call) {
     AimFlight(call, r);
 }
 
+// A goalie's aiming error: a random direction, never upward, its size
+// shrinking with the goalie's skill unless both of its team's skaters are out.
+Vec3 GoalieAimError(const PlayerObject& goalie, float reach) {
+    float skill = std::clamp(reach * 0.01f, 1.0f, 2.0f) * Rating(goalie, 13);
+    const int32_t side = goalie.GetId() & 1;
+    if (plan::IsOut(ObjectById(side)) && plan::IsOut(ObjectById(side + 2))) skill = 0.0f;
+    Vec3 w;
+    w.x = static_cast<float>(static_cast<int32_t>(RawDraw() % 21) - 10);
+    w.y = static_cast<float>(static_cast<int32_t>(RawDraw() % 21) - 10);
+    w.z = static_cast<float>(static_cast<int32_t>(RawDraw() % 21) - 10);
+    w = Unit(w);
+    w.z = -std::fabs(w.z);
+    const float k4 = static_cast<float>(RawDraw() % 7), k5 = static_cast<float>(RawDraw() % 7);
+    const float k6 = static_cast<float>(RawDraw() % 6);
+    return Scale(w, std::max(1.0f, k4 + k5 + k6 - skill) * 0.1f);
+}
+
 // Throws the owner at where object n will be.
 void ThrowAt(PlanCall& call) {
     EngineObject* owner = call.Owner();
     EngineObject* target = call.ObjectAt(1);
     if (!owner || !target) return;
-    if (owner->GetId() == 4 || owner->GetId() == 5) {
-        static bool said = false;
-        return SayNotBuilt(said, "A goalie's throw at an object (it needs the plan position table)");
+    const bool goalie = owner->GetId() == 4 || owner->GetId() == 5;
+    SurfaceMotion& m = *owner->GetMotion();
+    float lead = 0.5f;
+    Vec3 aimError;
+    if (goalie) {
+        EngineObject* rok = ObjectById(kRokId);
+        const Vec3* goalPoint = motion::PlanPositionEntry(8 + (owner->GetId() & 1));
+        if (!rok || !goalPoint || !AsDromer(owner)) return;
+        float k = rok->GetMotion()->speed;
+        if (FixedPlansEnabled() && k == 0.0f) k = m.speedLimit;
+        const float reach = Length(Sub(*goalPoint, rok->GetMotion()->position));
+        // With no rok speed and fixed plans off this is inf, kept as the float it is.
+        lead = reach / k * TimeScale();
+        lead *= target->GetId() == kRokId ? 0.65f + 0.08f * std::clamp(reach / 60.0f, 1.0f, 3.5f) : 0.25f;
+        aimError = GoalieAimError(*AsDromer(owner), reach);
     }
-    constexpr float kLead = 0.5f;
     const float rate = TickRate();
     SurfaceMotion& tm = *target->GetMotion();
     Vec3 p = tm.position;
-    if (rate * tm.speed > 1.0f) p = Add(p, Scale(tm.velocity, rate * kLead));
-    SurfaceMotion& m = *owner->GetMotion();
-    Vec3 v = Scale(Sub(p, m.position), 1.0f / (rate * kLead));
+    if (rate * tm.speed > 1.0f) p = Add(p, Scale(tm.velocity, rate * lead));
+    Vec3 v = Sub(p, m.position);
+    v = Add(v, Scale(aimError, 0.6f * Length(v)));
+    v = Scale(v, 1.0f / (rate * lead));
     const float length = Length(v);
     if (length > m.speedLimit) v = Scale(v, m.speedLimit / length);
     m.velocity = v;

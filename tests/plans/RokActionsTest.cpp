@@ -182,6 +182,15 @@ TEST_F(RokActionsTest, AThrowLeadsTheTargetByHalfASecond) {
     EXPECT_NEAR(v.z, -2.0f / 15.0f, 1e-5);
 }
 
+TEST_F(RokActionsTest, AGoaliesThrowTakesSixDrawsForItsAimingError) {
+    rok->GetMotion()->attachment = nullptr;
+    goalie->GetMotion()->speedLimit = 100.0f;
+    Place(*rok, {0, 50, 0}, {0, 1, 0});
+    MsgInteractor m;
+    EXPECT_EQ(Run(Message(m, *goalie, 3), {37, 6}), 6u);
+    EXPECT_GT(VectorLength(&goalie->GetMotion()->velocity), 0.0f);
+}
+
 TEST_F(RokActionsTest, MultiplierLevels) {
     struct Case {
         int16_t level;
