@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "app/core/Preferences.h"
+#include "behaviours/AgendaPools.h"
+#include "behaviours/CBungeeToward.h"
+#include "behaviours/CSetPositionRelative.h"
 #include "behaviours/CSpeedBurst.h"
+#include "behaviours/CSteerToTarget.h"
 #include "behaviours/CTrackTraj.h"
+#include "behaviours/MotionSupport.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/MathUtil.h"
 #include "plans/ObjectPlan.h"
@@ -79,24 +84,171 @@ void PlaceAt(EngineObject& owner, const Vec3& point) {
     }
 }
 
-// Divisor 0 ends the current behaviour's bursts; a new burst needs the burst
-// item's peak, which it does not take yet.
-void SpeedBurst(PlanCall& call) {
-    if (call.Int(1) == 0) {
-        if (GameBehaviorObject* behavior = call.Behavior())
-            behavior->RemoveAgendaItemsOfKind(CSpeedBurst::kKind);
-        return;
+// A new item of the kind for the object and behaviour, set up but not yet added.
+template <class Item>
+Item* NewItem(EngineObject& object, GameBehaviorObject* behavior) {
+    AgendaItemPool* pool = FindAgendaPool(Item::kKind);
+    AgendaItem* item = pool ? pool->Acquire() : nullptr;
+    if (!item) return nullptr;
+    item->Init(&object, behavior);
+    return static_cast<Item*>(item);
+}
+
+void StartBurst(PlanCall& call, int32_t divisor) {
+    EngineObject* owner = call.Owner();
+    if (!owner || divisor == 0) return;
+    const PlayerObject* dromer = AsDromer(owner);
+    const float reserve = dromer ? dromer->ratings.values[kRatingBurstReserve] : 0.0f;
+    if (auto* burst = NewItem<CSpeedBurst>(*owner, call.Behavior())) {
+        burst->peakSpeedFactor = reserve > 0.3f ? 80.0f / static_cast<float>(divisor) + 1.0f : 1.0f;
+        burst->Add();
     }
-    static bool said = false;
-    SayNotBuilt(said, "Starting a speed burst from a plan");
+    SurfaceMotion& m = *owner->GetMotion();
+    m.steeringScale = 1.05f;
+    m.thrust += 0.25f;
+    m.friction = 0.1f;
+    if (m.speed < 0.1f) m.velocity = Scale(m.heading, 0.1f);
+}
+
+// Divisor 0 ends the current behaviour's bursts.
+void SpeedBurst(PlanCall& call) {
+    if (call.Int(1) != 0) return StartBurst(call, call.Int(1));
+    if (GameBehaviorObject* behavior = call.Behavior()) behavior->RemoveAgendaItemsOfKind(CSpeedBurst::kKind);
+}
+
+void RatedBurst(PlanCall& call) {
+    const PlayerObject* dromer = AsDromer(call.Owner());
+    if (!dromer || dromer->ratings.values[kRatingBurstReserve] < 0.25f) return;
+    const float drive = GetRating(dromer->ratings, 17) + 2.0f * static_cast<float>(call.Int(1)) +
+                        (plan::IsLeading(dromer->GetId()) ? 0.0f : 1.0f);
+    if (TruncateToInt(drive) != 0) StartBurst(call, call.Int(2));
+}
+
+// The first opponent beside the owner that is ahead within the cone and
+// limit and skates the same way, or null.
+EngineObject* HoldCandidate(EngineObject& owner, float cone, float limit, float headingDot) {
+    const int32_t id = owner.GetId();
+    for (int32_t o : {(id + 1) & 3, (id - 1) & 3}) {
+        EngineObject* other = ObjectById(o);
+        if (!other) continue;
+        const float d = owner.DistanceIfAhead(other, cone);
+        if (d > 0.0f && d < limit &&
+            Dot(other->GetMotion()->heading, owner.GetMotion()->heading) > headingDot)
+            return other;
+    }
+    return nullptr;
+}
+
+CBungeeToward* AddBungee(EngineObject& owner, GameBehaviorObject* behavior, EngineObject* target,
+                         float spring, float limit, float pull, int16_t duration, float catchUp,
+                         bool matchSpeed) {
+    auto* bungee = NewItem<CBungeeToward>(owner, behavior);
+    if (!bungee) return nullptr;
+    bungee->target = target;
+    bungee->spring = spring;
+    bungee->restLength = 0.0f;
+    bungee->limit = limit;
+    bungee->pullValue = pull;
+    bungee->duration = duration;
+    bungee->catchUpDistance = catchUp;
+    bungee->speedMatching = matchSpeed ? 1 : 0;
+    bungee->Add();
+    return bungee;
+}
+
+void HoldOpponent(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    const int32_t holder = HolderOf(ObjectById(kRokId));
+    if (holder >= 0 && holder < kDromerIdCount && holder == owner->GetId()) return;
+    EngineObject* o = HoldCandidate(*owner, 0.1f, 25.0f, 0.2f);
+    Vec3* point = motion::PlanPositionEntry(1);
+    if (!o || !point) return;
+    if (auto* place = NewItem<CSetPositionRelative>(*owner, call.Behavior())) {
+        place->SetTarget(o->GetId());
+        place->SetTargetPoint(&point->x);
+        static constexpr float kOffset[3] = {-7.0f, 3.0f, 0.0f};
+        place->SetOffset(kOffset);
+        place->mode = CSetPositionRelative::kAtOffset;
+        place->Add();
+    }
+    // A free rok, or one a non-dromer holds, makes a short gentle hold.
+    const bool loose = holder < 0 || holder >= kDromerIdCount;
+    if (auto* bungee = AddBungee(*owner, call.Behavior(), o, 0.1f, 35.0f, loose ? 0.0f : -0.5f,
+                                 loose ? int16_t(100) : int16_t(200), 0.0f, true))
+        bungee->targetPoint = point;
+    o->PostMessageFrom(15, 2, owner->GetId());
+}
+
+void HoldWithParams(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    const int count = call.Count();
+    float cone = 0.1f, limit = 100.0f, dot = 0.2f;
+    if (count >= 4) {
+        limit = static_cast<float>(call.Int(1));
+        dot = static_cast<float>(call.Int(3)) * 0.02f - 1.0f;
+        if (count == 4) cone = static_cast<float>(call.Int(2)) * 0.02f - 1.0f;
+    }
+    EngineObject* target = count >= 5 ? call.ObjectAt(4) : HoldCandidate(*owner, cone, limit, dot);
+    if (!target) return;
+    const auto duration = static_cast<int16_t>(count >= 6 ? call.Int(5) : 20);
+    const float catchUp = count >= 7 ? static_cast<float>(call.Int(6)) : 0.0f;
+    AddBungee(*owner, call.Behavior(), target, 0.2f, limit, dot, duration, catchUp, catchUp > 0.0f);
+    target->PostMessageFrom(15, 2, owner->GetId());
+}
+
+void Gather(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    int n = 1;
+    for (float limit : {55.0f, 45.0f}) {
+        if (EngineObject* object = call.ObjectAt(n++)) {
+            auto* bungee = NewItem<CBungeeToward>(
+                *object, object->GetPlanRuntime() ? object->GetPlanRuntime()->currentBehavior : nullptr);
+            if (!bungee) continue;
+            bungee->target = owner;
+            bungee->spring = 0.15f;
+            bungee->restLength = 10.0f;
+            bungee->limit = limit;
+            bungee->catchUpDistance = 0.0f;
+            bungee->pullValue = 0.0f;
+            bungee->duration = 150;
+            bungee->Add();
+        }
+    }
+}
+
+void FollowTarget(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    auto* steer = static_cast<CSteerToTarget*>(FirstItemOfKind(call.Behavior(), CSteerToTarget::kKind));
+    if (!owner || !steer || !steer->target) return;
+    if (auto* bungee = NewItem<CBungeeToward>(*owner, call.Behavior())) {
+        bungee->target = steer->target;
+        bungee->spring = 1.85f;
+        bungee->pullValue = 0.7f;
+        bungee->catchUpDistance = 1.5f;
+        bungee->Add();
+    }
+}
+
+void Retarget(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    auto* steer = static_cast<CSteerToTarget*>(FirstItemOfKind(call.Behavior(), CSteerToTarget::kKind));
+    const auto v = static_cast<int32_t>(call.Value());
+    EngineObject* candidate = ObjectById(v);
+    if (!owner || !steer || !steer->target || !candidate || candidate == steer->target) return;
+    if (plan::Distance2(*owner, *candidate) < plan::Distance2(*owner, *steer->target)) steer->SetTarget(v);
 }
 
 void PlaceOwner(PlanCall& call) {
     EngineObject* owner = call.Owner();
     if (!owner) return;
     if (static_cast<uint32_t>(call.Int(1)) == kPlanMessageData || call.Count() <= 2) {
-        static bool said = false;
-        return SayNotBuilt(said, "Placing an object at a plan position");
+        const int64_t entry =
+            static_cast<uint32_t>(call.Int(1)) == kPlanMessageData ? int64_t(call.Value()) : call.Int(1);
+        if (const Vec3* point = motion::PlanPositionEntry(entry)) PlaceAt(*owner, *point);
+        return;
     }
     const float x = call.Real(1), y = call.Real(2);
     const float z = call.Count() == 4 ? call.Real(3) : g_ArenaEllipsoid.SurfaceHeight(x, y);
@@ -155,10 +307,8 @@ void PathPositionOrFriction(PlanCall& call) {
     EngineObject* owner = call.Owner();
     if (!owner) return;
     if (owner->GetId() == kMainCameraId) {
-        if (FirstItemOfKind(call.Behavior(), CTrackTraj::kKind)) {
-            static bool said = false;
-            SayNotBuilt(said, "Setting the main camera's path position from a plan");
-        }
+        if (auto* track = static_cast<CTrackTraj*>(FirstItemOfKind(call.Behavior(), CTrackTraj::kKind)))
+            track->SetPathPosition(static_cast<uint32_t>(call.Int(1)));
         return;
     }
     SurfaceMotion& m = *owner->GetMotion();
@@ -268,9 +418,12 @@ void SetLocalReal(PlanCall& call) {
 
 constexpr PlanEntry kEntries[] = {
     {6, "SpeedBurst", &SpeedBurst},
+    {17, "HoldOpponent", &HoldOpponent},
     {18, "PlaceOwner", &PlaceOwner},
     {19, "LaunchOwner", &LaunchOwner},
     {29, "PathPositionOrFriction", &PathPositionOrFriction},
+    {34, "Gather", &Gather},
+    {42, "HoldWithParams", &HoldWithParams},
     {43, "ResetControls", &ResetControls},
     {47, "AimAt", &AimAt},
     {53, "SetPlanPoint", &SetPlanPoint},
@@ -279,7 +432,10 @@ constexpr PlanEntry kEntries[] = {
     {70, "SetLocalReal", &SetLocalReal},
     {72, "SetInPlay", &SetInPlay},
     {77, "LevelOrientation", &LevelOrientation},
+    {79, "Retarget", &Retarget},
+    {80, "FollowTarget", &FollowTarget},
     {81, "RampLaunch", &RampLaunch},
+    {84, "RatedBurst", &RatedBurst},
     {90, "RandomizerSwap", &RandomizerSwap},
     {92, "RandomizerCount", &RandomizerCount},
     {96, "PlaceInFront", &PlaceInFront},

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/core/Preferences.h"
+#include "behaviours/CBungeeToward.h"
 #include "behaviours/CRelaxYaw.h"
+#include "behaviours/CSpeedBurst.h"
 #include "plans/actions/MotionActions.h"
 #include "tests/plans/ActionFixture.h"
 
@@ -121,6 +123,41 @@ TEST_F(MotionActionsTest, FrictionGravityControlsAndFlags) {
     Place(target, {0, 0, 10});
     Run(m, {47, 2});
     EXPECT_FLOAT_EQ(om.velocity.z, scene->tickTime);
+}
+
+TEST_F(MotionActionsTest, ABurstPeaksByItsDivisorWhileTheReserveLasts) {
+    for (auto [reserve, peak] : {std::pair{0.2f, 1.0f}, {0.5f, 3.0f}}) {
+        owner->SetAgendaHead(nullptr);
+        owner->ratings.values[kRatingBurstReserve] = reserve;
+        Place(*owner, {0, 0, 0});
+        owner->GetMotion()->heading = {0, 1, 0};
+        Run(m, {6, 40});
+        auto* burst = dynamic_cast<CSpeedBurst*>(owner->GetAgendaHead());
+        ASSERT_NE(burst, nullptr);
+        EXPECT_FLOAT_EQ(burst->peakSpeedFactor, peak);
+        const SurfaceMotion& om = *owner->GetMotion();
+        EXPECT_FLOAT_EQ(om.steeringScale, 1.05f);
+        EXPECT_FLOAT_EQ(om.friction, 0.1f);
+        EXPECT_FLOAT_EQ(om.velocity.y, 0.1f);
+    }
+}
+
+TEST_F(MotionActionsTest, AHoldTakesAnOpponentAheadOrNothing) {
+    PlanOwner& opponent = Dromer(1);
+    Place(*owner, {0, 0, 0}, {0, 1, 0});
+    Place(opponent, {0, 40, 0}, {0, 1, 0});
+    Run(m, {17});
+    EXPECT_EQ(owner->GetAgendaHead(), nullptr);
+    EXPECT_TRUE(opponent.posted.empty());
+    Place(opponent, {0, 20, 0}, {0, 1, 0});
+    Run(m, {17});
+    auto* bungee =
+        dynamic_cast<CBungeeToward*>(owner->GetAgendaHead() ? owner->GetAgendaHead()->next : nullptr);
+    ASSERT_NE(bungee, nullptr);
+    EXPECT_EQ(bungee->target, &opponent);
+    EXPECT_FLOAT_EQ(bungee->limit, 35.0f);
+    EXPECT_EQ(bungee->duration, 100);
+    EXPECT_TRUE(Got(opponent, 15, 2));
 }
 
 TEST_F(MotionActionsTest, PlacingInFrontOfAnAnchor) {
