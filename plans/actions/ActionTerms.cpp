@@ -109,13 +109,4 @@ void SayNotBuilt(bool& said, const char* what) {
     SDL_Log("%s is not built yet: it does nothing.", what);
 }
 
-float Length(const Vec3& a) {
-    return std::sqrt(Dot(a, a));
-}
-
-Vec3 Unit(const Vec3& a) {
-    const float n = Length(a);
-    return n > 0.0f ? Scale(a, 1.0f / n) : Vec3{};
-}
-
 }  // namespace act

@@ -4,6 +4,7 @@
 // small vector arithmetic.
 #include <cstdint>
 
+#include "behaviours/MotionSupport.h"
 #include "geometry/Vec3.h"
 #include "plans/DecisionTerms.h"
 
@@ -68,20 +69,11 @@ void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle
 // Says once per site that a path of an action is not built.
 void SayNotBuilt(bool& said, const char* what);
 
-inline Vec3 Add(const Vec3& a, const Vec3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 Sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 Scale(const Vec3& a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-float Length(const Vec3& a);
-// a / |a|; zero for a null vector.
-Vec3 Unit(const Vec3& a);
+using motion::Dot;
+using motion::Length;
+using motion::Mul;
+using motion::Plus;
+using motion::Sub;
+using motion::Unit;
 
 }  // namespace act

@@ -127,7 +127,7 @@ void Recoil(PlanCall& call) {
     }
     if (!a || !b) return;
     const float speed = b->GetMotion()->speed;
-    Vec3 v = Scale(b->GetMotion()->velocity, f);
+    Vec3 v = Mul(b->GetMotion()->velocity, f);
     const float m = Length(v) / 8.0f;
     v.x += (UnitDraw() - 0.5f) * m;
     v.y += (UnitDraw() - 0.5f) * m;
@@ -141,7 +141,7 @@ void HardRecoil(PlanCall& call) {
     EngineObject* a = OwnerA(call);
     if (!a || !b) return;
     const float speed = b->GetMotion()->speed;
-    b->SetVelocity(Scale(b->GetMotion()->velocity, 0.3f));
+    b->SetVelocity(Mul(b->GetMotion()->velocity, 0.3f));
     if (AsDromer(b)) HitReaction(call, *b, *a, Unit(Sub(PositionOf(*a), PositionOf(*b))), speed, 112);
     if (a->GetId() >= 33 && a->GetId() <= 39) {
         static bool said = false;
@@ -171,14 +171,14 @@ void BounceOff(const PlanCall& call, EngineObject& b, EngineObject& a, const Vec
     }
     if (m.surface) {
         Vec3 hit;
-        if (m.surface->IntersectSegment(Add(m.position, Scale(normal, 0.5f)), m.position, &hit) > 0) {
+        if (m.surface->IntersectSegment(Plus(m.position, Mul(normal, 0.5f)), m.position, &hit) > 0) {
             if (const Vec3* n = m.surface->SurfaceNormal(hit)) m.surfaceNormal = *n;
         }
     }
     if (impact > 3.0f) {
         const Vec3& n = m.surfaceNormal;
-        const Vec3 tangential = Sub(m.velocity, Scale(n, Dot(m.velocity, n)));
-        m.velocity = Scale(tangential, 3.0f / impact);
+        const Vec3 tangential = Sub(m.velocity, Mul(n, Dot(m.velocity, n)));
+        m.velocity = Mul(tangential, 3.0f / impact);
     }
 }
 
@@ -222,10 +222,10 @@ void Rebound(PlanCall& call) {
     if (!a || !b) return;
     const Vec3 n = Unit(Sub(PositionOf(*b), PositionOf(*a)));
     const SurfaceMotion& bm = *b->GetMotion();
-    const Vec3 u = bm.speed < 0.1f ? Scale(a->GetMotion()->velocity, -1.0f) : bm.velocity;
-    const Vec3 back = Scale(n, -Dot(u, n));
+    const Vec3 u = bm.speed < 0.1f ? Mul(a->GetMotion()->velocity, -1.0f) : bm.velocity;
+    const Vec3 back = Mul(n, -Dot(u, n));
     const float h = call.Count() == 2 ? static_cast<float>(call.Int(1)) * 0.01f : 1.0f;
-    Vec3 v = Add(Scale(Add(back, u), 0.3f), Scale(back, h));
+    Vec3 v = Plus(Mul(Plus(back, u), 0.3f), Mul(back, h));
     v.z = std::fabs(v.z * 1.2f);
     b->SetVelocity(v);
 }

@@ -107,7 +107,7 @@ void StartBurst(PlanCall& call, int32_t divisor) {
     m.steeringScale = 1.05f;
     m.thrust += 0.25f;
     m.friction = 0.1f;
-    if (m.speed < 0.1f) m.velocity = Scale(m.heading, 0.1f);
+    if (m.speed < 0.1f) m.velocity = Mul(m.heading, 0.1f);
 }
 
 // Divisor 0 ends the current behaviour's bursts.
@@ -280,7 +280,7 @@ void AimAt(PlanCall& call) {
     if (!owner || !target) return;
     SurfaceMotion& m = *owner->GetMotion();
     m.heading = Unit(Sub(PositionOf(*target), m.position));
-    m.velocity = Scale(m.heading, TimeScale());
+    m.velocity = Mul(m.heading, TimeScale());
 }
 
 void TiltHeading(PlanCall& call) {
@@ -295,7 +295,7 @@ void TiltHeading(PlanCall& call) {
         tilt = OperandVector(call, 1, 0.01f);
     }
     SurfaceMotion& m = *owner->GetMotion();
-    m.heading = Unit(Add(m.heading, tilt));
+    m.heading = Unit(Plus(m.heading, tilt));
 }
 
 void GravityFactor(PlanCall& call) {
@@ -368,7 +368,7 @@ void PlaceInFront(PlanCall& call) {
     const float* w = object->GetWorldTransform().GetMatrix();
     const Vec3 yAxis{w[1], w[5], w[9]};
     object->GetMotion()->position =
-        Add(PositionOf(*anchor), Scale(yAxis, static_cast<float>(call.Int(first))));
+        Plus(PositionOf(*anchor), Mul(yAxis, static_cast<float>(call.Int(first))));
 }
 
 void RandomizerSwap(PlanCall& call) {

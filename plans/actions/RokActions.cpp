@@ -83,7 +83,7 @@ void Deflect(PlanCall& call, EngineObject& q) {
     const float ts = TimeScale();
     m.velocity.z += m.speed >= 10.0f * ts ? m.speed * 0.5f : 10.0f * ts;
     Send(&q, 9, 0, call);
-    m.velocity = Scale(m.velocity, call.Bits(1));
+    m.velocity = Mul(m.velocity, call.Bits(1));
 }
 
 // The shot at the goal that the trigger value's three bytes aim: power, side and height.
@@ -102,7 +102,7 @@ void AimedShot(PlanCall& call, EngineObject& q, PlayerObject& carrier, int32_t g
     }
     const float mult = ((power + 175) * 0.5f * 0.015f + 0.1f) * c / j;
     const float ticks = mult != 0.0f ? 1.0f / mult : 0.0f;
-    m.heading = m.velocity = Scale(aim, mult);
+    m.heading = m.velocity = Mul(aim, mult);
     if (j <= lobLimit) {
         const float lift = ticks * TimeScale2() * 32.0f * 0.5f;
         m.heading.z += lift;
@@ -128,7 +128,7 @@ void BlindShot(PlanCall& call, EngineObject& q, PlayerObject& carrier, int32_t g
     const float flight = Length(aim) / speed;
     aim.z += (scene ? scene->tickScale : 0.0f) * 32.0f * flight * flight;
     m.heading = Unit(aim);
-    m.velocity = Scale(m.heading, speed);
+    m.velocity = Mul(m.heading, speed);
     m.speed = speed;
     if (q.GetId() == kRokId) {
         Send(&carrier, 80, 0, call);
@@ -167,7 +167,7 @@ void Shoot(PlanCall& call) {
     // Out of the cone the carrier only kicks it along its own heading, tilted up.
     cm.heading.z = std::fabs(cm.heading.z) * 0.5f + cm.heading.z;
     m.speed = (UnitDraw() * Rating(*carrier, 8) * Rating(*carrier, 5) + 10.0f) * TimeScale() * m.speed;
-    m.velocity = Scale(cm.heading, m.speed);
+    m.velocity = Mul(cm.heading, m.speed);
 }
 
 // The receiver of a pass: the trigger value (a pronoun evaluated now), which
@@ -214,7 +214,7 @@ void Pass(PlanCall& call) {
     if (!(speed > 0.0f)) speed = 10.0f;
     m.heading = heading;
     m.speed = speed;
-    m.velocity = Scale(heading, speed);
+    m.velocity = Mul(heading, speed);
     AimFlight(call, r);
 }
 
@@ -232,7 +232,7 @@ Vec3 GoalieAimError(const PlayerObject& goalie, float reach) {
     w.z = -std::fabs(w.z);
     const float k4 = static_cast<float>(RawDraw() % 7), k5 = static_cast<float>(RawDraw() % 7);
     const float k6 = static_cast<float>(RawDraw() % 6);
-    return Scale(w, std::max(1.0f, k4 + k5 + k6 - skill) * 0.1f);
+    return Mul(w, std::max(1.0f, k4 + k5 + k6 - skill) * 0.1f);
 }
 
 // Throws the owner at where object n will be.
@@ -259,12 +259,12 @@ void ThrowAt(PlanCall& call) {
     const float rate = TickRate();
     SurfaceMotion& tm = *target->GetMotion();
     Vec3 p = tm.position;
-    if (rate * tm.speed > 1.0f) p = Add(p, Scale(tm.velocity, rate * lead));
+    if (rate * tm.speed > 1.0f) p = Plus(p, Mul(tm.velocity, rate * lead));
     Vec3 v = Sub(p, m.position);
-    v = Add(v, Scale(aimError, 0.6f * Length(v)));
-    v = Scale(v, 1.0f / (rate * lead));
+    v = Plus(v, Mul(aimError, 0.6f * Length(v)));
+    v = Mul(v, 1.0f / (rate * lead));
     const float length = Length(v);
-    if (length > m.speedLimit) v = Scale(v, m.speedLimit / length);
+    if (length > m.speedLimit) v = Mul(v, m.speedLimit / length);
     m.velocity = v;
 }
 
@@ -281,7 +281,7 @@ void ThrowFromHuman(PlanCall& call) {
     h.z += 0.5f;
     m.heading = Unit(h);
     m.speed = (ScaledRating(*carrier, 5) * 0.04f + 0.8f) * 110.0f * TimeScale();
-    m.velocity = Scale(m.heading, m.speed);
+    m.velocity = Mul(m.heading, m.speed);
 }
 
 void RandomLob(PlanCall& call) {
@@ -290,7 +290,7 @@ void RandomLob(PlanCall& call) {
     SurfaceMotion& m = *owner->GetMotion();
     const float sign = (RawDraw() & 1) ? 1.0f : -1.0f;
     m.heading = Unit({sign, 0.0f, 0.75f});
-    m.velocity = Scale(m.heading, static_cast<float>(RawDraw() % 50 + 50) * TimeScale());
+    m.velocity = Mul(m.heading, static_cast<float>(RawDraw() % 50 + 50) * TimeScale());
 }
 
 void HandRok(PlanCall& call) {
@@ -307,7 +307,7 @@ void HandRok(PlanCall& call) {
     }
     if (ModComp* component = carrier->GetComponent(kCarrierHandComponent)) component->SetFlags(kDrawFlag);
     const SurfaceMotion& cm = *carrier->GetMotion();
-    m.velocity = Scale(Add(cm.heading, cm.velocity), 2.0f);
+    m.velocity = Mul(Plus(cm.heading, cm.velocity), 2.0f);
     m.velocity.z += 2.0f;
     rok->GetOrientation()->Reset();
     *rok->GetOrientation() = *carrier->GetOrientation();
@@ -405,7 +405,7 @@ void PushToCentre(PlanCall& call) {
     SurfaceMotion& m = *owner->GetMotion();
     Vec3 d = Unit({-m.position.x, -m.position.y, 1.0f});
     d.z += 1.0f;
-    m.velocity = Add(m.velocity, Scale(d, 15.0f * TimeScale()));
+    m.velocity = Plus(m.velocity, Mul(d, 15.0f * TimeScale()));
 }
 
 void Drop(PlanCall& call) {
