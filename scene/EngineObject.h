@@ -143,6 +143,10 @@ public:
     void SetFlags(uint32_t f) { flags = f; }
     int32_t GetPartnerId() const { return partnerId; }
     int32_t GetHolderId() const { return holderId; }
+    // The player credited with what this object does (the rok's carrier, the
+    // mine's holder); -1 for none.
+    void SetCreditedPlayer(int16_t playerId) { creditedPlayer = playerId; }
+    int16_t GetCreditedPlayer() const { return creditedPlayer; }
     BoundBubble* GetBubbles() const { return bubbles.get(); }
     TransformObject& GetWorldTransform() { return worldTransform; }
     const std::vector<std::string>& GetPlanNames() const { return planNames; }
@@ -211,6 +215,7 @@ protected:
     int16_t messageHandlerCount = 1;
     int32_t partnerId = kNoObject;
     int32_t holderId = 0;
+    int16_t creditedPlayer = -1;
     Ring commandRing;
     Ring remoteRing;
     int16_t polygonCount = 0;

@@ -8,6 +8,7 @@
 #include "geometry/anim/AnimLibrary.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
+#include "plans/actions/HitActions.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -137,25 +138,6 @@ void TargetFree(PlanCall& call) {
         call.Choose(target->markerValue == 0 && IsFit(target) ? 2 : 1);
 }
 
-// A plan flag, set by the action of the same function (count 2) or tested.
-void FlagDecision(PlanCall& call, int flag) {
-    PlayerObject* dromer = AsDromer(call.Owner());
-    if (!dromer) return;
-    if (call.Count() == 2) {
-        dromer->stateValues[flag] = static_cast<int16_t>(call.Data(1) & 0xFFFF);
-        return;
-    }
-    call.Choose(StateValue(*dromer, flag) != 0 ? 1 : 0);
-}
-
-void FlagW(PlanCall& call) {
-    FlagDecision(call, PlayerObject::kFlagW);
-}
-
-void FlagX(PlanCall& call) {
-    FlagDecision(call, PlayerObject::kFlagX);
-}
-
 void TargetOut(PlanCall& call) {
     RequireDataBlock(call);
     if (const PlayerObject* target = DromerById(call.ArgumentObject(1))) call.Choose(IsOut(target) ? 1 : 2);
@@ -168,19 +150,6 @@ void PartnerCanSub(PlanCall& call) {
     if (Runs(partner, "Human")) return call.Choose(0);
     const PlayerObject* mate = AsDromer(partner);
     call.Choose(mate && IsFit(mate) && StateValue(*mate, PlayerObject::kSubstituteRow) == -1 ? 1 : 0);
-}
-
-// The bench row the owner has asked for, set by the action of the same
-// function (count 2) or answered (4 for none).
-void SubstituteRow(PlanCall& call) {
-    PlayerObject* dromer = AsDromer(call.Owner());
-    if (!dromer) return;
-    if (call.Count() == 2) {
-        dromer->stateValues[PlayerObject::kSubstituteRow] = static_cast<int16_t>(call.Object(1));
-        return;
-    }
-    const int16_t row = StateValue(*dromer, PlayerObject::kSubstituteRow);
-    call.Choose(row == -1 ? 4 : row);
 }
 
 void HasSubstituteRow(PlanCall& call) {

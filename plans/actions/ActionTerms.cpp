@@ -1,0 +1,112 @@
+#include "plans/actions/ActionTerms.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <bit>
+#include <cmath>
+
+#include "behaviours/AgendaPools.h"
+#include "behaviours/CRelaxYaw.h"
+#include "behaviours/base/AgendaItem.h"
+#include "behaviours/base/GameBehaviorObject.h"
+#include "plans/PlanCall.h"
+#include "scene/ArenaObjects.h"
+#include "scene/BoundBubble.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
+
+namespace act {
+
+RokObject* AsRok(EngineObject* object) {
+    return dynamic_cast<RokObject*>(object);
+}
+
+float TimeScale() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->tickTime : 0.0f;
+}
+
+float TimeScale2() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->tickTime2 : 0.0f;
+}
+
+float Rating(const PlayerObject& dromer, int n) {
+    return GetRating(dromer.ratings, n);
+}
+
+float ScaledRating(const PlayerObject& dromer, int n) {
+    return GetScaledRating(dromer.ratings, n);
+}
+
+int Difficulty() {
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->GetDifficulty() : 0;
+}
+
+int32_t HumanDromerId() {
+    const Sceneman* scene = TheSceneman();
+    return scene && scene->humanDromer ? scene->humanDromer->GetId() : -1;
+}
+
+float UnitDraw() {
+    return static_cast<float>(plan::UnitDraw());
+}
+
+EngineObject* BubbleOwner(int16_t n) {
+    Sceneman* scene = TheSceneman();
+    BoundBubble* bubble = scene ? scene->GetColObjPtr(n) : nullptr;
+    return bubble ? bubble->owner : nullptr;
+}
+
+EngineObject* OwnerA(const PlanCall& call) {
+    return call.IsMessageForm() || call.BubbleA() < 0 ? nullptr : BubbleOwner(call.BubbleA());
+}
+
+EngineObject* OwnerB(const PlanCall& call) {
+    return call.IsMessageForm() || call.BubbleB() < 0 ? nullptr : BubbleOwner(call.BubbleB());
+}
+
+int32_t HolderOf(EngineObject* object) {
+    const SurfaceMotion* motion = object ? object->GetMotion() : nullptr;
+    return motion && motion->attachment ? motion->attachment->ownerWord : -1;
+}
+
+void Send(EngineObject* to, int msg, int value, const PlanCall& call) {
+    if (to) to->PostMessageFrom(msg, value, call.Owner() ? call.Owner()->GetId() : kNoObject);
+}
+
+void Send(int32_t to, int msg, int value, const PlanCall& call) {
+    Send(ObjectById(to), msg, value, call);
+}
+
+AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind) {
+    AgendaItem* item = behavior ? behavior->agenda[0] : nullptr;
+    return item && item->kind == kind ? item : nullptr;
+}
+
+void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle, float rate) {
+    AgendaItemPool* pool = FindAgendaPool(CRelaxYaw::kKind);
+    AgendaItem* item = pool ? pool->Acquire() : nullptr;
+    if (!item) return;
+    PlanInstruction in;
+    for (int32_t word :
+         {int32_t(CRelaxYaw::kKind), std::bit_cast<int32_t>(angle), std::bit_cast<int32_t>(rate)}) {
+        PlanOperand operand;
+        operand.kind = PlanOperand::Value;
+        operand.value = word;
+        in.operands.push_back(std::move(operand));
+    }
+    in.count = static_cast<uint16_t>(in.operands.size());
+    item->InitFromInstruction(&object, behavior, &in, 0);
+    item->Add();
+}
+
+void SayNotBuilt(bool& said, const char* what) {
+    if (said) return;
+    said = true;
+    SDL_Log("%s is not built yet: it does nothing.", what);
+}
+
+}  // namespace act
