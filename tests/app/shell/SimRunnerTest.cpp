@@ -2,15 +2,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
+#include "geometry/RandomStream.h"
 #include "plantools/vocabulary.h"
+#include "scene/FreeCamera.h"
+#include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
 #include "scene/TeamFiles.h"
 #include "tests/app/shell/GameSystemsFixture.h"
@@ -191,6 +196,42 @@ TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     SetBatchMode(false);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "error: The CSV file " + path + " cannot be created.\n");
+}
+
+TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall) {
+    ASSERT_TRUE(StartGameSystems());
+    g_SelectedHomeTeam = 0, g_SelectedAwayTeam = 1, g_SelectedArena = 0;
+    double clockMs = 3600000.0;
+    g_FixedClockMs = 3600000;
+    long long ticks = 0;
+    ASSERT_TRUE(SimulateMatch(5, clockMs, ticks));
+    // Three periods: the last one's stream is 4 x 5 + 2.
+    EXPECT_EQ(g_RandomSeed, 22u);
+    EXPECT_GT(ticks, 3LL * TheSceneman()->GetPeriodLength() / 34);
+    EXPECT_DOUBLE_EQ(clockMs, 3600000.0 + static_cast<double>(ticks) * 33.33333206176758);
+
+    // Periods that never end: each match gives up after its first 54,000 steps.
+    g_NoPeriodEnd = true;
+    g_SimOptions.home = "homers";
+    g_SimOptions.away = "1";
+    g_SimOptions.count = 2;
+    g_SimOptions.seed = 4294967295u;
+    g_SimOptions.output = (folder.tmp.Path() / "stalls.csv").string();
+    ::testing::internal::CaptureStdout();
+    const int status = RunBatchSimulation();
+    g_NoPeriodEnd = false;
+    SetAutopilot(false);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("match 0 (seed 4294967295) stalled and was dropped\nmatch 1 (seed 0) stalled and was "
+                       "dropped\n0 of 2 matches, 0 ticks in "),
+              std::string::npos)
+        << out;
+    std::ifstream csv(g_SimOptions.output);
+    std::string header, more;
+    EXPECT_TRUE(std::getline(csv, header));
+    EXPECT_EQ(header.rfind(kFixedColumns, 0), 0u);
+    EXPECT_FALSE(std::getline(csv, more));
 }
 
 }  // namespace
