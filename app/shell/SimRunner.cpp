@@ -132,7 +132,8 @@ void PrintTeamList(const TeamCatalog& catalog) {
 
 namespace {
 
-constexpr double kStepMs = 33.33333206176758;
+// The 30 Hz step as a float, widened: the summary's real time uses it too.
+constexpr double kSimStepMs = 33.33333206176758;
 constexpr int kMaxStepsPerPeriod = 54000;
 constexpr int kEventPumpSteps = 600;
 constexpr int kPasses = 4;
@@ -241,7 +242,7 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
         long long steps = 0;
         while (g_AppContext.appState == kAppStateMatch) {
             if (++steps > kMaxStepsPerPeriod) return false;
-            clockMs += kStepMs;
+            clockMs += kSimStepMs;
             g_FixedClockMs = WrapClockMs(clockMs);
             UpdateGame();
             // Keeps the system from taking the process for hung.
@@ -315,6 +316,6 @@ int RunBatchSimulation() {
     const double seconds = static_cast<double>(nanoseconds) / 1e9;
     std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
                 completed, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
-                static_cast<double>(ticks) * kStepMs / (seconds * 1000.0), path.c_str());
+                static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     return 0;
 }
