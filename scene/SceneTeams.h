@@ -27,6 +27,7 @@ public:
     TeamRecord* Get(int side) const { return side ? m_away.get() : m_home.get(); }
     const TeamCatalog* GetCatalog() const { return m_catalog.get(); }
     void SetStale(bool stale) { m_stale = stale ? 1 : 0; }
+    bool IsStale() const { return m_stale != 0; }
 
 private:
     Sceneman& m_scene;

@@ -157,6 +157,7 @@ public:
     int GetScreenSize() const { return m_screenSize; }
     void SetMultiplierDisplay(int kind);
     void SetTeamsStale(bool stale) { m_teams.SetStale(stale); }
+    bool AreTeamsStale() const { return m_teams.IsStale(); }
     GauntletLadder* GetLadder() const { return m_ladder.get(); }
     void ClearAwardFlags() { std::fill(std::begin(m_awardFlags), std::end(m_awardFlags), uint8_t(0)); }
     void SetAwardFlag(int n, int value) {

@@ -1,10 +1,31 @@
 #include "app/shell/SimRunner.h"
 
+#include <SDL3/SDL_events.h>
+#include <SDL3/SDL_filesystem.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <locale>
+#include <ostream>
+#include <sstream>
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/GameClock.h"
+#include "app/core/PathString.h"
+#include "app/shell/GameSystems.h"
+#include "base/CaseBlind.h"
+#include "base/WholeFile.h"
+#include "geometry/RandomStream.h"
+#include "plantools/vocabulary.h"
+#include "scene/FreeCamera.h"
+#include "scene/GameplayGeometry.h"
+#include "scene/GauntletLadder.h"
+#include "scene/MatchHooks.h"
+#include "scene/Sceneman.h"
+#include "scene/TeamFiles.h"
 
 SimOptions g_SimOptions;
 
@@ -65,9 +86,236 @@ int ParseSimArguments(int wordCount, char** words) {
     return taken;
 }
 
-// The matches are played once the scene and its team catalog exist; until then
-// the runner says so and fails.
+SimTeam FindSimTeam(const TeamCatalog& catalog, const std::string& word) {
+    const int count = catalog.Count();
+    const char* p = word.c_str();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (*p >= '0' && *p <= '9') {
+        uint64_t value = 0;
+        bool overflow = false;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            value = value * 10 + static_cast<uint64_t>(*p - '0');
+            if (value > UINT32_MAX) {
+                overflow = true;
+                break;
+            }
+        }
+        // Only "-0" passes as a negative number.
+        if (!overflow && (!negative || value == 0) && value < static_cast<uint64_t>(count))
+            return {static_cast<int16_t>(value), true};
+    }
+    for (int n = 0; n < count; ++n) {
+        const TeamRecord* team = catalog.Get(n);
+        if (!team) continue;
+        std::string_view file(team->fileName);
+        file = file.substr(0, file.find('.'));
+        if (EqualsNoCase(file, word) || EqualsNoCase(team->teamName, word))
+            return {static_cast<int16_t>(n), true};
+    }
+    return {};
+}
+
+void PrintSimUsage() {
+    std::printf(
+        "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] "
+        "[OUTPUT.csv]\n");
+}
+
+void PrintTeamList(const TeamCatalog& catalog) {
+    std::printf("Teams:\n");
+    for (int n = 0; n < catalog.Count(); ++n) {
+        const TeamRecord* team = catalog.Get(n);
+        if (team) std::printf("  %d  %s  %s\n", n, team->fileName, team->teamName);
+    }
+}
+
+namespace {
+
+// The 30 Hz step as a float, widened: the summary's real time uses it too.
+constexpr double kSimStepMs = 33.33333206176758;
+constexpr int kMaxStepsPerPeriod = 54000;
+constexpr int kEventPumpSteps = 600;
+constexpr int kPasses = 4;
+constexpr int kBetweenPeriodsState = 17;
+constexpr double kStartClockMs = 3600000.0;
+constexpr int kClockStartMessage = 0;
+constexpr int kRefereeId = 23;
+// The enum header is a few kilobytes; anything near this is not one.
+constexpr uint64_t kMaxEnumHeaderBytes = 4u << 20;
+// A row's health is its stored "id_RAT_Damage" rating.
+constexpr int kHealthRating = 15;
+// Team slot 2 is the goalie, who has no row of his own.
+constexpr int kRowSlots[kTeamRows] = {0, 1, 3, 4};
+
+void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchResult& result, bool home) {
+    const SimSide& side = home ? result.home : result.away;
+    const SimSide& other = home ? result.away : result.home;
+    if (!side.team) return;
+    const TeamRecord& team = *side.team;
+    for (int row = 0; row < kTeamRows; ++row) {
+        const ObjectDef* def = team.definitions[kRowSlots[row]].get();
+        out << match << ',' << seed << ',' << (result.fixed ? "fixed" : "shipped") << ',' << result.difficulty
+            << ',' << result.periodMs << ',' << team.teamName << ',' << (home ? "home" : "away") << ','
+            << (def ? def->name : std::string()) << ',' << row << ',' << team.ratings[row][kHealthRating]
+            << ',' << side.score << ',' << other.score;
+        for (float value : team.statistics[row]) out << ',' << value;
+        out << '\n';
+    }
+}
+
+// The installation's enum header, when it can be read; its StatID names the
+// statistics columns.
+ortex::Vocabulary ReadEnumHeader() {
+    ortex::Vocabulary vocabulary;
+    const PathString path = MakeDataPath(g_AppContext.dataFolder, "ENUMIDS.H");
+    std::string text;
+    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxEnumHeaderBytes) == ReadStatus::kOk)
+        vocabulary.parse_header(text);
+    return vocabulary;
+}
+
+std::string DefaultCsvPath() {
+    const char* base = SDL_GetBasePath();
+    return std::string(base ? base : "") + "sim_results.csv";
+}
+
+// The referee's plan starts the clock at the face-off with message 0, but the
+// plan action that sends it is not built yet; until it is, the runner sends it
+// after each restart of play, or no period would ever end.
+void StartClockInPlaceOfTheReferee(Sceneman& scene) {
+    static bool told = false;
+    if (!told) {
+        std::printf("The referee's face-off is not built yet: the batch runner starts the clock.\n");
+        told = true;
+    }
+    scene.BroadcastSceneMessage(kClockStartMessage, 0, kRefereeId);
+}
+
+}  // namespace
+
+void WriteSimCsvHeader(std::ostream& out, const ortex::Enum* statIds) {
+    out << "match,seed,plans,difficulty,period_ms,team,side,player,row,health,score,opponent_score";
+    for (int k = 0; k < kMatchStatCount; ++k) {
+        const std::string* name = statIds ? statIds->name(k) : nullptr;
+        if (name && !name->empty()) {
+            out << ',' << *name;
+        } else {
+            out << ",stat" << k;
+        }
+    }
+    out << '\n';
+}
+
+void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed, const SimMatchResult& result) {
+    WriteSideRows(out, match, seed, result, true);
+    WriteSideRows(out, match, seed, result, false);
+}
+
+void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed) {
+    Sceneman* scene = TheSceneman();
+    if (!scene) return;
+    if (g_MatchHooks.syncTeamLineups) g_MatchHooks.syncTeamLineups(*scene);
+    SimMatchResult result;
+    result.fixed = FixedPlansEnabled();
+    result.difficulty = scene->GetDifficulty();
+    result.periodMs = scene->GetPeriodLength();
+    result.home = {scene->GetHomeTeam(), scene->GetHomeScore()};
+    result.away = {scene->GetAwayTeam(), scene->GetAwayScore()};
+    WriteSimCsvRows(out, match, seed, result);
+}
+
+bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
+    Sceneman* scene = TheSceneman();
+    if (!scene) return false;
+    // Both teams and the arena load afresh and the match starts from its first period.
+    scene->SetTeamsStale(true);
+    scene->loadedArena = -1;
+    scene->ResetToFirstPeriod();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        g_PreviousAppState = kBetweenPeriodsState;
+        SetAppState(kAppStateStartMatch);
+        OnAppStateChange();
+        StartClockInPlaceOfTheReferee(*scene);
+        // After the set-up, so that loading draws nothing from the period's stream.
+        SetRandomSeed(4u * seed + static_cast<uint32_t>(pass));
+        long long steps = 0;
+        while (g_AppContext.appState == kAppStateMatch) {
+            if (++steps > kMaxStepsPerPeriod) return false;
+            clockMs += kSimStepMs;
+            g_FixedClockMs = WrapClockMs(clockMs);
+            UpdateGame();
+            // Keeps the system from taking the process for hung.
+            if (steps % kEventPumpSteps == 0) SDL_PumpEvents();
+        }
+        totalTicks += steps;
+        if (scene->AreTeamsStale()) return true;
+    }
+    return false;
+}
+
 int RunBatchSimulation() {
-    std::printf("The batch simulation (-sim) is not built yet.\n");
-    return 2;
+    const SimOptions& options = g_SimOptions;
+    Sceneman* scene = TheSceneman();
+    const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
+    SimTeam home, away, arena;
+    if (catalog) {
+        home = FindSimTeam(*catalog, options.home);
+        away = FindSimTeam(*catalog, options.away);
+        arena = options.arena.empty() ? home : FindSimTeam(*catalog, options.arena);
+    }
+    if (!home.found || !away.found || !arena.found || options.count <= 0) {
+        PrintSimUsage();
+        if (catalog) PrintTeamList(*catalog);
+        return 2;
+    }
+
+    const ortex::Vocabulary vocabulary = ReadEnumHeader();
+    const std::string path = options.output.empty() ? DefaultCsvPath() : options.output;
+    std::ostringstream csv;
+    csv.imbue(std::locale::classic());
+    WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
+    // The file is replaced whole after each match, so an interrupted run leaves
+    // the last complete table; one that cannot be made stops the run at once.
+    if (!WriteFileReplacing(path, csv.str())) {
+        g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
+        return 1;
+    }
+
+    SetAutopilot(true);
+    SetFixedPlans(options.fixed);
+    double clockMs = kStartClockMs;
+    g_FixedClockEnabled = true;
+    g_FixedClockMs = WrapClockMs(clockMs);
+    const auto start = std::chrono::steady_clock::now();
+    long long ticks = 0;
+    int completed = 0;
+    for (int i = 0; i < options.count; ++i) {
+        const uint32_t seed = options.seed + static_cast<uint32_t>(i);
+        g_TournamentMode = 0;
+        g_SelectedHomeTeam = home.index;
+        g_SelectedAwayTeam = away.index;
+        g_SelectedArena = arena.index;
+        if (!SimulateMatch(seed, clockMs, ticks)) {
+            std::printf("match %d (seed %u) stalled and was dropped\n", i, seed);
+            continue;
+        }
+        WriteSimCsvRows(csv, i, seed);
+        if (!WriteFileReplacing(path, csv.str()))
+            g_AppContext.ShowMessage(("The CSV file " + path + " could not be written.").c_str());
+        ++completed;
+        const TeamRecord* homeTeam = scene->GetHomeTeam();
+        const TeamRecord* awayTeam = scene->GetAwayTeam();
+        std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "", scene->GetHomeScore(),
+                    awayTeam ? awayTeam->teamName : "", scene->GetAwayScore());
+        std::fflush(stdout);
+    }
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    const double seconds = static_cast<double>(nanoseconds) / 1e9;
+    std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
+                completed, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
+                static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
+    return 0;
 }

@@ -1,7 +1,14 @@
 #pragma once
 // The batch simulation's entry points.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+
+class TeamCatalog;
+struct TeamRecord;
+namespace ortex {
+class Enum;
+}
 
 // What "-sim" asked for; empty until the parser fills it.
 struct SimOptions {
@@ -20,5 +27,42 @@ extern SimOptions g_SimOptions;
 // than three words it takes them all and fills nothing, so the program starts
 // interactively; a filled record puts the program in batch mode.
 int ParseSimArguments(int wordCount, char** words);
-// Runs the batch simulation; returns the process's exit status.
+// Runs the batch simulation; returns the process's exit status: 0 after a run,
+// 2 after the usage text, 1 when the CSV cannot be created.
 int RunBatchSimulation();
+
+// A catalog entry chosen by a word of the command line.
+struct SimTeam {
+    int16_t index = 0;
+    bool found = false;
+};
+// A number inside the catalog picks that entry; otherwise the first entry whose
+// file name (without its extension) or team name equals the word, any case.
+SimTeam FindSimTeam(const TeamCatalog& catalog, const std::string& word);
+// The usage line and the numbered team list, on standard output.
+void PrintSimUsage();
+void PrintTeamList(const TeamCatalog& catalog);
+
+// Plays one match of up to four periods on the fixed clock; clockMs and
+// totalTicks carry over from match to match. False when it stalled.
+bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks);
+
+// The header line; the statistics columns take their names from the StatID
+// enumeration when there is one.
+void WriteSimCsvHeader(std::ostream& out, const ortex::Enum* statIds);
+
+// What one side's four rows are made of.
+struct SimSide {
+    const TeamRecord* team = nullptr;
+    int score = 0;
+};
+struct SimMatchResult {
+    bool fixed = true;
+    int difficulty = 0;
+    int periodMs = 0;
+    SimSide home, away;
+};
+// Eight rows: the home side's rows 0 to 3, then the away side's.
+void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed, const SimMatchResult& result);
+// The rows of the match the scene has just completed, its lineups synced first.
+void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed);

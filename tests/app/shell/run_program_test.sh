@@ -4,9 +4,11 @@
 # mode says.
 #   run_program_test.sh MODE MAKE_SAMPLE_INSTALL BUILD_DIR RENDER_DRIVERS
 # MODE:
-#   window, batch          a real window under a virtual X server (it appears, a
+#   window                 a real window under a virtual X server (it appears, a
 #                          screenshot is taken, closing it ends the program
-#                          with 0), and -sim without its runner
+#                          with 0)
+#   batch                  -sim headless: usage, an uncreatable CSV, three
+#                          matches and the same CSV bytes from the same seed
 #   no-texts, no-pack      the start-up failures with their fixed texts
 #   folder-*, damaged-*, read-only, empty-prefs, missing-keyconfig,
 #   prefs-dev-zero, big-pack
@@ -215,8 +217,12 @@ debug-overlay)
     export YRRA_PRESS_F2=1
     window_session window
     ;;
-window | batch | frontend-walk)
+window | frontend-walk)
     window_session "$mode"
+    ;;
+batch)
+    "$here/sim_session.sh" "$game"
+    exit $?
     ;;
 *)
     echo "unknown mode $mode"

@@ -11,16 +11,6 @@ mode="$1" game="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$game"
 
-if [ "$mode" = batch ]; then
-    out="$(timeout 60 ./torvane_Yrra -sim HOME AWAY 2 2>&1)"
-    rc=$?
-    echo "$out"
-    [ "$rc" -eq 2 ] || { echo "FAIL: exit code $rc, expected 2"; exit 1; }
-    grep -qF "not built yet" <<<"$out" || { echo "FAIL: the runner did not report"; exit 1; }
-    echo "PASS"
-    exit 0
-fi
-
 if [ "$mode" = frontend-walk ]; then
     exec "$here/frontend_walk.sh" "$game"
 fi

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameClock.h"
+#include "app/shell/GameSystems.h"
+#include "app/shell/SimRunner.h"
+#include "geometry/RandomStream.h"
+#include "plantools/vocabulary.h"
+#include "scene/FreeCamera.h"
+#include "scene/GauntletLadder.h"
+#include "scene/Sceneman.h"
+#include "scene/TeamFiles.h"
+#include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/support/ParamName.h"
+
+namespace {
+
+std::string StatColumns(const std::vector<std::string>& names) {
+    std::string text;
+    for (int k = 0; k < kMatchStatCount; ++k) {
+        const bool named = k < static_cast<int>(names.size()) && !names[k].empty();
+        text += "," + (named ? names[k] : "stat" + std::to_string(k));
+    }
+    return text;
+}
+
+const char* const kFixedColumns =
+    "match,seed,plans,difficulty,period_ms,team,side,player,row,health,score,opponent_score";
+
+TEST(SimCsvTest, HeaderNamesTheStatisticsFromTheEnumerationElseByNumber) {
+    std::ostringstream plain;
+    WriteSimCsvHeader(plain, nullptr);
+    EXPECT_EQ(plain.str(), kFixedColumns + StatColumns({}) + "\n");
+
+    // A value without a member, and members past the 49 columns, leave no trace.
+    ortex::Enum stats("StatID");
+    stats.add("id_STAT_Goals", 0);
+    stats.add("id_STAT_Hits", 2);
+    stats.add("id_STAT_Beyond", 60);
+    std::ostringstream named;
+    WriteSimCsvHeader(named, &stats);
+    EXPECT_EQ(named.str(), kFixedColumns + StatColumns({"id_STAT_Goals", "", "id_STAT_Hits"}) + "\n");
+}
+
+TEST(SimCsvTest, EightRowsHomeFirstWithTheReportedSlotsAndTheStreamsNumbers) {
+    TeamRecord home, away;
+    SetTeamString(home.teamName, "Home Rollers");
+    SetTeamString(away.teamName, "Away Skaters");
+    for (int slot = 0; slot < kTeamBlocks; ++slot) {
+        home.definitions[slot] = std::make_unique<ObjectDef>();
+        home.definitions[slot]->name = "Home " + std::to_string(slot);
+        away.definitions[slot] = std::make_unique<ObjectDef>();
+        away.definitions[slot]->name = "Away " + std::to_string(slot);
+    }
+    home.ratings[0][15] = 87.5f;
+    home.ratings[0][14] = 3.0f;  // not the health rating
+    home.statistics[0][0] = 2.0f;
+    home.statistics[0][1] = 0.25f;
+    home.statistics[0][48] = 123456789.0f;
+    away.ratings[3][15] = 1e-7f;
+    away.statistics[3][47] = 4.0f;
+    SimMatchResult result{false, 2, 300000, {&home, 3}, {&away, 1}};
+
+    std::ostringstream out;
+    WriteSimCsvRows(out, 4, 4294967295u, result);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u);
+
+    std::vector<std::string> firstStats(kMatchStatCount, "0");
+    firstStats[0] = "2", firstStats[1] = "0.25", firstStats[48] = "1.23457e+08";
+    std::string expected = "4,4294967295,shipped,2,300000,Home Rollers,home,Home 0,0,87.5,3,1";
+    for (const std::string& s : firstStats) expected += "," + s;
+    EXPECT_EQ(lines[0], expected);
+
+    // Slot 2 (the goalie) has no row: rows 2 and 3 are slots 3 and 4.
+    const char* const leads[8] = {"",
+                                  "4,4294967295,shipped,2,300000,Home Rollers,home,Home 1,1,0,3,1,",
+                                  "4,4294967295,shipped,2,300000,Home Rollers,home,Home 3,2,0,3,1,",
+                                  "4,4294967295,shipped,2,300000,Home Rollers,home,Home 4,3,0,3,1,",
+                                  "4,4294967295,shipped,2,300000,Away Skaters,away,Away 0,0,0,1,3,",
+                                  "4,4294967295,shipped,2,300000,Away Skaters,away,Away 1,1,0,1,3,",
+                                  "4,4294967295,shipped,2,300000,Away Skaters,away,Away 3,2,0,1,3,",
+                                  "4,4294967295,shipped,2,300000,Away Skaters,away,Away 4,3,1e-07,1,3,"};
+    for (int n = 1; n < 8; ++n) EXPECT_EQ(lines[n].rfind(leads[n], 0), 0u) << lines[n];
+    EXPECT_EQ(lines[7].substr(lines[7].size() - 4), ",4,0");
+}
+
+struct LookupCase {
+    const char* name;
+    const char* word;
+    bool found;
+    int index;
+};
+std::ostream& operator<<(std::ostream& out, const LookupCase& c) {
+    return out << '"' << c.word << '"';
+}
+
+class SimTeamLookupTest : public ::testing::TestWithParam<LookupCase> {
+protected:
+    shelltest::GameSystemsFolder folder;  // teams.cat: HOMERS.TEM (Home Rollers), AWAYS.TEM (Away Skaters)
+};
+
+TEST_P(SimTeamLookupTest, ChoosesByIndexFileNameOrTeamNameAnyCase) {
+    const LookupCase& c = GetParam();
+    TeamCatalog catalog;
+    ASSERT_EQ(catalog.Count(), 2);
+    const SimTeam team = FindSimTeam(catalog, c.word);
+    EXPECT_EQ(team.found, c.found);
+    if (c.found) {
+        EXPECT_EQ(team.index, c.index);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SimTeamLookupTest,
+    ::testing::Values(LookupCase{"Index", "1", true, 1}, LookupCase{"IndexZero", "0", true, 0},
+                      LookupCase{"DigitsThenLetters", "1st", true, 1}, LookupCase{"MinusZero", "-0", true, 0},
+                      LookupCase{"NegativeIndex", "-1", false, 0},
+                      LookupCase{"IndexPastTheEnd", "2", false, 0},
+                      LookupCase{"Overflowing", "4294967296", false, 0},
+                      LookupCase{"FileNameAnyCase", "homers", true, 0},
+                      LookupCase{"FileNameUpper", "AWAYS", true, 1},
+                      LookupCase{"FileNameWithExtension", "AWAYS.TEM", false, 0},
+                      LookupCase{"TeamName", "away SKATERS", true, 1},
+                      LookupCase{"Unknown", "Reds", false, 0}, LookupCase{"Empty", "", false, 0}),
+    testsupport::NameFrom<&LookupCase::name>());
+
+struct UsageCase {
+    const char* name;
+    const char* home;
+    const char* away;
+    int count;
+    const char* arena;
+};
+std::ostream& operator<<(std::ostream& out, const UsageCase& c) {
+    return out << c.name;
+}
+
+class SimUsageTest : public shelltest::GameSystemsTest, public ::testing::WithParamInterface<UsageCase> {
+protected:
+    void TearDown() override {
+        g_SimOptions = SimOptions{};
+        shelltest::GameSystemsTest::TearDown();
+    }
+};
+
+TEST_P(SimUsageTest, PrintsTheUsageAndTheTeamsAndEndsWithTwo) {
+    const UsageCase& c = GetParam();
+    ASSERT_TRUE(StartGameSystems());
+    g_SimOptions.home = c.home;
+    g_SimOptions.away = c.away;
+    g_SimOptions.count = c.count;
+    g_SimOptions.arena = c.arena;
+    g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
+    ::testing::internal::CaptureStdout();
+    const int status = RunBatchSimulation();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(out,
+              "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] [OUTPUT.csv]\n"
+              "Teams:\n"
+              "  0  HOMERS.TEM  Home Rollers\n"
+              "  1  AWAYS.TEM  Away Skaters\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.tmp.Path() / "never.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SimUsageTest,
+                         ::testing::Values(UsageCase{"UnknownHome", "Reds", "1", 1, ""},
+                                           UsageCase{"UnknownAway", "0", "Blues", 1, ""},
+                                           UsageCase{"UnknownArena", "0", "1", 1, "Nowhere"},
+                                           UsageCase{"NoMatches", "0", "1", 0, ""},
+                                           UsageCase{"NegativeCount", "0", "1", -3, ""}),
+                         testsupport::NameFrom<&UsageCase::name>());
+
+TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
+    ASSERT_TRUE(StartGameSystems());
+    g_SimOptions.home = "0";
+    g_SimOptions.away = "1";
+    g_SimOptions.count = 1;
+    const std::string path = (folder.tmp.Path() / "missing" / "out.csv").string();
+    g_SimOptions.output = path;
+    SetBatchMode(true);
+    ::testing::internal::CaptureStdout();
+    const int status = RunBatchSimulation();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    SetBatchMode(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "error: The CSV file " + path + " cannot be created.\n");
+}
+
+TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall) {
+    ASSERT_TRUE(StartGameSystems());
+    g_SelectedHomeTeam = 0, g_SelectedAwayTeam = 1, g_SelectedArena = 0;
+    double clockMs = 3600000.0;
+    g_FixedClockMs = 3600000;
+    long long ticks = 0;
+    ASSERT_TRUE(SimulateMatch(5, clockMs, ticks));
+    // Three periods: the last one's stream is 4 x 5 + 2.
+    EXPECT_EQ(g_RandomSeed, 22u);
+    EXPECT_GT(ticks, 3LL * TheSceneman()->GetPeriodLength() / 34);
+    EXPECT_DOUBLE_EQ(clockMs, 3600000.0 + static_cast<double>(ticks) * 33.33333206176758);
+
+    // Periods that never end: each match gives up after its first 54,000 steps.
+    g_NoPeriodEnd = true;
+    g_SimOptions.home = "homers";
+    g_SimOptions.away = "1";
+    g_SimOptions.count = 2;
+    g_SimOptions.seed = 4294967295u;
+    g_SimOptions.output = (folder.tmp.Path() / "stalls.csv").string();
+    ::testing::internal::CaptureStdout();
+    const int status = RunBatchSimulation();
+    g_NoPeriodEnd = false;
+    SetAutopilot(false);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("match 0 (seed 4294967295) stalled and was dropped\nmatch 1 (seed 0) stalled and was "
+                       "dropped\n0 of 2 matches, 0 ticks in "),
+              std::string::npos)
+        << out;
+    std::ifstream csv(g_SimOptions.output);
+    std::string header, more;
+    EXPECT_TRUE(std::getline(csv, header));
+    EXPECT_EQ(header.rfind(kFixedColumns, 0), 0u);
+    EXPECT_FALSE(std::getline(csv, more));
+}
+
+}  // namespace
