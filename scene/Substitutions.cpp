@@ -118,6 +118,17 @@ SubstitutionPair GetSubstitutionPair(const TeamRecord& team) {
     return pair;
 }
 
+float BenchRecovery(const Sceneman& scene, const TeamRecord& team, int row) {
+    if (!ValidRow(row)) return 0.0f;
+    const float health = team.ratings[row][kHealth];
+    if (team.benchTime[row] == 0) return health;
+    // The bench time is an unsigned count of ms, as the match clock keeps it.
+    const uint32_t benched =
+        static_cast<uint32_t>(scene.GetCurrentMatchTime()) - static_cast<uint32_t>(team.benchTime[row]);
+    return static_cast<float>(benched) / (kRecoveryMsPerFactor / DifficultyFactor(scene.GetDifficulty())) +
+           health;
+}
+
 void SyncTeamLineups(Sceneman& scene) {
     for (int side = 0; side < 2; ++side) {
         TeamRecord* team = Team(scene, side);
@@ -165,11 +176,7 @@ bool Sceneman::SubstitutePlayer(int slot, int row) {
         team->benchTime[playing] = now;
     }
     if (team->benchTime[row] != 0) {
-        const uint32_t benched = static_cast<uint32_t>(now) - static_cast<uint32_t>(team->benchTime[row]);
-        float& health = team->ratings[row][kHealth];
-        health = std::min(
-            100.0f, static_cast<float>(benched) / (kRecoveryMsPerFactor / DifficultyFactor(GetDifficulty())) +
-                        health);
+        team->ratings[row][kHealth] = std::min(100.0f, BenchRecovery(*this, *team, row));
         team->benchTime[row] = 0;
     }
     const int id = dromer->GetId();

@@ -26,6 +26,9 @@ struct SubstitutionPair {
 };
 SubstitutionPair GetSubstitutionPair(const TeamRecord& team);
 
+// A row's health with what its time on the bench so far gives back (no cap).
+float BenchRecovery(const Sceneman& scene, const TeamRecord& team, int row);
+
 // Copies each playing dromer's ratings and statistics into the row it plays.
 void SyncTeamLineups(Sceneman& scene);
 
