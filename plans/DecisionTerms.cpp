@@ -41,7 +41,7 @@ RokObject* TheRok() {
 
 float DifficultyFactor() {
     const Sceneman* scene = TheSceneman();
-    return DifficultyFactor(scene ? scene->GetDifficulty() : 0);
+    return ::DifficultyFactor(scene ? scene->GetDifficulty() : 0);
 }
 
 float Health(const PlayerObject& dromer) {
