@@ -23,7 +23,12 @@ constexpr std::array<uint8_t, 34> Scramble(std::string_view word, uint8_t key) {
     return stored;
 }
 
+// Said once per action, not on every use.
+template <int N>
 void NotBuilt(const char* what) {
+    static bool said = false;
+    if (said) return;
+    said = true;
     g_AppContext.ReportMessage("%s is not built yet.", what);
 }
 
@@ -31,10 +36,10 @@ void Freakout(Sceneman* scene) {
     if (scene) scene->BroadcastSceneMessage(84, 0, 0);
 }
 void UnlockTeams(Sceneman*) {
-    NotBuilt("The hidden-teams cheat");
+    NotBuilt<2>("The hidden-teams cheat");
 }
 void CheatSound(Sceneman*) {
-    NotBuilt("The cheat sound");
+    NotBuilt<3>("The cheat sound");
 }
 void MaxRatings(Sceneman* scene) {
     if (!scene || scene->viewedPlayer < 0 || scene->viewedPlayer >= 6) return;
@@ -48,10 +53,10 @@ void UnlockTrophies(Sceneman* scene) {
     }
 }
 void Greeting(Sceneman*) {
-    NotBuilt("The greeting cheat");
+    NotBuilt<6>("The greeting cheat");
 }
 void RestoreShapes(Sceneman*) {
-    NotBuilt("Restoring the players' shapes");
+    NotBuilt<7>("Restoring the players' shapes");
 }
 
 template <size_t N>
