@@ -13,6 +13,7 @@
 #include "scene/MatchHooks.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
 
 uint8_t g_PlanSwitch = 0;
@@ -40,7 +41,7 @@ RokObject* TheRok() {
 
 float DifficultyFactor() {
     const Sceneman* scene = TheSceneman();
-    return 3.0f * static_cast<float>((scene ? scene->GetDifficulty() : 0) + 1);
+    return ::DifficultyFactor(scene ? scene->GetDifficulty() : 0);
 }
 
 float Health(const PlayerObject& dromer) {

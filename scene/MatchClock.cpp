@@ -233,6 +233,20 @@ void Sceneman::ResetPlayField() {
             team->benchTime[row] = 0;
         }
     }
+    // The starting rows come back; whoever stays on has the boost of the new period.
+    for (int side = 0; side < 2; ++side) {
+        TeamRecord* team = side ? GetAwayTeam() : GetHomeTeam();
+        if (!team) continue;
+        for (int row = 0; row < 2; ++row) {
+            const bool playing = team->firstPlayingRow == row || team->secondPlayingRow == row;
+            if (team->ratings[row][15] > 0.0f && !playing) {
+                SubstitutePlayer(side + 2 * row, row);
+            } else if (auto* dromer = dynamic_cast<PlayerObject*>(team->objects[row])) {
+                RestoreRatings(dromer->ratings);
+                ApplyRatingBoost(dromer->ratings, dromer->GetId());
+            }
+        }
+    }
     StopRunningExplosions(*this);
     if (m_period == 1 && g_MatchHooks.queueMatchIntro) g_MatchHooks.queueMatchIntro(*this);
 }

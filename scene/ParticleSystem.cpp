@@ -174,3 +174,12 @@ int StopRunningExplosions(Sceneman& scene) {
     }
     return n;
 }
+
+ParticleSystem* FindIdleExplosion(const Sceneman& scene) {
+    for (int id = kFirstExplosion + 1; id <= kLastExplosion; ++id) {
+        auto* explosion = dynamic_cast<ParticleSystem*>(scene.GetObject(id));
+        if (!explosion) return nullptr;
+        if (!explosion->IsActive()) return explosion;
+    }
+    return nullptr;
+}

@@ -57,3 +57,5 @@ private:
 // Stops and hides every running explosion (ids 60 onward, as many as exist);
 // gives the number of explosion objects.
 int StopRunningExplosions(Sceneman& scene);
+// The first explosion from the second one on that is not running, or null.
+ParticleSystem* FindIdleExplosion(const Sceneman& scene);

@@ -18,6 +18,10 @@ SaveGameHost& TheSaveGameHost() {
     return GamePort<SaveGameHost, InertSaveGameHost>(GameSingletons::SaveGamePort);
 }
 
+bool PlayerSaveGameHost::SubstitutePlayer(Sceneman& scene, int slot, int row) {
+    return scene.SubstitutePlayer(slot, row);
+}
+
 void PlayerSaveGameHost::ReadLiveStatistics(const EngineObject& dromer, float* statistics) {
     if (const auto* player = dynamic_cast<const PlayerObject*>(&dromer))
         std::copy(std::begin(player->stats.values), std::end(player->stats.values), statistics);

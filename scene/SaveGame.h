@@ -73,11 +73,12 @@ public:
     bool SubstitutePlayer(Sceneman&, int, int) override { return false; }
 };
 
-// The dromers' own statistics; substitutions are not built yet.
+// The dromers' own statistics and the scene's substitutions.
 class PlayerSaveGameHost : public InertSaveGameHost {
 public:
     void ReadLiveStatistics(const EngineObject& dromer, float* statistics) override;
     void WriteLiveStatistics(EngineObject& dromer, const float* statistics) override;
+    bool SubstitutePlayer(Sceneman& scene, int slot, int row) override;
 };
 
 SaveGameHost& TheSaveGameHost();

@@ -365,12 +365,6 @@ void Sceneman::MatchTick() {
     ClearMessagesToProcess();
 }
 
-bool Sceneman::SetDifficulty(int n) {
-    if (n < 0 || n > 2) return false;
-    m_difficulty = n;
-    return true;
-}
-
 // Configuration files.
 bool Sceneman::LoadConfigFile(const char* name) {
     return m_config.LoadConfigFile(name);

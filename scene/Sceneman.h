@@ -148,7 +148,11 @@ public:
     int GetPeriodLength() const { return m_periodLength; }
     int GetAttackMode() const { return m_attackMode; }
     int GetTeammateMode() const { return m_teammateMode; }
+    // Writes the option and the new rating sets, keeping every health.
     bool SetDifficulty(int n);
+    // Benches the slot's dromer (0 home first, 1 away first, 2 home second,
+    // 3 away second) and brings in the row, recovered for its bench time.
+    bool SubstitutePlayer(int slot, int row);
     void SetBrutality(int n);
     void SetPeriodLength(int ms);
     void SetAttackMode(int flag);

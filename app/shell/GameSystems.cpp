@@ -38,6 +38,7 @@
 #include "scene/MatchStats.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 
 namespace {
 
@@ -170,6 +171,10 @@ void InstallMatchHooks() {
     g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
     g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
     g_MatchHooks.queueMatchIntro = &QueueMatchIntro;
+    g_MatchHooks.allDromersNearlyOut = &AllDromersNearlyOut;
+    g_MatchHooks.allPlayersNearlyOut = &AllPlayersNearlyOut;
+    g_MatchHooks.allPlayersKnockedOut = &AllPlayersKnockedOut;
+    g_MatchHooks.syncTeamLineups = &SyncTeamLineups;
 }
 
 bool StartGameSystems() {

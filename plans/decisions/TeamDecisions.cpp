@@ -11,6 +11,7 @@
 #include "plans/actions/HitActions.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
 
 namespace {
@@ -157,6 +158,20 @@ void HasSubstituteRow(PlanCall& call) {
         call.Choose(StateValue(*dromer, PlayerObject::kSubstituteRow) != -1 ? 1 : 0);
 }
 
+// Whether the bench row given as the value may come in for the owner or its partner.
+void ChooseMayBringIn(PlanCall& call, int32_t slot) {
+    const Sceneman* scene = TheSceneman();
+    if (scene) call.Choose(CanSubstitute(*scene, slot, static_cast<int32_t>(call.Value())) ? 1 : 0);
+}
+
+void OwnerMayBringIn(PlanCall& call) {
+    if (call.Owner()) ChooseMayBringIn(call, call.Owner()->GetId());
+}
+
+void PartnerMayBringIn(PlanCall& call) {
+    if (call.Owner()) ChooseMayBringIn(call, PartnerOf(call.Owner()->GetId()));
+}
+
 // The partner can take over: fit, not flagged, not leaving for the bench,
 // and the owner not flagged either.
 bool PartnerAvailable(EngineObject* owner) {
@@ -282,7 +297,9 @@ constexpr PlanEntry kEntries[] = {
     {107, "SubstituteRow", &SubstituteRow},
     {108, "HasSubstituteRow", &HasSubstituteRow},
     {109, "PartnerCanRest", &PartnerCanRest},
+    {110, "CanSubstitute", &OwnerMayBringIn},
     {111, "PartnerAvailable", &PartnerAvailableDecision},
+    {112, "PartnerCanSubstitute", &PartnerMayBringIn},
     {116, "SenderPlanRole", &SenderPlanRole},
     {117, "HasImmunity", &HasImmunity},
     {119, "CheckReaction", &CheckReaction},
