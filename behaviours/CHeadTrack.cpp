@@ -4,6 +4,7 @@
 
 #include "behaviours/CameraItemSupport.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -66,7 +67,7 @@ void CHeadTrack::Process(int32_t arg) {
     camera->UpdateSmoothing();
 
     if (camera->viewMode != 0) {
-        float rate = scene->tickTime;
+        float rate = MatchTickTime();
         if (auto* carrier = dynamic_cast<PlayerObject*>(RokCarrier(*scene)))
             rate *= (GetRating(carrier->ratings, kShotRating) - 6.0f) * 0.1f + 1.0f;
         EngineObject* human = HumanDromer(*scene);

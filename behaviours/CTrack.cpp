@@ -10,6 +10,7 @@
 #include "behaviours/CameraItemSupport.h"
 #include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -69,14 +70,14 @@ void CTrack::Process(int32_t arg) {
         if (next) next->Process(arg);
         return;
     }
-    const float limit = 50.0f * scene->tickTime;
+    const float limit = 50.0f * MatchTickTime();
     EngineObject* target = camera->GetTrackedObject();
     if (!target) g_AppContext.ReportError("CTrack::Process(): Null pointer for model to track\n");
 
     EngineObject* previous = camera->GetPreviousTrackedObject();
     if (!previous || previous != target) {
-        transition = !previous ? static_cast<int16_t>(1.5f * scene->tickRate)
-                               : static_cast<int16_t>(std::max(10.0f, 0.75f * scene->tickRate));
+        transition = !previous ? static_cast<int16_t>(1.5f * MatchTickRate())
+                               : static_cast<int16_t>(std::max(10.0f, 0.75f * MatchTickRate()));
         turnStarted = 0;
         settle = 1;
     }

@@ -4,6 +4,7 @@
 #include "behaviours/CameraItemSupport.h"
 #include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -83,7 +84,7 @@ void CTrackPasser_Receiver::Process(int32_t arg) {
     const Vec3 e = Diff(P, C);
     const Vec3 c = Diff(e, Scaled(Unit(d), camera->trackDistance));
     if (D > 50.0f || Dot(Unit(e), Unit(d)) < 0.3f) owner->PostMessageSimple(kMessagePassBadlyFramed, 0);
-    A = Scaled(c, 4.0f * scene->tickTime);
+    A = Scaled(c, 4.0f * MatchTickTime());
     V = Sum(V, Diff(A, Scaled(V, 0.4f)));
     C = Sum(C, V);
 

@@ -10,6 +10,7 @@
 #include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanService.h"
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -22,8 +23,8 @@ Vec3 g_PlanPositions[kPlanPositionCount];
 }  // namespace
 
 float TickTime() {
-    const Sceneman* scene = TheSceneman();
-    return scene && scene->tickTime > 0.0f ? scene->tickTime : kFixedStep;
+    const float tickTime = MatchTickTime();
+    return tickTime > 0.0f ? tickTime : kFixedStep;
 }
 
 EngineObject* ObjectById(int32_t id) {

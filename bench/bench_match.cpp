@@ -12,6 +12,7 @@
 #include "plans/PlanPools.h"
 #include "scene/EngineObject.h"
 #include "scene/FixedStepClock.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleAnimationLists.h"
@@ -52,16 +53,17 @@ void BM_MatchTicks(benchmark::State& state) {
     g_NoPeriodEnd = true;
     auto* scene = new Sceneman;
     g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+    g_GameSingletons[GameSingletons::Match].Reset(new Match);
     scene->InitSceneman("game.cfg");
-    scene->StartMatch();
-    scene->RestartPlay();
+    TheMatch()->StartMatch();
+    TheMatch()->RestartPlay();
     scene->BroadcastSceneMessage(0, 0, 23);
     double clockMs = 1000.0;
     for (auto _ : state) {
         clockMs += kStepMs;
         g_FixedClockMs = WrapClockMs(clockMs);
         RecordTick();
-        scene->MatchTick();
+        TheMatch()->MatchTick();
     }
     state.SetItemsProcessed(state.iterations());
     // The whole process at its largest: run alone, the benchmark program and one match.
@@ -72,6 +74,7 @@ void BM_MatchTicks(benchmark::State& state) {
         if (EngineObject* object = scene->GetActive(i); object && object->GetPlanRuntime()) ++planned;
     }
     state.counters["planned"] = planned;
+    g_GameSingletons[GameSingletons::Match].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
     g_NoPeriodEnd = false;

@@ -8,6 +8,7 @@
 #include "geometry/CollisionShape.h"
 #include "geometry/SweptOverlap.h"
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -67,10 +68,11 @@ private:
 void BM_SurfaceMotionTick12(benchmark::State& state) {
     auto* scene = new Sceneman();
     g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
-    scene->tickTime = 1.0f / 30.0f;
-    scene->tickTime2 = scene->tickTime * scene->tickTime;
-    scene->previousTickRate = 30.0f;
-    scene->previousTickRate2 = 900.0f;
+    g_GameSingletons[GameSingletons::Match].Reset(new Match);
+    TheMatch()->tickTime = 1.0f / 30.0f;
+    TheMatch()->tickTime2 = TheMatch()->tickTime * TheMatch()->tickTime;
+    TheMatch()->previousTickRate = 30.0f;
+    TheMatch()->previousTickRate2 = 900.0f;
     std::vector<std::unique_ptr<EngineObject>> objects;
     std::vector<std::unique_ptr<AgendaItem>> items;
     for (int i = 0; i < 12; ++i) {
@@ -103,6 +105,7 @@ void BM_SurfaceMotionTick12(benchmark::State& state) {
     }
     for (auto& o : objects) o->GetMotion()->agendaHead = nullptr;
     objects.clear();
+    g_GameSingletons[GameSingletons::Match].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
 }
 BENCHMARK(BM_SurfaceMotionTick12);

@@ -10,7 +10,7 @@
 #include "frontend/Screen.h"
 #include "render/Palette.h"
 #include "scene/GauntletLadder.h"
-#include "scene/Sceneman.h"
+#include "scene/Match.h"
 
 int32_t g_PauseReturnStates[4] = {0, 0, 0, 0};
 int32_t g_SetupReturnState = 0;
@@ -30,31 +30,35 @@ void ResetMatchMode() {
 }
 
 int32_t OpenMatchInfo() {
-    return SetFrontEndState(7);
+    return SetFrontEndState(kAppStateMatchInfo);
 }
 
 void EscapeToPauseMenu() {
     const int32_t state = g_AppContext.appState;
-    if (state >= 18 && state <= 20) {
+    if (state >= kAppStatePauseFull && state <= kAppStatePauseNoSave) {
         SetFrontEndState(g_PauseReturnStates[0]);
         return;
     }
-    int32_t menu = 19;
-    if (state == 16) menu = g_TournamentMode ? 18 : 20;
-    if (state == 17) menu = 20;
+    int32_t menu = kAppStatePauseMinimal;
+    if (state == kAppStateDromeExterior) menu = g_TournamentMode ? kAppStatePauseFull : kAppStatePauseNoSave;
+    if (state == kAppStateJumbotron) menu = kAppStatePauseNoSave;
     const int32_t left = SetFrontEndState(menu);
     g_PauseReturnStates[0] = left;
-    g_PauseReturnStates[menu - 17] = left;
+    // The entries after the first belong to the menus 18, 19 and 20 in turn.
+    g_PauseReturnStates[1 + menu - kAppStatePauseFull] = left;
 }
 
 int32_t RedirectTournamentEntry(int32_t state, int32_t previous) {
-    if (state != 16 || (previous != 9 && previous != 11) || !g_TournamentMode) return state;
-    const Sceneman* scene = g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
-    const int difficulty = scene ? scene->GetDifficulty() : 0;
-    if ((g_SelectedArena == 2 && difficulty == 0) || (g_SelectedArena == 8 && difficulty == 1)) return 28;
+    if (state != kAppStateDromeExterior ||
+        (previous != kAppStateChampionshipSetup && previous != kAppStateAwards) || !g_TournamentMode)
+        return state;
+    const Match* match = TheMatch();
+    const int difficulty = match ? match->GetDifficulty() : 0;
+    if ((g_SelectedArena == 2 && difficulty == 0) || (g_SelectedArena == 8 && difficulty == 1))
+        return kAppStateTrainingEnd;
     if (g_SelectedArena == -1) {
         SetGauntletUnlocked(1);
-        return 26;
+        return kAppStateFinalCeremony;
     }
     return state;
 }

@@ -16,6 +16,7 @@
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -315,8 +316,8 @@ void InfoBar::SetReticleMode(int mode) {
 
 void InfoBar::StartIntroTexts() {
     introShown = 1;
-    const Sceneman* scene = TheSceneman();
-    introStart = scene ? scene->GetCurrentMatchTime() : 0;
+    const Match* match = TheMatch();
+    introStart = match ? match->GetCurrentMatchTime() : 0;
 }
 
 void InfoBar::SetMessageText(const char* text, int32_t colour) {
@@ -355,7 +356,7 @@ void InfoBar::Update(bool full) {
     RenewColours();
     clockFrame.Draw();
     const Sceneman* scene = TheSceneman();
-    const int period = std::clamp(scene ? scene->GetPeriod() : 1, 1, 3);
+    const int period = std::clamp(TheMatch() ? TheMatch()->GetPeriod() : 1, 1, 3);
     FillRect8(clockFrame.x + 19 * period, clockFrame.y + 40, 9, 9, markerColour);
     if (!full) return;
 
@@ -398,9 +399,9 @@ void InfoBar::FormatClock(int32_t t, char* out, size_t size) {
 }
 
 void InfoBar::Draw(bool full) {
-    const Sceneman* scene = TheSceneman();
-    if (scene) {
-        const int32_t t = scene->GetPeriodStart() + scene->GetPeriodLength() - scene->GetClockStopTime();
+    const Match* match = TheMatch();
+    if (match) {
+        const int32_t t = match->GetPeriodStart() + match->GetPeriodLength() - match->GetClockStopTime();
         const int seconds = static_cast<int>(static_cast<float>(t % 60000) * 0.001f);
         if (seconds != lastClockSeconds || seconds == 0) {
             char text[32];
@@ -415,21 +416,21 @@ void InfoBar::Draw(bool full) {
     if (!full) return;
 
     char number[16];
-    if (scene && scene->GetHomeScore() != lastHomeScore) {
-        lastHomeScore = scene->GetHomeScore();
+    if (match && match->GetHomeScore() != lastHomeScore) {
+        lastHomeScore = match->GetHomeScore();
         std::snprintf(number, sizeof number, "%d", lastHomeScore);
         homeScoreText.SetText(number, 0xFFFF);
     }
     homeScoreText.Draw();
-    if (scene && scene->GetAwayScore() != lastAwayScore) {
-        lastAwayScore = scene->GetAwayScore();
+    if (match && match->GetAwayScore() != lastAwayScore) {
+        lastAwayScore = match->GetAwayScore();
         std::snprintf(number, sizeof number, "%d", lastAwayScore);
         awayScoreText.SetText(number, 0xFFFF);
     }
     awayScoreText.Draw();
     if (messageShown) messageText.Draw();
     if (introShown) {
-        const int32_t now = scene ? scene->GetCurrentMatchTime() : introStart;
+        const int32_t now = match ? match->GetCurrentMatchTime() : introStart;
         if (now - introStart < 5000) {
             introText1.Draw();
             introText2.Draw();

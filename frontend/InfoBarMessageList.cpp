@@ -9,7 +9,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
 #include "frontend/InfoBar.h"
-#include "scene/Sceneman.h"
+#include "scene/Match.h"
 
 namespace {
 // A prefixed message and its entry stay below this many bytes.
@@ -90,8 +90,8 @@ int32_t InfoBarMessageList::KindColour(int kind) {
 }
 
 void InfoBarMessageList::ShowNext() {
-    const Sceneman* scene = TheSceneman();
-    ShowNext(scene ? static_cast<uint32_t>(scene->GetMatchTimeMs()) : 0);
+    const Match* match = TheMatch();
+    ShowNext(match ? static_cast<uint32_t>(match->GetMatchTimeMs()) : 0);
 }
 
 void InfoBarMessageList::ShowNext(uint32_t now) {

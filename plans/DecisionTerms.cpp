@@ -10,7 +10,8 @@
 #include "plans/base/Interactor.h"
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
-#include "scene/MatchHooks.h"
+#include "scene/Match.h"
+#include "scene/MatchPort.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/Substitutions.h"
@@ -40,8 +41,7 @@ RokObject* TheRok() {
 }
 
 float DifficultyFactor() {
-    const Sceneman* scene = TheSceneman();
-    return ::DifficultyFactor(scene ? scene->GetDifficulty() : 0);
+    return ::DifficultyFactor(MatchDifficulty());
 }
 
 float Health(const PlayerObject& dromer) {
@@ -59,8 +59,8 @@ bool IsFit(const EngineObject* object) {
 }
 
 bool IsLeading(int32_t id) {
-    const Sceneman* scene = TheSceneman();
-    return scene && scene->IsTeamLeading(SideOf(id));
+    const Match* match = TheMatch();
+    return match && match->IsTeamLeading(SideOf(id));
 }
 
 float WinLoseRating(const PlayerObject& dromer, int winRating, int loseRating) {
@@ -69,12 +69,12 @@ float WinLoseRating(const PlayerObject& dromer, int winRating, int loseRating) {
 
 bool AllPlayersKnockedOut(int32_t side) {
     const Sceneman* scene = TheSceneman();
-    return scene && g_MatchHooks.allPlayersKnockedOut && g_MatchHooks.allPlayersKnockedOut(*scene, side);
+    return scene && TheMatchPort().AllPlayersKnockedOut(*scene, side);
 }
 
 bool AllPlayersNearlyOut(int32_t side) {
     const Sceneman* scene = TheSceneman();
-    return scene && g_MatchHooks.allPlayersNearlyOut && g_MatchHooks.allPlayersNearlyOut(*scene, side);
+    return scene && TheMatchPort().AllPlayersNearlyOut(*scene, side);
 }
 
 int32_t HumanDromerId() {
@@ -83,8 +83,8 @@ int32_t HumanDromerId() {
 }
 
 bool ControlSwitched() {
-    const Sceneman* scene = TheSceneman();
-    return scene && scene->controlSwitch != 0;
+    const Match* match = TheMatch();
+    return match && match->controlSwitch != 0;
 }
 
 bool IsAttached(EngineObject* object) {
@@ -141,18 +141,16 @@ float PassCone(float d) {
 }
 
 uint32_t MatchTimeMs() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? static_cast<uint32_t>(scene->GetTickMatchTimeMs()) : 0;
+    const Match* match = TheMatch();
+    return match ? static_cast<uint32_t>(match->GetTickMatchTimeMs()) : 0;
 }
 
 float TickRate() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickRate : 0.0f;
+    return MatchTickRate();
 }
 
 float TickSeconds() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickTime : 0.0f;
+    return MatchTickTime();
 }
 
 uint32_t RawDraw() {

@@ -4,6 +4,7 @@
 #include "behaviours/base/PlanError.h"
 #include "plans/Interpreter.h"
 #include "plans/ObjectPlan.h"
+#include "plans/ObjectPlanSet.h"
 #include "plans/PlanTables.h"
 
 CollInteractor* GamePlanService::CreateCollInteractor(EngineObject* owner, const PlanInstruction* declaration,
@@ -53,4 +54,8 @@ void GamePlanService::FireMsg(MsgInteractor* interactor, uint32_t value, int16_t
     } catch (const PlanError& e) {
         g_AppContext.ReportMessage("%s", e.what());
     }
+}
+
+std::unique_ptr<PlanSet> GamePlanService::CreatePlanSet() {
+    return std::make_unique<ObjectPlanSet>();
 }

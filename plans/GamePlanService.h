@@ -15,4 +15,5 @@ public:
     // An error thrown by the body is reported here, in the match tick.
     void FireColl(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode) override;
     void FireMsg(MsgInteractor* interactor, uint32_t value, int16_t* pathCode) override;
+    std::unique_ptr<PlanSet> CreatePlanSet() override;
 };

@@ -445,6 +445,10 @@ bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words) {
     return true;
 }
 
+bool ObjectPlan::Instantiate() {
+    return InstantiateOrFallBack(*this);
+}
+
 bool InstantiateOrFallBack(ObjectPlan& runtime) {
     try {
         if (runtime.InstantiatePlan()) return true;

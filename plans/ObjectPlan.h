@@ -38,6 +38,7 @@ public:
     ~ObjectPlan() override;
 
     void Tick() override;
+    bool Instantiate() override;
     void SwitchBehavior(int n) override;
     void Clear() override;
     GameBehaviorObject* GetBehavior(int n) const override;
@@ -98,5 +99,3 @@ bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words);
 // Instantiates, and on an empty or failed plan reports it and falls back to
 // the minimal plan. False when not even that runs.
 bool InstantiateOrFallBack(ObjectPlan& runtime);
-
-void InstallPlanRuntimeHooks();

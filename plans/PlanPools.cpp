@@ -6,35 +6,8 @@
 #include "plans/AnimationLists.h"
 #include "plans/GamePlanService.h"
 #include "plans/Interpreter.h"
-#include "plans/ObjectPlan.h"
-#include "plans/PlanLoader.h"
 #include "plans/PlanTables.h"
 #include "scene/GamePools.h"
-
-namespace {
-
-void LoadPlanHook(const char* name, PlanWords& shipped, PlanWords& fixed, bool& hasFix) {
-    LoadedPlan plan = LoadBinaryPlan(name);
-    shipped = plan.shipped ? std::move(*plan.shipped) : PlanWords{};
-    hasFix = plan.fixed.has_value();
-    fixed = plan.fixed ? std::move(*plan.fixed) : PlanWords{};
-}
-
-std::unique_ptr<PlanRuntime> CreateRuntimeHook() {
-    return std::make_unique<ObjectPlan>();
-}
-
-bool DecodeHook(PlanRuntime* runtime, const PlanWords& words) {
-    auto* plan = dynamic_cast<ObjectPlan*>(runtime);
-    return plan && CompileObjectPlan(*plan, words);
-}
-
-bool InstantiateHook(PlanRuntime* runtime) {
-    auto* plan = dynamic_cast<ObjectPlan*>(runtime);
-    return plan && InstantiateOrFallBack(*plan);
-}
-
-}  // namespace
 
 void RegisterPlanFunctions() {
     g_GameSingletons[GameSingletons::CollInteractorPool].Reset<CollInteractorPool>(new CollInteractorPool);
@@ -79,9 +52,5 @@ GamePoolFactory* MakeGamePoolFactory() {
 }
 
 void InstallPlanPoolHooks() {
-    g_PlanRuntimeHooks.loadBinaryPlan = &LoadPlanHook;
-    g_PlanRuntimeHooks.createRuntime = &CreateRuntimeHook;
-    g_PlanRuntimeHooks.decode = &DecodeHook;
-    g_PlanRuntimeHooks.instantiate = &InstantiateHook;
     g_GameSingletons[GameSingletons::PlanService].Reset<PlanService>(new GamePlanService);
 }

@@ -8,6 +8,7 @@
 #include "behaviours/base/GameBehaviorObject.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/FreeCamera.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/Substitutions.h"
@@ -94,7 +95,7 @@ bool Opponents(int a, int b) {
 }
 
 bool AnyNearlyOut(Sceneman& scene, int side) {
-    const float limit = DifficultyFactor(scene.GetDifficulty());
+    const float limit = DifficultyFactor(MatchDifficulty());
     for (int id = 0; id < 4; ++id) {
         if (side >= 0 && (id & 1) != side) continue;
         const PlayerObject* d = Dromer(scene, id);
@@ -103,8 +104,10 @@ bool AnyNearlyOut(Sceneman& scene, int side) {
     return false;
 }
 
-int ScoreOf(const Sceneman& scene, int side) {
-    return side == 0 ? scene.GetHomeScore() : scene.GetAwayScore();
+int ScoreOf(const Sceneman&, int side) {
+    const Match* match = TheMatch();
+    if (!match) return 0;
+    return side == 0 ? match->GetHomeScore() : match->GetAwayScore();
 }
 
 bool RokChaseSlot(Sceneman& scene, int carrier) {
@@ -112,8 +115,9 @@ bool RokChaseSlot(Sceneman& scene, int carrier) {
     if (!d) return false;
     const int side = carrier & 1;
     const int own = ScoreOf(scene, side), other = ScoreOf(scene, side ^ 1);
-    const int32_t elapsed = scene.GetCurrentMatchTime() - scene.GetPeriodStart();
-    if (scene.GetPeriod() == 3 && elapsed >= scene.GetPeriodLength() - 2 * kMinute &&
+    const Match* match = TheMatch();
+    const int32_t elapsed = match ? match->GetCurrentMatchTime() - match->GetPeriodStart() : 0;
+    if (match && match->GetPeriod() == 3 && elapsed >= match->GetPeriodLength() - 2 * kMinute &&
         std::abs(own - other) >= 2 && own < other)
         return true;
     if (AnyNearlyOut(scene, side ^ 1)) return true;
@@ -195,7 +199,7 @@ void CheckDromer(Sceneman& scene, PlayerObject& dromer, const std::array<bool, k
     }
     if (enabled[1] && c <= 3) {
         const PlayerObject* other = Dromer(scene, (c & 1) ? 0 : 1);
-        if (other && HealthOf(*other) <= DifficultyFactor(scene.GetDifficulty()) && b != c &&
+        if (other && HealthOf(*other) <= DifficultyFactor(MatchDifficulty()) && b != c &&
             (Is(plan, "OffWing") || Is(plan, "Defense")))
             Post(dromer, kMsgFallBack);
     }

@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/IniFile.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 namespace {
@@ -39,13 +40,13 @@ bool InKeyRange(int64_t value) {
 }
 
 uint32_t MatchNowMs() {
-    Sceneman* scene = TheSceneman();
-    return static_cast<uint32_t>(scene ? scene->GetMatchTimeMs() : GetGameTimeMs());
+    const Match* match = TheMatch();
+    return static_cast<uint32_t>(match ? match->GetMatchTimeMs() : GetGameTimeMs());
 }
 
 uint32_t TickMatchTimeMs() {
-    Sceneman* scene = TheSceneman();
-    return static_cast<uint32_t>(scene ? scene->GetTickMatchTimeMs() : GetGameTimeMs());
+    const Match* match = TheMatch();
+    return static_cast<uint32_t>(match ? match->GetTickMatchTimeMs() : GetGameTimeMs());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
 #include "plans/base/PlanRuntime.h"
+#include "plans/base/PlanSet.h"
 #include "scene/ObjectBase.h"
 
 class BoundBubble;
@@ -96,9 +96,9 @@ public:
     int ModelOwnerId() const override { return id; }
 
     bool InitModel(int objectId, ObjectDef* def);
-    // Loads the shipped and fixed words of every named plan.
+    // Has the plan layer load the shipped and fixed words of every named plan.
     void LoadPlans();
-    // Decodes both variants of every plan into runtimes.
+    // Has the plan layer decode both variants of every plan into run times.
     void CompilePlans();
     // Starts the plan the object plays with and its first behaviour.
     void ChooseControlPlan();
@@ -200,16 +200,12 @@ protected:
     uint8_t visible = 0;
     uint32_t flags = 0;
     std::unique_ptr<SurfaceMotion> motion;
+    // The running plan, one of the plan set's run times.
     PlanRuntime* currentPlan = nullptr;
-    std::vector<std::unique_ptr<PlanRuntime>> shippedPlans;
-    std::vector<std::unique_ptr<PlanRuntime>> fixedPlans;
+    // Null where no plan layer is installed.
+    std::unique_ptr<PlanSet> planSet;
     std::vector<std::string> planNames;
     int16_t planCount = 0;
-    std::vector<PlanWords> shippedPlanWords;
-    // Empty where the plan has no fix.
-    std::vector<std::optional<PlanWords>> fixedPlanWords;
-    // Runs the minimal plan when a plan index names no plan.
-    std::unique_ptr<PlanRuntime> fallbackPlan;
     uint8_t messageHandlerIndex[kMessageIdCount] = {};
     MsgInteractor* messageHandlers[kMessageHandlerSlots] = {};
     int16_t messageHandlerCount = 1;

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "base/CaseBlind.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -31,7 +32,8 @@ void SyncAutoPlay() {
 void ReleaseControlKeys() {
     if (g_Input) g_Input->ReleaseHeldKeys();
     Sceneman* scene = TheSceneman();
-    if (scene && scene->GetMatchState() == 1)
+    const Match* match = TheMatch();
+    if (scene && match && match->GetMatchState() == 1)
         if (EngineObject* dromer = scene->GetObject(0)) dromer->GetMotion()->controlFlags = 0;
 }
 

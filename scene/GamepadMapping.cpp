@@ -7,6 +7,7 @@
 #include "base/CaseBlind.h"
 #include "scene/DeviceObjects.h"
 #include "scene/InputEventLog.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 const GamepadButtonEntry GamepadButtonTable[kGamepadBindingCount] = {

@@ -5,6 +5,7 @@
 
 #include "geometry/MathUtil.h"
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -178,7 +179,8 @@ void EngineObject::CollideWith(EngineObject& other, float a, float b, float c, i
         PostMessageSimple(kMsgHit, 0);
         other.PostMessageSimple(kMsgHit, 0);
     }
-    if (c * (scene ? scene->tickTime : 0.0f) == 0.0f) return;
+    const Match* match = TheMatch();
+    if (c * (match ? match->tickTime : 0.0f) == 0.0f) return;
 
     if (dirThis == 7) dirThis = 0;
     if (dirOther == 7) dirOther = 0;
@@ -260,7 +262,8 @@ void EngineObject::TranslateHeldKeys(uint32_t keyFlags) {
         return;
     }
     if ((keyFlags & 0x0F) == 0 && r.direction == 0 && motion->steeringScale <= 1.0001f) {
-        const int32_t now = scene ? scene->GetCurrentMatchTime() : 0;
+        const Match* match = TheMatch();
+        const int32_t now = match ? match->GetCurrentMatchTime() : 0;
         if (!r.idleTimerSet) {
             r.idleTimerSet = true;
             r.idleSinceMs = now;

@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/IniFile.h"
 #include "scene/GameConfig.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 int32_t g_SelectedHomeTeam = 5;
@@ -28,8 +29,8 @@ bool IsBlank(char c) {
 }
 
 GauntletLadder* Ladder() {
-    Sceneman* scene = TheSceneman();
-    return scene ? scene->GetLadder() : nullptr;
+    Match* match = TheMatch();
+    return match ? match->GetLadder() : nullptr;
 }
 
 bool AllRowsAtMost(const TeamRecord& team, float health) {
@@ -151,7 +152,7 @@ int StepTeamSkippingLocked(int n, int direction) {
     Sceneman* scene = TheSceneman();
     GauntletLadder* ladder = Ladder();
     if (!ladder) return n;
-    const int count = scene->GetCatalog() ? scene->GetCatalog()->Count() : 0;
+    const int count = scene && scene->GetCatalog() ? scene->GetCatalog()->Count() : 0;
     return ladder->StepTeamSkippingLocked(n, direction, count);
 }
 
@@ -165,7 +166,7 @@ int GetHomeTeamIndex() {
     return scene ? scene->loadedHomeTeam : 0;
 }
 
-void AdvanceGauntlet(Sceneman& scene, int homeScore, int awayScore) {
+void AdvanceGauntlet(Match& match, Sceneman& scene, int homeScore, int awayScore) {
     const TeamRecord* home = scene.GetHomeTeam();
     const TeamRecord* away = scene.GetAwayTeam();
     const bool awayKnockedOut = away && AllRowsAtMost(*away, 0.0f);
@@ -173,19 +174,19 @@ void AdvanceGauntlet(Sceneman& scene, int homeScore, int awayScore) {
     if (!won) {
         ResetLadderPosition();
         g_SelectedArena = GetLadderOpponent();
-        scene.ClearAwardFlags();
+        match.ClearAwardFlags();
         scene.SetTeamsStale(true);
         return;
     }
     g_SelectedArena = NextLadderOpponent();
-    if (g_SelectedArena == -1) scene.SetAwardFlag(5, 1);
+    if (g_SelectedArena == -1) match.SetAwardFlag(5, 1);
     const bool scoredThirty = homeScore >= 30;
     const bool shutOut = awayScore == 0;
     const bool wipedOut = away && AllRowsExactlyZero(*away);
     const bool sharp = home && SharpShooting(*home);
-    if (scoredThirty) scene.SetAwardFlag(4, 1);
-    if (shutOut) scene.SetAwardFlag(2, 1);
-    if (!scene.GetAwardFlag(1) && wipedOut) scene.SetAwardFlag(1, 1);
-    if (!scene.GetAwardFlag(3) && sharp) scene.SetAwardFlag(3, 1);
-    if (!scene.GetAwardFlag(0) && scoredThirty && shutOut && wipedOut && sharp) scene.SetAwardFlag(0, 1);
+    if (scoredThirty) match.SetAwardFlag(4, 1);
+    if (shutOut) match.SetAwardFlag(2, 1);
+    if (!match.GetAwardFlag(1) && wipedOut) match.SetAwardFlag(1, 1);
+    if (!match.GetAwardFlag(3) && sharp) match.SetAwardFlag(3, 1);
+    if (!match.GetAwardFlag(0) && scoredThirty && shutOut && wipedOut && sharp) match.SetAwardFlag(0, 1);
 }

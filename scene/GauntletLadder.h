@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class Match;
 class Sceneman;
 
 constexpr int kGauntletRows = 20;     // home team numbers 0..19
@@ -40,7 +41,7 @@ public:
 // be opened is fatal.
 bool ReadGauntletFile(GauntletLadder& ladder, const char* name);
 
-// The scene manager's ladder. The selections are the globals above.
+// The match's ladder. The selections are the globals above.
 int GetLadderPosition();
 void SetLadderPosition(int n);
 void ResetLadderPosition();
@@ -54,4 +55,4 @@ int GetHomeTeamIndex();
 // The end of a tournament match: the ladder moves up or starts over and the
 // award flags are judged. The caller has first brought the team records up to
 // date with the playing dromers' health and statistics.
-void AdvanceGauntlet(Sceneman& scene, int homeScore, int awayScore);
+void AdvanceGauntlet(Match& match, Sceneman& scene, int homeScore, int awayScore);

@@ -6,6 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "scene/GameplayGeometry.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
@@ -47,9 +48,9 @@ void MaxRatings(Sceneman* scene) {
         for (int rating : {0, 2, 10, 15}) dromer->ratings.values[1 + rating] = 100.0f;
     }
 }
-void UnlockTrophies(Sceneman* scene) {
-    if (scene) {
-        for (int n = 0; n < 6; ++n) scene->SetAwardFlag(n, 1);
+void UnlockTrophies(Sceneman*) {
+    if (Match* match = TheMatch()) {
+        for (int n = 0; n < 6; ++n) match->SetAwardFlag(n, 1);
     }
 }
 void Greeting(Sceneman*) {

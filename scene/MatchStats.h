@@ -1,6 +1,7 @@
 #pragma once
 // A dromer's 49 match statistics: counts, derived percentages and timed
-// intervals, stamped with the match time of the current tick.
+// intervals, stamped with the match time of the current tick (the game clock
+// when no match exists).
 #include <cstdint>
 
 constexpr int kMatchStatCount = 49;

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "base/CaseBlind.h"
+#include "plans/base/PlanService.h"
 #include "scene/EngineObject.h"
 #include "scene/Sceneman.h"
 
@@ -32,67 +33,22 @@ bool AiManagesDromer(EngineObject& dromer) {
 }  // namespace
 
 void EngineObject::LoadPlans() {
-    shippedPlanWords.clear();
-    fixedPlanWords.clear();
-    if (!g_PlanRuntimeHooks.loadBinaryPlan) return;
-    for (const std::string& planName : planNames) {
-        PlanWords shipped, fixed;
-        bool hasFix = false;
-        g_PlanRuntimeHooks.loadBinaryPlan(planName.c_str(), shipped, fixed, hasFix);
-        shippedPlanWords.push_back(std::move(shipped));
-        fixedPlanWords.push_back(hasFix ? std::optional<PlanWords>(std::move(fixed)) : std::nullopt);
-    }
+    if (!planSet) planSet = ThePlanService().CreatePlanSet();
+    if (planSet) planSet->LoadWords(planNames);
 }
 
 void EngineObject::CompilePlans() {
-    if (shippedPlanWords.empty()) return;
-    if (!g_PlanRuntimeHooks.createRuntime || !g_PlanRuntimeHooks.decode) {
-        g_AppContext.ReportMessage("Plans cannot run: the plan run time is not installed.");
-        return;
-    }
+    if (!planSet || !planSet->HasWords()) return;
     currentPlan = nullptr;
-    shippedPlans.clear();
-    fixedPlans.clear();
-    const std::size_t count = std::min(shippedPlanWords.size(), planNames.size());
-    for (auto* plans : {&shippedPlans, &fixedPlans}) {
-        for (std::size_t i = 0; i < count; ++i) plans->push_back(g_PlanRuntimeHooks.createRuntime());
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        for (int variant = 0; variant < 2; ++variant) {
-            PlanRuntime* runtime = (variant == 0 ? shippedPlans : fixedPlans)[i].get();
-            runtime->owner = this;
-            runtime->planName = planNames[i].c_str();
-            runtime->planIndex = static_cast<int16_t>(i);
-            const PlanWords& words =
-                variant == 1 && fixedPlanWords[i] ? *fixedPlanWords[i] : shippedPlanWords[i];
-            if (!g_PlanRuntimeHooks.decode(runtime, words)) {
-                g_AppContext.ReportMessage("Failed to compile %s. in %s\n", planNames[i].c_str(),
-                                           name.c_str());
-                return;
-            }
-        }
-    }
+    planSet->Compile(*this, planNames);
 }
 
 void EngineObject::SelectPlan(uint16_t index) {
     if (currentPlan) currentPlan->Clear();
-    currentPlan = nullptr;
-    auto& plans = FixedPlansEnabled() ? fixedPlans : shippedPlans;
-    if (plans.empty() || !g_PlanRuntimeHooks.instantiate) return;
-    if (index < plans.size()) {
-        currentPlan = plans[index].get();
-        g_PlanRuntimeHooks.instantiate(currentPlan);
-        return;
-    }
-    // No plan of that index: an empty runtime, which the run time reports
-    // and fills with the minimal plan.
-    if (!fallbackPlan && g_PlanRuntimeHooks.createRuntime) fallbackPlan = g_PlanRuntimeHooks.createRuntime();
-    if (!fallbackPlan) return;
-    fallbackPlan->owner = this;
-    fallbackPlan->planName = "";
-    fallbackPlan->planIndex = static_cast<int16_t>(index);
-    currentPlan = fallbackPlan.get();
-    g_PlanRuntimeHooks.instantiate(currentPlan);
+    currentPlan = planSet ? planSet->Select(*this, index, FixedPlansEnabled()) : nullptr;
+    // Current before it is built: building reaches the running plan through
+    // the owner.
+    if (currentPlan) currentPlan->Instantiate();
 }
 
 uint16_t EngineObject::FindPlan(const char* planName) {
@@ -156,7 +112,7 @@ void EngineObject::SwitchPlanByNames(const char* planName, const char* behaviorN
 }
 
 void EngineObject::RebindPlan() {
-    if (!currentPlan || fixedPlans.empty()) return;
+    if (!currentPlan || !planSet || !planSet->HasRuntimes()) return;
     const int behavior = currentPlan->currentBehaviorIndex;
     SelectPlan(static_cast<uint16_t>(currentPlan->planIndex));
     if (currentPlan) currentPlan->SwitchBehavior(behavior);

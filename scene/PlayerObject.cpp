@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
 
@@ -62,8 +63,8 @@ void ApplyRatingBoost(PlayerRatings& record, int id, int period, bool tournament
 }
 
 void ApplyRatingBoost(PlayerRatings& record, int id) {
-    const Sceneman* scene = TheSceneman();
-    ApplyRatingBoost(record, id, scene ? scene->GetPeriod() : 1, IsTournamentMode(), GetLadderPosition());
+    const Match* match = TheMatch();
+    ApplyRatingBoost(record, id, match ? match->GetPeriod() : 1, IsTournamentMode(), GetLadderPosition());
 }
 
 float RestoreRatings(PlayerRatings& record) {
@@ -123,8 +124,8 @@ PlayerObject::PlayerObject(int objectId, ObjectDef* def) : EngineObject(objectId
         orientation.cosZ = std::cos(def->azimuth * kDegrees);
         orientation.sinZ = std::sin(def->azimuth * kDegrees);
         orientation.RotateZ();
-        const Sceneman* scene = TheSceneman();
-        LoadDefinitionRatings(ratings, *def, objectId, scene ? scene->GetDifficulty() : 0);
+        const Match* match = TheMatch();
+        LoadDefinitionRatings(ratings, *def, objectId, match ? match->GetDifficulty() : 0);
     }
     focusId = -1;
     contactId = -1;
@@ -133,6 +134,6 @@ PlayerObject::PlayerObject(int objectId, ObjectDef* def) : EngineObject(objectId
 }
 
 void PlayerObject::UpdateCondition() {
-    const Sceneman* scene = TheSceneman();
-    ::UpdateCondition(ratings, scene ? scene->tickTime : 0.0f);
+    const Match* match = TheMatch();
+    ::UpdateCondition(ratings, match ? match->tickTime : 0.0f);
 }

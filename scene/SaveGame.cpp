@@ -11,6 +11,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "base/BoundedReader.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
@@ -173,13 +174,14 @@ std::string SaveGamePath(int slot) {
 bool WriteSaveGame(int slot, const char* description) {
     if (!IsTournamentMode()) return false;
     Sceneman* scene = TheSceneman();
+    const Match* match = TheMatch();
     const std::string path = ResolvedSlotPath(slot);
-    if (!scene || path.empty() || !scene->GetHomeTeam() || !scene->GetAwayTeam()) return false;
+    if (!scene || !match || path.empty() || !scene->GetHomeTeam() || !scene->GetAwayTeam()) return false;
 
     SaveGameRecord record;
     if (description) std::strncpy(record.description, description, kSaveDescriptionSize);
     record.ladderPosition = GetLadderPosition();
-    record.difficulty = scene->GetDifficulty();
+    record.difficulty = match->GetDifficulty();
     for (int side = 0; side < 2; ++side) {
         TeamRecord& team = side ? *scene->GetAwayTeam() : *scene->GetHomeTeam();
         SaveTeamBlock& block = record.teams[side];
@@ -197,7 +199,7 @@ bool WriteSaveGame(int slot, const char* description) {
         block.secondPlayingRow = team.secondPlayingRow;
     }
     for (int n = 0; n < kAwardFlagCount; ++n)
-        record.awardFlags[n] = static_cast<uint8_t>(scene->GetAwardFlag(n));
+        record.awardFlags[n] = static_cast<uint8_t>(match->GetAwardFlag(n));
 
     const std::vector<uint8_t> bytes = EncodeSaveGame(record);
     return WriteFileReplacing(path,
@@ -206,7 +208,8 @@ bool WriteSaveGame(int slot, const char* description) {
 
 bool LoadSaveGame(int slot) {
     Sceneman* scene = TheSceneman();
-    if (!scene) return false;
+    Match* match = TheMatch();
+    if (!scene || !match) return false;
     SaveGameRecord record;
     bool present = false;
     const std::string refused = ReadSlot(slot, scene, record, present);
@@ -216,7 +219,7 @@ bool LoadSaveGame(int slot) {
     }
 
     const int home = record.teams[0].teamNumber, away = record.teams[1].teamNumber;
-    scene->SetDifficulty(record.difficulty);
+    match->SetDifficulty(record.difficulty);
     SetLadderPosition(record.ladderPosition);
     scene->ClearMessagesToProcess();
     scene->SetTeamsStale(true);
@@ -261,7 +264,7 @@ bool LoadSaveGame(int slot) {
             dromer->ratings.values[1 + kHealthRating] = block.health[k];
         }
     }
-    for (int n = 0; n < kAwardFlagCount; ++n) scene->SetAwardFlag(n, record.awardFlags[n]);
+    for (int n = 0; n < kAwardFlagCount; ++n) match->SetAwardFlag(n, record.awardFlags[n]);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "scene/SceneAnimHost.h"
 
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -29,13 +30,13 @@ void SceneAnimHost::PostMessage(int targetId, int message, int value, int sender
 }
 
 float SceneAnimHost::TickTime() {
-    const Sceneman* scene = TheSceneman();
-    return scene && scene->tickTime > 0.0f ? scene->tickTime : kDefaultTickTime;
+    const Match* match = TheMatch();
+    return match && match->tickTime > 0.0f ? match->tickTime : kDefaultTickTime;
 }
 
 float SceneAnimHost::PreviousTickRate() {
-    const Sceneman* scene = TheSceneman();
-    return scene && scene->previousTickRate > 0.0f ? scene->previousTickRate : 1.0f / kDefaultTickTime;
+    const Match* match = TheMatch();
+    return match && match->previousTickRate > 0.0f ? match->previousTickRate : 1.0f / kDefaultTickTime;
 }
 
 bool SceneAnimHost::NotifiesEveryLoop(ModelOwner* owner) {

@@ -1,12 +1,7 @@
 #include "scene/Sceneman.h"
 
-#include <algorithm>
-
 #include "app/core/AppContext.h"
-#include "app/core/GameClock.h"
-#include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
-#include "app/core/IniFile.h"
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/ArenaObjects.h"
@@ -15,7 +10,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
 #include "scene/GamePools.h"
-#include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
@@ -25,30 +20,15 @@ bool g_FixedPlans = true;
 bool FixedPlansEnabled() {
     return g_FixedPlans;
 }
-bool g_NoPeriodEnd = false;
 KeyboardDeviceObj* g_KeyboardDevice = nullptr;
 
 Sceneman* TheSceneman() {
     return g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
 }
 
-bool IsMatchRunning() {
-    const Sceneman* scene = TheSceneman();
-    return g_AppContext.appState == kAppStateMatch && scene && scene->GetMatchState() == 1;
-}
-
 Sceneman::Sceneman() {
     ClearMessagesToProcess();
-    GameOptions localOptions;
-    const GameOptions* options = &LiveOptionsOr(localOptions);
-    m_difficulty = options->GetDifficulty();
-    m_brutality = options->GetBrutality();
-    m_periodLength = options->GetPeriodLength();
-    m_attackMode = ReadIniInt("Options", "AttackMode", 0);
-    m_teammateMode = ReadIniInt("Options", "TeammateMode", 0);
     m_teams.ReadCatalog();
-    m_ladder = std::make_unique<GauntletLadder>(8, 2);
-    ReadGauntletFile(*m_ladder, "gauntlet.cfg");
 }
 
 Sceneman::~Sceneman() {
@@ -67,8 +47,8 @@ Sceneman::~Sceneman() {
 bool Sceneman::InitSceneman(const char* name) {
     m_config.ResetEnvironment();
     viewedPlayer = 0;
-    InitMatchClock();
-    tickScale = 32.0f * tickTime2;
+    // The motion records made while the file is read scale by the tick time.
+    if (Match* match = TheMatch()) match->InitMatchClock();
     CreateGamePools();
     m_objects.Reset();
     const bool loaded = LoadConfigFile(name);
@@ -290,32 +270,13 @@ void Sceneman::DispatchSceneMessages() {
 }
 
 void Sceneman::BroadcastSceneMessage(int message, int value, int sender) {
-    const int32_t now = GetMatchTimeMs();
-    if (!m_stopTimeRemembered) {
-        m_rememberedStopTime = now;
-        m_stopTimeRemembered = true;
-    }
     if (!(message == 91 && g_NoPeriodEnd)) {
         for (int i = 0; i < m_objects.ActiveCount(); ++i) {
             EngineObject* object = m_objects.Active(i);
             if (object && object->GetId() != sender) object->PostMessageFrom(message, value, sender);
         }
     }
-    if (message == 7) {
-        m_rememberedStopTime = now;
-        m_clockState = 0;
-    } else if (message == 0) {
-        if (m_clockState == 0) {
-            m_clockStopTime = now;
-            m_periodStart += now - m_rememberedStopTime;
-        }
-        m_clockState = 1;
-    } else if (message == 91) {
-        m_rememberedStopTime = now;
-        m_periodStart = now;
-        m_clockStopTime = now;
-        m_clockState = 0;
-    }
+    if (Match* match = TheMatch()) match->OnBroadcast(message);
 }
 
 void Sceneman::CheckCollisionInteractors() {
@@ -344,18 +305,18 @@ void Sceneman::RunCollisionInteractors(CollInteractor* list) {
     }
 }
 
-void Sceneman::MatchTick() {
+void Sceneman::ClearTransformFlags() {
     for (int i = 0; i < m_objects.ActiveCount(); ++i) {
         if (EngineObject* object = m_objects.Active(i))
             object->SetFlags(object->GetFlags() & ~kFlagTransformUpdated);
     }
-    if (m_matchState == 2) {
-        if (auto* camera = dynamic_cast<CameraObject*>(GetObject(9))) camera->ViewIt();
-        return;
-    }
-    if (m_matchState != 1) return;
-    UpdateMatchClock();
-    tickScale = 32.0f * tickTime2;
+}
+
+void Sceneman::ViewFromCamera(int id) {
+    if (auto* camera = dynamic_cast<CameraObject*>(GetObject(id))) camera->ViewIt();
+}
+
+void Sceneman::TickObjects() {
     // Objects may join or leave the list while they run; the count is read anew.
     for (int i = 0; i < m_objects.ActiveCount(); ++i) {
         if (EngineObject* object = m_objects.Active(i)) object->GetMotion()->Tick();
@@ -363,6 +324,21 @@ void Sceneman::MatchTick() {
     CheckCollisionInteractors();
     DispatchSceneMessages();
     ClearMessagesToProcess();
+}
+
+void Sceneman::StartObjectPlans() {
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        EngineObject* object = m_objects.Active(i);
+        if (!object) continue;
+        object->CompilePlans();
+        object->ChooseControlPlan();
+    }
+}
+
+void Sceneman::ChooseControlPlans() {
+    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
+        if (EngineObject* object = m_objects.Active(i)) object->ChooseControlPlan();
+    }
 }
 
 // Configuration files.

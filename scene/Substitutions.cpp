@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/core/IniFile.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
@@ -24,6 +24,11 @@ constexpr std::array<int, kTeamRows> kRowBlock = {0, 1, 3, 4};
 
 PlayerObject* PlayingDromer(const TeamRecord& team, int block) {
     return dynamic_cast<PlayerObject*>(team.objects[block]);
+}
+
+int32_t MatchTime() {
+    const Match* match = TheMatch();
+    return match ? match->GetCurrentMatchTime() : 0;
 }
 
 bool ValidRow(int row) {
@@ -54,6 +59,11 @@ void CopyRatingsButHealth(const std::vector<float>& set, float* ratings) {
 
 }  // namespace
 
+int MatchDifficulty() {
+    const Match* match = TheMatch();
+    return match ? match->GetDifficulty() : 0;
+}
+
 float DifficultyFactor(int difficulty) {
     if (difficulty < 0 || difficulty > 2) difficulty = 0;
     return 3.0f * static_cast<float>(difficulty + 1);
@@ -71,7 +81,7 @@ float PlayerHealth(const Sceneman& scene, int side, int row) {
 }
 
 bool AllDromersNearlyOut(const Sceneman& scene) {
-    const float limit = DifficultyFactor(scene.GetDifficulty());
+    const float limit = DifficultyFactor(MatchDifficulty());
     for (int id = 0; id < 4; ++id) {
         const auto* dromer = dynamic_cast<const PlayerObject*>(scene.GetObject(id));
         if (!dromer || GetRating(dromer->ratings, kHealth) > limit) return false;
@@ -81,7 +91,7 @@ bool AllDromersNearlyOut(const Sceneman& scene) {
 
 bool AllPlayersNearlyOut(const Sceneman& scene, int side) {
     if (!Team(scene, side)) return false;
-    const float limit = DifficultyFactor(scene.GetDifficulty());
+    const float limit = DifficultyFactor(MatchDifficulty());
     for (int row = 0; row < kTeamRows; ++row) {
         if (PlayerHealth(scene, side, row) > limit) return false;
     }
@@ -103,7 +113,7 @@ bool CanSubstitute(const Sceneman& scene, int slot, int row) {
     if (const PlayerObject* other = PlayingDromer(*team, slot < 2 ? 1 : 0)) {
         if (row == other->stateValues[PlayerObject::kSubstituteRow]) return false;
     }
-    return team->ratings[row][kHealth] > DifficultyFactor(scene.GetDifficulty());
+    return team->ratings[row][kHealth] > DifficultyFactor(MatchDifficulty());
 }
 
 SubstitutionPair GetSubstitutionPair(const TeamRecord& team) {
@@ -123,9 +133,8 @@ float BenchRecovery(const Sceneman& scene, const TeamRecord& team, int row) {
     const float health = team.ratings[row][kHealth];
     if (team.benchTime[row] == 0) return health;
     // The bench time is an unsigned count of ms, as the match clock keeps it.
-    const uint32_t benched =
-        static_cast<uint32_t>(scene.GetCurrentMatchTime()) - static_cast<uint32_t>(team.benchTime[row]);
-    return static_cast<float>(benched) / (kRecoveryMsPerFactor / DifficultyFactor(scene.GetDifficulty())) +
+    const uint32_t benched = static_cast<uint32_t>(MatchTime()) - static_cast<uint32_t>(team.benchTime[row]);
+    return static_cast<float>(benched) / (kRecoveryMsPerFactor / DifficultyFactor(MatchDifficulty())) +
            health;
 }
 
@@ -169,7 +178,7 @@ bool Sceneman::SubstitutePlayer(int slot, int row) {
     int32_t& playing = block == 0 ? team->firstPlayingRow : team->secondPlayingRow;
     ObjectDef* incoming = team->definitions[kRowBlock[row]].get();
     if (!incoming) return true;
-    const int32_t now = GetCurrentMatchTime();
+    const int32_t now = MatchTime();
     if (ValidRow(playing)) {
         RestoreRatings(dromer->ratings);
         SaveIntoRow(*team, playing, *dromer);
@@ -189,12 +198,10 @@ bool Sceneman::SubstitutePlayer(int slot, int row) {
     return true;
 }
 
-bool Sceneman::SetDifficulty(int n) {
-    if (n < 0 || n > 2) return false;
-    if (n == m_difficulty) return true;
-    WriteIniInt("Options", "Difficulty", n);
+void ApplyDifficultyRatings(Sceneman& scene, int n) {
+    if (n < 0 || n > 2) return;
     for (int side = 0; side < 2; ++side) {
-        TeamRecord* team = Team(*this, side);
+        TeamRecord* team = Team(scene, side);
         if (!team) continue;
         for (int row = 0; row < kTeamRows; ++row) {
             const ObjectDef* def = team->definitions[kRowBlock[row]].get();
@@ -212,7 +219,7 @@ bool Sceneman::SetDifficulty(int n) {
         }
     }
     if (n == 0) {
-        const TeamRecord* home = GetHomeTeam();
+        const TeamRecord* home = scene.GetHomeTeam();
         auto* goalie = home ? dynamic_cast<PlayerObject*>(home->objects[kGoalieBlock]) : nullptr;
         const ObjectDef* def = goalie ? home->definitions[kGoalieBlock].get() : nullptr;
         if (def && def->ratingSets[kSpecialGoalieSet]) {
@@ -221,6 +228,4 @@ bool Sceneman::SetDifficulty(int n) {
             std::copy_n(set.begin(), count, goalie->ratings.values + 1);
         }
     }
-    m_difficulty = n;
-    return true;
 }

@@ -6,6 +6,8 @@ struct TeamRecord;
 // The health at or below which a player counts as nearly out: 3, 6 or 9 for
 // difficulty 0, 1, 2. A difficulty outside 0..2 counts as 0.
 float DifficultyFactor(int difficulty);
+// The match's difficulty; 0 without a match.
+int MatchDifficulty();
 
 // A player's health: the live one for a playing row, the stored one for a
 // benched row (side 0 home, 1 away; row 0..3, else 0).
@@ -28,6 +30,10 @@ SubstitutionPair GetSubstitutionPair(const TeamRecord& team);
 
 // A row's health with what its time on the bench so far gives back (no cap).
 float BenchRecovery(const Sceneman& scene, const TeamRecord& team, int row);
+
+// Brings both teams' rows to the rating set of difficulty n (0..2), keeping
+// every health; difficulty 0 also gives the home goalie its special set.
+void ApplyDifficultyRatings(Sceneman& scene, int n);
 
 // Copies each playing dromer's ratings and statistics into the row it plays.
 void SyncTeamLineups(Sceneman& scene);

@@ -12,6 +12,7 @@
 #include "plans/base/PlanRuntime.h"
 #include "scene/CameraObject.h"
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -34,13 +35,12 @@ constexpr int16_t kTrackTrajectoryBehavior = 10;
 const char* const kBadNormalInitOnSurface = "BAD SURFACE NORMAL - InitOnSurface B!";
 
 float TickTime() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickTime : 0.0f;
+    return MatchTickTime();
 }
 
 float TickTime2() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickTime2 : 0.0f;
+    const Match* match = TheMatch();
+    return match ? match->tickTime2 : 0.0f;
 }
 
 Vec3 Add(const Vec3& a, const Vec3& b) {
@@ -86,7 +86,8 @@ void SurfaceMotion::Init(EngineObject* obj, ObjectDef& def) {
     accelerationPerTick = TickTime2() * baseAcceleration;
     steeringScale = 1.0f;
     gravityFactor = kGravityFactor;
-    gravity = scene ? scene->tickScale : 0.0f;
+    const Match* match = TheMatch();
+    gravity = match ? match->tickScale : 0.0f;
     if (def.azimuth < 0.0f) def.azimuth += 360.0f;
     const float radians = def.azimuth * 0.0174532925f;
     heading = Vec3{std::cos(radians), -std::sin(radians), 0.0f};
@@ -111,16 +112,16 @@ void SurfaceMotion::Tick() {
 }
 
 void SurfaceMotion::Rescale() {
-    Sceneman* scene = TheSceneman();
-    if (!scene) return;
-    const float r = scene->tickTime * scene->previousTickRate;
-    const float r2 = scene->tickTime2 * scene->previousTickRate2;
+    const Match* match = TheMatch();
+    if (!match) return;
+    const float r = match->tickTime * match->previousTickRate;
+    const float r2 = match->tickTime2 * match->previousTickRate2;
     speed *= r;
     velocity = Scaled(velocity, r);
     acceleration *= r2;
-    gravity = scene->tickTime2 * gravityFactor;
-    speedLimit = scene->tickTime * baseSpeed;
-    accelerationPerTick = scene->tickTime2 * baseAcceleration;
+    gravity = match->tickTime2 * gravityFactor;
+    speedLimit = match->tickTime * baseSpeed;
+    accelerationPerTick = match->tickTime2 * baseAcceleration;
 }
 
 void SurfaceMotion::ResetSpeeds() {
@@ -319,8 +320,8 @@ void SurfaceMotion::UpdateSteering() {
     const float brake = (balance * 0.12f + 0.4f) * speed * TickTime2();
 
     // Hold-boost keeps pushing for a while after the key is let go.
-    const Sceneman* scene = TheSceneman();
-    const int32_t now = scene ? scene->GetMatchTimeMs() : 0;
+    const Match* match = TheMatch();
+    const int32_t now = match ? match->GetMatchTimeMs() : 0;
     if (f & kControlHoldBoost) {
         thrust += step;
         latch.holdBoostHeld = true;

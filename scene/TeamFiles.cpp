@@ -7,6 +7,7 @@
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 void SetTeamString(char (&field)[kTeamStringSize], const char* text) {
@@ -109,7 +110,8 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
             scene ? scene->CreateSceneObject(record->definitions[block].get(), id) : nullptr;
     }
     static const int kRowBlocks[kTeamRows] = {0, 1, 3, 4};
-    const int difficulty = scene ? scene->GetDifficulty() : 0;
+    const Match* match = TheMatch();
+    const int difficulty = match ? match->GetDifficulty() : 0;
     for (int row = 0; row < kTeamRows; ++row) {
         const ObjectDef& def = *record->definitions[kRowBlocks[row]];
         // The difficulty comes from the settings file; only 0-2 name a player set.

@@ -14,12 +14,39 @@
 #define YRRA_PRINTF_FORMAT(fmt, first)
 #endif
 
-// Application states (AppState) that code outside the front end names.
-enum : int32_t {
+// The application states (AppState). The front end maps them to screens; 14
+// and 22 are handled by the state handler itself, 15 is a running match. 1, 2,
+// 21 and 24 have no screen and are never set; asking for the screen of 10 is a
+// fatal error.
+enum AppState : int32_t {
+    kAppStateUnused1 = 1,
+    kAppStateUnused2 = 2,
     kAppStateLobby = 3,
+    kAppStateMainMenu = 4,
+    kAppStateTournamentSetup = 5,
+    kAppStateHeadToHeadSetup = 6,
+    kAppStateMatchInfo = 7,
+    kAppStateLeagueSetup = 8,
+    kAppStateChampionshipSetup = 9,
+    kAppStateClipsViewer = 10,
+    kAppStateAwards = 11,
+    kAppStateGameConfig = 12,
+    kAppStateSaveLoad = 13,
     kAppStateStartMatch = 14,
     kAppStateMatch = 15,
+    kAppStateDromeExterior = 16,
+    kAppStateJumbotron = 17,
+    kAppStatePauseFull = 18,
+    kAppStatePauseMinimal = 19,
+    kAppStatePauseNoSave = 20,
+    kAppStateUnused21 = 21,
     kAppStateQuitConfirm = 22,
+    kAppStateMultiSetup = 23,
+    kAppStateUnused24 = 24,
+    kAppStateKeyConfig = 25,
+    kAppStateFinalCeremony = 26,
+    kAppStateGameIntro = 27,
+    kAppStateTrainingEnd = 28,
 };
 
 class AppContext {

@@ -41,9 +41,11 @@ SingletonSlot g_DrawStack;
 void GameSingletonTable::ReleaseSingleSlots() {
     using namespace GameSingletons;
     // The model database's destructor clears it before it is released.
-    static constexpr Slot kOrder[] = {ModelDatabase, InfoBar,  MsgInteractorPool, InfoBarMessages,
-                                      Options,       Sceneman, Palette,           CollInteractorPool,
-                                      BitmapCache,   AudioMgr, AnimationClips,    CurrentScreen};
+    // The match plays on the scene's objects and goes before it.
+    static constexpr Slot kOrder[] = {
+        ModelDatabase, InfoBar,        MsgInteractorPool, InfoBarMessages,    Options,
+        Match,         Sceneman,       Palette,           CollInteractorPool, BitmapCache,
+        AudioMgr,      AnimationClips, CurrentScreen};
     for (Slot slot : kOrder) m_slots[slot].Destroy();
 }
 

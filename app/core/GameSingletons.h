@@ -89,7 +89,8 @@ enum Slot : int {
     BitmapCache = 47,
     BehaviorPools = 48,  // 27 entries, by behaviour id 0 - 24; 25 and 26 stay empty
     PlanService = 75,    // what the behaviours and interactors need of the plan layer
-    SlotCount = 76,
+    Match = 76,
+    SlotCount = 77,
 };
 constexpr int kAgendaPoolCount = 36;
 constexpr int kBehaviorPoolCount = 27;
@@ -111,6 +112,7 @@ enum Port : int {
     RenderShellPort,
     PresenterOverlayPort,
     SceneViewPort,
+    MatchPort,
     PortCount,
 };
 }  // namespace GameSingletons
@@ -134,7 +136,7 @@ public:
         return m_ports[port];
     }
 
-    // Frees the twelve single slots in the order of a normal exit.
+    // Frees the thirteen single slots in the order of a normal exit.
     void ReleaseSingleSlots();
     // Frees the behaviour pools and then the agenda pools, each last entry first.
     void ReleasePools();

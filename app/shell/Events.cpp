@@ -19,6 +19,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/FreeCamera.h"
 #include "scene/InputEventLog.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 bool g_QuitRequested = false;

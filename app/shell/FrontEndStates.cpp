@@ -42,47 +42,47 @@ Screen* Build() {
 }
 
 constexpr FrontEndStateEntry kStates[] = {
-    {3, &Build<LobbyScreen>, ReturnRule::None},
-    {4, &Build<MainMenuScreen>, ReturnRule::None},
-    {5, &Build<TournamentSetupUIScreen>, ReturnRule::None},
-    {6, &Build<HeadToHeadSetupUIScreen>, ReturnRule::None},
-    {7, &Build<MatchInfoUIScreen>, ReturnRule::PreviousOrKeptMatchInfo},
-    {8, &Build<LeagueSetupUIScreen>, ReturnRule::KeptMatchInfo},
-    {9, &Build<ChampionshipSetupUIScreen>, ReturnRule::KeptMatchInfo},
-    {11, &Build<AwardsUIScreen>, ReturnRule::KeptMatchInfo},
-    {12, &Build<GameConfigUIScreen>, ReturnRule::PreviousOrKeptGameConfig},
-    {13, &Build<SaveLoadUIScreen>, ReturnRule::PreviousOrKeptSaveLoad},
-    {16, &Build<DromeExteriorScreen>, ReturnRule::None},
-    {17, &Build<JumbotronScreen>, ReturnRule::None},
-    {18, &Build<PauseMenuFullScreen>, ReturnRule::None},
-    {19, &Build<PauseMenuMinimalScreen>, ReturnRule::None},
-    {20, &Build<PauseMenuNoSaveScreen>, ReturnRule::None},
-    {23, &Build<MultiSetupOptionsScreen>, ReturnRule::None},
-    {25, &Build<KeyConfigScreen>, ReturnRule::None},
-    {26, &Build<FinalCeremonyScreen>, ReturnRule::None},
-    {27, &Build<GameIntroScreen>, ReturnRule::None},
-    {28, &Build<TrainingEndScreen>, ReturnRule::None},
+    {kAppStateLobby, &Build<LobbyScreen>, ReturnRule::None},
+    {kAppStateMainMenu, &Build<MainMenuScreen>, ReturnRule::None},
+    {kAppStateTournamentSetup, &Build<TournamentSetupUIScreen>, ReturnRule::None},
+    {kAppStateHeadToHeadSetup, &Build<HeadToHeadSetupUIScreen>, ReturnRule::None},
+    {kAppStateMatchInfo, &Build<MatchInfoUIScreen>, ReturnRule::PreviousOrKeptMatchInfo},
+    {kAppStateLeagueSetup, &Build<LeagueSetupUIScreen>, ReturnRule::KeptMatchInfo},
+    {kAppStateChampionshipSetup, &Build<ChampionshipSetupUIScreen>, ReturnRule::KeptMatchInfo},
+    {kAppStateAwards, &Build<AwardsUIScreen>, ReturnRule::KeptMatchInfo},
+    {kAppStateGameConfig, &Build<GameConfigUIScreen>, ReturnRule::PreviousOrKeptGameConfig},
+    {kAppStateSaveLoad, &Build<SaveLoadUIScreen>, ReturnRule::PreviousOrKeptSaveLoad},
+    {kAppStateDromeExterior, &Build<DromeExteriorScreen>, ReturnRule::None},
+    {kAppStateJumbotron, &Build<JumbotronScreen>, ReturnRule::None},
+    {kAppStatePauseFull, &Build<PauseMenuFullScreen>, ReturnRule::None},
+    {kAppStatePauseMinimal, &Build<PauseMenuMinimalScreen>, ReturnRule::None},
+    {kAppStatePauseNoSave, &Build<PauseMenuNoSaveScreen>, ReturnRule::None},
+    {kAppStateMultiSetup, &Build<MultiSetupOptionsScreen>, ReturnRule::None},
+    {kAppStateKeyConfig, &Build<KeyConfigScreen>, ReturnRule::None},
+    {kAppStateFinalCeremony, &Build<FinalCeremonyScreen>, ReturnRule::None},
+    {kAppStateGameIntro, &Build<GameIntroScreen>, ReturnRule::None},
+    {kAppStateTrainingEnd, &Build<TrainingEndScreen>, ReturnRule::None},
 };
 constexpr FrontEndStateEntry kNoScreen = {0, nullptr, ReturnRule::None};
 
 void SetReturnState(int32_t state, Screen* screen, int32_t value) {
     switch (state) {
-        case 7:
+        case kAppStateMatchInfo:
             static_cast<MatchInfoUIScreen*>(screen)->returnState = value;
             break;
-        case 8:
+        case kAppStateLeagueSetup:
             static_cast<LeagueSetupUIScreen*>(screen)->returnState = value;
             break;
-        case 9:
+        case kAppStateChampionshipSetup:
             static_cast<ChampionshipSetupUIScreen*>(screen)->returnState = value;
             break;
-        case 11:
+        case kAppStateAwards:
             static_cast<AwardsUIScreen*>(screen)->returnState = value;
             break;
-        case 12:
+        case kAppStateGameConfig:
             static_cast<GameConfigUIScreen*>(screen)->returnState = value;
             break;
-        case 13:
+        case kAppStateSaveLoad:
             static_cast<SaveLoadUIScreen*>(screen)->returnState = value;
             break;
         default:
@@ -102,13 +102,16 @@ const FrontEndStateEntry& FindFrontEndState(int32_t state) {
 int32_t ResolveReturnState(ReturnRule rule, int32_t previous) {
     switch (rule) {
         case ReturnRule::PreviousOrKeptMatchInfo:
-            return previous == 19 || previous == 13 ? g_MatchInfoReturnState : previous;
+            return previous == kAppStatePauseMinimal || previous == kAppStateSaveLoad ? g_MatchInfoReturnState
+                                                                                      : previous;
         case ReturnRule::KeptMatchInfo:
             return g_MatchInfoReturnState;
         case ReturnRule::PreviousOrKeptGameConfig:
-            return previous == 19 || previous == 25 ? g_GameConfigReturnState : previous;
+            return previous == kAppStatePauseMinimal || previous == kAppStateKeyConfig
+                       ? g_GameConfigReturnState
+                       : previous;
         case ReturnRule::PreviousOrKeptSaveLoad:
-            return previous == 19 ? g_SaveLoadReturnState : previous;
+            return previous == kAppStatePauseMinimal ? g_SaveLoadReturnState : previous;
         case ReturnRule::None:
             break;
     }
@@ -140,14 +143,14 @@ void SwitchFrontEndScreen() {
     DestroyCurrentScreen();
 
     int32_t state = g_AppContext.appState;
-    if (state == 10) g_AppContext.ReportError("Invalid state detected: GameClipsViewer\n");
+    if (state == kAppStateClipsViewer) g_AppContext.ReportError("Invalid state detected: GameClipsViewer\n");
     const FrontEndStateEntry& entry = FindFrontEndState(state);
     if (!entry.build) return;
 
     Screen* screen = entry.build();
-    if (state == 7) g_LiveMatchInfo = static_cast<MatchInfoUIScreen*>(screen);
-    if (state == 12) g_LiveGameConfig = static_cast<GameConfigUIScreen*>(screen);
-    if (state == 13) g_LiveSaveLoad = static_cast<SaveLoadUIScreen*>(screen);
+    if (state == kAppStateMatchInfo) g_LiveMatchInfo = static_cast<MatchInfoUIScreen*>(screen);
+    if (state == kAppStateGameConfig) g_LiveGameConfig = static_cast<GameConfigUIScreen*>(screen);
+    if (state == kAppStateSaveLoad) g_LiveSaveLoad = static_cast<SaveLoadUIScreen*>(screen);
     if (entry.rule != ReturnRule::None)
         SetReturnState(state, screen, ResolveReturnState(entry.rule, g_PreviousAppState));
 

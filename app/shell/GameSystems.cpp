@@ -2,7 +2,6 @@
 
 #include <SDL3/SDL_filesystem.h>
 #include <SDL3/SDL_log.h>
-#include <SDL3/SDL_thread.h>
 
 #include <algorithm>
 #include <string>
@@ -34,11 +33,10 @@
 #include "scene/FixedStepClock.h"
 #include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
-#include "scene/MatchHooks.h"
+#include "scene/Match.h"
 #include "scene/MatchStats.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
-#include "scene/Substitutions.h"
 
 namespace {
 
@@ -80,17 +78,15 @@ void EnterMatch() {
     if (Sceneman* scene = TheSceneman()) {
         scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
         scene->SelectArena(g_SelectedArena);
-        scene->RestartPlay();
     }
+    if (Match* match = TheMatch()) match->RestartPlay();
     ClearFrontEndFrame();
     DestroyCurrentScreen();
     SetScreenSaverEnabled(g_ScreenSaverBeforeFrontEnd);
-    if (Sceneman* scene = TheSceneman()) scene->SetMatchState(1);
+    if (Match* match = TheMatch()) match->SetMatchState(1);
     if (SetAppState(kAppStateMatch) != kAppStateMatch) {
-        if (Sceneman* scene = TheSceneman()) {
-            scene->ResetPlayField();
-            scene->BroadcastSceneMessage(91, 0, 23);
-        }
+        if (Match* match = TheMatch()) match->ResetPlayField();
+        if (Sceneman* scene = TheSceneman()) scene->BroadcastSceneMessage(91, 0, 23);
     }
     if (AudioMgr* audio = TheAudioMgr()) {
         audio->PickMusicTrack(-1);
@@ -99,7 +95,7 @@ void EnterMatch() {
 }
 
 void ArriveAtDromeExterior(int previous) {
-    g_AppContext.appState = RedirectTournamentEntry(16, previous);
+    g_AppContext.appState = RedirectTournamentEntry(kAppStateDromeExterior, previous);
     ClearAndSwitch();
 }
 
@@ -123,29 +119,6 @@ void AskToQuit(int previous) {
     }
 }
 
-void PlayMatchSound(int index) {
-    if (AudioMgr* audio = TheAudioMgr()) audio->PlaySound(index);
-}
-
-// A running match asks for a high priority; without the rights for it the
-// thread simply keeps the one it has.
-void SetMatchThreadPriority(bool high) {
-    SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
-}
-
-// The first period opens with the two teams' names between two list texts.
-void QueueMatchIntro(Sceneman& scene) {
-    InfoBarMessageList* messages = TheInfoBarMessages();
-    if (!messages) return;
-    constexpr int kShownMs = 1600;
-    messages->Clear();
-    messages->QueueByIndex(IsTournamentMode() ? 89 : 88, 1, kShownMs);
-    if (const TeamRecord* home = scene.GetHomeTeam()) messages->QueueText(home->teamName, 2, kShownMs);
-    messages->QueueText(FindGameText(161), 2, kShownMs);
-    if (const TeamRecord* away = scene.GetAwayTeam()) messages->QueueText(away->teamName, 2, kShownMs);
-    messages->QueueByIndex(90 + scene.GetDifficulty(), 1, kShownMs);
-}
-
 // The HUD over the views, laid out again whenever the overlay's size changes.
 void DrawHud() {
     Renderer* hud = TheInfoBar();
@@ -166,41 +139,45 @@ void DrawHud() {
 
 }  // namespace
 
-void InstallMatchHooks() {
-    g_MatchHooks.playSound = &PlayMatchSound;
-    g_MatchHooks.setScreenSaverEnabled = &SetScreenSaverEnabled;
-    g_MatchHooks.setHighPriority = &SetMatchThreadPriority;
-    g_MatchHooks.queueMatchIntro = &QueueMatchIntro;
-    g_MatchHooks.allDromersNearlyOut = &AllDromersNearlyOut;
-    g_MatchHooks.allPlayersNearlyOut = &AllPlayersNearlyOut;
-    g_MatchHooks.allPlayersKnockedOut = &AllPlayersKnockedOut;
-    g_MatchHooks.syncTeamLineups = &SyncTeamLineups;
+// The first period opens with the two teams' names between two list texts.
+void QueueMatchIntro(Sceneman& scene) {
+    InfoBarMessageList* messages = TheInfoBarMessages();
+    if (!messages) return;
+    const Match* match = TheMatch();
+    constexpr int kShownMs = 1600;
+    messages->Clear();
+    messages->QueueByIndex(IsTournamentMode() ? 89 : 88, 1, kShownMs);
+    if (const TeamRecord* home = scene.GetHomeTeam()) messages->QueueText(home->teamName, 2, kShownMs);
+    messages->QueueText(FindGameText(161), 2, kShownMs);
+    if (const TeamRecord* away = scene.GetAwayTeam()) messages->QueueText(away->teamName, 2, kShownMs);
+    messages->QueueByIndex(90 + (match ? match->GetDifficulty() : 0), 1, kShownMs);
 }
 
 bool StartGameSystems() {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
     InstallPlanPoolHooks();
-    InstallMatchHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     if (!g_GameSingletons[GameSingletons::Options])
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
     auto* scene = new Sceneman;
     g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+    auto* match = new Match;
+    g_GameSingletons[GameSingletons::Match].Reset(match);
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
     auto* animations = new AnimLibrary;
     g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
     animations->LoadAssemblies("animdata\\AnimAssm.txt");
-    scene->ResetScores();
+    match->ResetScores();
     g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
     auto* messages = new InfoBarMessageList;
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
     scene->InitSceneman("game.cfg");
     SetAutopilot(g_AutopilotRequested);
-    scene->StartMatch();
+    match->StartMatch();
     return loaded;
 }
 
@@ -211,6 +188,7 @@ void StopGameSystems() {
     g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
     g_GameSingletons[GameSingletons::InfoBar].Destroy();
     g_GameSingletons[GameSingletons::AudioMgr].Destroy();
+    g_GameSingletons[GameSingletons::Match].Destroy();
     g_GameSingletons[GameSingletons::Sceneman].Destroy();
     g_GameSingletons[GameSingletons::Options].Destroy();
     g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
@@ -226,7 +204,7 @@ void UpdateGame() {
     RecordTick();
     // The cameras' views need their projection before the first tick.
     if (!IsBatchMode()) PrepareMatchView();
-    if (Sceneman* scene = TheSceneman()) scene->MatchTick();
+    if (Match* match = TheMatch()) match->MatchTick();
     if (Renderer* hud = TheInfoBar()) hud->Tick();
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;
@@ -272,30 +250,30 @@ int OnAppStateChange() {
                     g_SelectedArena = scene->loadedArena;
                 }
                 [[fallthrough]];
-            case 17:
+            case kAppStateJumbotron:
                 if (previous != 0 && previous != kAppStateMatch) ClearFrontEndFrame();
                 Switch();
                 break;
-            case 4:
+            case kAppStateMainMenu:
                 if (previous != kAppStateMatch) ClearFrontEndFrame();
                 Switch();
                 break;
-            case 12:
-                if (previous != 25) ClearFrontEndFrame();
+            case kAppStateGameConfig:
+                if (previous != kAppStateKeyConfig) ClearFrontEndFrame();
                 Switch();
                 break;
-            case 10:
-            case 11:
-            case 25:
+            case kAppStateClipsViewer:
+            case kAppStateAwards:
+            case kAppStateKeyConfig:
                 Switch();
                 break;
             case kAppStateStartMatch:
                 EnterMatch();
                 break;
             case kAppStateMatch:
-            case 24:
+            case kAppStateUnused24:
                 break;
-            case 16:
+            case kAppStateDromeExterior:
                 ArriveAtDromeExterior(previous);
                 break;
             case kAppStateQuitConfirm:

@@ -3,6 +3,8 @@
 // close, the application-state handler every front-end frame and the game
 // frame every frame of a match.
 
+class Sceneman;
+
 bool StartGameSystems();
 void StopGameSystems();
 // One fixed simulation step of 1/30 s.
@@ -13,6 +15,5 @@ void DrawGame(float fraction);
 void GameFrame();
 int OnAppStateChange();
 int SetAppState(int state);
-// Installs the match's hooks into the scene (sounds, screen saver, thread
-// priority); StartGameSystems does it.
-void InstallMatchHooks();
+// The first period's HUD messages: the teams' names and the difficulty.
+void QueueMatchIntro(Sceneman& scene);

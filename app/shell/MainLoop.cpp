@@ -14,6 +14,7 @@
 #include "devtools/DebugOverlay.h"
 #include "render/Graphics.h"
 #include "scene/FixedStepClock.h"
+#include "scene/Match.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
 

@@ -23,7 +23,8 @@
 #include "scene/FreeCamera.h"
 #include "scene/GameplayGeometry.h"
 #include "scene/GauntletLadder.h"
-#include "scene/MatchHooks.h"
+#include "scene/Match.h"
+#include "scene/MatchPort.h"
 #include "scene/Sceneman.h"
 #include "scene/TeamFiles.h"
 
@@ -214,24 +215,26 @@ void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed, const SimMatch
 
 void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed) {
     Sceneman* scene = TheSceneman();
-    if (!scene) return;
-    if (g_MatchHooks.syncTeamLineups) g_MatchHooks.syncTeamLineups(*scene);
+    const Match* game = TheMatch();
+    if (!scene || !game) return;
+    TheMatchPort().SyncTeamLineups(*scene);
     SimMatchResult result;
     result.fixed = FixedPlansEnabled();
-    result.difficulty = scene->GetDifficulty();
-    result.periodMs = scene->GetPeriodLength();
-    result.home = {scene->GetHomeTeam(), scene->GetHomeScore()};
-    result.away = {scene->GetAwayTeam(), scene->GetAwayScore()};
+    result.difficulty = game->GetDifficulty();
+    result.periodMs = game->GetPeriodLength();
+    result.home = {scene->GetHomeTeam(), game->GetHomeScore()};
+    result.away = {scene->GetAwayTeam(), game->GetAwayScore()};
     WriteSimCsvRows(out, match, seed, result);
 }
 
 bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
     Sceneman* scene = TheSceneman();
-    if (!scene) return false;
+    Match* match = TheMatch();
+    if (!scene || !match) return false;
     // Both teams and the arena load afresh and the match starts from its first period.
     scene->SetTeamsStale(true);
     scene->loadedArena = -1;
-    scene->ResetToFirstPeriod();
+    match->ResetToFirstPeriod();
     for (int pass = 0; pass < kPasses; ++pass) {
         g_PreviousAppState = kBetweenPeriodsState;
         SetAppState(kAppStateStartMatch);
@@ -306,8 +309,9 @@ int RunBatchSimulation() {
         ++completed;
         const TeamRecord* homeTeam = scene->GetHomeTeam();
         const TeamRecord* awayTeam = scene->GetAwayTeam();
-        std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "", scene->GetHomeScore(),
-                    awayTeam ? awayTeam->teamName : "", scene->GetAwayScore());
+        std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
+                    TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
+                    TheMatch()->GetAwayScore());
         std::fflush(stdout);
     }
     const auto nanoseconds =

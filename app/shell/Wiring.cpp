@@ -1,7 +1,10 @@
 #include "app/shell/Wiring.h"
 
+#include <SDL3/SDL_thread.h>
+
 #include <new>
 
+#include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
@@ -25,9 +28,12 @@
 #include "render/gpu/GpuRenderer.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
+#include "scene/Match.h"
+#include "scene/MatchPort.h"
 #include "scene/SaveGame.h"
 #include "scene/SceneAnimHost.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 
 namespace {
 
@@ -44,9 +50,33 @@ public:
     void Frame() override { GameFrame(); }
     void Step() override { UpdateGame(); }
     int32_t MatchTimeMs() override {
-        const Sceneman* scene = TheSceneman();
-        return scene ? scene->GetCurrentMatchTime() : GetGameTimeMs();
+        const Match* match = TheMatch();
+        return match ? match->GetCurrentMatchTime() : GetGameTimeMs();
     }
+};
+
+// The match's sounds, screen saver, priority, opening HUD messages and the
+// team rules' health tests and line-ups.
+class ShellMatchPort final : public InertMatchPort {
+public:
+    void PlaySound(int index) override {
+        if (AudioMgr* audio = TheAudioMgr()) audio->PlaySound(index);
+    }
+    bool AllDromersNearlyOut(const Sceneman& scene) override { return ::AllDromersNearlyOut(scene); }
+    bool AllPlayersNearlyOut(const Sceneman& scene, int side) override {
+        return ::AllPlayersNearlyOut(scene, side);
+    }
+    bool AllPlayersKnockedOut(const Sceneman& scene, int side) override {
+        return ::AllPlayersKnockedOut(scene, side);
+    }
+    void SyncTeamLineups(Sceneman& scene) override { ::SyncTeamLineups(scene); }
+    bool SetScreenSaverEnabled(bool enable) override { return ::SetScreenSaverEnabled(enable); }
+    // A running match asks for a high priority; without the rights for it the
+    // thread simply keeps the one it has.
+    void SetHighPriority(bool high) override {
+        SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
+    }
+    void QueueMatchIntro(Sceneman& scene) override { ::QueueMatchIntro(scene); }
 };
 
 // The splash's own frame is not built yet.
@@ -75,6 +105,7 @@ void InstallGameServices() {
     InstallGamePort<FrontEndShell>(FrontEndPort, new ShellFrontEnd);
     InstallGamePort<RenderShell>(RenderShellPort, new ShellRenderWindow);
     InstallGamePort<SceneViewDrawer>(SceneViewPort, new CameraSceneView);
+    InstallGamePort<::MatchPort>(GameSingletons::MatchPort, new ShellMatchPort);
     InstallSoftwareCameraRenderer();
     InstallFreeCameraInput();
 }

@@ -12,6 +12,7 @@
 #include "plans/PlanCall.h"
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -23,13 +24,12 @@ RokObject* AsRok(EngineObject* object) {
 }
 
 float TimeScale() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickTime : 0.0f;
+    return MatchTickTime();
 }
 
 float TimeScale2() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->tickTime2 : 0.0f;
+    const Match* match = TheMatch();
+    return match ? match->tickTime2 : 0.0f;
 }
 
 float Rating(const PlayerObject& dromer, int n) {
@@ -41,8 +41,8 @@ float ScaledRating(const PlayerObject& dromer, int n) {
 }
 
 int Difficulty() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->GetDifficulty() : 0;
+    const Match* match = TheMatch();
+    return match ? match->GetDifficulty() : 0;
 }
 
 int32_t HumanDromerId() {

@@ -11,6 +11,7 @@
 #include "plans/PlanFamilies.h"
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
+#include "scene/Match.h"
 #include "scene/MatchMessages.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
@@ -56,7 +57,7 @@ void HandControl(PlanCall& call) {
     EngineObject* object = call.Count() == 2 ? scene->GetObject(static_cast<int16_t>(call.Data(1))) : owner;
     if (!object) return;
     GiveHumanControl(*scene, object);
-    scene->controlSwitch = object->GetId() != owner->GetId();
+    if (Match* match = TheMatch()) match->controlSwitch = object->GetId() != owner->GetId();
 }
 
 // The owner's first or second id field: a camera's tracked or looked-at

@@ -1,6 +1,7 @@
 #include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
+#include "scene/Match.h"
 #include "scene/MatchMessages.h"
 #include "scene/MatchStats.h"
 #include "scene/PlayerObject.h"
@@ -101,20 +102,20 @@ void QueueTeamText(PlanCall& call) {
 
 // One goal to the home side (flag set) or the away side.
 void AddTeamScore(PlanCall& call) {
-    Sceneman* scene = TheSceneman();
-    if (!scene || !call.Has(1)) return;
+    Match* match = TheMatch();
+    if (!match || !call.Has(1)) return;
     if (call.Int(1) != 0) {
-        scene->IncrementHomeScore();
+        match->IncrementHomeScore();
         g_LastScoringSide = 0;
     } else {
-        scene->IncrementAwayScore();
+        match->IncrementAwayScore();
         g_LastScoringSide = 1;
     }
-    TheMatchMessages().ShowScore(scene->GetHomeScore(), scene->GetAwayScore());
+    TheMatchMessages().ShowScore(match->GetHomeScore(), match->GetAwayScore());
 }
 
 void EndPeriod(PlanCall&) {
-    if (Sceneman* scene = TheSceneman()) scene->SetEarlyEnd(true);
+    if (Match* match = TheMatch()) match->SetEarlyEnd(true);
 }
 
 // Only a remote-controlled owner acts on these, and no owner is.

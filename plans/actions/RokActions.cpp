@@ -14,6 +14,7 @@
 #include "plans/base/Interactor.h"
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -124,9 +125,9 @@ void BlindShot(PlanCall& call, EngineObject& q, PlayerObject& carrier, int32_t g
     const Vec3 p = m.position;
     Vec3 aim{(rx - 0.5f) * 10.0f - p.x, (goal == kSouthGoalId ? -y : y) - p.y,
              (rz - 0.5f) * 10.0f - p.z - 20.0f};
-    const Sceneman* scene = TheSceneman();
+    const Match* match = TheMatch();
     const float flight = Length(aim) / speed;
-    aim.z += (scene ? scene->tickScale : 0.0f) * 32.0f * flight * flight;
+    aim.z += (match ? match->tickScale : 0.0f) * 32.0f * flight * flight;
     m.heading = Unit(aim);
     m.velocity = Mul(m.heading, speed);
     m.speed = speed;
@@ -384,7 +385,7 @@ void Multiplier(PlanCall& call) {
     } else if (kind == 0) {
         level = 0;
     }
-    scene->SetMultiplierDisplay(level);
+    if (Match* match = TheMatch()) match->SetMultiplierDisplay(level);
     rok->multiplierLevel = static_cast<int16_t>(level);
     rok->UpdateLightParts();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "behaviours/base/GameBehaviorObject.h"
@@ -21,6 +20,9 @@ public:
 
     // The per-tick step of the plan.
     virtual void Tick() {}
+    // Builds the plan to run, falling back to the minimal plan after
+    // reporting; false when not even that runs.
+    virtual bool Instantiate() { return false; }
     // Makes behaviour n current (0xABCDABCA: the previous one).
     virtual void SwitchBehavior(int n) { (void)n; }
     // Returns the plan's interactors, agenda items and behaviours to their pools.
@@ -58,19 +60,3 @@ public:
     // Counts down to the re-arming of the plan-global collision interactors.
     int16_t countdown = 0;
 };
-
-// What the scene needs of the plan layer to keep an object's plans; installed
-// at start-up. Without them an object has no plans.
-struct PlanRuntimeHooks {
-    // The shipped words and the fixed ones of the named plan; fixed is false
-    // when there is no usable fix. Both empty when the file cannot be read.
-    void (*loadBinaryPlan)(const char* name, PlanWords& shipped, PlanWords& fixed, bool& hasFix) = nullptr;
-    std::unique_ptr<PlanRuntime> (*createRuntime)() = nullptr;
-    // Decodes and adopts the words (owner, name and index already set);
-    // false, after reporting a malformed stream, when they give no plan.
-    bool (*decode)(PlanRuntime* runtime, const PlanWords& words) = nullptr;
-    // Instantiates, falling back to the minimal plan after reporting; false
-    // when not even that runs.
-    bool (*instantiate)(PlanRuntime* runtime) = nullptr;
-};
-inline PlanRuntimeHooks g_PlanRuntimeHooks;

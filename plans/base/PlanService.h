@@ -2,15 +2,17 @@
 // What the behaviours and the interactors need of the plan layer above them:
 // interactor creation, the numbered actions and set functions met in a
 // behaviour's declaration, run-time pronouns and the firing of interactor
-// bodies. The plan layer installs its service in the singleton table; until
-// it does, the inert service below answers, and each path says it is not built.
+// bodies, and the keeping of each object's plans. The plan layer installs its service in the singleton table;
+// until it does, the inert service below answers, and each path says it is not built.
 #include <SDL3/SDL_log.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "app/core/GameSingletons.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/base/PlanInstruction.h"
+#include "plans/base/PlanSet.h"
 
 class EngineObject;
 class GameBehaviorObject;
@@ -39,6 +41,9 @@ public:
     // Runs an interactor's body; the path code is shared by every nested run of one firing.
     virtual void FireColl(CollInteractor* interactor, uint32_t value, int16_t* pathCode, int mode);
     virtual void FireMsg(MsgInteractor* interactor, uint32_t value, int16_t* pathCode);
+    // A new keeping of one object's plans; null where there is no plan layer,
+    // and the object has no plans.
+    virtual std::unique_ptr<PlanSet> CreatePlanSet() { return nullptr; }
 };
 
 // The installed service, or the inert one.

@@ -12,6 +12,7 @@
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "scene/ArenaObjects.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -45,13 +46,13 @@ void BackgroundSound(PlanCall& call) {
 }
 
 int32_t HomeScore() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->GetHomeScore() : 0;
+    const Match* match = TheMatch();
+    return match ? match->GetHomeScore() : 0;
 }
 
 int32_t AwayScore() {
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->GetAwayScore() : 0;
+    const Match* match = TheMatch();
+    return match ? match->GetAwayScore() : 0;
 }
 
 // The rok's multiplier level as the side holding it sees it: an odd holder

@@ -10,6 +10,7 @@
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "scene/ArenaObjects.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -56,8 +57,8 @@ bool Runs(EngineObject* object, const char* plan) {
 
 // The owner's partner plays the human's plan, unless team-mates are left to the AI.
 bool PartnerIsHuman(EngineObject& owner) {
-    const Sceneman* scene = TheSceneman();
-    if (scene && scene->GetTeammateMode()) return false;
+    const Match* match = TheMatch();
+    if (match && match->GetTeammateMode()) return false;
     return Runs(ObjectById(PartnerOf(owner.GetId())), "Human");
 }
 
@@ -239,7 +240,8 @@ void CheckStrength(PlanCall& call) {
     if (!r) return call.Choose(call.Count() - 2);
     const Strengths s = StrengthsOf(*r);
     const float t = GetScaledRating(owner->ratings, kRatingWeightClass);
-    const float reach = 150.0f + (scene->GetDifficulty() == 0 ? 150.0f : 0.0f);
+    const Match* match = TheMatch();
+    const float reach = 150.0f + ((match ? match->GetDifficulty() : 0) == 0 ? 150.0f : 0.0f);
     if (Distance2(*owner, *r) > reach) return call.Choose(call.Count() - 2);
     if (GetRating(owner->ratings, kRatingImmunity) != 0.0f && value != 6 && value != 7)
         return call.Choose(call.Count() - 2);
@@ -286,7 +288,7 @@ void FightingMove(PlanCall& call) {
     const uint32_t r = RawDraw();
     EngineObject* d = owner;
     if (owner->GetId() > 3) {
-        if (scene->GetAttackMode() == 1) return call.Choose(1);
+        if (TheMatch() && TheMatch()->GetAttackMode() == 1) return call.Choose(1);
         d = ObjectById(HumanDromerId());
     }
     const PlayerObject* dromer = AsDromer(d);
@@ -374,7 +376,7 @@ void KnockOut(PlanCall& call) {
     if (!dromer || !scene) return;
     const int32_t k = dromer->stateValues[PlayerObject::kKnockedOutBy];
     const bool alive = Health(*dromer) > 0.0f;
-    const bool brutal = scene->GetBrutality() != 0;
+    const bool brutal = TheMatch() && TheMatch()->GetBrutality() != 0;
     int choice;
     if (k == kRokId) {
         choice = alive ? 8 : 3;

@@ -9,6 +9,7 @@
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "plans/actions/HitActions.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/Substitutions.h"

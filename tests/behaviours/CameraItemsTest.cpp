@@ -16,6 +16,7 @@
 #include "behaviours/CameraItemSupport.h"
 #include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -46,8 +47,8 @@ protected:
         PreallocateBehaviorPools();
         PreallocateAgendaPools();
         Sceneman& scene = MakeEmptyScene();
-        scene.tickRate = 30.0f;
-        scene.tickTime = 1.0f / 30.0f;
+        TheMatch()->tickRate = 30.0f;
+        TheMatch()->tickTime = 1.0f / 30.0f;
         dromer = &AddTestObject(scene, 0, 1);
         scene.humanDromer = dromer;
         ObjectDef def = NullDef("Main_Camera", 6);
@@ -103,7 +104,7 @@ TEST_F(CameraItems, ChaseTransitionTicksAndTurn) {
     track->Process(0);
     EXPECT_EQ(track->transition, 21);
 
-    TheSceneman()->tickRate = 10.0f;  // a slow clock still gives 10 ticks
+    TheMatch()->tickRate = 10.0f;  // a slow clock still gives 10 ticks
     camera->SetTrackedObject(dromer);
     track->Process(0);
     EXPECT_EQ(track->transition, 9);

@@ -26,6 +26,7 @@
 #include "behaviours/MotionSupport.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/RandomStream.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -75,7 +76,9 @@ protected:
         g_AppContext.dataFolder = PathString(folder.c_str());
         scene = new Sceneman;
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
-        scene->tickTime = kT;
+        auto* match = new Match;
+        g_GameSingletons[GameSingletons::Match].Reset(match);
+        match->tickTime = kT;
         for (int id : {0, 1, 2, 4, 6}) {
             auto object = std::make_unique<Dromer>(id);
             objects[id] = object.get();
@@ -92,6 +95,7 @@ protected:
     void TearDown() override {
         for (Dromer* o : objects)
             if (o) o->SetAgendaHead(nullptr);
+        g_GameSingletons[GameSingletons::Match].Destroy();
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
         DestroyAgendaPools();
         g_AppContext.dataFolder = savedDataFolder;

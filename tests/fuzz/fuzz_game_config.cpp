@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         } else {
             scene->InitSceneman("FUZZ.cfg");
-            scene->MatchTick();
+            // A tick of a match that has not started only clears the objects' flags.
+            scene->ClearTransformFlags();
         }
     } catch (const fuzzing::FuzzEnded&) {
     }

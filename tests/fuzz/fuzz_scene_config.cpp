@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 scene->LoadEnvironmentFile("FUZZ.TXT");
                 break;
         }
-        scene->MatchTick();
+        // A tick of a match that has not started only clears the objects' flags.
+        scene->ClearTransformFlags();
     } catch (const fuzzing::FuzzEnded&) {
     }
     g_GameSingletons[GameSingletons::Sceneman].Destroy();

@@ -33,8 +33,8 @@ class ActionTest : public DecisionTest {
 protected:
     void SetUp() override {
         DecisionTest::SetUp();
-        scene->tickTime2 = scene->tickTime * scene->tickTime;
-        scene->tickScale = 32.0f * scene->tickTime2;
+        match->tickTime2 = match->tickTime * match->tickTime;
+        match->tickScale = 32.0f * match->tickTime2;
         m_savedFixed = g_FixedPlans;
         soundMan = &Dromer(24);
     }

@@ -3,7 +3,6 @@
 #include "app/core/Preferences.h"
 #include "behaviours/BehObj_DoNothing.h"
 #include "plans/Interpreter.h"
-#include "scene/MatchHooks.h"
 #include "scene/SceneObjectTable.h"
 #include "tests/plans/DecisionFixture.h"
 #include "tests/support/ReporterCapture.h"
@@ -19,12 +18,10 @@ protected:
         DecisionTest::SetUp();
         owner = &Dromer(0);
         rok = &Rok();
-        m_hooks = g_MatchHooks;
         m_tuning = g_TuningV2Flag;
         m_switch = g_PlanSwitch;
     }
     void TearDown() override {
-        g_MatchHooks = m_hooks;
         g_TuningV2Flag = m_tuning;
         g_PlanSwitch = m_switch;
         DecisionTest::TearDown();
@@ -39,7 +36,6 @@ protected:
     RokObject* rok = nullptr;
 
 private:
-    MatchHooks m_hooks;
     bool m_tuning = false;
     uint8_t m_switch = 0;
 };
@@ -108,8 +104,8 @@ TEST_F(ArenaDecisions, MultiplierLevelsAndLights) {
 }
 
 TEST_F(ArenaDecisions, MultiplierThresholdFromTheRatingForTheScore) {
-    scene->SetHomeScore(2);
-    scene->SetAwayScore(1);
+    match->SetHomeScore(2);
+    match->SetAwayScore(1);
     SetRating(*owner, 39, 7.0f);  // outside -4 to 4: the threshold is 2
     SetRating(*owner, 40, -3.0f);
     struct Case {
@@ -124,7 +120,7 @@ TEST_F(ArenaDecisions, MultiplierThresholdFromTheRatingForTheScore) {
         {2, 4, 0, 0, 1}, {2, -4, 1, 0, 1}, {0, 0, 0, 0, 1}, {0, -4, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        scene->SetHomeScore(c.home);
+        match->SetHomeScore(c.home);
         rok->multiplierLevel = c.level;
         rok->carried = c.carried;
         Hold(c.holder);
@@ -144,12 +140,10 @@ TEST_F(ArenaDecisions, ScoresAndTeamStates) {
         {1, 3, false, true, 1, 0, 1},
     };
     static bool s_homeOut = false, s_awayOut = false;
-    g_MatchHooks.allPlayersKnockedOut = [](const Sceneman&, int side) {
-        return side == 0 ? s_homeOut : s_awayOut;
-    };
+    port->knockedOut = [](int side) { return side == 0 ? s_homeOut : s_awayOut; };
     for (const Case& c : cases) {
-        scene->SetHomeScore(c.home);
-        scene->SetAwayScore(c.away);
+        match->SetHomeScore(c.home);
+        match->SetAwayScore(c.away);
         s_homeOut = c.homeOut;
         s_awayOut = c.awayOut;
         EXPECT_EQ(Decide(82), c.close) << c.home << ":" << c.away;
@@ -164,8 +158,8 @@ TEST_F(ArenaDecisions, ScoresAndTeamStates) {
     };
     const Side sides[] = {{6, 1, 1, 1}, {6, 2, 1, 2}, {6, 1, 0, 2}, {1, 6, 0, 1}, {1, 6, 3, 2}};
     for (const Side& c : sides) {
-        scene->SetHomeScore(c.home);
-        scene->SetAwayScore(c.away);
+        match->SetHomeScore(c.home);
+        match->SetAwayScore(c.away);
         EXPECT_EQ(Decide(84, c.s), c.choice) << c.home << ":" << c.away << " side " << c.s;
     }
 }

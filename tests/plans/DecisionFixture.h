@@ -3,6 +3,7 @@
 // the rok held through an attach record, the match clock on the fixed clock,
 // and one decision called as a firing interactor calls it.
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "app/core/GameClock.h"
@@ -10,6 +11,8 @@
 #include "plans/DecisionTerms.h"
 #include "plans/PlanRegistry.h"
 #include "scene/ArenaObjects.h"
+#include "scene/Match.h"
+#include "scene/MatchPort.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -23,6 +26,14 @@ namespace plantest {
 constexpr uint32_t kDecideAmong = 0x170000;
 constexpr uint32_t kDecideWithAmong = 0x170001;
 
+// The health tests of the match rules answer what a test sets.
+class TestMatchPort : public InertMatchPort {
+public:
+    bool AllPlayersKnockedOut(const Sceneman&, int side) override { return knockedOut && knockedOut(side); }
+    bool AllPlayersNearlyOut(const Sceneman&, int side) override { return nearlyOut && nearlyOut(side); }
+    std::function<bool(int side)> knockedOut, nearlyOut;
+};
+
 class DecisionTest : public PlanTest {
 protected:
     void SetUp() override {
@@ -32,10 +43,14 @@ protected:
         g_AppContext.dataFolder = PathString((m_tmp.Path().string() + "/").c_str());
         scene = new Sceneman;
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
-        scene->SetPeriodLength(INT_MAX);
-        scene->SetDifficulty(0);
-        scene->tickRate = 30.0f;
-        scene->tickTime = 1.0f / 30.0f;
+        match = new Match;
+        g_GameSingletons[GameSingletons::Match].Reset(match);
+        port = new TestMatchPort;
+        InstallGamePort<MatchPort>(GameSingletons::MatchPort, port);
+        match->SetPeriodLength(INT_MAX);
+        match->SetDifficulty(0);
+        match->tickRate = 30.0f;
+        match->tickTime = 1.0f / 30.0f;
         m_savedStamps = plan::g_DecisionStamps;
         plan::g_DecisionStamps = {};
         m_savedSeed = g_RandomSeed;
@@ -50,6 +65,8 @@ protected:
             if (auto* dromer = dynamic_cast<PlanOwner*>(scene->GetObject(id))) dromer->Run(nullptr);
             if (EngineObject* o = scene->GetObject(id)) o->GetMotion()->attachment = nullptr;
         }
+        g_GameSingletons.PortSlot(GameSingletons::MatchPort).Destroy();
+        g_GameSingletons[GameSingletons::Match].Destroy();
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
         g_AppContext.dataFolder = m_savedFolder;
         plan::g_DecisionStamps = m_savedStamps;
@@ -115,10 +132,10 @@ protected:
     void SetMatchTime(int32_t ms) {
         g_FixedClockEnabled = true;
         g_FixedClockMs = ms;
-        const float rate = scene->tickRate, seconds = scene->tickTime;
-        scene->UpdateMatchClock();
-        scene->tickRate = rate;
-        scene->tickTime = seconds;
+        const float rate = match->tickRate, seconds = match->tickTime;
+        match->UpdateMatchClock();
+        match->tickRate = rate;
+        match->tickTime = seconds;
     }
 
     // Calls decision `slot` with count - 1 alternatives as `who` fires with
@@ -148,6 +165,8 @@ protected:
     }
 
     Sceneman* scene = nullptr;
+    Match* match = nullptr;
+    TestMatchPort* port = nullptr;
     // A message interactor of the first dromer made.
     MsgInteractor message;
 

@@ -158,7 +158,7 @@ TEST_F(HitActionsTest, DamageByDifficultyAndImmunity) {
     Message(m, *a, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        scene->SetDifficulty(c.difficulty);
+        match->SetDifficulty(c.difficulty);
         RatingOf(*b, 15) = c.health;
         b->stateValues[PlayerObject::kFlagX] = c.flagX;
         b->stateValues[PlayerObject::kKnockedOutBy] = 7;
@@ -169,7 +169,7 @@ TEST_F(HitActionsTest, DamageByDifficultyAndImmunity) {
         }
     }
     // The trigger value as the amount makes the sender the attacker.
-    scene->SetDifficulty(2);
+    match->SetDifficulty(2);
     RatingOf(*b, 15) = 10;
     Run(m, {75, 1, kMessageData}, uint32_t(-15));
     EXPECT_EQ(b->stateValues[PlayerObject::kKnockedOutBy], 3);

@@ -143,20 +143,20 @@ TEST_F(MessageActions, TextsReachTheHudWithTheirColourAndTime) {
 }
 
 TEST_F(MessageActions, GoalsCountForTheFlaggedSideAndThePeriodCanEndNow) {
-    scene->ResetScores();
+    match->ResetScores();
     Act(89, {1});
     EXPECT_EQ(g_LastScoringSide, 0);
     Act(89, {0});
     Act(89, {0});
     EXPECT_EQ(g_LastScoringSide, 1);
     Act(89, {});
-    EXPECT_EQ(scene->GetHomeScore(), 1);
-    EXPECT_EQ(scene->GetAwayScore(), 2);
+    EXPECT_EQ(match->GetHomeScore(), 1);
+    EXPECT_EQ(match->GetAwayScore(), 2);
     EXPECT_EQ(hud.said, (std::vector<std::string>{"score 1:0", "score 1:1", "score 1:2"}));
 
-    EXPECT_FALSE(scene->IsEarlyEnd());
+    EXPECT_FALSE(match->IsEarlyEnd());
     Act(130, {});
-    EXPECT_TRUE(scene->IsEarlyEnd());
+    EXPECT_TRUE(match->IsEarlyEnd());
 }
 
 TEST_F(MessageActions, RemoteOnlyActionsAndThePeekDoNothing) {

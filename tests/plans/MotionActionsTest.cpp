@@ -122,7 +122,7 @@ TEST_F(MotionActionsTest, FrictionGravityControlsAndFlags) {
     Place(*owner, {0, 0, 0});
     Place(target, {0, 0, 10});
     Run(m, {47, 2});
-    EXPECT_FLOAT_EQ(om.velocity.z, scene->tickTime);
+    EXPECT_FLOAT_EQ(om.velocity.z, match->tickTime);
 }
 
 TEST_F(MotionActionsTest, ABurstPeaksByItsDivisorWhileTheReserveLasts) {

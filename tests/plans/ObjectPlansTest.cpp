@@ -118,4 +118,16 @@ TEST_F(ObjectPlans, ControlPlanOfObject0MustExist) {
     first.GetPlanRuntime()->Clear();
 }
 
+TEST_F(ObjectPlans, WithoutThePlanLayerAnObjectHasNoPlans) {
+    g_GameSingletons[GameSingletons::PlanService].Destroy();
+    PlanOwner bare(3);
+    bare.SetPlanNames({"Chase"});
+    bare.LoadPlans();
+    bare.CompilePlans();
+    bare.SelectPlan(0);
+    EXPECT_EQ(bare.GetPlanRuntime(), nullptr);
+    EXPECT_TRUE(Shown().empty());
+    InstallPlanPoolHooks();
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 // The opponent decisions: who is near or ahead, passes, checks and their
 // outcome, shots and fighting moves, with the draws they take.
-#include "scene/MatchHooks.h"
 #include "tests/plans/DecisionFixture.h"
 #include "tests/support/ReporterCapture.h"
 
@@ -118,9 +117,9 @@ TEST_F(OpponentDecisions, PassingRows) {
     EXPECT_EQ(As(0, 50, 2), 1) << "behind the owner";
     plans[2].planName = "Human";
     EXPECT_EQ(As(0, 50, 2), 0) << "the human's dromer takes it anyway";
-    scene->SetTeammateMode(1);
+    match->SetTeammateMode(1);
     EXPECT_EQ(As(0, 50, 2), 1);
-    scene->SetTeammateMode(0);
+    match->SetTeammateMode(0);
     SetHealth(*dromers[2], 2.0f);
     EXPECT_EQ(As(0, 50, 2), 1);
     testsupport::ReporterCapture capture;
@@ -186,7 +185,7 @@ TEST_F(OpponentDecisions, CheckStrengthFromTheSendersRatings) {
         {"too far at Difficulty 1", 1, 1, {0, -12.3f, 0}, 1, 7, 1},
     };
     for (const Case& c : cases) {
-        scene->SetDifficulty(c.difficulty);
+        match->SetDifficulty(c.difficulty);
         const int other = c.sender == 23 ? 5 : c.sender;
         if (other >= 0 && other < 6) Place(*dromers[other], c.at, {0, 1, 0});
         message.senderId = c.sender;
@@ -194,7 +193,7 @@ TEST_F(OpponentDecisions, CheckStrengthFromTheSendersRatings) {
         EXPECT_EQ(dromers[0]->contactId, c.contact) << c.what;
     }
     // An immune owner only feels kinds 6 and 7.
-    scene->SetDifficulty(0);
+    match->SetDifficulty(0);
     message.senderId = 1;
     SetRating(*dromers[0], 10, 1.0f);
     EXPECT_EQ(As(0, 52, 1, 9), 7);
@@ -259,26 +258,26 @@ TEST_F(OpponentDecisions, KnockOutTable) {
     for (const Case& c : cases) {
         dromers[0]->stateValues[PlayerObject::kKnockedOutBy] = c.by;
         SetHealth(*dromers[0], c.health);
-        scene->SetBrutality(c.brutal ? 1 : 0);
+        match->SetBrutality(c.brutal ? 1 : 0);
         EXPECT_EQ(As(0, 96), c.choice) << c.by << " " << c.health;
     }
 }
 
 TEST_F(OpponentDecisions, RatingRowsAndDraws) {
     SetRating(*dromers[0], 57, 1000.0f);  // above 400: 400
-    scene->SetHomeScore(1);
-    scene->SetAwayScore(0);
+    match->SetHomeScore(1);
+    match->SetAwayScore(0);
     Place(*dromers[1], {0, 19.9f, 0});
     EXPECT_EQ(As(0, 80), 0);
     Place(*dromers[1], {0, 20.1f, 0});
     EXPECT_EQ(As(0, 80), 1);
-    scene->SetHomeScore(0);
+    match->SetHomeScore(0);
     Place(*dromers[1], {0, 2.2f, 0});
     EXPECT_EQ(As(0, 80), 0) << "not leading: rating 58 of 5";
     Place(*dromers[1], {0, 2.3f, 0});
     EXPECT_EQ(As(0, 80), 1);
 
-    scene->SetHomeScore(1);
+    match->SetHomeScore(1);
     SetRating(*dromers[0], 37, 1.0f);
     EXPECT_EQ(As(0, 71), 1);
     SetHealth(*dromers[1], 0.0f);
@@ -353,7 +352,7 @@ TEST_F(OpponentDecisions, ShotAndFightingMoveDraws) {
     rok->side = 0;
     EXPECT_EQ(As(0, 70), 0) << "holding the lit rok";
     const uint32_t drawn = g_RandomDrawCount;
-    scene->SetAttackMode(1);
+    match->SetAttackMode(1);
     EXPECT_EQ(As(4, 70), 1);
     EXPECT_EQ(g_RandomDrawCount, drawn + 1);
 }

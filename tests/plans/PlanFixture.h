@@ -10,6 +10,7 @@
 #include "app/core/PathString.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/ObjectPlan.h"
+#include "plans/ObjectPlanSet.h"
 #include "plans/PlanPools.h"
 #include "plans/base/PlanService.h"
 #include "tests/behaviours/BehaviorFixture.h"
@@ -29,11 +30,12 @@ public:
     explicit PlanOwner(int id) : RecordingOwner(id) {}
     void Run(PlanRuntime* plan) { currentPlan = plan; }
     void SetPlanNames(std::vector<std::string> names) { planNames = std::move(names); }
-    void SetPlanWords(std::vector<PlanWords> words) {
-        shippedPlanWords = std::move(words);
-        fixedPlanWords.assign(shippedPlanWords.size(), std::nullopt);
+    void SetPlanWords(std::vector<PlanWords> words) { Plans().SetWords(std::move(words)); }
+    void SetFixedWords(std::size_t i, PlanWords words) { Plans().SetFixedWords(i, std::move(words)); }
+    ObjectPlanSet& Plans() {
+        if (!planSet) planSet = std::make_unique<ObjectPlanSet>();
+        return static_cast<ObjectPlanSet&>(*planSet);
     }
-    void SetFixedWords(std::size_t i, PlanWords words) { fixedPlanWords[i] = std::move(words); }
 };
 
 inline PlanWords Widen(const writers::PlanWords& w) {

@@ -71,7 +71,7 @@ TEST_F(PossessionDecisions, OwnerStateCountsHealthAndFlagXFirst) {
     EXPECT_EQ(Decide(15), 4);
     SetHealth(*dromers[0], 3.0f);  // at the threshold of Difficulty 0
     EXPECT_EQ(Decide(15), 5);
-    ASSERT_TRUE(scene->SetDifficulty(2));
+    ASSERT_TRUE(match->SetDifficulty(2));
     SetHealth(*dromers[0], 9.5f);
     EXPECT_EQ(Decide(15), 4);
     PlanOwner& away = *dromers[3];
@@ -127,14 +127,14 @@ TEST_F(PossessionDecisions, PassChooserAnswersFromItsTwoStamps) {
     for (const Step& s : steps) {
         SetMatchTime(s.now);
         Hold(s.holder);
-        scene->controlSwitch = s.switched ? 1 : 0;
+        match->controlSwitch = s.switched ? 1 : 0;
         EXPECT_EQ(Decide(24, s.value, 9), s.choice) << s.now << ": " << s.what;
     }
     EXPECT_EQ(plan::g_DecisionStamps.passRequest, 3700u);
     EXPECT_EQ(plan::g_DecisionStamps.passAnswer, 3800u);
 
     // The human holds it and cannot pass: the partner benched, out, or behind.
-    scene->controlSwitch = 0;
+    match->controlSwitch = 0;
     Hold(1);
     dromers[3]->stateValues[PlayerObject::kSubstituteRow] = 2;
     EXPECT_EQ(Decide(24), 4);
@@ -232,8 +232,8 @@ TEST_F(PossessionDecisions, RowsOfPositionHealthAndRatings) {
         {"owner nearer, not leading: LoseCloseFreeRok", [&] { SetRating(owner, 34, 2.7f); }, 68, 0, 2},
         {"leading: WinCloseFreeRok",
          [&] {
-             scene->SetHomeScore(1);
-             scene->SetAwayScore(0);
+             match->SetHomeScore(1);
+             match->SetAwayScore(0);
              SetRating(owner, 33, 3.0f);
          },
          68, 0, 3},

@@ -66,7 +66,7 @@ TEST_F(RokActionsTest, AnAimedShotFliesAtTheGoalAndWarnsItsGoalie) {
     const Vec3& v = rok->GetMotion()->velocity;
     EXPECT_NEAR(v.x, 0.0f, 1e-5);
     EXPECT_NEAR(v.y, aim.y * m, 1e-4);
-    EXPECT_NEAR(v.z, aim.z * m + ticks * scene->tickTime2 * 16.0f, 1e-4);
+    EXPECT_NEAR(v.z, aim.z * m + ticks * match->tickTime2 * 16.0f, 1e-4);
     EXPECT_TRUE(Got(*carrier, 80, 0));
     EXPECT_TRUE(Got(*goalie, 80, static_cast<int>(ticks)));
     // The long-shot rating makes the shot five times as fast.
@@ -89,7 +89,7 @@ TEST_F(RokActionsTest, ABlindShotTakesThreeDrawsAndTellsTheGoalieNothing) {
     carrier->ratings.values[9] = 4.0f;  // rating 8
     const float r = UnitAhead(0);
     EXPECT_EQ(Shoot(ShotValue(-1, 0, 0)), 3u);
-    const float speed = (4.0f * (0.5f + 0.5f * r) * 10.0f + 75.0f) * scene->tickTime;
+    const float speed = (4.0f * (0.5f + 0.5f * r) * 10.0f + 75.0f) * match->tickTime;
     EXPECT_NEAR(rok->GetMotion()->speed, speed, 1e-4);
     EXPECT_NEAR(VectorLength(&rok->GetMotion()->velocity), speed, 1e-4);
     EXPECT_TRUE(Got(*goalie, 80, 0));
@@ -121,7 +121,7 @@ TEST_F(RokActionsTest, APassGoesToTheChosenReceiverAtTheCarriersSpeed) {
     MsgInteractor m;
     EXPECT_EQ(Run(Message(m, *rok, 0), {4}, 2), 0u);
     const SurfaceMotion& rm = *rok->GetMotion();
-    const float speed = (GetScaledRating(carrier->ratings, 5) * 0.02f + 0.9f) * 100.0f * scene->tickTime;
+    const float speed = (GetScaledRating(carrier->ratings, 5) * 0.02f + 0.9f) * 100.0f * match->tickTime;
     EXPECT_NEAR(rm.speed, speed, 1e-5);
     EXPECT_NEAR(rm.velocity.x / rm.velocity.y, 0.5f, 1e-5);
     // A receiver named by the trigger value must be a skater.
@@ -232,7 +232,7 @@ TEST_F(RokActionsTest, ALobTakesTwoDraws) {
     MsgInteractor m;
     EXPECT_EQ(Run(Message(m, *rok, 0), {46}), 2u);
     const Vec3& v = rok->GetMotion()->velocity;
-    EXPECT_NEAR(VectorLength(&v), float(k % 50 + 50) * scene->tickTime, 1e-4);
+    EXPECT_NEAR(VectorLength(&v), float(k % 50 + 50) * match->tickTime, 1e-4);
     EXPECT_EQ(v.x > 0, right);
     EXPECT_NEAR(v.z / std::fabs(v.x), 0.75f, 1e-5);
 }

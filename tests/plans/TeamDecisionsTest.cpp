@@ -1,7 +1,6 @@
 // The team decisions: side and id, the human's dromers, team-mates' plans,
 // plan flags, substitute rows, ratings, the teams' state and check reactions.
 #include "geometry/anim/AnimLibrary.h"
-#include "scene/MatchHooks.h"
 #include "tests/plans/DecisionFixture.h"
 
 using namespace plantest;
@@ -19,11 +18,9 @@ protected:
             dromers[id]->Run(&plans[id]);
         }
         m_lastScoring = g_LastScoringSide;
-        m_hooks = g_MatchHooks;
     }
     void TearDown() override {
         g_LastScoringSide = m_lastScoring;
-        g_MatchHooks = m_hooks;
         DecisionTest::TearDown();
     }
     void RunPlan(int id, const char* name) { plans[id].planName = name; }
@@ -44,7 +41,6 @@ protected:
 
 private:
     int16_t m_lastScoring = -1;
-    MatchHooks m_hooks;
 };
 
 TEST_F(TeamDecisions, SidesIdsAndTheLastScorer) {
@@ -254,8 +250,8 @@ TEST_F(TeamDecisions, CheckReactionsByTeamAndAssembly) {
 
 TEST_F(TeamDecisions, KnockOutAndNearlyOutTeams) {
     static bool s_out[2], s_nearly[2];
-    g_MatchHooks.allPlayersKnockedOut = [](const Sceneman&, int side) { return s_out[side]; };
-    g_MatchHooks.allPlayersNearlyOut = [](const Sceneman&, int side) { return s_nearly[side]; };
+    port->knockedOut = [](int side) { return s_out[side]; };
+    port->nearlyOut = [](int side) { return s_nearly[side]; };
     for (int k = 0; k < 4; ++k) {
         s_out[0] = k & 1;
         s_out[1] = k & 2;

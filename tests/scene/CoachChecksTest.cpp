@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/CoachObject.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
@@ -46,7 +47,7 @@ TEST_F(CoachChecksTest, QuietMatchHasNoCheckOn) {
 
 TEST_F(CoachChecksTest, NearlyOutDromerAndStrayGoalieTurnTheirSlotsOn) {
     Sceneman& scene = QuietMatch();
-    Dromer(scene, 3).ratings.values[1 + kHealth] = DifficultyFactor(scene.GetDifficulty());
+    Dromer(scene, 3).ratings.values[1 + kHealth] = DifficultyFactor(TheMatch()->GetDifficulty());
     Dromer(scene, 5).ratings.values[1 + 6] = 5.0f;  // the goalie keeps within 5 of its goal
     Place(scene, 5, 94.0f, 0.0f);
     auto on = CheckAITable(scene);
@@ -66,8 +67,8 @@ TEST_F(CoachChecksTest, RokAndSwarfCarriersTurnTheirSlotsOn) {
     scene.GetObject(55)->GetMotion()->attachment = &swarfHold;
     Place(scene, 1, 10.0f, 0.0f);
     Place(scene, 0, 50.0f, 0.0f);
-    scene.SetHomeScore(0);
-    scene.SetAwayScore(0);
+    TheMatch()->SetHomeScore(0);
+    TheMatch()->SetAwayScore(0);
     auto on = CheckAITable(scene);
     EXPECT_FALSE(on[0]);  // level score, nobody hurt
     EXPECT_TRUE(on[3]);   // the carrier is nearer its goal than the swarf holder
@@ -75,9 +76,9 @@ TEST_F(CoachChecksTest, RokAndSwarfCarriersTurnTheirSlotsOn) {
     EXPECT_FALSE(CheckAITable(scene)[3]);
 
     Dromer(scene, 1).ratings.values[1 + 12] = 1.0f;
-    scene.SetHomeScore(2);  // one multiplied goal cannot catch up
+    TheMatch()->SetHomeScore(2);  // one multiplied goal cannot catch up
     EXPECT_TRUE(CheckAITable(scene)[0]);
-    scene.SetHomeScore(1);
+    TheMatch()->SetHomeScore(1);
     EXPECT_FALSE(CheckAITable(scene)[0]);
     Dromer(scene, 2).ratings.values[1 + kHealth] = 1.0f;  // an opponent of the carrier nearly out
     EXPECT_TRUE(CheckAITable(scene)[0]);

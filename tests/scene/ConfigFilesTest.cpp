@@ -7,6 +7,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
 #include "scene/GameConfig.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -222,7 +223,7 @@ TEST_F(ConfigTest, TeamRowsTakeTheRatingSetOfTheDifficulty) {
         writers::WriteTeamFile(dataDir, "HOMERS.TEM",
                                writers::TeamFileFixture{"Home", "ARENA1.ENV", "l.bmp", 10, c.setsInFile});
         Sceneman& scene = MakeScene();
-        ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
+        ASSERT_TRUE(TheMatch()->SetDifficulty(c.difficulty));
         ASSERT_TRUE(scene.InitSceneman("game.cfg"));
         const TeamRecord& home = *scene.GetHomeTeam();
         const int blocks[4] = {0, 1, 3, 4};
@@ -494,15 +495,15 @@ TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
         dataDir / "quobe.ini",
         "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
     Sceneman& scene = MakeScene();
-    EXPECT_EQ(scene.GetDifficulty(), 2);
-    EXPECT_EQ(scene.GetBrutality(), 3);
-    EXPECT_EQ(scene.GetPeriodLength(), 120000);
-    EXPECT_EQ(scene.GetAttackMode(), 1);
-    EXPECT_EQ(scene.GetTeammateMode(), 0);
+    EXPECT_EQ(TheMatch()->GetDifficulty(), 2);
+    EXPECT_EQ(TheMatch()->GetBrutality(), 3);
+    EXPECT_EQ(TheMatch()->GetPeriodLength(), 120000);
+    EXPECT_EQ(TheMatch()->GetAttackMode(), 1);
+    EXPECT_EQ(TheMatch()->GetTeammateMode(), 0);
     EXPECT_EQ(scene.loadedHomeTeam, 5);
     EXPECT_EQ(scene.loadedAwayTeam, 10);
     EXPECT_EQ(scene.loadedArena, 1);
-    EXPECT_FALSE(scene.SetDifficulty(3));
+    EXPECT_FALSE(TheMatch()->SetDifficulty(3));
 }
 
 TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {

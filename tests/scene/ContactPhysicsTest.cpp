@@ -2,6 +2,7 @@
 
 #include "geometry/RandomStream.h"
 #include "scene/GameplayGeometry.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -266,7 +267,7 @@ TEST_F(ContactPhysicsTest, TheIdleTimerSurvivesHeldKeys) {
     auto tick = [&](uint32_t keys) {
         clock += 33;
         g_FixedClockMs = clock;
-        scene.UpdateMatchClock();
+        TheMatch()->UpdateMatchClock();
         me.TranslateHeldKeys(keys);
         return Delivered(scene);
     };

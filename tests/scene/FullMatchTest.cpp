@@ -3,7 +3,7 @@
 
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
-#include "scene/MatchHooks.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -30,24 +30,24 @@ protected:
         double clockMs = 1000.0;
         Sceneman& scene = MakeScene();
         EXPECT_TRUE(scene.InitSceneman("game.cfg"));
-        scene.SetPeriodLength(20000);
-        scene.StartMatch();
+        TheMatch()->SetPeriodLength(20000);
+        TheMatch()->StartMatch();
         MatchResult result;
-        while (scene.GetPeriod() < 4 && result.ticks < 100000) {
+        while (TheMatch()->GetPeriod() < 4 && result.ticks < 100000) {
             g_AppContext.appState = kAppStateMatch;
-            scene.RestartPlay();
+            TheMatch()->RestartPlay();
             scene.BroadcastSceneMessage(0, 0, 23);
             while (g_AppContext.appState == kAppStateMatch && result.ticks < 100000) {
                 clockMs += kStepMs;
                 g_FixedClockMs = WrapClockMs(clockMs);
                 RecordTick();
-                scene.MatchTick();
+                TheMatch()->MatchTick();
                 ++result.ticks;
             }
         }
-        EXPECT_EQ(scene.GetPeriod(), 4);
-        result.home = scene.GetHomeScore();
-        result.away = scene.GetAwayScore();
+        EXPECT_EQ(TheMatch()->GetPeriod(), 4);
+        result.home = TheMatch()->GetHomeScore();
+        result.away = TheMatch()->GetAwayScore();
         for (int i = 0; i < scene.GetActiveCount(); ++i) {
             EngineObject* object = scene.GetActive(i);
             if (auto* dromer = dynamic_cast<PlayerObject*>(object))
@@ -61,18 +61,13 @@ protected:
     }
     void SetUp() override {
         SceneTest::SetUp();
-        m_hooks = g_MatchHooks;
         g_TournamentMode = 0;
     }
     void TearDown() override {
-        g_MatchHooks = m_hooks;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
         SceneTest::TearDown();
     }
-
-private:
-    MatchHooks m_hooks;
 };
 
 TEST_F(FullMatchTest, AWholeMatchRunsToItsEndTheSameWayTwice) {

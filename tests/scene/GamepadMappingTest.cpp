@@ -12,6 +12,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/GamepadMapping.h"
 #include "scene/InputEventLog.h"
+#include "scene/Match.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/PortOverride.h"
 
@@ -55,8 +56,8 @@ protected:
     void WithOptions() { g_GameSingletons[GameSingletons::Options].Reset(new GameOptions); }
     void StartMatch() {
         WithOptions();
-        Sceneman& scene = MakeScene();
-        scene.SetMatchState(1);
+        MakeScene();
+        TheMatch()->SetMatchState(1);
         m_def = NullDef("Keyboard", 20);
         m_device = std::make_unique<KeyboardDeviceObj>(86, &m_def);
         g_KeyboardDevice = m_device.get();
@@ -110,7 +111,7 @@ TEST_F(GamepadMappingTest, ButtonsGiveTheirActionKeysInARunningMatch) {
     g_KeyBindings[4] = 'K';
     EXPECT_EQ(Press(kSouth), (Keys{"down 75", "up 75"}));
     // A paused match gives menu keys.
-    TheSceneman()->SetMatchState(2);
+    TheMatch()->SetMatchState(2);
     EXPECT_EQ(Press(kSouth), (Keys{"down 13", "up 13"}));
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/core/IniFile.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "tests/scene/SceneFixture.h"
 
 using namespace scenetest;
@@ -20,7 +21,7 @@ protected:
         SceneTest::TearDown();
     }
 
-    GauntletLadder& Ladder() { return *TheSceneman()->GetLadder(); }
+    GauntletLadder& Ladder() { return *TheMatch()->GetLadder(); }
 
     std::vector<int> Row(int team, int count = 4) {
         std::vector<int> row;
@@ -113,29 +114,29 @@ TEST_F(GauntletTest, UnlockingIsKeptInTheSettings) {
 TEST_F(GauntletTest, WinsClimbAndALossStartsOver) {
     Sceneman& scene = MakeMatch();
     EXPECT_EQ(GetLadderOpponent(), 1);
-    AdvanceGauntlet(scene, 1, 0);
+    AdvanceGauntlet(*TheMatch(), scene, 1, 0);
     EXPECT_EQ(GetLadderPosition(), 1);
     EXPECT_EQ(g_SelectedAwayTeam, 0);
     EXPECT_EQ(g_SelectedArena, 0);
 
     // A drawn match counts as won only when the whole away team is out.
-    AdvanceGauntlet(scene, 2, 2);
+    AdvanceGauntlet(*TheMatch(), scene, 2, 2);
     EXPECT_EQ(GetLadderPosition(), 0);
     EXPECT_EQ(g_SelectedAwayTeam, 1);
     EXPECT_EQ(g_SelectedArena, 1);
     SetHealth(*scene.GetAwayTeam(), 0.0f);
-    AdvanceGauntlet(scene, 2, 2);
+    AdvanceGauntlet(*TheMatch(), scene, 2, 2);
     EXPECT_EQ(GetLadderPosition(), 1);
     SetLadderPosition(1);
-    AdvanceGauntlet(scene, 0, 0);
+    AdvanceGauntlet(*TheMatch(), scene, 0, 0);
     EXPECT_EQ(GetLadderPosition(), 0);
 
     SetLadderPosition(2);
-    EXPECT_EQ(scene.GetAwardFlag(5), 0);
-    AdvanceGauntlet(scene, 3, 1);
+    EXPECT_EQ(TheMatch()->GetAwardFlag(5), 0);
+    AdvanceGauntlet(*TheMatch(), scene, 3, 1);
     EXPECT_EQ(g_SelectedAwayTeam, -1);
     EXPECT_EQ(g_SelectedArena, -1);
-    EXPECT_EQ(scene.GetAwardFlag(5), 1);
+    EXPECT_EQ(TheMatch()->GetAwardFlag(5), 1);
 
     // The ladder's last column: the next position lies past the table.
     std::fill(std::begin(Ladder().table[0]), std::end(Ladder().table[0]), int16_t(1));
@@ -176,16 +177,16 @@ TEST_F(GauntletTest, AwardsOfAWonMatch) {
             row[40] = c.shots;
             row[41] = c.percent;
         }
-        AdvanceGauntlet(scene, c.home, c.away);
-        for (int n = 0; n < 5; ++n) EXPECT_EQ(scene.GetAwardFlag(n), c.flags[n]) << n;
+        AdvanceGauntlet(*TheMatch(), scene, c.home, c.away);
+        for (int n = 0; n < 5; ++n) EXPECT_EQ(TheMatch()->GetAwardFlag(n), c.flags[n]) << n;
     }
 }
 
 TEST_F(GauntletTest, LossClearsTheAwards) {
     Sceneman& scene = MakeMatch();
-    for (int n = 0; n < 6; ++n) scene.SetAwardFlag(n, 1);
-    AdvanceGauntlet(scene, 0, 3);
-    for (int n = 0; n < 6; ++n) EXPECT_EQ(scene.GetAwardFlag(n), 0) << n;
+    for (int n = 0; n < 6; ++n) TheMatch()->SetAwardFlag(n, 1);
+    AdvanceGauntlet(*TheMatch(), scene, 0, 3);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(TheMatch()->GetAwardFlag(n), 0) << n;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scene/Match.h"
 #include "scene/MatchCheats.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(MatchCheatsTest, WordsMatchOnlyAsTheNewestKeys) {
-    Sceneman& scene = MakeScene();
+    MakeScene();
     struct Case {
         const char* name;
         std::string keys;
@@ -42,9 +43,9 @@ TEST_F(MatchCheatsTest, WordsMatchOnlyAsTheNewestKeys) {
     };
     for (const Case& c : cases) {
         ClearCheatRing();
-        scene.ClearAwardFlags();
+        TheMatch()->ClearAwardFlags();
         EXPECT_EQ(Type(c.keys), c.matches) << c.name;
-        EXPECT_EQ(scene.GetAwardFlag(5), c.matches ? 1 : 0) << c.name;
+        EXPECT_EQ(TheMatch()->GetAwardFlag(5), c.matches ? 1 : 0) << c.name;
     }
 }
 

@@ -1,10 +1,12 @@
+#include <functional>
 #include <vector>
 
 #include "app/core/IniFile.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
 #include "scene/GauntletLadder.h"
-#include "scene/MatchHooks.h"
+#include "scene/Match.h"
+#include "scene/MatchPort.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -17,6 +19,18 @@ std::vector<int>& Sounds() {
     static std::vector<int> sounds;
     return sounds;
 }
+
+// Records the sounds and the priorities asked for; the health tests answer
+// what the test sets.
+class TestMatchPort : public InertMatchPort {
+public:
+    void PlaySound(int index) override { Sounds().push_back(index); }
+    bool AllPlayersNearlyOut(const Sceneman&, int side) override { return nearlyOut && nearlyOut(side); }
+    bool AllPlayersKnockedOut(const Sceneman&, int side) override { return knockedOut && knockedOut(side); }
+    void SetHighPriority(bool high) override { priorities.push_back(high); }
+    std::function<bool(int side)> nearlyOut, knockedOut;
+    std::vector<bool> priorities;
+};
 
 class CountingCamera : public CameraObject {
 public:
@@ -32,14 +46,12 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         Sounds().clear();
-        m_hooks = g_MatchHooks;
-        g_MatchHooks = MatchHooks{};
-        g_MatchHooks.playSound = [](int index) { Sounds().push_back(index); };
+        port = new TestMatchPort;
+        InstallGamePort<MatchPort>(GameSingletons::MatchPort, port);
         g_AppContext.appState = kAppStateMatch;
         g_TournamentMode = 0;
     }
     void TearDown() override {
-        g_MatchHooks = m_hooks;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
         SceneTest::TearDown();
@@ -47,13 +59,13 @@ protected:
 
     Sceneman& Running(int periodLength = 60000) {
         Sceneman& scene = MakeEmptyScene();
-        scene.SetPeriodLength(periodLength);
+        TheMatch()->SetPeriodLength(periodLength);
         listener = &AddTestObject(scene, 30);
         for (int id : {135, 136}) {
             handlers.push_back(std::make_unique<RecordingHandler>(listener, id));
             listener->AddMessageHandler(handlers.back().get());
         }
-        scene.SetMatchState(1);
+        TheMatch()->SetMatchState(1);
         scene.BroadcastSceneMessage(91, 0, 23);
         scene.BroadcastSceneMessage(0, 0, 23);
         return scene;
@@ -62,7 +74,7 @@ protected:
     // Ticks with the fixed clock moved to t ms after the clock started.
     void TickAt(Sceneman& scene, int32_t t) {
         g_FixedClockMs = 1000 + t;
-        scene.MatchTick();
+        TheMatch()->MatchTick();
     }
 
     std::vector<int> PeriodEnds() const {
@@ -74,9 +86,7 @@ protected:
 
     TestObject* listener = nullptr;
     std::vector<std::unique_ptr<RecordingHandler>> handlers;
-
-private:
-    MatchHooks m_hooks;
+    TestMatchPort* port = nullptr;
 };
 
 TEST_F(MatchClockTest, CountdownSoundsAtTenThenEightAndBelow) {
@@ -109,8 +119,8 @@ TEST_F(MatchClockTest, PeriodEndsBroadcastOnceAndTheGraceDependsOnThePeriod) {
             const int32_t base = g_FixedClockMs - 1000;
             TickAt(scene, base + 60000);
             TickAt(scene, base + 60000 + (p < 3 ? 10000 : 30000));
-            ASSERT_EQ(scene.GetPeriod(), p + 1);
-            scene.RestartPlay();
+            ASSERT_EQ(TheMatch()->GetPeriod(), p + 1);
+            TheMatch()->RestartPlay();
             scene.BroadcastSceneMessage(0, 0, 23);
             Deliveries().clear();
         }
@@ -121,12 +131,12 @@ TEST_F(MatchClockTest, PeriodEndsBroadcastOnceAndTheGraceDependsOnThePeriod) {
         TickAt(scene, base + 60000);
         TickAt(scene, base + 60100);
         EXPECT_EQ(PeriodEnds(), std::vector<int>{c.message});
-        EXPECT_EQ(scene.GetClockState(), 0);
+        EXPECT_EQ(TheMatch()->GetClockState(), 0);
         TickAt(scene, base + 60000 + c.grace - 1);
-        EXPECT_EQ(scene.GetPeriod(), c.period);
+        EXPECT_EQ(TheMatch()->GetPeriod(), c.period);
         EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
         TickAt(scene, base + 60000 + c.grace);
-        EXPECT_EQ(scene.GetPeriod(), c.period + 1);
+        EXPECT_EQ(TheMatch()->GetPeriod(), c.period + 1);
         EXPECT_EQ(g_AppContext.appState, 17);
         EXPECT_EQ(g_PreviousAppState, kAppStateMatch);
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
@@ -143,11 +153,11 @@ TEST_F(MatchClockTest, ATournamentPausesAfterEachPeriodAndTheLadderJudgesTheEnd)
         g_AppContext.appState = kAppStateMatch;
         TickAt(scene, base + 60000);
         TickAt(scene, base + 60000 + (period < 3 ? 10000 : 30000));
-        EXPECT_EQ(scene.GetPeriod(), period + 1);
-        EXPECT_EQ(scene.GetMatchState(), 2) << "paused between periods";
+        EXPECT_EQ(TheMatch()->GetPeriod(), period + 1);
+        EXPECT_EQ(TheMatch()->GetMatchState(), 2) << "paused between periods";
         EXPECT_EQ(GetLadderPosition(), period < 3 ? 3 : 0) << "a 0-0 match is lost at its end";
-        scene.TogglePause();
-        scene.RestartPlay();
+        TheMatch()->TogglePause();
+        TheMatch()->RestartPlay();
         scene.BroadcastSceneMessage(0, 0, 23);
     }
     g_TournamentMode = 0;
@@ -160,8 +170,8 @@ TEST_F(MatchClockTest, LastScoringSideAtPeriodEnd) {
     for (const Case c : {Case{2, 2, 1}, Case{0, 1, 1}, Case{3, 1, 0}}) {
         g_FixedClockMs = 1000;
         Sceneman& scene = Running();
-        scene.SetHomeScore(c.home);
-        scene.SetAwayScore(c.away);
+        TheMatch()->SetHomeScore(c.home);
+        TheMatch()->SetAwayScore(c.away);
         TickAt(scene, 60000);
         EXPECT_EQ(g_LastScoringSide, c.side) << c.home << "-" << c.away;
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
@@ -178,29 +188,29 @@ TEST_F(MatchClockTest, PauseFreezesThePeriodClockAndOnlyTheMainCameraMoves) {
     scene.ActivateObject(9);
     TickAt(scene, 5000);
     const int ticksBefore = listener->plan.ticks;
-    const int32_t elapsed = scene.GetClockStopTime() - scene.GetPeriodStart();
-    EXPECT_EQ(scene.TogglePause(), 2);
+    const int32_t elapsed = TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart();
+    EXPECT_EQ(TheMatch()->TogglePause(), 2);
     for (int32_t t = 5100; t < 50000; t += 1000) TickAt(scene, t);
     EXPECT_EQ(listener->plan.ticks, ticksBefore);
     EXPECT_EQ(main.views, 45);
     g_FixedClockMs = 1000 + 50000;
-    EXPECT_EQ(scene.TogglePause(), 1);
+    EXPECT_EQ(TheMatch()->TogglePause(), 1);
     // The time paused does not count.
     TickAt(scene, 50000);
-    EXPECT_EQ(scene.GetClockStopTime() - scene.GetPeriodStart(), elapsed);
+    EXPECT_EQ(TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart(), elapsed);
     TickAt(scene, 51000);
-    EXPECT_EQ(scene.GetClockStopTime() - scene.GetPeriodStart(), elapsed + 1000);
+    EXPECT_EQ(TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart(), elapsed + 1000);
     EXPECT_GT(listener->plan.ticks, ticksBefore);
 }
 
 TEST_F(MatchClockTest, ANearlyOutSideEndsThePeriodEarlyAndAKnockedOutSideEndsTheMatch) {
     Sceneman& scene = Running();
     scene.BroadcastSceneMessage(7, 0, 23);  // the clock stops
-    g_MatchHooks.allPlayersNearlyOut = [](const Sceneman&, int side) { return side == 1; };
-    g_MatchHooks.allPlayersKnockedOut = [](const Sceneman&, int side) { return side == 1; };
+    port->nearlyOut = [](int side) { return side == 1; };
+    port->knockedOut = [](int side) { return side == 1; };
     TickAt(scene, 2000);
-    EXPECT_TRUE(scene.IsEarlyEnd());
-    EXPECT_EQ(scene.GetPeriod(), 3);
+    EXPECT_TRUE(TheMatch()->IsEarlyEnd());
+    EXPECT_EQ(TheMatch()->GetPeriod(), 3);
     EXPECT_TRUE(PeriodEnds().empty());
     TickAt(scene, 2100);
     EXPECT_EQ(PeriodEnds(), std::vector<int>{136});
@@ -209,18 +219,18 @@ TEST_F(MatchClockTest, ANearlyOutSideEndsThePeriodEarlyAndAKnockedOutSideEndsThe
 
 TEST_F(MatchClockTest, RestartInTheFirstPeriodResetsScoresAndTheClock) {
     Sceneman& scene = Running();
-    scene.SetHomeScore(4);
-    scene.SetEarlyEnd(true);
+    TheMatch()->SetHomeScore(4);
+    TheMatch()->SetEarlyEnd(true);
     TickAt(scene, 59000);
-    EXPECT_TRUE(scene.IsCountdownRunning());
-    scene.RestartPlay();
-    EXPECT_EQ(scene.GetHomeScore(), 0);
-    EXPECT_EQ(scene.GetAwayScore(), 0);
+    EXPECT_TRUE(TheMatch()->IsCountdownRunning());
+    TheMatch()->RestartPlay();
+    EXPECT_EQ(TheMatch()->GetHomeScore(), 0);
+    EXPECT_EQ(TheMatch()->GetAwayScore(), 0);
     EXPECT_EQ(g_LastScoringSide, -1);
-    EXPECT_FALSE(scene.IsEarlyEnd());
-    EXPECT_FALSE(scene.IsCountdownRunning());
-    EXPECT_EQ(scene.GetClockState(), 0);
-    EXPECT_EQ(scene.GetPeriodStart(), 60000);
+    EXPECT_FALSE(TheMatch()->IsEarlyEnd());
+    EXPECT_FALSE(TheMatch()->IsCountdownRunning());
+    EXPECT_EQ(TheMatch()->GetClockState(), 0);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 60000);
 }
 
 // A plan that records the behaviours it was switched to.
@@ -278,7 +288,7 @@ TEST_F(MatchClockTest, ResetPlayFieldFreesTheRokAndTheWeaponsAndRewindsTheirPlan
     rok->multiplierLevel = 4;
     rok->carried = 1;
 
-    scene.ResetPlayField();
+    TheMatch()->ResetPlayField();
 
     EXPECT_EQ(rok->multiplierLevel, 0);
     // Without an arena rok to take, the rok keeps its carrier's model.
@@ -302,7 +312,7 @@ TEST_F(MatchClockTest, ResetPlayFieldUnsetsOnlyTheFirstOptionalValueOfEachDromer
         scene.RegisterObject(id, std::move(made));
         scene.ActivateObject(id);
     }
-    scene.ResetPlayField();
+    TheMatch()->ResetPlayField();
     for (PlayerObject* dromer : dromers) {
         SCOPED_TRACE(dromer->GetId());
         EXPECT_EQ(dromer->optionalValues[0].set, 0);
@@ -312,38 +322,48 @@ TEST_F(MatchClockTest, ResetPlayFieldUnsetsOnlyTheFirstOptionalValueOfEachDromer
 }
 
 TEST_F(MatchClockTest, PauseLowersTheThreadPriorityAndResumeRaisesIt) {
-    static std::vector<bool> asked;
-    asked.clear();
-    g_MatchHooks.setHighPriority = [](bool high) { asked.push_back(high); };
-    Sceneman& scene = Running();
-    scene.TogglePause();
-    scene.TogglePause();
-    scene.SetMatchPaused(5);
-    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    Running();
+    TheMatch()->TogglePause();
+    TheMatch()->TogglePause();
+    TheMatch()->SetMatchPaused(5);
+    EXPECT_EQ(port->priorities, (std::vector<bool>{false, true}));
 }
 
 TEST_F(MatchClockTest, SettingsAreClampedAndWritten) {
-    Sceneman& scene = MakeEmptyScene();
+    MakeEmptyScene();
     struct Case {
         int asked, stored;
     };
     for (const Case c : {Case{9, 6}, Case{-3, 0}, Case{4, 4}}) {
-        scene.SetScreenSize(c.asked);
-        EXPECT_EQ(scene.GetScreenSize(), c.stored);
+        TheMatch()->SetScreenSize(c.asked);
+        EXPECT_EQ(TheMatch()->GetScreenSize(), c.stored);
         EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), c.stored);
     }
-    scene.SetAttackMode(7);
-    EXPECT_EQ(scene.GetAttackMode(), 1);
+    TheMatch()->SetAttackMode(7);
+    EXPECT_EQ(TheMatch()->GetAttackMode(), 1);
     EXPECT_EQ(ReadIniInt("Options", "AttackMode", -1), 1);
-    scene.SetTeammateMode(0);
+    TheMatch()->SetTeammateMode(0);
     EXPECT_EQ(ReadIniInt("Options", "TeammateMode", -1), 0);
-    scene.SetPeriodLength(90000);
+    TheMatch()->SetPeriodLength(90000);
     EXPECT_EQ(ReadIniInt("Options", "PeriodLength", -1), 90000);
 }
 
+TEST_F(MatchClockTest, TheMatchOutlivesANewScene) {
+    Running();
+    TheMatch()->SetHomeScore(3);
+    TickAt(*TheSceneman(), 61000);
+    ASSERT_EQ(TheMatch()->GetClockState(), 0);
+    handlers.clear();
+    g_GameSingletons[GameSingletons::Sceneman].Reset(new Sceneman);
+    TickAt(*TheSceneman(), 71000);
+    EXPECT_EQ(TheMatch()->GetHomeScore(), 3);
+    EXPECT_EQ(TheMatch()->GetPeriod(), 2);
+    EXPECT_EQ(g_AppContext.appState, kAppStateJumbotron);
+}
+
 TEST_F(MatchClockTest, StartMatchWithoutTeamsIsFatal) {
-    Sceneman& scene = MakeEmptyScene();
-    EXPECT_EQ(FatalOf([&] { scene.StartMatch(); }), "Home team or Away Team not Assigned!");
+    MakeEmptyScene();
+    EXPECT_EQ(FatalOf([&] { TheMatch()->StartMatch(); }), "Home team or Away Team not Assigned!");
 }
 
 }  // namespace

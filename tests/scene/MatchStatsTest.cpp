@@ -12,8 +12,9 @@
 
 namespace {
 
-int32_t g_now = 0;
+int32_t& g_now = g_FixedClockMs;
 
+// Without a match the statistics stamp with the game clock, here the fixed one.
 class MatchStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SaveGame.h"
 #include "tests/scene/SceneFixture.h"
@@ -126,7 +127,7 @@ protected:
 TEST_F(SaveGameTest, WritesTheMatchAsTheFileFormatHasIt) {
     Sceneman& scene = MakeMatch();
     SaveFileFixture expected;
-    expected.difficulty = scene.GetDifficulty();
+    expected.difficulty = TheMatch()->GetDifficulty();
     SetLadderPosition(expected.ladderPosition);
     for (int side = 0; side < 2; ++side) {
         TeamRecord& team = side ? *scene.GetAwayTeam() : *scene.GetHomeTeam();
@@ -139,7 +140,7 @@ TEST_F(SaveGameTest, WritesTheMatchAsTheFileFormatHasIt) {
         Dromer(team, 0).ratings.values[1 + kHealth] = expected.health[side][0];
         Dromer(team, 1).ratings.values[1 + kHealth] = expected.health[side][1];
     }
-    for (int n = 0; n < 6; ++n) scene.SetAwardFlag(n, expected.awardFlags[n]);
+    for (int n = 0; n < 6; ++n) TheMatch()->SetAwardFlag(n, expected.awardFlags[n]);
 
     EXPECT_TRUE(WriteSaveGame(3, expected.description.c_str()));
     EXPECT_EQ(writers::ReadFileBytes(SlotFile(3)), SaveFileBytes(expected));
@@ -160,10 +161,10 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
     save.teamNumbers[0] = 1;
     save.teamNumbers[1] = 0;
     writers::WriteFileBytes(SlotFile(5), SaveFileBytes(save).data(), 1724);
-    scene.SetAwardFlag(5, 1);
+    TheMatch()->SetAwardFlag(5, 1);
 
     ASSERT_TRUE(LoadSaveGame(5));
-    EXPECT_EQ(scene.GetDifficulty(), 2);
+    EXPECT_EQ(TheMatch()->GetDifficulty(), 2);
     EXPECT_EQ(GetLadderPosition(), 4);
     EXPECT_EQ(scene.loadedHomeTeam, 1);
     EXPECT_EQ(scene.loadedAwayTeam, 0);
@@ -183,12 +184,12 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
         EXPECT_EQ(team.ratings[2][kHealth], save.health[side][2]);
         EXPECT_EQ(team.ratings[3][kHealth], save.health[side][3]);
     }
-    for (int n = 0; n < 6; ++n) EXPECT_EQ(scene.GetAwardFlag(n), save.awardFlags[n]) << n;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(TheMatch()->GetAwardFlag(n), save.awardFlags[n]) << n;
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(SaveGameTest, RefusedSaveChangesNothing) {
-    Sceneman& scene = MakeMatch();
+    MakeMatch();
     SetLadderPosition(1);
     EXPECT_FALSE(LoadSaveGame(0));  // an empty slot is no error
     EXPECT_TRUE(Shown().empty());
@@ -196,9 +197,9 @@ TEST_F(SaveGameTest, RefusedSaveChangesNothing) {
     SaveFileFixture save;
     save.difficulty = -1;
     writers::WriteFileBytes(SlotFile(0), SaveFileBytes(save).data(), 1724);
-    const int difficulty = scene.GetDifficulty();
+    const int difficulty = TheMatch()->GetDifficulty();
     EXPECT_FALSE(LoadSaveGame(0));
-    EXPECT_EQ(scene.GetDifficulty(), difficulty);
+    EXPECT_EQ(TheMatch()->GetDifficulty(), difficulty);
     EXPECT_EQ(GetLadderPosition(), 1);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Save game 0 not loaded: difficulty -1 is outside 0-2!");
@@ -251,10 +252,10 @@ TEST_F(SaveGameTest, PeekGivesTheDescriptionOfValidSavesOnly) {
 }
 
 TEST_F(SaveGameTest, FailedWriteLeavesTheOldSaveWhole) {
-    Sceneman& scene = MakeMatch();
+    MakeMatch();
     ASSERT_TRUE(WriteSaveGame(8, "first"));
     const std::vector<uint8_t> before = writers::ReadFileBytes(SlotFile(8));
-    scene.SetAwardFlag(3, 1);
+    TheMatch()->SetAwardFlag(3, 1);
     {
         // The disk fills part-way through the new save.
         testsupport::FileSizeLimit limit(100);

@@ -17,6 +17,7 @@
 #include "plans/base/Interactor.h"
 #include "plans/base/PlanRuntime.h"
 #include "scene/EngineObject.h"
+#include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/Sceneman.h"
 #include "tests/support/ReporterCapture.h"
@@ -137,7 +138,9 @@ protected:
     }
 
     void TearDown() override {
+        g_GameSingletons[GameSingletons::Match].Destroy();
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
+        g_GameSingletons.PortSlot(GameSingletons::MatchPort).Destroy();
         g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
         g_AppContext.modelFolder = m_modelFolder;
         g_AppContext.dataFolder = m_dataFolder;
@@ -146,13 +149,14 @@ protected:
         g_NoPeriodEnd = false;
     }
 
-    // The scene manager in its singleton slot, over the sample files unless
-    // the test wrote its own catalog.
+    // The scene manager and a new match in their singleton slots, over the
+    // sample files unless the test wrote its own catalog.
     Sceneman& MakeScene() {
         if (!std::filesystem::exists(dataDir / "teams.cat")) writers::WriteSampleGameConfig(dataDir);
         if (!std::filesystem::exists(dataDir / "Models")) writers::WriteSampleModels(dataDir);
         auto* scene = new Sceneman();
         g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        g_GameSingletons[GameSingletons::Match].Reset(new Match);
         return *scene;
     }
 

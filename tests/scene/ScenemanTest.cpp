@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/RandomStream.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -206,24 +207,24 @@ TEST_F(ScenemanTest, BroadcastsStopRestartAndResetThePeriodClock) {
     Sceneman& scene = MakeEmptyScene();
     g_FixedClockMs = 1000;
     scene.BroadcastSceneMessage(91, 0, 23);
-    EXPECT_EQ(scene.GetPeriodStart(), 1000);
-    EXPECT_EQ(scene.GetClockState(), 0);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 1000);
+    EXPECT_EQ(TheMatch()->GetClockState(), 0);
     g_FixedClockMs = 1500;
     scene.BroadcastSceneMessage(0, 0, 23);  // starts; nothing was stopped since the reset
-    EXPECT_EQ(scene.GetPeriodStart(), 1500);
-    EXPECT_EQ(scene.GetClockState(), 1);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 1500);
+    EXPECT_EQ(TheMatch()->GetClockState(), 1);
     g_FixedClockMs = 2000;
     scene.BroadcastSceneMessage(7, 0, 23);
     g_FixedClockMs = 3000;
     scene.BroadcastSceneMessage(7, 0, 23);  // the later stop time counts
-    EXPECT_EQ(scene.GetClockState(), 0);
+    EXPECT_EQ(TheMatch()->GetClockState(), 0);
     g_FixedClockMs = 5000;
     scene.BroadcastSceneMessage(0, 0, 23);
-    EXPECT_EQ(scene.GetPeriodStart(), 3500);
-    EXPECT_EQ(scene.GetClockStopTime(), 5000);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 3500);
+    EXPECT_EQ(TheMatch()->GetClockStopTime(), 5000);
     g_FixedClockMs = 6000;
     scene.BroadcastSceneMessage(0, 0, 23);  // already running: nothing moves
-    EXPECT_EQ(scene.GetPeriodStart(), 3500);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 3500);
 }
 
 TEST_F(ScenemanTest, RestartBroadcastReachesNobodyWhilePeriodsCannotEnd) {
@@ -235,7 +236,7 @@ TEST_F(ScenemanTest, RestartBroadcastReachesNobodyWhilePeriodsCannotEnd) {
     g_FixedClockMs = 4000;
     scene.BroadcastSceneMessage(91, 0, 23);
     EXPECT_EQ(scene.GetQueuedMessageCount(), 0);
-    EXPECT_EQ(scene.GetPeriodStart(), 4000);
+    EXPECT_EQ(TheMatch()->GetPeriodStart(), 4000);
 }
 
 // Multipliers 27, 28 and 29 hold fixed bubbles 49, 50 and 51: 49 and 50
@@ -331,7 +332,7 @@ TEST_F(ScenemanTest, ReloadingAnArenaGivesTheSameIdsAndClearsItsBubbles) {
 
 TEST_F(ScenemanTest, ReloadingTeamsWhenStale) {
     Sceneman& scene = MakeScene();
-    ASSERT_TRUE(scene.SetDifficulty(0));
+    ASSERT_TRUE(TheMatch()->SetDifficulty(0));
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
     // The sample game.cfg loaded catalog entries 0 and 1 outside LoadTeams.
     ASSERT_TRUE(scene.LoadTeams(0, 1));
@@ -382,18 +383,18 @@ TEST_F(ScenemanTest, MatchTickRunsObjectsThenInteractorsThenMessages) {
     b.plan.behavior.collInteractors = &hit;
 
     a.SetFlags(a.GetFlags() | kFlagTransformUpdated);
-    scene.SetMatchState(2);  // paused: nothing runs, the queue waits
-    scene.MatchTick();
+    TheMatch()->SetMatchState(2);  // paused: nothing runs, the queue waits
+    TheMatch()->MatchTick();
     EXPECT_TRUE(order.empty());
     EXPECT_EQ(scene.GetQueuedMessageCount(), 1);
     EXPECT_EQ(a.GetFlags() & kFlagTransformUpdated, 0u);
 
-    scene.SetMatchState(1);
-    scene.MatchTick();
+    TheMatch()->SetMatchState(1);
+    TheMatch()->MatchTick();
     EXPECT_EQ(order,
               (std::vector<std::string>{"tick a", "tick b", "interactor", "message 11", "message 10"}));
     EXPECT_EQ(scene.GetQueuedMessageCount(), 0);
-    EXPECT_FLOAT_EQ(scene.tickScale, 32.0f * scene.tickTime2);
+    EXPECT_FLOAT_EQ(TheMatch()->tickScale, 32.0f * TheMatch()->tickTime2);
 }
 
 TEST_F(ScenemanTest, TickTimeSettlesAtOneStep) {
@@ -401,14 +402,14 @@ TEST_F(ScenemanTest, TickTimeSettlesAtOneStep) {
     TestObject& a = AddTestObject(scene, 30);
     const Vec3 v{1.0f, 0.0f, 0.0f};
     a.SetVelocity(v);
-    EXPECT_NEAR(scene.tickTime, 1.0f / 18.0f, 1e-6f);
-    scene.SetMatchState(1);
-    scene.MatchTick();
+    EXPECT_NEAR(TheMatch()->tickTime, 1.0f / 18.0f, 1e-6f);
+    TheMatch()->SetMatchState(1);
+    TheMatch()->MatchTick();
     // The first tick rescales the motion by the new tick time over the old one.
-    EXPECT_NEAR(a.GetMotion()->velocity.x, scene.tickTime * 18.0f, 1e-5f);
-    for (int i = 0; i < 4; ++i) scene.MatchTick();
-    EXPECT_NEAR(scene.tickTime, 1.0f / 30.0f, 1e-6f);
-    EXPECT_NEAR(scene.tickRate, 30.0f, 1e-3f);
+    EXPECT_NEAR(a.GetMotion()->velocity.x, TheMatch()->tickTime * 18.0f, 1e-5f);
+    for (int i = 0; i < 4; ++i) TheMatch()->MatchTick();
+    EXPECT_NEAR(TheMatch()->tickTime, 1.0f / 30.0f, 1e-6f);
+    EXPECT_NEAR(TheMatch()->tickRate, 30.0f, 1e-3f);
 }
 
 TEST_F(ScenemanTest, RelativeSectorAndDistanceAhead) {

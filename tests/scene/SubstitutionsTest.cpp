@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Substitutions.h"
 #include "tests/scene/SceneFixture.h"
@@ -65,10 +66,10 @@ TEST_F(SubstitutionsTest, BenchedPlayerRecoversByDifficulty) {
                           {1, 40.0f, 0, 40.0f}};
     for (const Case& c : cases) {
         Sceneman& scene = MakeMatch();
-        ASSERT_TRUE(scene.SetDifficulty(c.difficulty));
+        ASSERT_TRUE(TheMatch()->SetDifficulty(c.difficulty));
         TeamRecord& home = *scene.GetHomeTeam();
         ASSERT_EQ(home.firstPlayingRow, 0);
-        const int32_t now = scene.GetCurrentMatchTime();
+        const int32_t now = TheMatch()->GetCurrentMatchTime();
         home.ratings[2][kHealth] = c.health;
         home.benchTime[2] = c.benchedMs ? now - c.benchedMs : 0;
         LiveHealth(home, 0) = 55.0f;
@@ -95,7 +96,7 @@ TEST_F(SubstitutionsTest, CanSubstituteOnlyAFitFreeBenchRow) {
     Sceneman& scene = MakeMatch();
     TeamRecord& away = *scene.GetAwayTeam();
     for (int row = 0; row < 4; ++row) away.ratings[row][kHealth] = 50.0f;
-    away.ratings[3][kHealth] = DifficultyFactor(scene.GetDifficulty());
+    away.ratings[3][kHealth] = DifficultyFactor(TheMatch()->GetDifficulty());
     EXPECT_TRUE(CanSubstitute(scene, 1, 2));
     EXPECT_FALSE(CanSubstitute(scene, 1, 0));  // playing
     EXPECT_FALSE(CanSubstitute(scene, 3, 1));  // playing
@@ -128,15 +129,15 @@ TEST_F(SubstitutionsTest, SideIsOutOnlyWhenEveryRowIs) {
 
 TEST_F(SubstitutionsTest, DifficultyKeepsHealthAndUpdatesTheBenchedRow) {
     Sceneman& scene = MakeMatch();
-    ASSERT_TRUE(scene.SetDifficulty(0));
+    ASSERT_TRUE(TheMatch()->SetDifficulty(0));
     TeamRecord& home = *scene.GetHomeTeam();
     ASSERT_TRUE(scene.SubstitutePlayer(0, 2));
     home.ratings[0][kHealth] = 33.0f;
     LiveHealth(home, 0) = 44.0f;
     const PlayerRatings before = Dromer(home, 0).ratings;
-    EXPECT_FALSE(scene.SetDifficulty(3));
-    ASSERT_TRUE(scene.SetDifficulty(2));
-    EXPECT_EQ(scene.GetDifficulty(), 2);
+    EXPECT_FALSE(TheMatch()->SetDifficulty(3));
+    ASSERT_TRUE(TheMatch()->SetDifficulty(2));
+    EXPECT_EQ(TheMatch()->GetDifficulty(), 2);
     EXPECT_EQ(home.ratings[0][kHealth], 33.0f);
     EXPECT_EQ(LiveHealth(home, 0), 44.0f);
     // The dromer plays row 2 now, not its own: it keeps its ratings.
@@ -149,10 +150,10 @@ TEST_F(SubstitutionsTest, RestartBringsTheStartersBack) {
     TeamRecord& away = *scene.GetAwayTeam();
     ASSERT_TRUE(scene.SubstitutePlayer(3, 2));
     ASSERT_EQ(away.secondPlayingRow, 2);
-    scene.ResetPlayField();
+    TheMatch()->ResetPlayField();
     EXPECT_EQ(away.firstPlayingRow, 0);
     EXPECT_EQ(away.secondPlayingRow, 1);
-    EXPECT_EQ(away.benchTime[2], scene.GetCurrentMatchTime());
+    EXPECT_EQ(away.benchTime[2], TheMatch()->GetCurrentMatchTime());
 }
 
 TEST_F(SubstitutionsTest, SyncCopiesPlayingDromersIntoTheirRows) {

@@ -11,6 +11,7 @@
 #include "behaviours/base/AgendaItem.h"
 #include "geometry/CollisionShape.h"
 #include "scene/CameraObject.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -86,9 +87,9 @@ TEST_F(SurfaceMotionTest, InitFromDefinition) {
     def.acceleration = 90.0f;
     def.friction = 0.2f;
     def.elasticity = 0.7f;
-    scene->tickTime = 0.5f;
-    scene->tickTime2 = 0.25f;
-    scene->tickScale = 8.0f;
+    TheMatch()->tickTime = 0.5f;
+    TheMatch()->tickTime2 = 0.25f;
+    TheMatch()->tickScale = 8.0f;
     SurfaceMotion motion;
     motion.Init(object.get(), def);
     EXPECT_FLOAT_EQ(def.azimuth, 270.0f);  // written back
@@ -108,10 +109,10 @@ TEST_F(SurfaceMotionTest, InitFromDefinition) {
 }
 
 TEST_F(SurfaceMotionTest, RescaleBringsValuesToThisTick) {
-    scene->tickTime = 1.0f / 30.0f;
-    scene->tickTime2 = scene->tickTime * scene->tickTime;
-    scene->previousTickRate = 18.0f;
-    scene->previousTickRate2 = 324.0f;
+    TheMatch()->tickTime = 1.0f / 30.0f;
+    TheMatch()->tickTime2 = TheMatch()->tickTime * TheMatch()->tickTime;
+    TheMatch()->previousTickRate = 18.0f;
+    TheMatch()->previousTickRate2 = 324.0f;
     m->velocity = Vec3{1, -2, 3};
     m->speed = 5.0f;
     m->acceleration = 1.0f;
@@ -251,7 +252,7 @@ TEST_F(SurfaceMotionTest, LandMovesAlongTheNormalOntoTheSurface) {
 }
 
 TEST_F(SurfaceMotionTest, FallStepUsesOldGravityForPositionNewForVelocity) {
-    scene->tickTime2 = 0.25f;
+    TheMatch()->tickTime2 = 0.25f;
     m->gravity = 0.0f;
     m->gravityFactor = 5.0f;
     m->position = Vec3{1, 1, 1};
@@ -272,7 +273,7 @@ TEST_F(SurfaceMotionTest, FallStepUsesOldGravityForPositionNewForVelocity) {
     // Too slow to turn the heading.
     m->heading = Vec3{0, 1, 0};
     m->gravity = 0.0f;
-    scene->tickTime2 = 0.0f;
+    TheMatch()->tickTime2 = 0.0f;
     m->velocity = Vec3{};
     EXPECT_FALSE(m->FallStep());
     ExpectVec(m->heading, 0, 1, 0, 0);
@@ -308,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BounceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SurfaceMotionTest, FollowPathSnapsOnAFarTargetAndAveragesRings) {
-    scene->tickTime = 0.1f;
-    scene->tickTime2 = 0.01f;
+    TheMatch()->tickTime = 0.1f;
+    TheMatch()->tickTime2 = 0.01f;
     m->surfaceNormal = Vec3{0, 0, 1};
     m->position = Vec3{0, 0, -105};
     m->followTarget = Vec3{60, 0, -105};
@@ -383,7 +384,7 @@ TEST_F(SurfaceMotionTest, SteeringWithoutKeysDecays) {
 
 TEST_F(SurfaceMotionTest, TurnKeysSetTheSideRate) {
     // No balance (not a dromer): step = 0.5 a, cap = 0.2 a, brake = 0.4 × speed × tick².
-    scene->tickTime2 = 0.25f;
+    TheMatch()->tickTime2 = 0.25f;
     const struct {
         uint16_t flags;
         float sideBefore;
@@ -535,12 +536,12 @@ protected:
         m.gravityFactor = 32.0f;
         RecordingItem bounce(nullptr, [&m] { BounceStep(m); });
         m.agendaHead = &bounce;
-        scene.SetMatchState(1);
+        TheMatch()->SetMatchState(1);
         int bounces = 0;
         for (int i = 0; i < ticks; ++i) {
             g_FixedClockMs += 33;
             const float vz = m.velocity.z;
-            scene.MatchTick();
+            TheMatch()->MatchTick();
             if (m.velocity.z > vz) ++bounces;
         }
         EXPECT_GT(bounces, 3);

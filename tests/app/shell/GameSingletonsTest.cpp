@@ -45,7 +45,9 @@ void FillEverySlot() {
 std::string ExpectedOrder(bool singlesGone) {
     std::string order = "-1 ";
     if (!singlesGone) {
-        for (int slot : {36, 40, 46, 42, 38, 41, 37, 44, 47, 39, 45, 43}) order += std::to_string(slot) + " ";
+        using namespace GameSingletons;
+        for (int slot : {36, 40, 46, 42, 38, int(Match), 41, 37, 44, 47, 39, 45, 43})
+            order += std::to_string(slot) + " ";
     }
     for (int i = 24; i >= 0; --i) order += std::to_string(48 + i) + " ";
     for (int i = 34; i >= 0; --i) order += std::to_string(i) + " ";
@@ -89,7 +91,7 @@ TEST(GameSingletonsDeathTest, ExitAfterWindowCloseFindsTheSingleSlotsEmpty) {
         {
             FillEverySlot();
             // What the window-close shutdown empties, slot 42 excepted (only its texts go).
-            for (int slot : {36, 38, 39, 40, 41, 45, 37, 43}) {
+            for (int slot : {36, 38, 39, 40, int(GameSingletons::Match), 41, 45, 37, 43}) {
                 g_log = new std::vector<int>;
                 g_GameSingletons[slot].Destroy();
                 delete g_log;

@@ -18,6 +18,7 @@
 #include "plans/base/HitAnimations.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/GameConfigWriter.h"
@@ -35,8 +36,8 @@ TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
     ASSERT_TRUE(StartGameSystems());
     Sceneman* scene = TheSceneman();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->GetMatchState(), 1);
-    EXPECT_EQ(scene->GetHomeScore(), 0);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 1);
+    EXPECT_EQ(TheMatch()->GetHomeScore(), 0);
     g_SelectedHomeTeam = scene->loadedHomeTeam;
     g_SelectedAwayTeam = scene->loadedAwayTeam;
     g_SelectedArena = scene->loadedArena;
@@ -47,7 +48,7 @@ TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
     EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
     EXPECT_EQ(g_PreviousAppState, kAppStateMatch);
     EXPECT_EQ(g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen), nullptr);
-    EXPECT_EQ(scene->GetClockState(), 0) << "a restart of play stops the clock";
+    EXPECT_EQ(TheMatch()->GetClockState(), 0) << "a restart of play stops the clock";
 
     scene->BroadcastSceneMessage(0, 0, 23);  // the face-off starts the clock
     const int32_t ticks = g_TickCount;
@@ -56,9 +57,9 @@ TEST_F(GameSystemsMatchTest, StateFourteenStartsTheMatchOnceAndTheClockRuns) {
         GameFrame();  // one step per frame, drawn at 1.0
     }
     EXPECT_EQ(g_TickCount - ticks, 30);
-    EXPECT_EQ(scene->GetClockState(), 1);
-    EXPECT_EQ(scene->GetClockStopTime() - scene->GetPeriodStart(), 990);
-    EXPECT_NEAR(scene->tickRate, 30.0f, 1e-3f);
+    EXPECT_EQ(TheMatch()->GetClockState(), 1);
+    EXPECT_EQ(TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart(), 990);
+    EXPECT_NEAR(TheMatch()->tickRate, 30.0f, 1e-3f);
 }
 
 TEST_F(GameSystemsMatchTest, TheFirstPeriodOpensWithTheTeamsOnTheHud) {
@@ -68,14 +69,14 @@ TEST_F(GameSystemsMatchTest, TheFirstPeriodOpensWithTheTeamsOnTheHud) {
     ASSERT_NE(messages, nullptr);
     ASSERT_GT(messages->Count(), 92);
     ASSERT_NE(scene->GetHomeTeam(), nullptr);
-    scene->RestartPlay();
+    TheMatch()->RestartPlay();
     ASSERT_EQ(messages->queue.size(), 5u);
     EXPECT_EQ(messages->queue[0].text, messages->texts[88]);
     EXPECT_EQ(messages->queue[0].kind, 1);
     EXPECT_EQ(messages->queue[1].text, scene->GetHomeTeam()->teamName);
     EXPECT_EQ(messages->queue[3].text, scene->GetAwayTeam()->teamName);
     EXPECT_EQ(messages->queue[3].kind, 2);
-    EXPECT_EQ(messages->queue[4].text, messages->texts[size_t(90 + scene->GetDifficulty())]);
+    EXPECT_EQ(messages->queue[4].text, messages->texts[size_t(90 + TheMatch()->GetDifficulty())]);
     EXPECT_EQ(messages->queue[4].durationMs, 1600);
 
     // Each simulation step hands the next message to the HUD.

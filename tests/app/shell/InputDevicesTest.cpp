@@ -15,6 +15,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/GamepadMapping.h"
 #include "scene/InputEventLog.h"
+#include "scene/Match.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/PortOverride.h"
 
@@ -154,7 +155,8 @@ protected:
         g_SplashIndex = 0;
         g_AppContext.windowReady = true;
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
-        MakeScene().SetMatchState(1);
+        MakeScene();
+        TheMatch()->SetMatchState(1);
         def = NullDef("Keyboard", 20);
         device = std::make_unique<KeyboardDeviceObj>(86, &def);
         handler = std::make_unique<RecordingHandler>(device.get(), kKeyCommandMessage);
@@ -229,7 +231,7 @@ TEST_F(MatchInputTest, HoldingStopGivesEightAtTheFirstTickPast250) {
     Send(KeyEvent(true, SDL_SCANCODE_DOWN, SDLK_DOWN));
     for (int ms : {2100, 2250, 2284, 2317}) {
         g_FixedClockMs = ms;
-        TheSceneman()->UpdateMatchClock();
+        TheMatch()->UpdateMatchClock();
         device->UpdateHeldKeys();
     }
     EXPECT_EQ(Commands(), std::vector<int>{8});

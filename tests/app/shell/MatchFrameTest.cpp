@@ -20,6 +20,7 @@
 #include "render/SoftwareRenderer.h"
 #include "scene/CameraObject.h"
 #include "scene/FixedStepClock.h"
+#include "scene/Match.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -81,7 +82,7 @@ protected:
         EXPECT_TRUE(StartGameSystems());
         Sceneman* scene = TheSceneman();
         if (!scene) return {};
-        scene->RestartPlay();
+        TheMatch()->RestartPlay();
         scene->BroadcastSceneMessage(0, 0, 23);
         for (int tick = 0; tick < kTicks; ++tick) {
             clockMs += kStepMs;

@@ -12,6 +12,7 @@
 #include "geometry/RandomStream.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/app/shell/GameSystemsFixture.h"
@@ -41,8 +42,9 @@ protected:
         g_FixedClockMs = 1000;
         EXPECT_TRUE(StartGameSystems());
         Sceneman* scene = TheSceneman();
-        if (!scene) return track;
-        scene->RestartPlay();
+        Match* match = TheMatch();
+        if (!scene || !match) return track;
+        match->RestartPlay();
         for (int id = 0; id < kDromers; ++id) {
             EngineObject* dromer = scene->GetObject(id);
             SurfaceMotion* m = dromer ? dromer->GetMotion() : nullptr;
@@ -59,14 +61,14 @@ protected:
                 item->SetPoint(goal);
             }
         }
-        const int ticks = static_cast<int>(scene->GetPeriodLength() / kStepMs);
+        const int ticks = static_cast<int>(match->GetPeriodLength() / kStepMs);
         EXPECT_GT(ticks, 30);
         const CollisionEllipsoid& arena = g_ArenaEllipsoid;
         for (int tick = 0; tick < ticks; ++tick) {
             m_clockMs += kStepMs;
             g_FixedClockMs = WrapClockMs(m_clockMs);
             RecordTick();
-            scene->MatchTick();
+            match->MatchTick();
             for (int id = 0; id < kDromers; ++id) {
                 const Vec3 p = scene->GetObject(id)->GetMotion()->position;
                 // On the drome's surface, walls and roof included.

@@ -10,6 +10,7 @@
 #include "scene/ArenaObjects.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -50,17 +51,17 @@ protected:
         EXPECT_TRUE(StartGameSystems());
         Sceneman* scene = TheSceneman();
         if (scene) {
-            scene->RestartPlay();
+            TheMatch()->RestartPlay();
             scene->BroadcastSceneMessage(0, 0, 23);
         }
         return scene;
     }
 
-    void Tick(Sceneman& scene) {
+    void Tick() {
         m_clockMs += kStepMs;
         g_FixedClockMs = WrapClockMs(m_clockMs);
         RecordTick();
-        scene.MatchTick();
+        TheMatch()->MatchTick();
     }
 
     // A fixed number of ticks with an explosion over dromer 0 from tick 20; the
@@ -82,8 +83,8 @@ protected:
                 explosion->Spawn(30.0f, 150.0f);
                 EXPECT_EQ(g_RandomDrawCount - before, 600u);
             }
-            if (tick > kExplosionTick) explosion->Update(scene->tickTime);
-            Tick(*scene);
+            if (tick > kExplosionTick) explosion->Update(TheMatch()->tickTime);
+            Tick();
         }
         result.draws = g_RandomDrawCount;
         EXPECT_TRUE(explosion->IsActive());
@@ -99,7 +100,7 @@ protected:
             result.values.insert(result.values.end(), {p.position.x, p.position.y, p.position.z, p.life});
         }
         // A restart of play stops the running explosion.
-        scene->RestartPlay();
+        TheMatch()->RestartPlay();
         EXPECT_FALSE(explosion->IsActive());
         EXPECT_TRUE(explosion->GetFlags() & kFlagOutOfPlay);
         StopGameSystems();
@@ -112,7 +113,7 @@ protected:
 TEST_F(SampleMatchObjects, EveryObjectHasItsClass) {
     Sceneman* scene = Start();
     ASSERT_NE(scene, nullptr);
-    const int d = scene->GetDifficulty();
+    const int d = TheMatch()->GetDifficulty();
     for (int id = 0; id < 6; ++id) {
         auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id));
         ASSERT_NE(dromer, nullptr) << id;

@@ -13,6 +13,7 @@
 #include "geometry/RandomStream.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -64,7 +65,7 @@ protected:
         m_clockMs += kStepMs;
         g_FixedClockMs = WrapClockMs(m_clockMs);
         RecordTick();
-        scene.MatchTick();
+        TheMatch()->MatchTick();
         const int16_t after = skater->GetPlanRuntime()->currentBehaviorIndex;
         if (before == kStand && after == kWait) ++result.collisionFirings;
         if (before == kWait && after == kStand) ++result.messageFirings;
@@ -91,7 +92,7 @@ protected:
         RunResult result;
         Sceneman* scene = Start();
         if (!scene) return result;
-        scene->RestartPlay();
+        TheMatch()->RestartPlay();
         scene->BroadcastSceneMessage(0, 0, 23);
         for (int tick = 0; tick < ticks; ++tick) Step(*scene, tick, result);
         StopGameSystems();
@@ -104,15 +105,15 @@ protected:
         RunResult result;
         Sceneman* scene = Start();
         if (!scene) return result;
-        scene->SetPeriodLength(20000);
-        while (scene->GetPeriod() < 4 && result.ticks < 100000) {
+        TheMatch()->SetPeriodLength(20000);
+        while (TheMatch()->GetPeriod() < 4 && result.ticks < 100000) {
             g_AppContext.appState = kAppStateMatch;
-            scene->RestartPlay();
+            TheMatch()->RestartPlay();
             scene->BroadcastSceneMessage(0, 0, 23);
             while (g_AppContext.appState == kAppStateMatch && result.ticks < 100000)
                 Step(*scene, result.ticks, result);
         }
-        EXPECT_EQ(scene->GetPeriod(), 4);
+        EXPECT_EQ(TheMatch()->GetPeriod(), 4);
         for (int id = 0; id < 6; ++id) {
             if (auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id)))
                 for (float v : dromer->stats.values)

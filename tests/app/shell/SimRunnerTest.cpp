@@ -16,6 +16,7 @@
 #include "plantools/vocabulary.h"
 #include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "scene/TeamFiles.h"
 #include "tests/app/shell/GameSystemsFixture.h"
@@ -207,7 +208,7 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
     ASSERT_TRUE(SimulateMatch(5, clockMs, ticks));
     // Three periods: the last one's stream is 4 x 5 + 2.
     EXPECT_EQ(g_RandomSeed, 22u);
-    EXPECT_GT(ticks, 3LL * TheSceneman()->GetPeriodLength() / 34);
+    EXPECT_GT(ticks, 3LL * TheMatch()->GetPeriodLength() / 34);
     EXPECT_DOUBLE_EQ(clockMs, 3600000.0 + static_cast<double>(ticks) * 33.33333206176758);
 
     // Periods that never end: each match gives up after its first 54,000 steps.

@@ -2,6 +2,7 @@
 #include "scene/EngineObject.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
+#include "scene/MatchPort.h"
 
 int main() {
     TheGamePoolFactory().CreatePools();
@@ -9,6 +10,8 @@ int main() {
     TheGamePoolFactory().DestroyPools();
     TheInputKeys().PostKeyDown(13);
     TheInputKeys().PostKeyUp(13);
-    const bool ok = !TheInputKeys().KeyCodeName(13) && TheShadowSurface().Height(nullptr, 1, 2, 3) == 3.0f;
+    TheMatchPort().PlaySound(1);
+    const bool ok = !TheInputKeys().KeyCodeName(13) && TheShadowSurface().Height(nullptr, 1, 2, 3) == 3.0f &&
+                    !TheMatchPort().SetScreenSaverEnabled(true);
     return ok ? 0 : 1;
 }

@@ -30,6 +30,7 @@
 #include "render/SoftwareRenderer.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/SampleGraphics.h"
@@ -119,7 +120,7 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     const std::string firstClock = hud->clockText.text;
 
     const int32_t ticks = g_TickCount;
-    const int32_t matchTime = scene->GetCurrentMatchTime();
+    const int32_t matchTime = TheMatch()->GetCurrentMatchTime();
     int32_t elapsed = 0;
     // Frames run as the settings say: one step each, or with "Uncapped" (on by
     // default) as many as the real time since the last frame asks for, which
@@ -129,13 +130,13 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
         ASSERT_TRUE(PumpEvents()) << "the window was closed";
         g_AppContext.hasFocus = true;  // a focus loss from the bare X server would idle the loop
         MainLoopStep();
-        elapsed = scene->GetClockStopTime() - scene->GetPeriodStart();
+        elapsed = TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart();
     }
     EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
-    EXPECT_EQ(scene->GetMatchState(), 1);
-    EXPECT_EQ(scene->GetClockState(), 1);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 1);
+    EXPECT_EQ(TheMatch()->GetClockState(), 1);
     EXPECT_GT(g_TickCount, ticks);
-    EXPECT_GT(scene->GetCurrentMatchTime(), matchTime);
+    EXPECT_GT(TheMatch()->GetCurrentMatchTime(), matchTime);
     EXPECT_GT(elapsed, 0);
 
     const SoftwareFrameBufferData& frame = SoftwareFrameBuffer;

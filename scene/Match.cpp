@@ -1,21 +1,25 @@
-// The match clock of the scene manager: tick time, the period clock with its
-// countdown, period ends and the end of a match, restarts of play, pause and
-// the match settings.
+// The match: tick time, the period clock with its countdown, period ends and
+// the end of a match, restarts of play, pause and the match settings.
+#include "scene/Match.h"
+
 #include <algorithm>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
+#include "app/core/GameOptions.h"
+#include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CareerStats.h"
 #include "scene/GauntletLadder.h"
-#include "scene/MatchHooks.h"
+#include "scene/MatchPort.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
 
-MatchHooks g_MatchHooks;
+bool g_NoPeriodEnd = false;
 int16_t g_LastScoringSide = -1;
 
 namespace {
@@ -24,30 +28,12 @@ constexpr float kTimeScale = 1.0f;
 constexpr float kStepSampleWeight = 0.2f * kTimeScale;
 constexpr int kCountdownSound = 331;
 constexpr int kGodObject = 23;
-constexpr int kBetweenPeriodsState = 17;
+constexpr int kMainCamera = 9;
 constexpr int kRokObject = 6;
+constexpr int kMultiplierObject = 27;
 constexpr int kMineObject = 54;
 constexpr int kSwarfObject = 55;
 constexpr int kFirstRedRandomizer = 80;
-
-bool AllDromersNearlyOut(const Sceneman& scene) {
-    return g_MatchHooks.allDromersNearlyOut && g_MatchHooks.allDromersNearlyOut(scene);
-}
-bool NearlyOut(const Sceneman& scene, int side) {
-    return g_MatchHooks.allPlayersNearlyOut && g_MatchHooks.allPlayersNearlyOut(scene, side);
-}
-bool KnockedOut(const Sceneman& scene, int side) {
-    return g_MatchHooks.allPlayersKnockedOut && g_MatchHooks.allPlayersKnockedOut(scene, side);
-}
-void PlayMatchSound(int index) {
-    if (g_MatchHooks.playSound) g_MatchHooks.playSound(index);
-}
-bool SetScreenSaver(bool enable) {
-    return g_MatchHooks.setScreenSaverEnabled ? g_MatchHooks.setScreenSaverEnabled(enable) : false;
-}
-void SetHighPriority(bool high) {
-    if (g_MatchHooks.setHighPriority) g_MatchHooks.setHighPriority(high);
-}
 
 // Wall time for the pause bookkeeping: the game clock, which reads the batch
 // fixed clock when that is on.
@@ -55,13 +41,75 @@ int32_t WallTimeMs() {
     return GetGameTimeMs();
 }
 
+// The health tests answer "no" without a scene.
+bool AllDromersNearlyOut(const Sceneman* scene) {
+    return scene && TheMatchPort().AllDromersNearlyOut(*scene);
+}
+bool NearlyOut(const Sceneman* scene, int side) {
+    return scene && TheMatchPort().AllPlayersNearlyOut(*scene, side);
+}
+bool KnockedOut(const Sceneman* scene, int side) {
+    return scene && TheMatchPort().AllPlayersKnockedOut(*scene, side);
+}
+
 }  // namespace
 
-void Sceneman::InitMatchClock() {
+Match* TheMatch() {
+    return g_GameSingletons.Get<Match>(GameSingletons::Match);
+}
+
+MatchPort& TheMatchPort() {
+    return GamePort<MatchPort, InertMatchPort>(GameSingletons::MatchPort);
+}
+
+bool IsMatchRunning() {
+    const Match* match = TheMatch();
+    return g_AppContext.appState == kAppStateMatch && match && match->GetMatchState() == 1;
+}
+
+float MatchTickTime() {
+    const Match* match = TheMatch();
+    return match ? match->tickTime : 0.0f;
+}
+
+float MatchTickRate() {
+    const Match* match = TheMatch();
+    return match ? match->tickRate : 0.0f;
+}
+
+Match::Match() {
+    GameOptions localOptions;
+    const GameOptions* options = &LiveOptionsOr(localOptions);
+    m_difficulty = options->GetDifficulty();
+    m_brutality = options->GetBrutality();
+    m_periodLength = options->GetPeriodLength();
+    m_attackMode = ReadIniInt("Options", "AttackMode", 0);
+    m_teammateMode = ReadIniInt("Options", "TeammateMode", 0);
+    m_ladder = std::make_unique<GauntletLadder>(8, 2);
+    ReadGauntletFile(*m_ladder, "gauntlet.cfg");
+}
+
+Match::~Match() = default;
+
+void Match::MatchTick() {
+    Sceneman* scene = TheSceneman();
+    if (scene) scene->ClearTransformFlags();
+    if (m_matchState == 2) {
+        if (scene) scene->ViewFromCamera(kMainCamera);
+        return;
+    }
+    if (m_matchState != 1) return;
+    UpdateMatchClock();
+    tickScale = 32.0f * tickTime2;
+    if (scene) scene->TickObjects();
+}
+
+void Match::InitMatchClock() {
     tickRate = previousTickRate = 18.0f;
     tickRate2 = previousTickRate2 = 324.0f;
     tickTime = previousTickTime = kTimeScale / 18.0f;
     tickTime2 = previousTickTime2 = tickTime * tickTime;
+    tickScale = 32.0f * tickTime2;
     for (float& s : m_stepSamples) s = tickTime * kStepSampleWeight;
     m_matchTime = m_previousMatchTime = 0;
     m_sampleIndex = 0;
@@ -70,13 +118,13 @@ void Sceneman::InitMatchClock() {
     m_clockState = -1;
 }
 
-int32_t Sceneman::GetMatchTimeMs() const {
+int32_t Match::GetMatchTimeMs() const {
     // Unsigned so that a clock past its range wraps instead of overflowing.
     return static_cast<int32_t>(static_cast<uint32_t>(GetGameTimeMs()) -
                                 static_cast<uint32_t>(m_totalPausedTime));
 }
 
-void Sceneman::UpdateMatchClock() {
+void Match::UpdateMatchClock() {
     previousTickTime = tickTime;
     previousTickTime2 = tickTime2;
     previousTickRate = tickRate;
@@ -91,10 +139,11 @@ void Sceneman::UpdateMatchClock() {
     m_stepSamples[m_sampleIndex] = sample;
     m_sampleIndex = static_cast<int16_t>((m_sampleIndex + 1) % 5);
 
+    Sceneman* scene = TheSceneman();
     const int32_t grace = m_period < 3 ? 10000 : 30000;
     const uint32_t sinceStart = static_cast<uint32_t>(m_matchTime - m_periodStart);
     if (m_clockState != 1 && sinceStart < static_cast<uint32_t>(m_periodLength) && !m_earlyEnd &&
-        !AllDromersNearlyOut(*this) && !NearlyOut(*this, 0) && !NearlyOut(*this, 1)) {
+        !AllDromersNearlyOut(scene) && !NearlyOut(scene, 0) && !NearlyOut(scene, 1)) {
         return;
     }
 
@@ -109,21 +158,21 @@ void Sceneman::UpdateMatchClock() {
     if (!m_countdownRunning && static_cast<uint32_t>(m_periodLength - elapsed) <= 10000u) {
         m_countdownRunning = true;
         m_lastAnnouncedSecond = 9;
-        PlayMatchSound(kCountdownSound);
+        TheMatchPort().PlaySound(kCountdownSound);
     } else if (m_countdownRunning) {
         const int32_t seconds = (m_periodLength - elapsed) / 1000;
         if (seconds < m_lastAnnouncedSecond) {
             m_lastAnnouncedSecond = seconds;
-            PlayMatchSound(kCountdownSound);
+            TheMatchPort().PlaySound(kCountdownSound);
         }
     }
 
     if (elapsed >= m_periodLength && !g_NoPeriodEnd) {
         if (!m_periodEndDone) {
-            BroadcastSceneMessage(m_period == 3 ? 136 : 135, 0, kGodObject);
-            if (KnockedOut(*this, 0)) {
+            if (scene) scene->BroadcastSceneMessage(m_period == 3 ? 136 : 135, 0, kGodObject);
+            if (KnockedOut(scene, 0)) {
                 g_LastScoringSide = 1;
-            } else if (KnockedOut(*this, 1)) {
+            } else if (KnockedOut(scene, 1)) {
                 g_LastScoringSide = 0;
             } else {
                 g_LastScoringSide = m_homeScore <= m_awayScore ? 1 : 0;
@@ -132,75 +181,102 @@ void Sceneman::UpdateMatchClock() {
             m_periodEndDone = true;
         }
     } else {
-        if (m_clockState == 0 && (NearlyOut(*this, 0) || NearlyOut(*this, 1))) m_earlyEnd = true;
-        if (AllDromersNearlyOut(*this) || m_earlyEnd) {
+        if (m_clockState == 0 && (NearlyOut(scene, 0) || NearlyOut(scene, 1))) m_earlyEnd = true;
+        if (AllDromersNearlyOut(scene) || m_earlyEnd) {
             m_periodStart = m_clockStopTime - m_periodLength;
-            if (KnockedOut(*this, 0) || KnockedOut(*this, 1)) m_period = 3;
+            if (KnockedOut(scene, 0) || KnockedOut(scene, 1)) m_period = 3;
             m_clockState = 1;
         }
     }
 
     if (m_matchTime - m_periodStart >= m_periodLength + grace && elapsed >= m_periodLength &&
         !g_NoPeriodEnd) {
-        ++m_period;
-        if (g_MatchHooks.syncTeamLineups) g_MatchHooks.syncTeamLineups(*this);
-        if (GetHomeTeam() && GetAwayTeam())
-            RecordCareerMatch(*GetHomeTeam(), *GetAwayTeam(), m_homeScore, m_awayScore, m_period == 4);
-        const bool tournament = IsTournamentMode();
-        if (m_period == 4) {
-            if (tournament) {
-                AdvanceGauntlet(*this, m_homeScore, m_awayScore);
-            } else {
-                SetTeamsStale(true);
-            }
+        EndPeriod(scene);
+    }
+}
+
+void Match::EndPeriod(Sceneman* scene) {
+    ++m_period;
+    if (scene) TheMatchPort().SyncTeamLineups(*scene);
+    TeamRecord* home = scene ? scene->GetHomeTeam() : nullptr;
+    TeamRecord* away = scene ? scene->GetAwayTeam() : nullptr;
+    if (home && away) RecordCareerMatch(*home, *away, m_homeScore, m_awayScore, m_period == 4);
+    const bool tournament = IsTournamentMode();
+    if (m_period == 4) {
+        if (tournament) {
+            if (scene) AdvanceGauntlet(*this, *scene, m_homeScore, m_awayScore);
+        } else if (scene) {
+            scene->SetTeamsStale(true);
         }
-        g_AppContext.appState = kBetweenPeriodsState;
-        g_PreviousAppState = kAppStateMatch;
-        if (tournament) TogglePause();
+    }
+    g_AppContext.appState = kAppStateJumbotron;
+    g_PreviousAppState = kAppStateMatch;
+    if (tournament) TogglePause();
+}
+
+void Match::OnBroadcast(int message) {
+    const int32_t now = GetMatchTimeMs();
+    if (!m_stopTimeRemembered) {
+        m_rememberedStopTime = now;
+        m_stopTimeRemembered = true;
+    }
+    if (message == 7) {
+        m_rememberedStopTime = now;
+        m_clockState = 0;
+    } else if (message == 0) {
+        if (m_clockState == 0) {
+            m_clockStopTime = now;
+            m_periodStart += now - m_rememberedStopTime;
+        }
+        m_clockState = 1;
+    } else if (message == 91) {
+        m_rememberedStopTime = now;
+        m_periodStart = now;
+        m_clockStopTime = now;
+        m_clockState = 0;
     }
 }
 
-void Sceneman::StartMatch() {
+void Match::StartMatch() {
     m_matchState = 1;
-    if (!GetHomeTeam() || !GetAwayTeam()) g_AppContext.ReportError("Home team or Away Team not Assigned!");
+    Sceneman* scene = TheSceneman();
+    if (!scene || !scene->GetHomeTeam() || !scene->GetAwayTeam())
+        g_AppContext.ReportError("Home team or Away Team not Assigned!");
     UpdateMatchClock();
-    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
-        EngineObject* object = m_objects.Active(i);
-        if (!object) continue;
-        object->CompilePlans();
-        object->ChooseControlPlan();
-    }
+    scene->StartObjectPlans();
 }
 
-void Sceneman::RestartPlay() {
-    ClearMessagesToProcess();
-    for (int i = 0; i < m_objects.ActiveCount(); ++i) {
-        EngineObject* object = m_objects.Active(i);
-        if (object) object->ChooseControlPlan();
+void Match::RestartPlay() {
+    Sceneman* scene = TheSceneman();
+    if (scene) {
+        scene->ClearMessagesToProcess();
+        scene->ChooseControlPlans();
     }
     if (m_period == 1) {
         ClearCareerSnapshot();
         ResetScores();
         g_LastScoringSide = -1;
-        if (IsTournamentMode()) {
-            if (TeamRecord* home = GetHomeTeam()) {
+        if (IsTournamentMode() && scene) {
+            if (TeamRecord* home = scene->GetHomeTeam()) {
                 for (auto& row : home->statistics) std::fill(std::begin(row), std::end(row), 0.0f);
             }
             for (int id : {0, 2}) {
-                if (auto* dromer = dynamic_cast<PlayerObject*>(GetObject(id))) ClearMatchStats(dromer->stats);
+                if (auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id)))
+                    ClearMatchStats(dromer->stats);
             }
         }
     }
     ResetPlayField();
-    BroadcastSceneMessage(91, 0, kGodObject);
+    if (scene) scene->BroadcastSceneMessage(91, 0, kGodObject);
 }
 
-void Sceneman::ResetPlayField() {
+void Match::ResetPlayField() {
     m_earlyEnd = false;
     m_periodEndDone = false;
     controlSwitch = 0;
     m_countdownRunning = false;
-    if (EngineObject* object = GetObject(kRokObject)) {
+    Sceneman* scene = TheSceneman();
+    if (EngineObject* object = scene ? scene->GetObject(kRokObject) : nullptr) {
         if (auto* rok = dynamic_cast<RokObject*>(object)) {
             rok->multiplierLevel = 0;
             rok->UpdateLightParts();
@@ -209,24 +285,25 @@ void Sceneman::ResetPlayField() {
         if (SurfaceMotion* motion = object->GetMotion()) motion->attachment = nullptr;
     }
     for (int id : {kMineObject, kSwarfObject}) {
-        if (EngineObject* object = GetObject(id)) {
+        if (EngineObject* object = scene ? scene->GetObject(id) : nullptr) {
             if (SurfaceMotion* motion = object->GetMotion()) motion->attachment = nullptr;
             if (PlanRuntime* plan = object->GetPlanRuntime()) plan->SwitchBehavior(0);
         }
     }
-    if (EngineObject* randomizer = GetObject(kFirstRedRandomizer)) {
+    if (EngineObject* randomizer = scene ? scene->GetObject(kFirstRedRandomizer) : nullptr) {
         if (PlanRuntime* plan = randomizer->GetPlanRuntime()) plan->SwitchBehavior(0);
     }
     SetMultiplierDisplay(0);
     m_periodStart = m_matchTime;
+    if (!scene) return;
     for (int id = 0; id < 4; ++id) {
-        auto* dromer = dynamic_cast<PlayerObject*>(GetObject(id));
+        auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id));
         if (!dromer) continue;
         dromer->ratings.values[0] = 100.0f;
         dromer->optionalValues[0].set = 0;
         if (dromer->ratings.values[16] > 0.0f) dromer->ratings.values[16] = 100.0f;
     }
-    for (TeamRecord* team : {GetHomeTeam(), GetAwayTeam()}) {
+    for (TeamRecord* team : {scene->GetHomeTeam(), scene->GetAwayTeam()}) {
         if (!team) continue;
         for (int row = 0; row < kTeamRows; ++row) {
             if (team->ratings[row][15] > 0.0f) team->ratings[row][15] = 100.0f;
@@ -235,37 +312,38 @@ void Sceneman::ResetPlayField() {
     }
     // The starting rows come back; whoever stays on has the boost of the new period.
     for (int side = 0; side < 2; ++side) {
-        TeamRecord* team = side ? GetAwayTeam() : GetHomeTeam();
+        TeamRecord* team = side ? scene->GetAwayTeam() : scene->GetHomeTeam();
         if (!team) continue;
         for (int row = 0; row < 2; ++row) {
             const bool playing = team->firstPlayingRow == row || team->secondPlayingRow == row;
             if (team->ratings[row][15] > 0.0f && !playing) {
-                SubstitutePlayer(side + 2 * row, row);
+                scene->SubstitutePlayer(side + 2 * row, row);
             } else if (auto* dromer = dynamic_cast<PlayerObject*>(team->objects[row])) {
                 RestoreRatings(dromer->ratings);
                 ApplyRatingBoost(dromer->ratings, dromer->GetId());
             }
         }
     }
-    StopRunningExplosions(*this);
-    if (m_period == 1 && g_MatchHooks.queueMatchIntro) g_MatchHooks.queueMatchIntro(*this);
+    StopRunningExplosions(*scene);
+    if (m_period == 1) TheMatchPort().QueueMatchIntro(*scene);
 }
 
-void Sceneman::ResetScores() {
+void Match::ResetScores() {
     // The HUD's score routine counts one goal for each side from -1.
     m_homeScore = m_awayScore = -1;
     IncrementHomeScore();
     IncrementAwayScore();
 }
 
-void Sceneman::SetMatchPaused(int mode) {
+void Match::SetMatchPaused(int mode) {
+    MatchPort& port = TheMatchPort();
     if (mode == 0) {
         if (m_matchState != 2) m_pauseWallTime = WallTimeMs();
         m_pauseMatchTime = GetMatchTimeMs();
         m_matchState = 2;
-        SetHighPriority(false);
+        port.SetHighPriority(false);
         if (m_clockState == 1) m_clockState = -1;
-        SetScreenSaver(true);
+        port.SetScreenSaverEnabled(true);
     } else if (mode == 1) {
         if (m_matchState == 2) m_totalPausedTime += WallTimeMs() - m_pauseWallTime;
         if (m_clockState == -1) {
@@ -275,54 +353,65 @@ void Sceneman::SetMatchPaused(int mode) {
             m_periodStart += now - m_pauseMatchTime;
         }
         m_matchState = 1;
-        SetHighPriority(true);
-        SetScreenSaver(false);
+        port.SetHighPriority(true);
+        port.SetScreenSaverEnabled(false);
     }
 }
 
-uint16_t Sceneman::TogglePause() {
+uint16_t Match::TogglePause() {
     if (m_matchState == 1) {
         SetMatchPaused(0);
-        m_savedScreenSaver = SetScreenSaver(true);
+        m_savedScreenSaver = TheMatchPort().SetScreenSaverEnabled(true);
     } else {
         SetMatchPaused(1);
-        SetScreenSaver(m_savedScreenSaver);
+        TheMatchPort().SetScreenSaverEnabled(m_savedScreenSaver);
     }
     return m_matchState;
 }
 
-void Sceneman::SetBrutality(int n) {
+bool Match::SetDifficulty(int n) {
+    if (n < 0 || n > 2) return false;
+    if (n == m_difficulty) return true;
+    WriteIniInt("Options", "Difficulty", n);
+    if (Sceneman* scene = TheSceneman()) ApplyDifficultyRatings(*scene, n);
+    m_difficulty = n;
+    return true;
+}
+
+void Match::SetBrutality(int n) {
     if (n == m_brutality) return;
     m_brutality = n;
     WriteIniInt("Options", "Brutality", n);
 }
 
-void Sceneman::SetPeriodLength(int ms) {
+void Match::SetPeriodLength(int ms) {
     if (ms == m_periodLength) return;
     m_periodLength = ms;
     WriteIniInt("Options", "PeriodLength", ms);
 }
 
-void Sceneman::SetAttackMode(int flag) {
+void Match::SetAttackMode(int flag) {
     m_attackMode = flag != 0;
     WriteIniInt("Options", "AttackMode", m_attackMode);
 }
 
-void Sceneman::SetTeammateMode(int flag) {
+void Match::SetTeammateMode(int flag) {
     m_teammateMode = flag != 0;
     WriteIniInt("Options", "TeammateMode", m_teammateMode);
 }
 
-void Sceneman::SetScreenSize(int n) {
+void Match::SetScreenSize(int n) {
     n = std::clamp(n, 0, 6);
     if (n == m_screenSize) return;
     m_screenSize = n;
     WriteIniInt("Options", "ScreenSize", n);
-    if (GetObject(9) && g_MatchHooks.rebuildMainView) g_MatchHooks.rebuildMainView(*this, n);
+    Sceneman* scene = TheSceneman();
+    if (scene && scene->GetObject(kMainCamera)) TheMatchPort().RebuildMainView(*scene, n);
 }
 
-void Sceneman::SetMultiplierDisplay(int kind) {
-    EngineObject* multiplier = GetObject(27);
+void Match::SetMultiplierDisplay(int kind) {
+    Sceneman* scene = TheSceneman();
+    EngineObject* multiplier = scene ? scene->GetObject(kMultiplierObject) : nullptr;
     MaterialList* list = multiplier ? multiplier->materials : nullptr;
     if (!list || list->count < 3) return;
     if (!m_multiplierDefaultsKnown) {
