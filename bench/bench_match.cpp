@@ -1,24 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <filesystem>
-
-#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
-#include "app/core/PathString.h"
 #include "behaviours/BehaviorPools.h"
+#include "bench/SampleGameFolder.h"
 #include "geometry/models/ModelDatabase.h"
 #include "plans/PlanPools.h"
 #include "scene/EngineObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tools/writers/GameConfigWriter.h"
-#include "tools/writers/SampleAnimationLists.h"
-#include "tools/writers/SampleModels.h"
-#include "tools/writers/SamplePlans.h"
-#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -33,18 +25,7 @@ double PeakResidentMegabytes() {
 // clock, as the batch runner steps them (no drawing), every object running its
 // sample plan. Periods do not end, so every tick is a running one.
 void BM_MatchTicks(benchmark::State& state) {
-    writers::TempDir dir;
-    const std::filesystem::path data = dir.Path() / "Data";
-    std::filesystem::create_directories(data);
-    writers::WriteSampleGameConfig(data);
-    writers::WriteSampleModels(data);
-    writers::WriteSampleAnimationLists(data);
-    writers::WriteSamplePlans(data / "Plans");
-    const PathString savedData = g_AppContext.dataFolder, savedModels = g_AppContext.modelFolder;
-    g_AppContext.dataFolder = PathString((data.string() + "/").c_str());
-    g_AppContext.modelFolder = MakeDataPath(g_AppContext.dataFolder, "Models\\Mdlshd");
-    const PathString savedPlans = g_AppContext.plansFolder;
-    g_AppContext.plansFolder = MakeDataPath(g_AppContext.dataFolder, "Plans");
+    SampleGameFolder folder;
     InstallGamePort<GamePoolFactory>(GameSingletons::PoolFactoryPort, MakeGamePoolFactory());
     InstallPlanPoolHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
@@ -79,9 +60,6 @@ void BM_MatchTicks(benchmark::State& state) {
     g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
     g_NoPeriodEnd = false;
     g_FixedClockEnabled = false;
-    g_AppContext.dataFolder = savedData;
-    g_AppContext.modelFolder = savedModels;
-    g_AppContext.plansFolder = savedPlans;
 }
 BENCHMARK(BM_MatchTicks)->Repetitions(5)->ReportAggregatesOnly(true);
 

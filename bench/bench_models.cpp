@@ -25,7 +25,7 @@ void BM_LoadDromerModel(benchmark::State& state) {
     const std::vector<uint8_t>& bytes = DromerBytes();
     for (auto _ : state) {
         ModelDatabase db;
-        benchmark::DoNotOptimize(db.LoadModelBytes(bytes, "DROMER.wbm"));
+        benchmark::DoNotOptimize(db.LoadModelBytes(bytes, "DROMER.wbm", "DROMER"));
     }
 }
 BENCHMARK(BM_LoadDromerModel);
@@ -64,7 +64,7 @@ void BM_DromerTransformAndDraw(benchmark::State& state) {
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(db);
     InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new WindingRenderer);
     Owner owner;
-    owner.model = db->LoadModelBytes(DromerBytes(), "DROMER.wbm");
+    owner.model = db->LoadModelBytes(DromerBytes(), "DROMER.wbm", "DROMER");
     owner.materials = db->GetMaterialList(owner.model, nullptr);
     owner.componentCount = owner.model->header->componentCount;
     owner.components = std::make_unique<ModComp[]>(owner.componentCount);

@@ -5,6 +5,7 @@
 
 #include "app/core/GameSingletons.h"
 #include "behaviours/base/AgendaItem.h"
+#include "bench/SampleGameFolder.h"
 #include "geometry/CollisionShape.h"
 #include "geometry/SweptOverlap.h"
 #include "scene/EngineObject.h"
@@ -66,6 +67,7 @@ private:
 
 // The twelve movers of a match: ten gliding, two bouncing.
 void BM_SurfaceMotionTick12(benchmark::State& state) {
+    SampleGameFolder folder;
     auto* scene = new Sceneman();
     g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
     g_GameSingletons[GameSingletons::Match].Reset(new Match);

@@ -255,8 +255,12 @@ bool DebugOverlayWantsMouse() {
 }
 
 bool DebugOverlayWantsKeyboard() {
+    // An open menu takes the keys too (Escape closes it) though it asks for none.
     return g_ImGuiReady &&
-           (IsDevToolRequested() || (IsDebugOverlayActive() && ImGui::GetIO().WantCaptureKeyboard));
+           (IsDevToolRequested() ||
+            (IsDebugOverlayActive() &&
+             (ImGui::GetIO().WantCaptureKeyboard ||
+              ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))));
 }
 
 void ToggleDebugWindow() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
@@ -442,8 +443,9 @@ void InfoBar::Draw(bool full) {
         shotTitle.Draw();
     else if (shotCaptionWanted)
         shotCaption.Draw();
+    // The frame counter's start draws frames long before any match.
     static bool told = false;
-    if (!told) {
+    if (!told && g_AppContext.appState == kAppStateMatch) {
         SDL_Log("The HUD's team panels and the rok's charge are not built yet.");
         told = true;
     }

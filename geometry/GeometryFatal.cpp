@@ -37,5 +37,5 @@ void ReportGeometryFatal(const char* message) {
 }
 
 void ReportGeometryFatalText(unsigned textId) {
-    g_GeometryFatalHandler(reinterpret_cast<const char*>(static_cast<uintptr_t>(textId & kMaxTextId)));
+    ReportGeometryFatal(reinterpret_cast<const char*>(static_cast<uintptr_t>(textId & kMaxTextId)));
 }

@@ -33,6 +33,13 @@ struct PresentingScope {
     ~PresentingScope() { g_Presenting = false; }
 };
 
+// While the start-up asks for it, the presenter draws with SDL's software
+// renderer on the window's own surface: the "gpu" renderer probes every
+// installed Vulkan driver before it can draw. The usual choice is made at the
+// first present after that.
+bool g_StartupRendererWanted = false;
+bool g_StartupRenderer = false;
+
 void ForgetTextures() {
     g_FrameTexture = g_MatchTexture = g_HudTexture = nullptr;
     g_PromptTextures.clear();
@@ -70,6 +77,15 @@ bool CreateRenderer() {
     // A renderer named by the user (SDL's driver hint) is taken as asked;
     // otherwise the "gpu" renderer first, so that its device can be shared.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((!named || !*named) && g_StartupRendererWanted) {
+        // The window's surface must be a plain one: one drawn through an
+        // accelerated renderer would probe the drivers all the same.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        g_Renderer = SDL_CreateRenderer(g_MainWindow, SDL_SOFTWARE_RENDERER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        g_StartupRenderer = g_Renderer != nullptr;
+        if (g_Renderer) return true;
+    }
     if (!named || !*named) {
         SDL_PropertiesID props = SDL_CreateProperties();
         SDL_SetStringProperty(props, SDL_PROP_RENDERER_CREATE_NAME_STRING, "gpu");
@@ -86,10 +102,17 @@ bool CreateRenderer() {
 
 bool EnsureWindowRenderer() {
     if (!g_MainWindow) return false;
+    if (g_StartupRenderer && !g_StartupRendererWanted && g_RendererWindow == g_MainWindow) {
+        DestroyRenderer();
+        // No other renderer can be made on a window that keeps a surface.
+        if (SDL_WindowHasSurface(g_MainWindow)) SDL_DestroyWindowSurface(g_MainWindow);
+        g_StartupRenderer = false;
+    }
     if (g_RendererWindow != g_MainWindow) {
         // A window that was destroyed took its renderer and textures with it,
         // and the renderer's GPU device with everything made on it.
         g_Renderer = nullptr;
+        g_StartupRenderer = false;
         ForgetTextures();
         ForgetGpuRenderer();
         g_RendererWindow = g_MainWindow;
@@ -183,6 +206,10 @@ FittedRect DrawCentred(SDL_Texture* texture, int width, int height, bool upscale
 }
 
 }  // namespace
+
+void PresentWithStartupRenderer(bool on) {
+    g_StartupRendererWanted = on;
+}
 
 bool IsPresenting() {
     return g_Presenting;

@@ -8,6 +8,11 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
+// On: until it is turned off, frames are drawn by SDL's software renderer,
+// which draws at once, rather than by the usual choice, which may first take
+// most of a second to probe the system's drivers. For the first pictures of
+// the start-up; a renderer named by the user is taken as asked all the same.
+void PresentWithStartupRenderer(bool on);
 // True while a present call runs; the event layer defers events meanwhile.
 bool IsPresenting();
 // Creates the renderer on first use ("gpu" first, any other after); false

@@ -82,15 +82,15 @@ std::string ResolvedSlotPath(int slot) {
     return path.empty() ? path : ResolveBackslashPath(path.c_str());
 }
 
-// Reads a slot's save; empty when the slot holds none. One byte past a save's
-// size is read to refuse longer files.
+// Reads a slot's save; empty when the slot holds none. Only a save's own bytes
+// are read: what a longer file holds after them is no part of the save.
 std::string ReadSlot(int slot, const Sceneman* scene, SaveGameRecord& record, bool& present) {
     present = false;
     const std::string path = SaveGamePath(slot);
     FileStream file;
     if (path.empty() || !file.Open(path.c_str(), FileStream::kRead)) return "no save";
     present = true;
-    uint8_t bytes[kSaveGameSize + 1];
+    uint8_t bytes[kSaveGameSize];
     const size_t got = file.Read(bytes, sizeof bytes);
     const int teamCount = scene && scene->GetCatalog() ? scene->GetCatalog()->Count() : kMaxCatalogTeams;
     return DecodeSaveGame(std::span<const uint8_t>(bytes, got), teamCount, record);
@@ -124,8 +124,7 @@ std::vector<uint8_t> EncodeSaveGame(const SaveGameRecord& record) {
 
 std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGameRecord& out) {
     if (bytes.size() < static_cast<size_t>(kSaveGameSize)) return "it is shorter than a save";
-    if (bytes.size() > static_cast<size_t>(kSaveGameSize)) return "it is longer than a save";
-    BoundedReader in(bytes);
+    BoundedReader in(bytes.first(kSaveGameSize));
     if (std::memcmp(in.Bytes(4).data(), kMagic, 4) != 0) return "it is not a save";
     SaveGameRecord record;
     const auto description = in.Bytes(kSaveDescriptionSize);

@@ -36,8 +36,9 @@ struct SaveGameRecord {
 // The record's bytes. A description longer than 79 characters is cut so that
 // the field always keeps a terminator.
 std::vector<uint8_t> EncodeSaveGame(const SaveGameRecord& record);
-// Reads and checks a save; team numbers must lie below teamCount. Empty on
-// success, otherwise why the bytes are refused.
+// Reads and checks a save from the first 1724 bytes (what follows is ignored);
+// team numbers must lie below teamCount. Empty on success, otherwise why the
+// bytes are refused.
 std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGameRecord& out);
 
 // The slot's file in the data folder (backslash form); empty outside the slots.

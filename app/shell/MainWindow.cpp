@@ -76,11 +76,30 @@ SDL_Window* GetMainWindow() {
     return g_MainWindow;
 }
 
+WindowSize FitInitialWindowSize(int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) return {kInitialWindowWidth, kInitialWindowHeight};
+    if (usableWidth >= kInitialWindowWidth && usableHeight >= kInitialWindowHeight)
+        return {kInitialWindowWidth, kInitialWindowHeight};
+    // The largest 16:9 size inside: the height bounds it, or the width does.
+    if (int64_t(usableWidth) * 9 >= int64_t(usableHeight) * 16)
+        return {static_cast<int>(int64_t(usableHeight) * 16 / 9), usableHeight};
+    return {usableWidth, static_cast<int>(int64_t(usableWidth) * 9 / 16)};
+}
+
 void SetInitialWindowSize() {
     if (g_InitialSizeSet || !g_MainWindow) return;
     g_InitialSizeSet = true;
-    SDL_SetWindowSize(g_MainWindow, 1920, 1080);
-    SDL_SetWindowPosition(g_MainWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_Rect usable{};
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(g_MainWindow);
+    if (!display || !SDL_GetDisplayUsableBounds(display, &usable)) usable = {};
+    const WindowSize size = FitInitialWindowSize(usable.w, usable.h);
+    SDL_SetWindowSize(g_MainWindow, size.width, size.height);
+    if (usable.w > 0 && usable.h > 0) {
+        SDL_SetWindowPosition(g_MainWindow, usable.x + (usable.w - size.width) / 2,
+                              usable.y + (usable.h - size.height) / 2);
+    } else {
+        SDL_SetWindowPosition(g_MainWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind) {

@@ -7,7 +7,15 @@ bool CreateMainWindow(const char* title);
 // Destroys the window and shuts SDL down.
 void DestroyMainWindow();
 SDL_Window* GetMainWindow();
-// Once per run: 1920 x 1080, centred on the screen.
+constexpr int kInitialWindowWidth = 1920;
+constexpr int kInitialWindowHeight = 1080;
+struct WindowSize {
+    int width, height;
+};
+// 1920 x 1080 where the display's usable area holds it, else the largest 16:9
+// size inside that area (an unknown area keeps 1920 x 1080).
+WindowSize FitInitialWindowSize(int usableWidth, int usableHeight);
+// Once per run: the fitted size, centred on the display's usable area.
 void SetInitialWindowSize();
 
 // Button sets: 1 OK/Cancel, 2 Yes/No, anything else OK. Kinds: 2 error,

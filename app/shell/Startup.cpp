@@ -4,8 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
@@ -29,6 +34,7 @@
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
+#include "render/Presenter.h"
 #include "render/Rasteriser.h"
 #include "render/gpu/GpuRenderer.h"
 
@@ -72,6 +78,10 @@ bool StartApplication(const std::string& line) {
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
+    // The first splash picture must not wait for the renderer's probe of the
+    // system's drivers: that comes at the first present after it. The batch
+    // mode's hidden window never needs more.
+    PresentWithStartupRenderer(true);
     InitGraphics();
 
     if (!IsBatchMode()) {
@@ -81,6 +91,11 @@ bool StartApplication(const std::string& line) {
         SetScreenSaverEnabled(true);
         g_SplashIndex = 0;
         AdvanceSplash();
+        PresentWithStartupRenderer(false);
+        // Timing the start-up from outside: the process ends as soon as the
+        // first splash picture is on the screen.
+        if (const char* end = std::getenv("YRRA_END_AT_FIRST_FRAME"); end && std::strcmp(end, "1") == 0)
+            g_AppContext.EndProcess(0);
     }
     PumpEvents();
 
@@ -126,6 +141,16 @@ void InitApp(bool windowReady) {
 void ExitApplication() {
     // Quitting stops the music first; the core cannot reach the audio manager itself.
     if (AudioMgr* audio = TheAudioMgr()) audio->StopMusic();
+    if (g_AppContext.QuitExitCode() == 0) {
+        // An asked-for quit shuts down as a closed window does; after a fatal
+        // error nothing more is touched.
+        if (!g_ClosingDown) OnCloseRequested();
+#if defined(__SANITIZE_ADDRESS__)
+        // The process ends without the exit handlers, where the leak check
+        // would otherwise run.
+        __lsan_do_leak_check();
+#endif
+    }
     DestroyMainWindow();
     g_AppContext.EndProcess(g_AppContext.QuitExitCode());
 }

@@ -18,7 +18,8 @@ void InitApp(bool windowReady);
 // fatal error.
 [[noreturn]] void ExitApplication();
 void OnOutOfMemory();
-// The orderly shutdown when the window is closed; ends with a quit event.
+// The orderly shutdown when the window is closed, and on every other way out
+// of the interactive loop; ends with a quit event.
 void ShutdownOnClose();
 void OnCloseRequested();
 // The original "Animation peek" dialog; a plan action opens it.

@@ -17,6 +17,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::_Exit(status);
     }
-    if (g_AppStarted) RunInteractiveLoop();
+    if (g_AppStarted) {
+        RunInteractiveLoop();
+        // SDL's quit event (SIGTERM, the desktop's logout) ends the loop
+        // without the window's close: the match's objects must still go
+        // before the static destructors free the pools they return to.
+        if (!g_ClosingDown) OnCloseRequested();
+    }
     return 0;
 }

@@ -19,7 +19,7 @@ public:
 template <class Base>
 class PooledOwner : public PooledOwnerRoot {
 public:
-    // Takes an object back; always succeeds.
+    // Takes an object back (null: nothing to take); always succeeds.
     virtual bool Release(Base* object) = 0;
     // Lends a free object; never null once the pool is preallocated.
     virtual Base* Acquire() = 0;
@@ -45,6 +45,7 @@ public:
     }
 
     bool Release(Base* object) override {
+        if (!object) return true;
         object->*Link = m_free;
         m_free = object;
         return true;

@@ -99,10 +99,10 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
         app.ReportMessage("Model file %s could not be opened!", path.c_str());
         return nullptr;
     }
-    return LoadModelBytes(bytes, path.c_str());
+    return LoadModelBytes(bytes, path.c_str(), name);
 }
 
-LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path) {
+LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name) {
     AppContext& app = g_AppContext;
     BoundedReader in(bytes);
     DbFileHeader fileHeader;
@@ -122,7 +122,7 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
         return nullptr;
     }
     if (levels < 1 || levels > kMaxLods) {
-        app.ReportMessage("Model %s has %d levels of detail!", path, levels);
+        app.ReportMessage("Model %s has %d levels of detail!", name, levels);
         return nullptr;
     }
     std::unique_ptr<ModelHeader> header = DecodeModelHeader(ReadLengthPrefixed(in));

@@ -40,8 +40,9 @@ public:
     void Clear();
     // The cached model of that name, or the model read from the models folder.
     LodSet* LoadModel(const char* name);
-    // The same from bytes already read; path names the file in messages.
-    LodSet* LoadModelBytes(std::span<const uint8_t> bytes, const char* path);
+    // The same from bytes already read; messages name the file by its path,
+    // or the model by its name.
+    LodSet* LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name);
     LodSet* FindModel(const char* name) const;
     // -1 without a header; else 1 when the component's record exists at that lod.
     int GetComponentRecord(const LodSet* model, int lod, int componentIndex, ComponentRecord** out) const;

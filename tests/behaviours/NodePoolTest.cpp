@@ -62,6 +62,15 @@ TEST(NodePool, LastReleasedIsFirstLentAndKeepsItsState) {
     EXPECT_EQ(again->released, 0);
 }
 
+TEST(NodePool, ReleasingNothingLeavesTheFreeListAsItIs) {
+    WatchPool<kTen> pool;
+    pool.Preallocate();
+    AgendaItem* head = pool.FreeHead();
+    EXPECT_TRUE(pool.Release(nullptr));
+    EXPECT_EQ(pool.FreeHead(), head);
+    EXPECT_EQ(pool.Acquire(), head);
+}
+
 TEST(NodePool, DiscardDestroysOnlyTheObjectItOwns) {
     WatchPool<kTen> pool;
     pool.Preallocate();

@@ -241,6 +241,20 @@ TEST_F(Overlay, InputWhileIdleIsNotReplayedWhenItWakes) {
     EXPECT_NEAR(ImGui::GetIO().MousePos.x, closeBox.x, 1.0f);
 }
 
+TEST_F(Overlay, AnOpenMenuTakesTheKeyboard) {
+    ToggleDebugWindow();
+    Draw();
+    EXPECT_FALSE(DebugOverlayWantsKeyboard());
+    Pointer(20, 8);
+    Draw();
+    Button(true);
+    Draw();
+    Button(false);
+    Draw();
+    ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+    EXPECT_TRUE(DebugOverlayWantsKeyboard());
+}
+
 TEST_F(Overlay, AnOpenDialogKeepsItActive) {
     EXPECT_FALSE(IsDebugOverlayActive());
     OpenOriginalDialog(318);

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::vector<std::string> names, textures;
             ReadMaterialText(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), materials,
                              names, textures);
-        } else if (LodSet* model = db->LoadModelBytes({data + 1, size - 1}, "FUZZ.wbm")) {
+        } else if (LodSet* model = db->LoadModelBytes({data + 1, size - 1}, "FUZZ.wbm", "FUZZ")) {
             Owner owner;
             owner.model = model;
             owner.materials = db->GetMaterialList(model, nullptr);

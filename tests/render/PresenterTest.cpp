@@ -11,6 +11,7 @@
 #include "render/Presenter.h"
 #include "render/Rasteriser.h"
 #include "render/gpu/GpuRenderer.h"
+#include "tests/support/PortOverride.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -90,6 +91,43 @@ TEST_F(PresenterTest, FrontEndFrameUpscaledWithAPromptImage) {
     SetControllerPrompts({});
     PresentArgbFrame(frame.data(), kW * 4, kW, kH);
     EXPECT_EQ(Pixel(30, 30), 0x0030FFu);
+}
+
+// The start-up's first pictures come from the software renderer; the first
+// present after it is turned off makes the usual choice in its place.
+TEST_F(PresenterTest, StartupRendererGivesWayAtTheNextPresent) {
+    struct LostRecorder : InertPresenterOverlay {
+        std::vector<SDL_Renderer*> lost;
+        void RendererLost(SDL_Renderer* r) override { lost.push_back(r); }
+    };
+    PortOverride<PresenterOverlay, LostRecorder> overlay(GameSingletons::PresenterOverlayPort);
+    std::vector<SDL_Renderer*>& lost = overlay->lost;
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Window* const suiteWindow = g_MainWindow;
+    g_MainWindow = SDL_CreateWindow("start-up", 320, 240, 0);
+    ASSERT_NE(g_MainWindow, nullptr) << SDL_GetError();
+    std::vector<uint32_t> frame(64 * 48, 0x00FF0000u);
+
+    PresentWithStartupRenderer(true);
+    PresentArgbFrame(frame.data(), 64 * 4, 64, 48);
+    SDL_Renderer* const first = GetPresenterRenderer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(SDL_GetRendererName(first), SDL_SOFTWARE_RENDERER);
+    PresentArgbFrame(frame.data(), 64 * 4, 64, 48);
+    EXPECT_EQ(GetPresenterRenderer(), first);
+    EXPECT_TRUE(lost.empty());
+
+    PresentWithStartupRenderer(false);
+    PresentArgbFrame(frame.data(), 64 * 4, 64, 48);
+    EXPECT_EQ(lost, std::vector<SDL_Renderer*>{first});
+    EXPECT_NE(GetPresenterRenderer(), nullptr);
+
+    SDL_DestroyWindow(g_MainWindow);
+    g_MainWindow = suiteWindow;
+    // The presenter forgot the suite window's renderer when the window
+    // changed; the next test makes a new one.
+    if (SDL_Renderer* orphan = SDL_GetRenderer(suiteWindow)) SDL_DestroyRenderer(orphan);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 }
 
 TEST(FitPicture, EightBitFrameIsNeverUpscaledTheFrontEndIs) {

@@ -110,7 +110,7 @@ private:
         const auto bytes =
             writers::ReadFileBytes(m_dir.Path() / "Models" / "MdlShd" / (std::string(name) + ".wbm"));
         auto owner = std::make_unique<Owner>(id);
-        owner->model = m_db->LoadModelBytes(bytes, (std::string(name) + ".wbm").c_str());
+        owner->model = m_db->LoadModelBytes(bytes, (std::string(name) + ".wbm").c_str(), name);
         if (!owner->model) return nullptr;
         owner->materials = m_db->GetMaterialList(owner->model, nullptr);
         owner->componentCount = owner->model->header->componentCount;

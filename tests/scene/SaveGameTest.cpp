@@ -64,7 +64,6 @@ TEST(SaveGameCodec, RefusesDamagedFiles) {
     const Case cases[] = {
         {"empty", [](SaveFileFixture& s) { s.size = 0; }, "it is shorter than a save"},
         {"one byte short", [](SaveFileFixture& s) { s.size = 1723; }, "it is shorter than a save"},
-        {"one byte long", [](SaveFileFixture& s) { s.size = 1725; }, "it is longer than a save"},
         {"foreign magic", [](SaveFileFixture& s) { s.magic = "QZT2"; }, "it is not a save"},
         {"negative ladder position", [](SaveFileFixture& s) { s.ladderPosition = -1; },
          "ladder position -1 is outside 0-20"},
@@ -186,6 +185,28 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
     }
     for (int n = 0; n < 6; ++n) EXPECT_EQ(TheMatch()->GetAwardFlag(n), save.awardFlags[n]) << n;
     EXPECT_TRUE(Shown().empty());
+}
+
+// What follows the first 1724 bytes is not read: a longer file loads as its save.
+TEST_F(SaveGameTest, LongerFileLoadsFromItsFirstBytes) {
+    Sceneman& scene = MakeMatch();
+    SaveFileFixture save;
+    save.difficulty = 1;
+    save.ladderPosition = 7;
+    std::vector<uint8_t> bytes = SaveFileBytes(save);
+    bytes.resize(4096, 0xEE);
+    writers::WriteFileBytes(SlotFile(2), bytes.data(), bytes.size());
+    ASSERT_TRUE(LoadSaveGame(2));
+    EXPECT_EQ(scene.GetDifficulty(), 1);
+    EXPECT_EQ(GetLadderPosition(), 7);
+    char description[96] = {};
+    PeekSaveGame(2, description, sizeof description);
+    EXPECT_STREQ(description, save.description.c_str());
+    EXPECT_TRUE(Shown().empty());
+
+    save.size = 1725;
+    SaveGameRecord record;
+    EXPECT_EQ(Decode(SaveFileBytes(save), record), "");
 }
 
 TEST_F(SaveGameTest, RefusedSaveChangesNothing) {

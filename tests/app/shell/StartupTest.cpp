@@ -7,6 +7,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameText.h"
+#include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
@@ -113,6 +114,26 @@ TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     SetSteadyClockSource(nullptr);
     SetPreciseSleep(nullptr);
     g_FramePacerTarget = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// 1920 x 1080 where it fits; else the largest 16:9 size inside the display's
+// usable area.
+TEST(InitialWindowSize, FitsTheDisplaysUsableArea) {
+    const struct {
+        int usableWidth, usableHeight, width, height;
+    } cases[] = {
+        {1920, 1080, 1920, 1080}, {2560, 1400, 1920, 1080}, {1280, 1024, 1280, 720}, {1366, 768, 1365, 768},
+        {1920, 1040, 1848, 1040}, {800, 1280, 800, 450},    {0, 0, 1920, 1080},
+    };
+    for (const auto& c : cases) {
+        const WindowSize size = FitInitialWindowSize(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.usableWidth << " x " << c.usableHeight;
+        EXPECT_EQ(size.height, c.height) << c.usableWidth << " x " << c.usableHeight;
+    }
 }
 
 }  // namespace

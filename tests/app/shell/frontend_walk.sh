@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs inside the virtual X server: real key presses go past the splash to the
-# lobby, Escape opens the pause menu and Escape again comes back; each step is
-# seen in the window's picture.
+# lobby, Escape opens the pause menu and Escape again comes back, and Escape on
+# an open menu of the developer overlay stays there; each step is seen in the
+# window's picture.
 #   frontend_walk.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
@@ -52,6 +53,20 @@ press Escape
 back="$(shot back)"
 echo "back: $back"
 [ "$back" = "$lobby" ] || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
+kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+
+# With a menu of the developer overlay open, Escape closes the menu and never
+# reaches the game: no pause menu comes.
+press F2
+xdotool mousemove --window "$wid" 20 8 click 1
+sleep 1
+menu="$(shot menu)"
+echo "overlay menu: $menu"
+press Escape
+after="$(shot after-menu)"
+echo "Escape on the menu: $after"
+bluish "$after" && fail "Escape went through the open menu to the game ($after)"
+press F2
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 
 python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"

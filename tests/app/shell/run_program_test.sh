@@ -22,6 +22,11 @@
 #                          the program never waits on it
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
 #   frontend-walk          real key presses take the lobby to a pause menu and back
+#   quit-paths             the window's close and SIGTERM, from the splash, the
+#                          lobby and the pause menu, each end with exit code 0
+#   small-screen           on a 1280 x 1024 display the window fits the screen
+#   start-headless         the README's start command without a display ends
+#                          by itself (no window, no box waiting for a click)
 # Exit code 77 means skipped.
 set -uo pipefail
 mode="$1" make_sample="$2" build="$3" render_drivers="${4:-}"
@@ -58,10 +63,10 @@ expect_failure() {  # exit-code line [runner...]
     exit 0
 }
 
-window_session() {  # window-session mode
+window_session() {  # window-session mode [screen size]
     command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
     # Not exec: the installation is removed when this script ends.
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$here/window_session.sh" "$1" "$game"
+    xvfb-run -a -s "-screen 0 ${2:-1920x1080}x24" "$here/window_session.sh" "$1" "$game"
     exit $?
 }
 
@@ -217,7 +222,21 @@ debug-overlay)
     export YRRA_PRESS_F2=1
     window_session window
     ;;
-window | frontend-walk)
+start-headless)
+    # As a user would run it: no message-box routing, no display.
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u YRRA_MESSAGE_BOXES BUILD_DIR="$build" GAME_DIR="$game" \
+        timeout 60 "$here/../../../scripts/start.sh" 2>&1)"
+    rc=$?
+    echo "$out"
+    [ "$rc" -ne 124 ] || { echo "FAIL: the start command did not end"; exit 1; }
+    grep -qF "sample matches" <<<"$out" || { echo "FAIL: no batch of sample matches"; exit 1; }
+    echo "PASS (exit code $rc)"
+    ;;
+small-screen)
+    export YRRA_EXPECT_SCREEN=1280x1024
+    window_session window 1280x1024
+    ;;
+window | frontend-walk | quit-paths)
     window_session "$mode"
     ;;
 batch)

@@ -14,6 +14,9 @@ cd "$game"
 if [ "$mode" = frontend-walk ]; then
     exec "$here/frontend_walk.sh" "$game"
 fi
+if [ "$mode" = quit-paths ]; then
+    exec "$here/quit_paths.sh" "$game"
+fi
 
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
@@ -31,6 +34,16 @@ if [ -z "$wid" ]; then
     exit 1
 fi
 xdotool getwindowgeometry "$wid"
+if [ -n "${YRRA_EXPECT_SCREEN:-}" ]; then
+    # The whole window on the screen.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    screen_w="${YRRA_EXPECT_SCREEN%x*}" screen_h="${YRRA_EXPECT_SCREEN#*x}"
+    if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt "$screen_w" ] || [ $((Y + HEIGHT)) -gt "$screen_h" ]; then
+        echo "FAIL: the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the ${YRRA_EXPECT_SCREEN} screen"
+        kill "$pid"
+        exit 1
+    fi
+fi
 # The title is text 67 of the sample executable, as UTF-8.
 expected_title="${YRRA_EXPECT_TITLE:-Torvane}"
 title="$(xprop -id "$wid" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
@@ -90,6 +103,11 @@ wait "$pid"
 rc=$?
 cat program.log
 [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+# Nothing about a match is said while none runs.
+if grep -qF "The HUD's team panels" program.log; then
+    echo "FAIL: the log speaks of a match that does not run"
+    exit 1
+fi
 if [ -n "${YRRA_EXPECT_LOG:-}" ]; then
     grep -qxF "$YRRA_EXPECT_LOG" program.log || { echo "FAIL: message not shown: $YRRA_EXPECT_LOG"; exit 1; }
 fi

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Times the start-up from outside: the installed program on the sample
+# installation, under a virtual X server of its own, ending as soon as the
+# first splash picture is on the screen; whole processes, as farm-bench sees
+# them. Then the idle front end's CPU use over 10 s on the lobby.
+#   scripts/time_startup.sh [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+runs="${1:-7}"
+game="$(mktemp -d "${TMPDIR:-/tmp}/yrra-startup-XXXXXX")"
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$game"
+}
+trap cleanup EXIT
+"$build/tools/make_sample_install" "$game" >/dev/null
+cmake --install "$build" --prefix "$game" >/dev/null
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r display <&3
+export DISPLAY=":$display" SDL_AUDIO_DRIVER=dummy YRRA_MESSAGE_BOXES=stderr
+cd "$game"
+YRRA_END_AT_FIRST_FRAME=1 farm-bench -n "$runs" -- ./torvane_Yrra
+
+# Past the splash to the lobby, then 10 s of the idle front end.
+./torvane_Yrra >/dev/null 2>&1 &
+pid=$!
+sleep 3
+wid="$(xdotool search --onlyvisible --pid "$pid" | head -1)"
+# A window without the focus waits for events; the figure is for one in use.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+for _ in 1 2 3; do xdotool key --window "$wid" space; sleep 0.5; done
+sleep 2
+before="$(awk '{print $14 + $15}' /proc/$pid/stat)"
+sleep 10
+after="$(awk '{print $14 + $15}' /proc/$pid/stat)"
+threads="$(ls /proc/$pid/task | wc -l)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+tick="$(getconf CLK_TCK)"
+awk -v b="$before" -v a="$after" -v t="$tick" -v n="$threads" \
+    'BEGIN { printf "idle lobby: %.1f %% of one core over 10 s, %d threads\n", (a - b) / t * 10, n }'

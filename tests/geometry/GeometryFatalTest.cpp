@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "geometry/GeometryFatal.h"
+
+namespace {
+
+// Before the application installs its handler, a fatal error is written to
+// standard error and the program aborts, whichever form it takes.
+TEST(GeometryFatalDeathTest, WithoutAHandlerEveryFatalErrorAborts) {
+    SetGeometryFatalHandler(nullptr);
+    EXPECT_DEATH(ReportGeometryFatal("The normal is zero."), "The normal is zero\\.");
+    EXPECT_DEATH(ReportGeometryFatalText(61), "fatal error: text 61");
+}
+
+}  // namespace
