@@ -189,7 +189,7 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
 
 // What follows the first 1724 bytes is not read: a longer file loads as its save.
 TEST_F(SaveGameTest, LongerFileLoadsFromItsFirstBytes) {
-    Sceneman& scene = MakeMatch();
+    MakeMatch();
     SaveFileFixture save;
     save.difficulty = 1;
     save.ladderPosition = 7;
@@ -197,7 +197,7 @@ TEST_F(SaveGameTest, LongerFileLoadsFromItsFirstBytes) {
     bytes.resize(4096, 0xEE);
     writers::WriteFileBytes(SlotFile(2), bytes.data(), bytes.size());
     ASSERT_TRUE(LoadSaveGame(2));
-    EXPECT_EQ(scene.GetDifficulty(), 1);
+    EXPECT_EQ(TheMatch()->GetDifficulty(), 1);
     EXPECT_EQ(GetLadderPosition(), 7);
     char description[96] = {};
     PeekSaveGame(2, description, sizeof description);
