@@ -73,6 +73,10 @@ std::vector<std::string> JoinPlanFamilies(std::span<const std::span<const PlanEn
                 faults.push_back(what + " fills a slot that stays empty.");
                 continue;
             }
+            if (!e.function) {
+                faults.push_back(what + " has no function.");
+                continue;
+            }
             const auto slot = static_cast<std::size_t>(e.number);
             if (filledBy[slot]) {
                 faults.push_back(what + " fills the slot of " + filledBy[slot] + " again.");

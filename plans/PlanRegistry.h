@@ -46,12 +46,14 @@ constexpr bool IsEmptyPlanSlot(PlanKind kind, int n) {
 }
 
 // One family's table as its file checks it at compile time: every number in
-// range and not an empty slot, none twice, every entry named and filled.
+// range and not an empty slot, none twice, every entry named. Whether an entry
+// has a function is checked when the tables are joined: the address of a
+// function defined in another file is no constant in sanitizer builds.
 consteval bool IsValidPlanTable(std::span<const PlanEntry> entries, PlanKind kind) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const PlanEntry& e = entries[i];
         if (e.number < 0 || e.number >= PlanSlotCount(kind) || IsEmptyPlanSlot(kind, e.number)) return false;
-        if (!e.name || !e.name[0] || !e.function) return false;
+        if (!e.name || !e.name[0]) return false;
         for (std::size_t j = 0; j < i; ++j)
             if (entries[j].number == e.number) return false;
     }

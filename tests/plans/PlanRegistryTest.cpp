@@ -68,6 +68,7 @@ TEST(PlanRegistry, AFaultyFamilyIsReported) {
         {{140, "Past", &Nothing}, "Plan action 140 (Past) is outside the table."},
         {{-1, "Before", &Nothing}, "Plan action -1 (Before) is outside the table."},
         {{44, "Empty", &Nothing}, "Plan action 44 (Empty) fills a slot that stays empty."},
+        {{45, "Missing", nullptr}, "Plan action 45 (Missing) has no function."},
     };
     for (const Case& c : cases) {
         const std::span<const PlanEntry> families[] = {kFirst, std::span<const PlanEntry>(&c.entry, 1)};
