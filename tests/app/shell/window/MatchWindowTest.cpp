@@ -124,9 +124,12 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     int32_t elapsed = 0;
     // Frames run as the settings say: one step each, or with "Uncapped" (on by
     // default) as many as the real time since the last frame asks for, which
-    // may be none. Stops as soon as the period clock has moved, or after 20 s.
+    // may be none. Stops as soon as steps have run and the period clock has
+    // moved, or after 20 s. A slow build may already have run steps in the
+    // frame before, so at least one more step is waited for.
     const Uint64 giveUpMs = SDL_GetTicks() + 20000;
-    while (elapsed <= 0 && SDL_GetTicks() < giveUpMs) {
+    while ((elapsed <= 0 || g_TickCount <= ticks || TheMatch()->GetCurrentMatchTime() <= matchTime) &&
+           SDL_GetTicks() < giveUpMs) {
         ASSERT_TRUE(PumpEvents()) << "the window was closed";
         g_AppContext.hasFocus = true;  // a focus loss from the bare X server would idle the loop
         MainLoopStep();
@@ -169,8 +172,13 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     for (uint8_t p : second) covered += drome.count(p);
     EXPECT_GT(covered * 2, second.size()) << covered << " of " << second.size();
 
-    // The HUD's clock and scores are drawn over the view, and the clock has moved on.
-    MainLoopStep();
+    // The HUD's clock and scores are drawn over the view, and the clock moves on
+    // (its text shows whole seconds, so frames run until the next one).
+    const Uint64 clockGiveUpMs = SDL_GetTicks() + 20000;
+    do {
+        g_AppContext.hasFocus = true;
+        MainLoopStep();
+    } while (hud->clockText.text == firstClock && SDL_GetTicks() < clockGiveUpMs && PumpEvents());
     EXPECT_NE(hud->clockText.text, firstClock);
     EXPECT_EQ(hud->homeScoreText.text, "0");
     EXPECT_EQ(hud->awayScoreText.text, "0");
