@@ -1,8 +1,8 @@
 #include "frontend/Screen.h"
 #include "frontend/Widget.h"
 
-ButtonWidget::ButtonWidget(Screen* owner, const Spec& spec) : HoldingWidget(owner, spec) {
-    kind = kKindButtonGroup0 + (spec.group & 3);
+ButtonWidget::ButtonWidget(Screen* owner, const Layout& layout) : HoldingWidget(owner, layout) {
+    kind = kKindButtonGroup0 + (layout.group & 3);
 }
 
 // Selecting one button of a group releases the others.

@@ -1,8 +1,8 @@
 #include "frontend/Widget.h"
 
-FlipbookWidget::FlipbookWidget(Screen* owner, const Spec& spec) : HoldingWidget(owner, spec) {
-    riseSound = spec.riseSound;
-    fallSound = spec.fallSound;
+FlipbookWidget::FlipbookWidget(Screen* owner, const Layout& layout) : HoldingWidget(owner, layout) {
+    riseSound = layout.riseSound;
+    fallSound = layout.fallSound;
 }
 
 int FlipbookWidget::OnRelease() {

@@ -1,8 +1,8 @@
 #include "frontend/Screen.h"
 #include "frontend/Widget.h"
 
-LoopFlipbookWidget::LoopFlipbookWidget(Screen* owner, const Spec& spec)
-    : InertWidget(owner, spec), loop(spec.loop) {
+LoopFlipbookWidget::LoopFlipbookWidget(Screen* owner, const Layout& layout)
+    : InertWidget(owner, layout), loop(layout.loop) {
     kind = kKindLoopFlipbook;
 }
 

@@ -77,8 +77,8 @@ public:
     // Builds a widget of class W in the next slot; the screen owns it. Null
     // once all kMaxWidgets slots are taken.
     template <class W>
-    W* AddWidget(const typename W::Spec& spec) {
-        return nextIndex < kMaxWidgets ? static_cast<W*>(AddWidget(std::make_unique<W>(this, spec)))
+    W* AddWidget(const typename W::Layout& layout) {
+        return nextIndex < kMaxWidgets ? static_cast<W*>(AddWidget(std::make_unique<W>(this, layout)))
                                        : nullptr;
     }
     // Takes the next slot; a widget beyond the last slot is dropped (null).

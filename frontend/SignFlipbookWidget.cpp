@@ -1,6 +1,6 @@
 #include "frontend/Widget.h"
 
-SignFlipbookWidget::SignFlipbookWidget(Screen* owner, const Spec& spec) : FlipbookWidget(owner, spec) {
+SignFlipbookWidget::SignFlipbookWidget(Screen* owner, const Layout& layout) : FlipbookWidget(owner, layout) {
     riseSound = -1;
     fallSound = -1;
 }

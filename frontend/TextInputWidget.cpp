@@ -1,6 +1,6 @@
 #include "frontend/Widget.h"
 
-TextInputWidget::TextInputWidget(Screen* owner, const Spec& spec) : HoldingWidget(owner, spec) {
+TextInputWidget::TextInputWidget(Screen* owner, const Layout& layout) : HoldingWidget(owner, layout) {
     kind = kKindTextInput;
 }
 

@@ -5,7 +5,7 @@
 //
 // A screen builds its widgets in its constructor: it sets lastIndex to its
 // last control's index, then adds exactly that many, in index order, each from
-// a spec of named fields (named in declaration order; the rest keep their
+// a layout of named fields (named in declaration order; the rest keep their
 // defaults: no hover, not held, no sounds). The screen owns what it adds.
 //
 //   lastIndex = kFrameControls;  // one control of its own: 23

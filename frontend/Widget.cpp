@@ -5,20 +5,20 @@
 #include "frontend/Screen.h"
 #include "render/Bitmap.h"
 
-Widget::Widget(Screen* owner, const Spec& spec)
-    : x(spec.rect.x),
-      y(spec.rect.y),
-      width(spec.rect.width),
-      height(spec.rect.height),
-      lastFrame(spec.frames.last < 0 ? 0 : spec.frames.last),
-      hover(spec.hover),
-      held(spec.held),
+Widget::Widget(Screen* owner, const Layout& layout)
+    : x(layout.rect.x),
+      y(layout.rect.y),
+      width(layout.rect.width),
+      height(layout.rect.height),
+      lastFrame(layout.frames.last < 0 ? 0 : layout.frames.last),
+      hover(layout.hover),
+      held(layout.held),
       frames(size_t(lastFrame) + 1),
-      idleFrame(spec.frames.idle),
-      hoverFrame(spec.frames.hover),
-      heldFrame(spec.frames.held),
+      idleFrame(layout.frames.idle),
+      hoverFrame(layout.frames.hover),
+      heldFrame(layout.frames.held),
       owner(owner),
-      pressSound(spec.pressSound) {}
+      pressSound(layout.pressSound) {}
 
 Widget::~Widget() {
     FreeFrameBitmaps();

@@ -1,7 +1,7 @@
 #pragma once
 // The widgets of a front-end screen: rectangles that show one of a row of
 // frames and step toward the frame their state asks for. Each class is made
-// from a WidgetSpec in the source file named after it; the screen that adds a
+// from a WidgetLayout in the source file named after it; the screen that adds a
 // widget owns it.
 #include <array>
 #include <cstdint>
@@ -51,7 +51,7 @@ constexpr WidgetFrames RunToFrame(int32_t last) {
 // starting state and the press sound; the fields after those belong to one
 // class each, and the others ignore them. A display widget takes only the
 // corner: it has no size and one frame.
-struct WidgetSpec {
+struct WidgetLayout {
     WidgetRect rect = {};
     WidgetFrames frames = {};  // one frame, no steps
     int32_t hover = 0;         // starts with hover
@@ -65,8 +65,8 @@ struct WidgetSpec {
 
 class Widget {
 public:
-    using Spec = WidgetSpec;
-    Widget(Screen* owner, const Spec& spec);
+    using Layout = WidgetLayout;
+    Widget(Screen* owner, const Layout& layout);
     virtual ~Widget();
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -147,14 +147,14 @@ public:
 // One of a radio group: selecting it releases the others of its group.
 class ButtonWidget : public HoldingWidget {
 public:
-    ButtonWidget(Screen* owner, const Spec& spec);
+    ButtonWidget(Screen* owner, const Layout& layout);
     int OnRelease() override;
     int IsInert() override { return 0; }
 };
 
 class FlipbookWidget : public HoldingWidget {
 public:
-    FlipbookWidget(Screen* owner, const Spec& spec);
+    FlipbookWidget(Screen* owner, const Layout& layout);
     int OnRelease() override;
     int IsInert() override { return 0; }
 };
@@ -162,14 +162,14 @@ public:
 // A flipbook that never takes the focus and makes no door sounds.
 class SignFlipbookWidget : public FlipbookWidget {
 public:
-    SignFlipbookWidget(Screen* owner, const Spec& spec);
+    SignFlipbookWidget(Screen* owner, const Layout& layout);
     int IsInert() override { return 1; }
 };
 
 class TextInputWidget : public HoldingWidget {
 public:
     static constexpr int kCapacity = 80;
-    TextInputWidget(Screen* owner, const Spec& spec);
+    TextInputWidget(Screen* owner, const Layout& layout);
     int OnChar(int key) override;
     int OnRelease() override { return 0; }
     int IsInert() override { return 0; }
@@ -192,7 +192,7 @@ public:
 // A label or picture at a corner: no size, one frame.
 class DisplayWidget : public InertWidget {
 public:
-    DisplayWidget(Screen* owner, const Spec& spec);
+    DisplayWidget(Screen* owner, const Layout& layout);
     int OnPress() override { return 0; }
     int OnRelease() override { return 0; }
     int IsInert() override { return 1; }
@@ -201,7 +201,7 @@ public:
 // Runs toward its held frame and tells its screen when it gets there.
 class LoopFlipbookWidget : public InertWidget {
 public:
-    LoopFlipbookWidget(Screen* owner, const Spec& spec);
+    LoopFlipbookWidget(Screen* owner, const Layout& layout);
     int OnPress() override { return 0; }
     int OnRelease() override { return 0; }
     int IsInert() override { return 1; }

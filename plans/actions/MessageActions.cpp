@@ -30,7 +30,10 @@ bool ResolveMessage(const PlanCall& call, Message& out) {
     return true;
 }
 
-void SendMessage(PlanCall& call) {
+// A broadcast is queued either way; a message to one object is queued, or
+// delivered at once so that the target's interactor runs before the plan's
+// next instruction.
+void Send(PlanCall& call, bool immediate) {
     Message m;
     Sceneman* scene = TheSceneman();
     if (!scene || !ResolveMessage(call, m)) return;
@@ -38,21 +41,19 @@ void SendMessage(PlanCall& call) {
     if (m.target == kBroadcast) {
         scene->BroadcastSceneMessage(m.message, m.value, sender);
     } else if (EngineObject* target = scene->GetObject(m.target)) {
-        target->PostMessage(m.message, m.value, sender, 0);
+        if (immediate)
+            target->DeliverMessage(m.message, m.value, 0xFFFF, sender, 0);
+        else
+            target->PostMessage(m.message, m.value, sender, 0);
     }
 }
 
-// The target's interactor runs before the plan's next instruction.
+void SendMessage(PlanCall& call) {
+    Send(call, false);
+}
+
 void SendMsgImmediate(PlanCall& call) {
-    Message m;
-    Sceneman* scene = TheSceneman();
-    if (!scene || !ResolveMessage(call, m)) return;
-    const int sender = call.Owner()->GetId();
-    if (m.target == kBroadcast) {
-        scene->BroadcastSceneMessage(m.message, m.value, sender);
-    } else if (EngineObject* target = scene->GetObject(m.target)) {
-        target->DeliverMessage(m.message, m.value, 0xFFFF, sender, 0);
-    }
+    Send(call, true);
 }
 
 void AnimationPeek(PlanCall& call) {

@@ -54,9 +54,9 @@ public:
     void OnCommand(int message, int index) override { commands.push_back({message, index}); }
     // Builds a widget in the next slot and takes lastIndex from it.
     template <class W>
-    W* Add(const WidgetSpec& spec) {
+    W* Add(const WidgetLayout& layout) {
         lastIndex = std::min(nextIndex, kMaxWidgets - 1);
-        return AddWidget<W>(spec);
+        return AddWidget<W>(layout);
     }
     void SetBackground(DIBitmap* b) { background = b; }
     std::vector<std::pair<int, int>> commands;

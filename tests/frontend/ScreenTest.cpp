@@ -275,7 +275,7 @@ TEST_F(ScreenTest, AWidgetBeyondTheLastSlotIsDroppedWithItsArt) {
     for (int i = 0; i < kMaxWidgets; ++i) ASSERT_NE(Flipbook(&s, 0), nullptr);
     EXPECT_EQ(Flipbook(&s, 0), nullptr);
     const size_t before = BitmapRegistry.size();
-    auto late = std::make_unique<FlipbookWidget>(&s, WidgetSpec{.rect = {0, 0, 10, 10}});
+    auto late = std::make_unique<FlipbookWidget>(&s, WidgetLayout{.rect = {0, 0, 10, 10}});
     late->AddFrame(LoadBitmap("a"));
     EXPECT_EQ(s.AddWidget(std::move(late)), nullptr);
     EXPECT_EQ(BitmapRegistry.size(), before);

@@ -9,20 +9,20 @@ namespace gpu_fixtures {
 
 // A record from positions and polygons (vertex lists, material, optional
 // texture indices); normals are computed as the loader computes them.
-struct PolygonSpec {
+struct FixturePolygon {
     std::vector<int16_t> vertices;
     int8_t material = 0;
     std::vector<int16_t> texture = {};
 };
 
-inline ComponentRecord MakeRecord(std::vector<Vec3> positions, const std::vector<PolygonSpec>& polygons,
+inline ComponentRecord MakeRecord(std::vector<Vec3> positions, const std::vector<FixturePolygon>& polygons,
                                   std::vector<TexCoord> uvs = {}) {
     ComponentRecord r;
     r.vertices = std::move(positions);
     r.vertexCount = static_cast<int16_t>(r.vertices.size());
     r.texCoords = std::move(uvs);
     r.texCoordCount = static_cast<int16_t>(r.texCoords.size());
-    for (const PolygonSpec& s : polygons) {
+    for (const FixturePolygon& s : polygons) {
         ModelPolygon p;
         p.vertexCount = static_cast<int16_t>(s.vertices.size());
         p.material = s.material;
