@@ -169,6 +169,10 @@ special-files)
     # fill memory. Some of them are fatal, others only reported while the
     # program runs on; either way the refusal must be shown, and at once.
     cp -a "$game/Data" "$game/Data.keep"
+    refused() {
+        grep -qF "Data/$file\" $why." "$game/special.log" 2>/dev/null ||
+            grep -qF "Data/$file $why" "$game/special.log" 2>/dev/null
+    }
     for file in teams.cat gauntlet.cfg game.cfg ARENA1.ENV HitAnims.lst SndFiles.lst AnimData/AnimAssm.txt \
         EnumIDs.H InfoBTxt.LST Plans/Rok.pbn Sounds/Arena.wav; do
         for kind in pipe zero big; do
@@ -188,12 +192,15 @@ special-files)
             [ "$kind" = big ] && why="is larger than 64 MiB, more than such a file can hold"
             shown=""
             for _ in $(seq 300); do
-                if grep -qF "Data/$file\" $why." "$game/special.log" 2>/dev/null ||
-                    grep -qF "Data/$file $why" "$game/special.log" 2>/dev/null; then
+                if refused; then
                     shown=1
                     break
                 fi
-                kill -0 "$pid" 2>/dev/null || break
+                # It may have shown the message and ended since the look above.
+                if ! kill -0 "$pid" 2>/dev/null; then
+                    refused && shown=1
+                    break
+                fi
                 sleep 0.1
             done
             kill "$pid" 2>/dev/null
