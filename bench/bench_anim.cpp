@@ -9,6 +9,7 @@
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
+#include "tests/support/QuietProcessHost.h"
 #include "tools/writers/SampleInstall.h"
 #include "tools/writers/SampleTexts.h"
 #include "tools/writers/TempDir.h"
@@ -29,7 +30,7 @@ struct Dromer : ModelOwner {
 void BM_AnimPlayerUpdate10(benchmark::State& state) {
     writers::TempDir dir;
     writers::WriteSampleInstallation(dir.Path());
-    g_AppContext.SetMessageSink([](const char*) {});
+    InstallQuietProcessHost();
     g_AppContext.dataFolder = PathString((dir.Str() + "\\Data\\").c_str());
     g_AppContext.animFolder = PathString((dir.Str() + "\\Data\\AnimData").c_str());
     for (const auto& [id, text] : writers::SampleGameTexts()) g_GameTextMap[static_cast<int32_t>(id)] = text;
@@ -48,7 +49,7 @@ void BM_AnimPlayerUpdate10(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& p : players) benchmark::DoNotOptimize(p->Update());
     }
-    g_AppContext.SetMessageSink(nullptr);
+    g_GameSingletons.PortSlot(GameSingletons::ProcessPort).Destroy();
 }
 BENCHMARK(BM_AnimPlayerUpdate10);
 

@@ -8,6 +8,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
+#include "plans/PlanPools.h"
 #include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
 #include "tools/writers/GameConfigWriter.h"
@@ -47,6 +48,7 @@ void BM_BatchMatch(benchmark::State& state) {
     SetBatchMode(true);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 3600000;
+    InstallPlanService();
     StartGameSystems();
     SetAutopilot(true);
     double clockMs = 3600000.0;

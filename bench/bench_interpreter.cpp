@@ -54,7 +54,7 @@ struct PlanScene {
         PreallocateBehaviorPools();
         PreallocateAgendaPools();
         PreallocateInteractorPools();
-        InstallPlanPoolHooks();
+        InstallPlanService();
         const std::vector<PlanWords> sample = SamplePlans();
         for (int id = 0; id < 12; ++id) {
             const PlanWords& words = sample[static_cast<std::size_t>(id) % sample.size()];

@@ -27,7 +27,7 @@ double PeakResidentMegabytes() {
 void BM_MatchTicks(benchmark::State& state) {
     SampleGameFolder folder;
     InstallGamePort<GamePoolFactory>(GameSingletons::PoolFactoryPort, MakeGamePoolFactory());
-    InstallPlanPoolHooks();
+    InstallPlanService();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 1000;

@@ -74,7 +74,7 @@ void BM_SurfaceMotionTick12(benchmark::State& state) {
     TheMatch()->tickTime = 1.0f / 30.0f;
     TheMatch()->tickTime2 = TheMatch()->tickTime * TheMatch()->tickTime;
     TheMatch()->previousTickRate = 30.0f;
-    TheMatch()->previousTickRate2 = 900.0f;
+    TheMatch()->previousTickRateSquared = 900.0f;
     std::vector<std::unique_ptr<EngineObject>> objects;
     std::vector<std::unique_ptr<AgendaItem>> items;
     for (int i = 0; i < 12; ++i) {

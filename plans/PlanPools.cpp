@@ -51,6 +51,6 @@ GamePoolFactory* MakeGamePoolFactory() {
     return chain;
 }
 
-void InstallPlanPoolHooks() {
+void InstallPlanService() {
     g_GameSingletons[GameSingletons::PlanService].Reset<PlanService>(new GamePlanService);
 }

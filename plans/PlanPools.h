@@ -19,4 +19,5 @@ public:
 // The behaviours' pools and then the plans', the order the scene needs them in.
 GamePoolFactory* MakeGamePoolFactory();
 
-void InstallPlanPoolHooks();
+// Puts the plan layer's service where the behaviours and the scene find it.
+void InstallPlanService();

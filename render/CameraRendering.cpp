@@ -27,8 +27,6 @@ public:
     int CullSphere(const float centre[4], float radius) override { return ::CullSphere(centre, radius); }
 };
 
-SoftwareCameraRenderer g_SoftwareCameraRenderer;
-
 }  // namespace
 
 void CameraSceneView::UpdateDromeTransforms(ModelOwner* drome) {
@@ -39,8 +37,8 @@ void CameraSceneView::DrawObjects() {
     if (g_CurrentViewCamera) DrawCameraView(g_CurrentViewCamera, &g_ArenaEllipsoid);
 }
 
-void InstallSoftwareCameraRenderer() {
-    SetCameraRenderer(&g_SoftwareCameraRenderer);
+CameraRenderer* MakeSoftwareCameraRenderer() {
+    return new SoftwareCameraRenderer;
 }
 
 void PrepareMatchView() {

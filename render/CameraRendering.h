@@ -4,6 +4,8 @@
 
 #include "render/SoftwareRenderer.h"
 
+class CameraRenderer;
+
 // What the software view draws of the scene: the camera being drawn shows the
 // objects, and the drome is posed at its level of detail before a relight.
 class CameraSceneView : public SceneViewDrawer {
@@ -12,8 +14,8 @@ public:
     void DrawObjects() override;
 };
 
-// Makes the software renderer the one the cameras draw with.
-void InstallSoftwareCameraRenderer();
+// The software renderer as the cameras draw with it.
+CameraRenderer* MakeSoftwareCameraRenderer();
 // Before a match frame: the scene's drome is the one drawn, and the main
 // camera's view covers the software frame (set up again when the frame changed).
 void PrepareMatchView();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "base/CaseBlind.h"
 #include "behaviours/base/GameBehaviorObject.h"
 #include "geometry/models/ModComp.h"
@@ -19,7 +20,6 @@ CameraObject* g_CurrentViewCamera = nullptr;
 
 namespace {
 
-CameraRenderer* g_CameraRenderer = nullptr;
 constexpr float kHalfPi = 1.57079633f;
 
 Vec3 Cross(const Vec3& a, const Vec3& b) {
@@ -37,12 +37,8 @@ void FreeDrawStack() {
 
 }  // namespace
 
-void SetCameraRenderer(CameraRenderer* renderer) {
-    g_CameraRenderer = renderer;
-}
-
 CameraRenderer* GetCameraRenderer() {
-    return g_CameraRenderer;
+    return g_GameSingletons.PortSlot(GameSingletons::CameraRendererPort).Get<CameraRenderer>();
 }
 
 void SmoothingWindow::Fill(const Vec3& v, int16_t n) {
@@ -146,7 +142,7 @@ void CameraObject::SizeDrawStack(uint16_t totalComponents) {
 void CameraObject::MakeCurrentView() {
     if (g_CurrentViewCamera == this) return;
     g_CurrentViewCamera = this;
-    if (g_CameraRenderer) g_CameraRenderer->SetView(viewport);
+    if (CameraRenderer* renderer = GetCameraRenderer()) renderer->SetView(viewport);
 }
 
 void CameraObject::DrawView() {
@@ -156,7 +152,7 @@ void CameraObject::DrawView() {
     g_ModelViewTransform.projective = true;
     g_ModelViewTransform.identity = false;
     ++g_ModelViewTransform.changeCount;
-    if (g_CameraRenderer) g_CameraRenderer->RenderView(*this);
+    if (CameraRenderer* renderer = GetCameraRenderer()) renderer->RenderView(*this);
 }
 
 void CameraObject::AimView(const Vec3& direction, const Vec3& up, const Vec3& eyePosition) {
@@ -218,6 +214,7 @@ void CameraObject::ViewIt() {
     stack.count = 0;
     if (!scene) return;
     const bool batch = IsBatchMode();
+    CameraRenderer* renderer = GetCameraRenderer();
     for (int i = 0; i < scene->GetActiveCount(); ++i) {
         EngineObject* object = scene->GetActive(i);
         if (!object) continue;
@@ -241,7 +238,7 @@ void CameraObject::ViewIt() {
                        ? v[12] * centre[0] + v[13] * centre[1] + v[14] * centre[2] + v[15]
                        : 1.0f;
             const float radius = object->GetBoundingRadius();
-            const int inside = g_CameraRenderer ? g_CameraRenderer->CullSphere(c, radius) : 1;
+            const int inside = renderer ? renderer->CullSphere(c, radius) : 1;
             object->SetVisible(inside ? 1 : 0);
             if (inside) object->PushForDrawing(this);
         }

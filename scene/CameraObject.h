@@ -22,8 +22,8 @@ public:
     // Non-zero when the sphere (centre after the view projection) may be seen.
     virtual int CullSphere(const float centre[4], float radius) = 0;
 };
-// Null: nothing is drawn and every object counts as seen.
-void SetCameraRenderer(CameraRenderer* renderer);
+// The renderer in the camera-renderer port; null when none is installed:
+// nothing is drawn and every object counts as seen.
 CameraRenderer* GetCameraRenderer();
 
 // The camera whose viewport is the renderer's target; null at start.

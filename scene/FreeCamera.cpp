@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
 #include "base/CaseBlind.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
@@ -17,7 +18,6 @@ constexpr float kLookRate = 0.004f;
 constexpr float kStickRate = 2.5f / 30.0f;
 constexpr float kPitchLimit = 1.5f;
 
-FreeCameraInput* g_Input = nullptr;
 bool g_Autopilot = false;
 bool g_SideViewAutoPlay = false;
 bool g_PressViewRunning = false;
@@ -30,7 +30,7 @@ void SyncAutoPlay() {
 }
 
 void ReleaseControlKeys() {
-    if (g_Input) g_Input->ReleaseHeldKeys();
+    if (FreeCameraInput* input = GetFreeCameraInput()) input->ReleaseHeldKeys();
     Sceneman* scene = TheSceneman();
     const Match* match = TheMatch();
     if (scene && match && match->GetMatchState() == 1)
@@ -59,8 +59,8 @@ float Axis(int16_t raw) {
 
 }  // namespace
 
-void SetFreeCameraInput(FreeCameraInput* input) {
-    g_Input = input;
+FreeCameraInput* GetFreeCameraInput() {
+    return g_GameSingletons.PortSlot(GameSingletons::FreeCameraInputPort).Get<FreeCameraInput>();
 }
 
 bool AutoPlayActive() {
@@ -141,7 +141,7 @@ void SetFreeCamera(bool on) {
     g_FreeCamera = on;
     g_Free.started = false;
     ReleaseControlKeys();
-    if (g_Input) g_Input->ResetRelativeMouse();
+    if (FreeCameraInput* input = GetFreeCameraInput()) input->ResetRelativeMouse();
 }
 
 FreeCameraResult UpdateFreeCamera(const Vec3& cameraPosition, const Vec3& cameraDirection) {
@@ -153,7 +153,8 @@ FreeCameraResult UpdateFreeCamera(const Vec3& cameraPosition, const Vec3& camera
         g_Free.yaw = std::atan2(cameraDirection.y, cameraDirection.x);
         g_Free.pitch = std::asin(std::clamp(cameraDirection.z, -1.0f, 1.0f));
     }
-    const FreeCameraInputState in = g_Input ? g_Input->Read() : FreeCameraInputState{};
+    FreeCameraInput* input = GetFreeCameraInput();
+    const FreeCameraInputState in = input ? input->Read() : FreeCameraInputState{};
     float forward = 0.0f, right = 0.0f, up = 0.0f, yawRate = 0.0f, pitchRate = 0.0f;
     bool fast = false;
     if (in.keyboardFree) {

@@ -28,7 +28,9 @@ public:
     // Lets go of every held key.
     virtual void ReleaseHeldKeys() = 0;
 };
-void SetFreeCameraInput(FreeCameraInput* input);
+// The input in the free-camera port; null when none is installed (no keys held,
+// nothing read).
+FreeCameraInput* GetFreeCameraInput();
 
 struct FreeCameraResult {
     Vec3 position;

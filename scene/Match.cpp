@@ -106,7 +106,7 @@ void Match::MatchTick() {
 
 void Match::InitMatchClock() {
     tickRate = previousTickRate = 18.0f;
-    tickRate2 = previousTickRate2 = 324.0f;
+    tickRateSquared = previousTickRateSquared = 324.0f;
     tickTime = previousTickTime = kTimeScale / 18.0f;
     tickTime2 = previousTickTime2 = tickTime * tickTime;
     tickScale = 32.0f * tickTime2;
@@ -128,14 +128,14 @@ void Match::UpdateMatchClock() {
     previousTickTime = tickTime;
     previousTickTime2 = tickTime2;
     previousTickRate = tickRate;
-    previousTickRate2 = tickRate2;
+    previousTickRateSquared = tickRateSquared;
     m_previousMatchTime = m_matchTime;
     m_matchTime = GetMatchTimeMs();
     const float sample = kStepSampleWeight * 33.333332f * 0.001f;
     tickTime = tickTime - m_stepSamples[m_sampleIndex] + sample;
     tickTime2 = tickTime * tickTime;
     tickRate = kTimeScale / tickTime;
-    tickRate2 = tickRate * tickRate;
+    tickRateSquared = tickRate * tickRate;
     m_stepSamples[m_sampleIndex] = sample;
     m_sampleIndex = static_cast<int16_t>((m_sampleIndex + 1) % 5);
 

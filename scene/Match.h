@@ -94,7 +94,7 @@ public:
 
     // The tick-time values that motion code scales by.
     float tickRate = 0.0f, previousTickRate = 0.0f;
-    float tickRate2 = 0.0f, previousTickRate2 = 0.0f;
+    float tickRateSquared = 0.0f, previousTickRateSquared = 0.0f;
     float tickTime = 0.0f, previousTickTime = 0.0f;
     float tickTime2 = 0.0f, previousTickTime2 = 0.0f;
     float tickScale = 0.0f;

@@ -115,7 +115,7 @@ void SurfaceMotion::Rescale() {
     const Match* match = TheMatch();
     if (!match) return;
     const float r = match->tickTime * match->previousTickRate;
-    const float r2 = match->tickTime2 * match->previousTickRate2;
+    const float r2 = match->tickTime2 * match->previousTickRateSquared;
     speed *= r;
     velocity = Scaled(velocity, r);
     acceleration *= r2;

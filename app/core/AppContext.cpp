@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/ProcessHost.h"
+
 namespace {
 
 bool g_BatchMode = false;
@@ -42,7 +44,7 @@ void AppContext::ReportError(const char* format, ...) {
     va_end(args);
     ShowMessage(messageBuffer.c_str());
     if (IsBatchMode()) EndProcess(3);
-    // Once the window is bound the exit callback ends the program; before that
+    // Once the window is bound the orderly quit ends the program; before that
     // there is nothing half-built worth returning to.
     m_quitExitCode = 1;
     Quit();
@@ -55,10 +57,7 @@ void AppContext::ReportErrorText(const char* textOrId) {
 }
 
 void AppContext::ShowMessage(const char* message) {
-    if (m_messageSink) {
-        m_messageSink(message);
-        return;
-    }
+    if (TheProcessHost().ShowMessage(message)) return;
     if (IsBatchMode()) {
         std::printf("error: %s\n", message);
         std::fflush(stdout);
@@ -67,30 +66,12 @@ void AppContext::ShowMessage(const char* message) {
     std::fprintf(stderr, "%s\n", message);
 }
 
-void AppContext::BindWindow(bool ready, void (*initCallback)(bool), void (*exit)()) {
-    windowReady = ready;
-    exitCallback = exit;
-    if (initCallback) initCallback(ready);
-}
-
 void AppContext::Quit() {
-    if (exitCallback) exitCallback();
-}
-
-AppContext::ShowMessageFn AppContext::SetMessageSink(ShowMessageFn sink) {
-    ShowMessageFn previous = m_messageSink;
-    m_messageSink = sink;
-    return previous;
-}
-
-AppContext::EndProcessFn AppContext::SetEndProcess(EndProcessFn endProcess) {
-    EndProcessFn previous = m_endProcess;
-    m_endProcess = endProcess;
-    return previous;
+    if (windowBound) TheProcessHost().Quit();
 }
 
 void AppContext::EndProcess(int exitCode) {
-    if (m_endProcess) m_endProcess(exitCode);
+    TheProcessHost().BeforeEndProcess(exitCode);
     // Static destructors are skipped on purpose: the state they would release
     // may be the very state that failed.
     std::fflush(stdout);

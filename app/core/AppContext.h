@@ -52,11 +52,6 @@ enum AppState : int32_t {
 class AppContext {
 public:
     // Shows one reported message (replaces the message box or the console line).
-    using ShowMessageFn = void (*)(const char* message);
-    // Ends the process with an exit code. The program's own never returns; a
-    // test's may throw to get back to the test.
-    using EndProcessFn = void (*)(int exitCode);
-
     AppContext() = default;
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -65,23 +60,26 @@ public:
     const char* ReportMessage(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
     // Formats and shows a fatal error, then ends the process: exit code 3 in
     // batch mode; otherwise exit code 1, through Quit once the window is bound
-    // (the exit callback ends with QuitExitCode()).
+    // (the orderly quit ends with QuitExitCode()).
     [[noreturn]] void ReportError(const char* format, ...) YRRA_PRINTF_FORMAT(2, 3);
     // ReportError with a text id of the original executable (a value up to
     // 0xFFFF) or a plain text. The text is shown as it is, never used as a format.
     [[noreturn]] void ReportErrorText(const char* textOrId);
     void ShowMessage(const char* message);
 
-    void BindWindow(bool windowReady, void (*initCallback)(bool), void (*exitCallback)());
-    // Runs the exit callback when one is set; returns when none is set.
+    // From here on Quit ends the program through the process host.
+    void BindWindow(bool ready) {
+        windowReady = ready;
+        windowBound = true;
+    }
+    // The process host's orderly quit once the window is bound; before that it
+    // returns.
     void Quit();
-    // The exit code the exit callback ends with: 0, or 1 once a fatal error
+    // The exit code the orderly quit ends with: 0, or 1 once a fatal error
     // was reported, so that a launcher can tell a failure from a normal end.
     int QuitExitCode() const { return m_quitExitCode; }
 
-    // Test hooks. Both return the hook they replace; null restores the default.
-    ShowMessageFn SetMessageSink(ShowMessageFn sink);
-    EndProcessFn SetEndProcess(EndProcessFn endProcess);
+    // Ends the process (the process host may throw first, in tests).
     [[noreturn]] void EndProcess(int exitCode);
 
     PathString dataFolder;
@@ -94,6 +92,7 @@ public:
     float lightAngles[3] = {0, 0, 0};
     int32_t frameRate = 0;
     bool windowReady = false;
+    bool windowBound = false;
     int32_t appState = kAppStateLobby;
     bool hasFocus = false;
     uint16_t savedMatchState = 1;
@@ -101,11 +100,8 @@ public:
     PathString windowTitle;
     GameTextTable texts{2};
     PathString messageBuffer;
-    void (*exitCallback)() = nullptr;
 
 private:
-    ShowMessageFn m_messageSink = nullptr;
-    EndProcessFn m_endProcess = nullptr;
     int m_quitExitCode = 0;
 };
 

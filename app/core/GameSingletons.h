@@ -113,6 +113,9 @@ enum Port : int {
     PresenterOverlayPort,
     SceneViewPort,
     MatchPort,
+    ProcessPort,
+    CameraRendererPort,
+    FreeCameraInputPort,
     PortCount,
 };
 }  // namespace GameSingletons

@@ -64,10 +64,8 @@ private:
     SDL_Gamepad* m_pad = nullptr;
 };
 
-SdlFreeCameraInput g_SdlInput;
-
 }  // namespace
 
-void InstallFreeCameraInput() {
-    SetFreeCameraInput(&g_SdlInput);
+FreeCameraInput* MakeFreeCameraInput() {
+    return new SdlFreeCameraInput;
 }

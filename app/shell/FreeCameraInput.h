@@ -2,5 +2,7 @@
 // The free camera's devices, read through SDL: keyboard and mouse state and
 // the first connected gamepad.
 
-// Installs the reader the free camera steers by.
-void InstallFreeCameraInput();
+class FreeCameraInput;
+
+// The reader the free camera steers by.
+FreeCameraInput* MakeFreeCameraInput();

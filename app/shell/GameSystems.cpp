@@ -156,7 +156,6 @@ void QueueMatchIntro(Sceneman& scene) {
 bool StartGameSystems() {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
-    InstallPlanPoolHooks();
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     if (!g_GameSingletons[GameSingletons::Options])
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);

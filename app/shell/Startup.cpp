@@ -77,7 +77,8 @@ bool StartApplication(const std::string& line) {
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
-    g_AppContext.BindWindow(windowOpen, InitApp, ExitApplication);
+    g_AppContext.BindWindow(windowOpen);
+    InitApp(windowOpen);
     // The first splash picture must not wait for the renderer's probe of the
     // system's drivers: that comes at the first present after it. The batch
     // mode's hidden window never needs more.

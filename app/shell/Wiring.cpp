@@ -8,6 +8,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/ProcessHost.h"
 #include "app/shell/Events.h"
 #include "app/shell/FreeCameraInput.h"
 #include "app/shell/GameSystems.h"
@@ -26,6 +27,8 @@
 #include "render/Graphics.h"
 #include "render/Presenter.h"
 #include "render/gpu/GpuRenderer.h"
+#include "scene/CameraObject.h"
+#include "scene/FreeCamera.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
 #include "scene/Match.h"
@@ -79,6 +82,17 @@ public:
     void QueueMatchIntro(Sceneman& scene) override { ::QueueMatchIntro(scene); }
 };
 
+// Messages in a box (or on standard error, as the box's set-up says); the
+// orderly quit closes the window and ends the program.
+class ShellProcessHost final : public ProcessHost {
+public:
+    bool ShowMessage(const char* message) override {
+        ShowMessageInBox(message);
+        return true;
+    }
+    void Quit() override { ExitApplication(); }
+};
+
 // The splash's own frame is not built yet.
 class ShellRenderWindow : public PresenterRenderShell {
 public:
@@ -88,6 +102,10 @@ public:
 
 }  // namespace
 
+void InstallProcessHost() {
+    InstallGamePort<ProcessHost>(GameSingletons::ProcessPort, new ShellProcessHost);
+}
+
 void InstallFatalHandlers() {
     std::set_new_handler(OnOutOfMemory);
     SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
@@ -96,6 +114,7 @@ void InstallFatalHandlers() {
 void InstallGameServices() {
     using namespace GameSingletons;
     InstallGamePort<GameLoop>(GameLoopPort, new ShellGameLoop);
+    InstallPlanService();
     InstallGamePort<ModelRenderer>(ModelRendererPort, new GpuModelRenderer);
     InstallGamePort<AnimHost>(AnimHostPort, new SceneAnimHost);
     InstallGamePort<BehaviorAnimations>(BehaviorAnimationsPort, new LibraryBehaviorAnimations);
@@ -106,8 +125,8 @@ void InstallGameServices() {
     InstallGamePort<RenderShell>(RenderShellPort, new ShellRenderWindow);
     InstallGamePort<SceneViewDrawer>(SceneViewPort, new CameraSceneView);
     InstallGamePort<::MatchPort>(GameSingletons::MatchPort, new ShellMatchPort);
-    InstallSoftwareCameraRenderer();
-    InstallFreeCameraInput();
+    InstallGamePort<CameraRenderer>(CameraRendererPort, MakeSoftwareCameraRenderer());
+    InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput());
 }
 
 void InstallInteractiveServices() {

@@ -3,6 +3,9 @@
 // it is put in its port here, and nowhere else. A port left alone keeps the
 // inert service its layer declares.
 
+// Reported messages go to a box and the orderly quit closes the window; the
+// program's very first step, before its command line is read.
+void InstallProcessHost();
 // Points the lower layers' fatal errors (out of memory, the geometry library)
 // at the fatal reporter; the first thing the start-up does.
 void InstallFatalHandlers();

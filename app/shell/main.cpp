@@ -7,9 +7,10 @@
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"
 #include "app/shell/Startup.h"
+#include "app/shell/Wiring.h"
 
 int main(int argc, char** argv) {
-    g_AppContext.SetMessageSink(ShowMessageInBox);
+    InstallProcessHost();
     std::string line = BuildCommandLine(argc, argv);
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {

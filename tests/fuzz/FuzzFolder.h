@@ -13,6 +13,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
+#include "tests/support/QuietProcessHost.h"
 #include "tools/writers/TempDir.h"
 
 namespace fuzzing {
@@ -49,8 +50,7 @@ inline const std::filesystem::path& DataFolder() {
         const std::filesystem::path path = dir.Path() / "Data";
         std::filesystem::create_directories(path);
         g_AppContext.dataFolder = PathString((path.string() + "\\").c_str());
-        g_AppContext.SetMessageSink([](const char*) {});
-        g_AppContext.SetEndProcess([](int) { throw FuzzEnded{}; });
+        InstallQuietProcessHost<FuzzEnded>();
         return path;
     }();
     return data;

@@ -13,6 +13,7 @@
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "geometry/models/ModComp.h"
+#include "tests/support/QuietProcessHost.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    g_AppContext.SetMessageSink([](const char*) {});
-    g_AppContext.SetEndProcess([](int) { throw Ended{}; });
+    InstallQuietProcessHost<Ended>();
 }
 
 void Play(AnimClipSet* set) {

@@ -11,6 +11,7 @@
 #include "app/core/GameSingletons.h"
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
+#include "tests/support/QuietProcessHost.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    g_AppContext.SetMessageSink([](const char*) {});
-    g_AppContext.SetEndProcess([](int) { throw Ended{}; });
+    InstallQuietProcessHost<Ended>();
     InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new FuzzRenderer);
 }
 

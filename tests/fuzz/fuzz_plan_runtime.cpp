@@ -11,6 +11,7 @@
 #include "plans/PlanLoader.h"
 #include "plans/PlanPools.h"
 #include "scene/PlayerObject.h"
+#include "tests/support/QuietProcessHost.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/TempDir.h"
 
@@ -23,7 +24,7 @@ public:
 };
 
 bool SetUp() {
-    g_AppContext.SetMessageSink([](const char*) {});
+    InstallQuietProcessHost();
     CreateBehaviorPools();
     CreateAgendaPools();
     {
@@ -36,7 +37,7 @@ bool SetUp() {
     PreallocateBehaviorPools();
     PreallocateAgendaPools();
     PreallocateInteractorPools();
-    InstallPlanPoolHooks();
+    InstallPlanService();
     return true;
 }
 

@@ -5,9 +5,7 @@ using namespace plantest;
 
 namespace {
 
-struct Ended {
-    int code;
-};
+using Ended = testsupport::ProcessEnded;
 
 // Two behaviours with interactors, named as given.
 PlanWords TwoBehaviours(const char* first, const char* second) {
@@ -26,11 +24,9 @@ protected:
         PlanTest::SetUp();
         owner.Run(nullptr);
         m_fixed = g_FixedPlans;
-        m_end = g_AppContext.SetEndProcess([](int code) { throw Ended{code}; });
     }
     void TearDown() override {
         g_FixedPlans = m_fixed;
-        g_AppContext.SetEndProcess(m_end);
         PlanTest::TearDown();
     }
     void Compile(std::vector<std::string> names, std::vector<PlanWords> words) {
@@ -45,7 +41,6 @@ protected:
 
 private:
     bool m_fixed = true;
-    AppContext::EndProcessFn m_end = nullptr;
 };
 
 TEST_F(ObjectPlans, ChooseControlPlanStartsTheFirstBehaviourOfPlan0) {
@@ -127,7 +122,7 @@ TEST_F(ObjectPlans, WithoutThePlanLayerAnObjectHasNoPlans) {
     bare.SelectPlan(0);
     EXPECT_EQ(bare.GetPlanRuntime(), nullptr);
     EXPECT_TRUE(Shown().empty());
-    InstallPlanPoolHooks();
+    InstallPlanService();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Pools made as at start-up, the plan hooks installed, and an owner that runs
+// Pools made as at start-up, the plan service installed, and an owner that runs
 // a plan of the test's.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "plans/PlanPools.h"
 #include "plans/base/PlanService.h"
 #include "tests/behaviours/BehaviorFixture.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/PlanWords.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/TempDir.h"
@@ -21,8 +22,7 @@
 namespace plantest {
 
 inline std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
+    return testsupport::ReporterCapture::Shown();
 }
 
 class PlanOwner : public behaviourtest::RecordingOwner {
@@ -78,7 +78,6 @@ protected:
         Shown().clear();
         m_dataFolder = g_AppContext.dataFolder;
         g_AppContext.dataFolder = PathString(ListsFolder().c_str());
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         CreateBehaviorPools();
         CreateAgendaPools();
         RegisterPlanFunctions();
@@ -86,7 +85,7 @@ protected:
         PreallocateBehaviorPools();
         PreallocateAgendaPools();
         PreallocateInteractorPools();
-        InstallPlanPoolHooks();
+        InstallPlanService();
         plan.owner = &owner;
         owner.Run(&plan);
     }
@@ -98,7 +97,6 @@ protected:
         DestroyBehaviorPools();
         DestroyAgendaPools();
         DestroyInteractorPools();
-        g_AppContext.SetMessageSink(m_sink);
         g_AppContext.dataFolder = m_dataFolder;
     }
 
@@ -134,7 +132,7 @@ protected:
     ObjectPlan plan;
 
 private:
-    AppContext::ShowMessageFn m_sink = nullptr;
+    testsupport::ReporterCapture m_reporters;
     PathString m_dataFolder;
 };
 

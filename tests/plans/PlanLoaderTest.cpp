@@ -9,6 +9,7 @@
 #include "plans/PlanLoader.h"
 #include "plantools/Compile.h"
 #include "plantools/Symbols1996.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/PlanWords.h"
 #include "tools/writers/TempDir.h"
@@ -17,20 +18,12 @@
 namespace {
 
 std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
+    return testsupport::ReporterCapture::Shown();
 }
 
 class Messages : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Shown().clear();
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
-    }
-    void TearDown() override { g_AppContext.SetMessageSink(m_sink); }
-
 private:
-    AppContext::ShowMessageFn m_sink = nullptr;
+    testsupport::ReporterCapture m_reporters;
 };
 
 struct PbnCase {

@@ -13,6 +13,7 @@
 #include "scene/RenderInterpolator.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/PortOverride.h"
 
 using namespace scenetest;
 
@@ -143,7 +144,7 @@ class CameraScene : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SetCameraRenderer(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::CameraRendererPort).Destroy();
         Sceneman& scene = MakeEmptyScene();
         target = &AddTestObject(scene, 0, 1);
         target->GetMotion()->surfaceNormal = {0.0f, 0.0f, 1.0f};
@@ -256,15 +257,9 @@ public:
 
 class FreeCameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetControlSwitches();
-        SetFreeCameraInput(&input);
-    }
-    void TearDown() override {
-        ResetControlSwitches();
-        SetFreeCameraInput(nullptr);
-    }
-    ScriptedInput input;
+    void SetUp() override { ResetControlSwitches(); }
+    void TearDown() override { ResetControlSwitches(); }
+    PortOverride<FreeCameraInput, ScriptedInput> input{GameSingletons::FreeCameraInputPort};
 };
 
 }  // namespace
@@ -299,7 +294,7 @@ TEST_F(FreeCameraTest, MovesByKeysSticksAndMouse) {
     for (const Case& c : cases) {
         ResetControlSwitches();
         SetFreeCamera(true);
-        input.state = c.in;
+        input->state = c.in;
         const FreeCameraResult r = UpdateFreeCamera({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
         ASSERT_TRUE(r.active) << c.name;
         EXPECT_NEAR(r.position.x, c.moved.x, 1e-3f) << c.name;
@@ -311,16 +306,16 @@ TEST_F(FreeCameraTest, MovesByKeysSticksAndMouse) {
 
 TEST_F(FreeCameraTest, PitchStopsAtTheLimitAndYawIsNotWrapped) {
     SetFreeCamera(true);
-    input.state.gamepad = true;
-    input.state.rightY = -32767;  // pitch up
-    input.state.rightX = 32767;
+    input->state.gamepad = true;
+    input->state.rightY = -32767;  // pitch up
+    input->state.rightX = 32767;
     for (int i = 0; i < 400; ++i) UpdateFreeCamera({}, {1.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(GetFreeCameraState().pitch, 1.5f);
     EXPECT_NEAR(GetFreeCameraState().yaw, 400 * 2.5f / 30.0f, 1e-2f);
-    input.state = {};
-    input.state.rightButton = true;
-    input.state.mouseDx = 100.0f;
-    input.state.mouseDy = 50.0f;
+    input->state = {};
+    input->state.rightButton = true;
+    input->state.mouseDx = 100.0f;
+    input->state.mouseDy = 50.0f;
     const float yaw = GetFreeCameraState().yaw;
     UpdateFreeCamera({}, {});
     EXPECT_NEAR(GetFreeCameraState().yaw, yaw + 0.4f, 1e-4f);
@@ -329,10 +324,10 @@ TEST_F(FreeCameraTest, PitchStopsAtTheLimitAndYawIsNotWrapped) {
 
 TEST_F(FreeCameraTest, SwitchingTakesTheCameraAgainAndLetsKeysGo) {
     SetFreeCamera(true);
-    EXPECT_EQ(input.releases, 1);
-    EXPECT_EQ(input.mouseResets, 1);
+    EXPECT_EQ(input->releases, 1);
+    EXPECT_EQ(input->mouseResets, 1);
     SetFreeCamera(true);  // no change
-    EXPECT_EQ(input.releases, 1);
+    EXPECT_EQ(input->releases, 1);
     const FreeCameraResult r = UpdateFreeCamera({5.0f, 6.0f, 7.0f}, {0.0f, 0.0f, 1.0f});
     EXPECT_FLOAT_EQ(r.position.x, 5.0f);
     EXPECT_FLOAT_EQ(GetFreeCameraState().pitch, 1.5f);  // straight up is past the limit
@@ -360,9 +355,9 @@ TEST_F(FreeCameraTest, AutopilotOutsideAMatchOnlySetsTheFlag) {
     SetAutopilot(true);
     EXPECT_TRUE(AutopilotActive());
     EXPECT_TRUE(g_AutoPlayActive);
-    EXPECT_EQ(input.releases, 1);
+    EXPECT_EQ(input->releases, 1);
     SetAutopilot(true);
-    EXPECT_EQ(input.releases, 1);
+    EXPECT_EQ(input->releases, 1);
 }
 
 namespace {

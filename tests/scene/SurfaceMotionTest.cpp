@@ -112,7 +112,7 @@ TEST_F(SurfaceMotionTest, RescaleBringsValuesToThisTick) {
     TheMatch()->tickTime = 1.0f / 30.0f;
     TheMatch()->tickTime2 = TheMatch()->tickTime * TheMatch()->tickTime;
     TheMatch()->previousTickRate = 18.0f;
-    TheMatch()->previousTickRate2 = 324.0f;
+    TheMatch()->previousTickRateSquared = 324.0f;
     m->velocity = Vec3{1, -2, 3};
     m->speed = 5.0f;
     m->acceleration = 1.0f;

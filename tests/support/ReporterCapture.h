@@ -1,10 +1,14 @@
 #pragma once
 // While it lives, the application's reporters record what they show and the
 // end of the process comes back to the test as a ProcessEnded exception.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/ProcessHost.h"
+#include "tests/support/PortOverride.h"
 
 namespace testsupport {
 
@@ -14,20 +18,12 @@ struct ProcessEnded {
 
 class ReporterCapture {
 public:
-    ReporterCapture() {
-        Shown().clear();
-        m_sink = g_AppContext.SetMessageSink([](const char* message) { Shown().emplace_back(message); });
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_exit = g_AppContext.exitCallback;
-        g_AppContext.exitCallback = nullptr;
-    }
+    ReporterCapture() { Shown().clear(); }
     ReporterCapture(const ReporterCapture&) = delete;
     ReporterCapture& operator=(const ReporterCapture&) = delete;
-    ~ReporterCapture() {
-        g_AppContext.SetMessageSink(m_sink);
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.exitCallback = m_exit;
-    }
+
+    // What the orderly quit does while the capture lives; nothing by default.
+    void OnQuit(std::function<void()> quit) { m_host->quit = std::move(quit); }
 
     // Every message shown, oldest first.
     static std::vector<std::string>& Shown() {
@@ -59,9 +55,19 @@ public:
     }
 
 private:
-    AppContext::ShowMessageFn m_sink = nullptr;
-    AppContext::EndProcessFn m_end = nullptr;
-    void (*m_exit)() = nullptr;
+    class Host final : public ProcessHost {
+    public:
+        bool ShowMessage(const char* message) override {
+            Shown().emplace_back(message);
+            return true;
+        }
+        void BeforeEndProcess(int code) override { throw ProcessEnded{code}; }
+        void Quit() override {
+            if (quit) quit();
+        }
+        std::function<void()> quit;
+    };
+    PortOverride<ProcessHost, Host> m_host{GameSingletons::ProcessPort};
 };
 
 }  // namespace testsupport

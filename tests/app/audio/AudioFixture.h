@@ -14,21 +14,19 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/WavWriter.h"
 
 namespace audiotest {
 
 inline std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
+    return testsupport::ReporterCapture::Shown();
 }
 
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shown().clear();
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         m_dataFolder = g_AppContext.dataFolder;
         m_soundsFolder = g_AppContext.soundsFolder;
         dataDir = tmp.Path() / "Data";
@@ -50,7 +48,6 @@ protected:
         g_FixedClockEnabled = false;
         g_AppContext.dataFolder = m_dataFolder;
         g_AppContext.soundsFolder = m_soundsFolder;
-        g_AppContext.SetMessageSink(m_sink);
     }
 
     void WriteSound(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -96,7 +93,7 @@ protected:
     std::vector<std::unique_ptr<SoundEntry>> ownedSounds;
 
 private:
-    AppContext::ShowMessageFn m_sink = nullptr;
+    testsupport::ReporterCapture m_reporters;
     PathString m_dataFolder, m_soundsFolder;
 };
 

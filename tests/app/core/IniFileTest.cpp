@@ -16,6 +16,7 @@
 #include "app/core/IniFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParamName.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -166,9 +167,8 @@ TEST(IniFile, RewriteThroughASymlinkChangesTheFileItPointsTo) {
 }
 
 TEST(IniFile, AFolderInPlaceOfTheFileReadsDefaultsOnceReportedAndIsNeverReplaced) {
-    static std::vector<std::string> shown;
-    shown.clear();
-    const auto sink = g_AppContext.SetMessageSink([](const char* m) { shown.emplace_back(m); });
+    std::vector<std::string>& shown = testsupport::ReporterCapture::Shown();
+    testsupport::ReporterCapture reporters;
     TempDir dir;
     const fs::path ini = dir.Path() / "folder.ini";
     fs::create_directories(ini / "inside");
@@ -176,7 +176,6 @@ TEST(IniFile, AFolderInPlaceOfTheFileReadsDefaultsOnceReportedAndIsNeverReplaced
     EXPECT_EQ(IniFile::GetString(ini.string(), "Options", "Name", "dflt"), "dflt");
     EXPECT_FALSE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
     EXPECT_TRUE(fs::is_directory(ini / "inside"));
-    g_AppContext.SetMessageSink(sink);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Settings file \"" + ini.string() +
                             "\" is a folder, not a file; the default settings are used.");
@@ -185,7 +184,7 @@ TEST(IniFile, AFolderInPlaceOfTheFileReadsDefaultsOnceReportedAndIsNeverReplaced
 // Settings the reader could not take in would be lost if the write went on
 // with the one line it adds.
 TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
-    const auto sink = g_AppContext.SetMessageSink([](const char*) {});
+    testsupport::ReporterCapture reporters;
     TempDir dir;
     const std::string settings = "[Misc]\r\nInstallLevel=2\r\n[Graphics]\r\nRenderer=0\r\n";
     const std::vector<std::pair<const char*, std::string>> files = {
@@ -203,7 +202,6 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(IniFile::SetValue(pipe.string(), "Options", "Difficulty", "2"));
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
-    g_AppContext.SetMessageSink(sink);
 }
 
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {

@@ -12,6 +12,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/Wiring.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
@@ -29,7 +30,6 @@ protected:
         // The test runner's environment does not reach every test; the device must be the dummy one.
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         g_SoundOffSwitch = false;  // the command-line tests may leave it on
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
         ResetMusicState();
         InstallGameServices();
@@ -41,14 +41,10 @@ protected:
         g_SoundOffSwitch = false;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
-        g_AppContext.SetMessageSink(m_sink);
         ResetMusicState();
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
     }
-    static std::vector<std::string>& Shown() {
-        static std::vector<std::string> shown;
-        return shown;
-    }
+    static std::vector<std::string>& Shown() { return testsupport::ReporterCapture::Shown(); }
     static AudioMgr* Audio() { return TheAudioMgr(); }
     static void EnterLobbyFromStartUp() {
         g_PreviousAppState = 0;
@@ -60,7 +56,7 @@ protected:
     shelltest::GameSystemsFolder folder;
 
 private:
-    AppContext::ShowMessageFn m_sink{};
+    testsupport::ReporterCapture m_reporters;
 };
 
 TEST_F(GameSystemsAudioTest, MenusPlayTheirBackgroundAndMusic) {

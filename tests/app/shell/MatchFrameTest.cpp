@@ -61,13 +61,13 @@ protected:
         g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
         InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
         InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
-        InstallSoftwareCameraRenderer();
+        InstallGamePort<CameraRenderer>(GameSingletons::CameraRendererPort, MakeSoftwareCameraRenderer());
         InitLights();
         ResizeFrameBuffer(kWidth, kHeight);
     }
     void TearDown() override {
         GameSystemsTest::TearDown();
-        SetCameraRenderer(nullptr);
+        g_GameSingletons.PortSlot(GameSingletons::CameraRendererPort).Destroy();
         g_GameSingletons.PortSlot(GameSingletons::SceneViewPort).Destroy();
         SetDromeOwner(nullptr);
         g_GameSingletons.PortSlot(GameSingletons::ModelRendererPort).Destroy();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/ProcessHost.h"
+#include "tests/support/PortOverride.h"
 #include "tests/support/ReporterCapture.h"
 
 namespace {
@@ -19,16 +21,25 @@ protected:
     void SetUp() override {
         g_exitCalls = 0;
         m_ready = g_AppContext.windowReady;
+        m_bound = g_AppContext.windowBound;
+        g_AppContext.windowBound = false;
+        m_reporters.OnQuit([] {
+            ++g_exitCalls;
+            throw ProcessEnded{g_AppContext.QuitExitCode()};
+        });
     }
     void TearDown() override {
         g_AppContext.windowReady = m_ready;
+        g_AppContext.windowBound = m_bound;
         SetBatchMode(false);
     }
     static int EndCode(void (*report)()) { return ReporterCapture::EndCode(report); }
 
-private:
     ReporterCapture m_reporters;
+
+private:
     bool m_ready = false;
+    bool m_bound = false;
 };
 
 TEST_F(ReporterTest, MessageIsFormattedShownAndReturned) {
@@ -40,7 +51,7 @@ TEST_F(ReporterTest, MessageIsFormattedShownAndReturned) {
 }
 
 TEST_F(ReporterTest, FatalErrorExitCodes) {
-    // Before the window is bound there is no exit callback: the process ends with 1.
+    // Before the window is bound there is no orderly quit: the process ends with 1.
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("Error: Too many %s objects!", "Rok"); }), 1);
     ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
     EXPECT_EQ(ReporterCapture::Shown()[0], "Error: Too many Rok objects!");
@@ -49,17 +60,17 @@ TEST_F(ReporterTest, FatalErrorExitCodes) {
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("x"); }), 3);
     SetBatchMode(false);
 
-    // Once bound, the exit callback ends the program, still as a failure.
-    g_AppContext.BindWindow(true, nullptr, [] {
-        ++g_exitCalls;
-        throw ProcessEnded{g_AppContext.QuitExitCode()};
-    });
+    EXPECT_EQ(g_exitCalls, 0);
+
+    // Once bound, the orderly quit ends the program, still as a failure.
+    g_AppContext.BindWindow(true);
+    EXPECT_TRUE(g_AppContext.windowReady);
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("late"); }), 1);
     EXPECT_EQ(g_exitCalls, 1);
 }
 
 TEST_F(ReporterTest, BatchModePrintsErrorLinesOnStandardOutput) {
-    g_AppContext.SetMessageSink(nullptr);
+    PortOverride<ProcessHost, ProcessHost> console{GameSingletons::ProcessPort};
     SetBatchMode(true);
     testing::internal::CaptureStdout();
     g_AppContext.ReportMessage("team %d missing", 7);
@@ -70,14 +81,6 @@ TEST_F(ReporterTest, TextsAreNeverUsedAsFormats) {
     EXPECT_EQ(EndCode([] { g_AppContext.ReportErrorText("100%s sure %n"); }), 1);
     ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
     EXPECT_EQ(ReporterCapture::Shown()[0], "100%s sure %n");
-}
-
-TEST_F(ReporterTest, BindWindowStoresFlagAndCallsInit) {
-    static bool seen = false;
-    g_AppContext.BindWindow(
-        false, [](bool ready) { seen = !ready; }, nullptr);
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(g_AppContext.windowReady);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/support/ReporterCapture.h"
 
 namespace {
 
@@ -37,11 +38,9 @@ protected:
     void SetUp() override {
         GameSystemsTest::SetUp();
         g_TournamentMode = 0;
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
     }
     void TearDown() override {
-        g_AppContext.SetMessageSink(m_sink);
         g_NoPeriodEnd = false;
         GameSystemsTest::TearDown();
     }
@@ -123,12 +122,9 @@ protected:
         return result;
     }
 
-    static std::vector<std::string>& Shown() {
-        static std::vector<std::string> shown;
-        return shown;
-    }
+    static std::vector<std::string>& Shown() { return testsupport::ReporterCapture::Shown(); }
 
-    AppContext::ShowMessageFn m_sink{};
+    testsupport::ReporterCapture m_reporters;
     double m_clockMs = 1000.0;
 };
 

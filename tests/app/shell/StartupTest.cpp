@@ -23,7 +23,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {}
     void TearDown() override {
-        g_AppContext.exitCallback = nullptr;
+        g_AppContext.windowBound = false;
         g_AppContext.windowReady = false;
         std::set_new_handler(nullptr);
         SetGeometryFatalHandler(nullptr);
@@ -35,15 +35,17 @@ protected:
     ReporterCapture m_reporters;
 };
 
-TEST_F(StartupTest, WithoutAWindowInitAppEndsThroughTheExitCallback) {
-    int code = EndCode([] { g_AppContext.BindWindow(false, InitApp, [] { throw ProcessEnded{0}; }); });
+TEST_F(StartupTest, WithoutAWindowInitAppEndsThroughTheOrderlyQuit) {
+    m_reporters.OnQuit([] { throw ProcessEnded{0}; });
+    g_AppContext.BindWindow(false);
+    int code = EndCode([] { InitApp(false); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReporterCapture::Last(), "InitApp - Null window handle.");
 }
 
 TEST_F(StartupTest, WithAWindowInitAppSetsTheLight) {
-    g_AppContext.BindWindow(true, InitApp, nullptr);
-    EXPECT_TRUE(g_AppContext.windowReady);
+    g_AppContext.BindWindow(true);
+    InitApp(true);
     EXPECT_FLOAT_EQ(g_AppContext.lightAngles[0], static_cast<float>(M_PI / 2));
     EXPECT_FLOAT_EQ(g_AppContext.lightAngles[1], 1.0f);
     EXPECT_FLOAT_EQ(g_AppContext.lightAngles[2], static_cast<float>(303.0 * M_PI / 180.0));

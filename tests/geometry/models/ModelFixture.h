@@ -13,18 +13,16 @@
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelDatabase.h"
 #include "tests/support/FakeModelRenderer.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/TempDir.h"
 
 namespace modeltest {
 
-struct ProcessEnded {
-    int code;
-};
+using testsupport::ProcessEnded;
 
 inline std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
+    return testsupport::ReporterCapture::Shown();
 }
 
 // Texture maps the test hands out by name: "W<width>x<height>" loads, anything else fails.
@@ -77,10 +75,6 @@ protected:
     void SetUp() override {
         Shown().clear();
         TextureLog().clear();
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
-        m_end = g_AppContext.SetEndProcess([](int code) { throw ProcessEnded{code}; });
-        m_exit = g_AppContext.exitCallback;
-        g_AppContext.exitCallback = nullptr;
         m_folder = g_AppContext.modelFolder;
         g_AppContext.modelFolder = PathString((tmp.Str() + "\\Models").c_str());
         renderer->loadTexture = LoadFakeTexture;
@@ -93,9 +87,6 @@ protected:
         g_GameSingletons[GameSingletons::ModelDatabase].Destroy();
         g_DrawStack.Destroy();
         g_AppContext.modelFolder = m_folder;
-        g_AppContext.SetMessageSink(m_sink);
-        g_AppContext.SetEndProcess(m_end);
-        g_AppContext.exitCallback = m_exit;
     }
 
     void WriteModel(const std::string& file, const std::vector<uint8_t>& bytes) {
@@ -108,12 +99,7 @@ protected:
 
     // Runs f, which must end in a fatal report; gives the report's text.
     static std::string FatalOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ProcessEnded&) {
-            return Shown().empty() ? std::string("(nothing shown)") : Shown().back();
-        }
-        return "(no fatal error)";
+        return testsupport::ReporterCapture::FatalOf(f);
     }
 
     writers::TempDir tmp;
@@ -121,9 +107,7 @@ protected:
     ModelDatabase* db = nullptr;
 
 private:
-    AppContext::ShowMessageFn m_sink{};
-    AppContext::EndProcessFn m_end{};
-    void (*m_exit)() = nullptr;
+    testsupport::ReporterCapture m_reporters;
     PathString m_folder;
 };
 

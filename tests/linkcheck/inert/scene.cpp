@@ -1,5 +1,7 @@
 // The scene's ports answer inertly with nothing but the scene linked.
+#include "scene/CameraObject.h"
 #include "scene/EngineObject.h"
+#include "scene/FreeCamera.h"
 #include "scene/GamePools.h"
 #include "scene/InputEventLog.h"
 #include "scene/MatchPort.h"
@@ -12,6 +14,7 @@ int main() {
     TheInputKeys().PostKeyUp(13);
     TheMatchPort().PlaySound(1);
     const bool ok = !TheInputKeys().KeyCodeName(13) && TheShadowSurface().Height(nullptr, 1, 2, 3) == 3.0f &&
-                    !TheMatchPort().SetScreenSaverEnabled(true);
+                    !TheMatchPort().SetScreenSaverEnabled(true) && !GetCameraRenderer() &&
+                    !GetFreeCameraInput();
     return ok ? 0 : 1;
 }

@@ -28,6 +28,7 @@
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
+#include "scene/CameraObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
@@ -75,7 +76,7 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
     InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
-    InstallSoftwareCameraRenderer();
+    InstallGamePort<CameraRenderer>(GameSingletons::CameraRendererPort, MakeSoftwareCameraRenderer());
     InitLights();
     ResizeFrameBuffer(320, 240);
     ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
