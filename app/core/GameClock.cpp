@@ -24,20 +24,24 @@ int64_t RealSteadyNs() {
         .count();
 }
 
-SteadyClockFn g_SteadyClockSource = nullptr;
-PreciseSleepFn g_PreciseSleep = nullptr;
-SystemTimeFn g_SystemTimeSource = nullptr;
-
 }  // namespace
 
-SteadyClockFn SetSteadyClockSource(SteadyClockFn source) {
-    return std::exchange(g_SteadyClockSource, source);
+int64_t ClockSource::SteadyNs() {
+    return RealSteadyNs();
 }
-PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep) {
-    return std::exchange(g_PreciseSleep, sleep);
+int64_t ClockSource::SystemTime100Ns() {
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-SystemTimeFn SetSystemTimeSource(SystemTimeFn source) {
-    return std::exchange(g_SystemTimeSource, source);
+void ClockSource::SleepNs(int64_t nanoseconds) {
+    SDL_DelayPrecise(static_cast<Uint64>(nanoseconds));
+}
+
+// The installed source, or the real clocks (also while the table is torn down).
+ClockSource& TheClockSource() {
+    static ClockSource real;
+    ClockSource* installed = g_GameSingletons.PortSlot(GameSingletons::ClockPort).Get<ClockSource>();
+    return installed ? *installed : real;
 }
 GameLoop& TheGameLoop() {
     return GamePort<GameLoop, InertGameLoop>(GameSingletons::GameLoopPort);
@@ -52,7 +56,7 @@ char g_FpsText[100] = {};
 int32_t g_LastFrameRate = 0;
 
 int64_t ReadSteadyClockNs() {
-    return g_SteadyClockSource ? g_SteadyClockSource() : RealSteadyNs();
+    return TheClockSource().SteadyNs();
 }
 
 int32_t WrapClockMs(double ms) {
@@ -74,23 +78,11 @@ void WaitForNextFrame() {
         g_FramePacerTarget = now;
         return;
     }
-    if (target > now) {
-        if (g_PreciseSleep) {
-            g_PreciseSleep(target - now);
-        } else {
-            SDL_DelayPrecise(static_cast<Uint64>(target - now));
-        }
-    }
+    if (target > now) TheClockSource().SleepNs(target - now);
 }
 
 WallClockTime GetWallClockTime() {
-    int64_t t;
-    if (g_SystemTimeSource) {
-        t = g_SystemTimeSource();
-    } else {
-        using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
-        t = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
-    }
+    const int64_t t = TheClockSource().SystemTime100Ns();
     int64_t seconds = t / 10000000;
     int64_t milliseconds = t / 10000 - seconds * 1000;
     return {static_cast<int32_t>(seconds), static_cast<int32_t>(milliseconds), 0};

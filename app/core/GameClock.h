@@ -61,16 +61,17 @@ extern char g_FpsText[100];
 // The last rate as a whole number of frames a second.
 extern int32_t g_LastFrameRate;
 
-// Replaceable for tests and for the layers above. Each setter returns the
-// function it replaces; null means the real thing. The steady clock gives
-// nanoseconds, the system time units of 100 ns since 1 January 1970, and the
-// sleep waits the given nanoseconds.
-using SteadyClockFn = int64_t (*)();
-using PreciseSleepFn = void (*)(int64_t nanoseconds);
-using SystemTimeFn = int64_t (*)();
-SteadyClockFn SetSteadyClockSource(SteadyClockFn source);
-PreciseSleepFn SetPreciseSleep(PreciseSleepFn sleep);
-SystemTimeFn SetSystemTimeSource(SystemTimeFn source);
+// Where the clocks come from: the steady clock in nanoseconds, the system time
+// in units of 100 ns since 1 January 1970, and a precise sleep. A test puts a
+// scripted one in the clock port; with nothing installed the real clocks run.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual int64_t SteadyNs();
+    virtual int64_t SystemTime100Ns();
+    virtual void SleepNs(int64_t nanoseconds);
+};
+ClockSource& TheClockSource();
 
 // What the clocks run and read of the game above them: one game frame (run
 // twice by FpsCounter::Start), one fixed simulation step, and the match time

@@ -116,6 +116,7 @@ enum Port : int {
     ProcessPort,
     CameraRendererPort,
     FreeCameraInputPort,
+    ClockPort,
     PortCount,
 };
 }  // namespace GameSingletons

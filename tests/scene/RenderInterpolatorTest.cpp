@@ -8,12 +8,12 @@
 #include "scene/RenderInterpolator.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/PortOverride.h"
+#include "tests/support/ScriptedClock.h"
 
 using namespace scenetest;
 
 namespace {
 
-int64_t g_nowNs = 0;
 int g_steps = 0;
 
 // A camera whose drawing records what it sees: the first component's x and
@@ -37,16 +37,16 @@ class RenderInterpolatorTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        m_clock = SetSteadyClockSource([] { return g_nowNs; });
+        m_clock.emplace(GameSingletons::ClockPort);
         m_loop.emplace(GameSingletons::GameLoopPort);
-        g_nowNs = 1000000000;
+        (*m_clock)->now = 1000000000;
         g_steps = 0;
         ResetInterpolation();
         TheDrawStack().Resize(64);
     }
     void TearDown() override {
         ResetInterpolation();
-        SetSteadyClockSource(m_clock);
+        m_clock.reset();
         m_loop.reset();
         g_DrawStack.Destroy();
         SceneTest::TearDown();
@@ -90,8 +90,10 @@ protected:
         RegisterCameraView(&camera);
     }
 
+    int64_t& Now() { return (*m_clock)->now; }
+
 private:
-    SteadyClockFn m_clock = nullptr;
+    std::optional<ClockOverride> m_clock;
     struct CountedSteps : InertGameLoop {
         void Step() override { ++g_steps; }
     };
@@ -112,7 +114,7 @@ TEST_F(RenderInterpolatorTest, FixedStepClockStepsAndFractions) {
         {20000000, 0, 0.6f},  {40000000, 1, 0.8f},
     };
     for (const Frame& f : frames) {
-        g_nowNs += f.gapNs;
+        Now() += f.gapNs;
         const int before = g_steps;
         const float fraction = FixedStepClock();
         EXPECT_EQ(g_steps - before, f.steps) << f.gapNs;
@@ -120,7 +122,7 @@ TEST_F(RenderInterpolatorTest, FixedStepClockStepsAndFractions) {
         EXPECT_LE(g_StepAccumulatorNs, kStepNs);
     }
     ResetInterpolation();
-    g_nowNs += 1000;
+    Now() += 1000;
     const int before = g_steps;
     EXPECT_NEAR(FixedStepClock(), 0.0f, 1e-6f);
     EXPECT_EQ(g_steps - before, 1);

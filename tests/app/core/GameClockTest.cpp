@@ -5,6 +5,7 @@
 
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
+#include "tests/support/ScriptedClock.h"
 
 namespace {
 
@@ -16,25 +17,12 @@ class FakeClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         now = 5'000'000'000;
-        readStep = 0;
-        sleeps.clear();
-        SetSteadyClockSource([] {
-            now += readStep;
-            return now;
-        });
-        SetPreciseSleep([](int64_t ns) {
-            sleeps.push_back(ns);
-            now += ns;
-        });
         savedStart = g_ProgramStartTime;
         g_ProgramStartTime = now;
         g_FramePacerTarget = 0;
         g_FixedClockEnabled = false;
     }
     void TearDown() override {
-        SetSteadyClockSource(nullptr);
-        SetPreciseSleep(nullptr);
-        SetSystemTimeSource(nullptr);
         g_GameSingletons.PortSlot(GameSingletons::GameLoopPort).Destroy();
         g_ProgramStartTime = savedStart;
         g_FramePacerTarget = 0;
@@ -43,10 +31,10 @@ protected:
         g_FpsCounter = FpsCounter();
     }
 
-    // The hooks are plain functions: the clock they move lives here.
-    static inline int64_t now = 0;
-    static inline int64_t readStep = 0;
-    static inline std::vector<int64_t> sleeps;
+    ClockOverride clock{GameSingletons::ClockPort};
+    int64_t& now = clock->now;
+    int64_t& readStep = clock->readStep;
+    std::vector<int64_t>& sleeps = clock->sleeps;
     int64_t savedStart = 0;
 };
 
@@ -127,15 +115,13 @@ TEST_F(FakeClockTest, WallClockSplitsSecondsAndMilliseconds) {
     };
     for (const Case& c : {Case{12345678, 1, 234}, Case{9999, 0, 0}, Case{10000, 0, 1},
                           Case{17'600'000'009'999'999LL, 1'760'000'000, 999}}) {
-        static int64_t ticks;
-        ticks = c.ticks;
-        SetSystemTimeSource([] { return ticks; });
+        clock->systemTime = c.ticks;
         WallClockTime t = GetWallClockTime();
         EXPECT_EQ(t.seconds, c.seconds);
         EXPECT_EQ(t.milliseconds, c.milliseconds);
         EXPECT_EQ(t.reserved, 0);
     }
-    SetSystemTimeSource(nullptr);
+    clock->systemTime.reset();
     WallClockTime real = GetWallClockTime();
     EXPECT_GT(real.seconds, 1'600'000'000);
     EXPECT_LT(real.milliseconds, 1000);

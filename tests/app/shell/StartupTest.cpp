@@ -13,6 +13,7 @@
 #include "app/shell/Wiring.h"
 #include "geometry/GeometryFatal.h"
 #include "tests/support/ReporterCapture.h"
+#include "tests/support/ScriptedClock.h"
 
 namespace {
 
@@ -88,33 +89,30 @@ TEST_F(StartupTest, DataFoldersHangOffTheProgramFolder) {
 namespace {
 
 TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
-    int64_t nowMs = 0;
-    static int64_t* clock = &nowMs;
-    SetSteadyClockSource([] { return g_ProgramStartTime + *clock * 1000000; });
-    SetPreciseSleep([](int64_t) {});
+    ClockOverride clock{GameSingletons::ClockPort};
+    auto setNowMs = [&clock](int64_t ms) { clock->now = g_ProgramStartTime + ms * 1000000; };
+    setNowMs(0);
     g_FramePacerTarget = 0;
 
     g_SplashIndex = 0;
     AdvanceSplash();
     EXPECT_EQ(g_SplashIndex, 1);
     for (int64_t t : {1000, 2999}) {
-        nowMs = t;
+        setNowMs(t);
         EXPECT_TRUE(UpdateSplash());
         EXPECT_EQ(g_SplashIndex, 1) << t;
     }
-    nowMs = 3000;
+    setNowMs(3000);
     EXPECT_TRUE(UpdateSplash());
     EXPECT_EQ(g_SplashIndex, 2);
     EXPECT_EQ(g_SplashStartMs, 3000);
-    nowMs = 6000;
+    setNowMs(6000);
     UpdateSplash();
-    nowMs = 9000;
+    setNowMs(9000);
     UpdateSplash();
     EXPECT_EQ(g_SplashIndex, 0);
     EXPECT_FALSE(UpdateSplash());
 
-    SetSteadyClockSource(nullptr);
-    SetPreciseSleep(nullptr);
     g_FramePacerTarget = 0;
 }
 
