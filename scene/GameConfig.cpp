@@ -498,6 +498,11 @@ bool ConfigFile::Open(const char* name) {
     return m_stream.Open(MakeDataPath(g_AppContext.dataFolder, m_name.c_str()).c_str(), FileStream::kRead);
 }
 
+void ConfigFile::ReportOpenFailure() const {
+    const ReadStatus status = m_stream.OpenStatus();
+    if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) ReportSdlError();
+}
+
 bool ConfigFile::ReadLine(std::string& line) {
     const char* text = nullptr;
     int length = m_stream.ReadLine(&text);

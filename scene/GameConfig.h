@@ -13,6 +13,9 @@ public:
     // The next line, without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     const std::string& Name() const { return m_name; }
+    // After a failed Open: the system's last error, unless the file was
+    // already refused by name.
+    void ReportOpenFailure() const;
 
     // When set, a block of another type keyword is refused as soon as its
     // type is read (team files fix the type of each block).

@@ -22,8 +22,8 @@ bool SceneConfigLoader::LoadConfigFile(const char* name) {
 bool SceneConfigLoader::ReadGameCfg(const char* name) {
     ConfigFile file;
     if (!file.Open(name)) {
-        ReportSdlError();
-        g_AppContext.Quit();
+        file.ReportOpenFailure();
+        g_AppContext.QuitAfterFailure();
         return false;
     }
     static const char* const kDeclarations[3] = {"Environment", "HomeTeam", "AwayTeam"};
@@ -55,8 +55,8 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
 bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name) {
     ConfigFile file;
     if (!file.Open(name)) {
-        ReportSdlError();
-        g_AppContext.Quit();
+        file.ReportOpenFailure();
+        g_AppContext.QuitAfterFailure();
         return false;
     }
     for (;;) {
@@ -75,7 +75,7 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name) {
     m_environment = std::make_unique<EnvironmentRecord>();
     ConfigFile file;
     if (!file.Open(name)) {
-        ReportSdlError();
+        file.ReportOpenFailure();
         return false;
     }
     for (;;) {

@@ -130,8 +130,8 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
 TeamCatalog::TeamCatalog() {
     ConfigFile list;
     if (!list.Open("teams.cat")) {
-        ReportSdlError();
-        g_AppContext.Quit();
+        list.ReportOpenFailure();
+        g_AppContext.QuitAfterFailure();
         return;
     }
     std::string line;

@@ -75,6 +75,11 @@ public:
     // The process host's orderly quit once the window is bound; before that it
     // returns.
     void Quit();
+    // Quit, ending as a failure: a file the program cannot do without is not there.
+    void QuitAfterFailure() {
+        m_quitExitCode = 1;
+        Quit();
+    }
     // The exit code the orderly quit ends with: 0, or 1 once a fatal error
     // was reported, so that a launcher can tell a failure from a normal end.
     int QuitExitCode() const { return m_quitExitCode; }

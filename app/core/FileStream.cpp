@@ -1,5 +1,6 @@
 #include "app/core/FileStream.h"
 
+#include <SDL3/SDL_error.h>
 #include <SDL3/SDL_iostream.h>
 #include <unistd.h>
 
@@ -33,12 +34,12 @@ bool FileStream::Open(const char* path, int mode) {
             m_openStatus = OpenRegularFile(resolved, kMaxInstallFileBytes, fd, size);
             if (fd >= 0) ::close(fd);
             if (m_openStatus != ReadStatus::kOk) {
-                // A missing file is the caller's to report, in its own words.
-                if (m_openStatus != ReadStatus::kMissing) {
-                    g_AppContext.ReportMessage(
-                        "\"%s\" %s.", resolved.c_str(),
-                        DescribeReadStatus(m_openStatus, kMaxInstallFileBytes).c_str());
-                }
+                // The last error names the file, for a caller that shows it; a
+                // missing file is the caller's to report, in its own words.
+                const std::string why = DescribeReadStatus(m_openStatus, kMaxInstallFileBytes);
+                SDL_SetError("\"%s\" %s.", resolved.c_str(), why.c_str());
+                if (m_openStatus != ReadStatus::kMissing)
+                    g_AppContext.ReportMessage("\"%s\" %s.", resolved.c_str(), why.c_str());
                 return false;
             }
             m_handle = SDL_IOFromFile(resolved.c_str(), "rb");

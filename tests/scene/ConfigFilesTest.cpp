@@ -533,4 +533,42 @@ TEST_F(ConfigTest, MissingArenaLeavesTheMatchWithoutOne) {
     EXPECT_EQ(scene.loadedArena, 0);
 }
 
+// Without its catalog or its game configuration the program cannot go on: the
+// file is named once, and the program ends as a failure.
+TEST_F(ConfigTest, AnUnusableCatalogOrConfigurationEndsTheProgramAsAFailure) {
+    struct Case {
+        const char* file;
+        bool folder;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"teams.cat", false, "is missing"}, Case{"teams.cat", true, "is a folder, not a file"},
+          Case{"game.cfg", false, "is missing"}, Case{"game.cfg", true, "is a folder, not a file"}}) {
+        writers::WriteSampleGameConfig(dataDir);
+        if (!std::filesystem::exists(dataDir / "Models")) writers::WriteSampleModels(dataDir);
+        std::filesystem::remove(dataDir / c.file);
+        if (c.folder) std::filesystem::create_directory(dataDir / c.file);
+        int quitCode = -1;
+        m_reporters.OnQuit([&quitCode] { quitCode = g_AppContext.QuitExitCode(); });
+        g_AppContext.windowBound = true;
+        Shown().clear();
+        // The catalog is read as the scene is made, the configuration after.
+        auto* scene = new Sceneman();
+        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        const int ended = testsupport::ReporterCapture::EndCode([&] {
+            if (std::string(c.file) == "game.cfg") {
+                EXPECT_FALSE(scene->InitSceneman("game.cfg"));
+            }
+        });
+        EXPECT_EQ(ended, -1) << c.file << ": " << testsupport::ReporterCapture::Last();
+        g_AppContext.windowBound = false;
+        std::filesystem::remove_all(dataDir / c.file);
+        EXPECT_EQ(quitCode, 1) << c.file;
+        const std::string named = std::string(c.file) + "\" " + c.why + ".";
+        ASSERT_FALSE(Shown().empty()) << c.file;
+        EXPECT_EQ(Shown().size(), 1u) << c.file << ": " << Shown().back();
+        EXPECT_NE(Shown().front().find(named), std::string::npos) << Shown().front();
+    }
+}
+
 }  // namespace

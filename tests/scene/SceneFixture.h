@@ -186,9 +186,9 @@ protected:
 
     writers::TempDir tmp;
     std::filesystem::path dataDir;
+    testsupport::ReporterCapture m_reporters;
 
 private:
-    testsupport::ReporterCapture m_reporters;
     PathString m_dataFolder;
     PathString m_modelFolder;
 };
