@@ -11,19 +11,19 @@
 #include "app/core/GameClock.h"
 #include "app/core/IniFile.h"
 #include "app/core/Preferences.h"
+#include "behaviours/CameraItemSupport.h"
 #include "devtools/DebugWindow.h"
 #include "devtools/OriginalMenu.h"
 #include "devtools/PlanEditor.h"
 #include "devtools/RebuiltDialogs.h"
+#include "plans/ActionTerms.h"
+#include "plans/DecisionTerms.h"
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
-float g_CameraSmoothing = 0.9f;
-float g_CameraTrackingValues[4] = {2.0f, 0.5f, 1.0f, 30.0f};
-uint8_t g_CameraTrackingSwitches[3] = {};
 RatingsSelection g_RatingsDialogSelection;
 
 const KeyNameRow KeyNameTable[kKeyNameCount] = {
@@ -316,8 +316,26 @@ void ApplyRatingsDialog() {
 
 // --- 462 animation peek -------------------------------------------------------
 constexpr uint16_t kPeek = 462;
-constexpr uint16_t kTrackingControls[4] = {1193, 1197, 1198, 1200};
-constexpr uint16_t kSwitchControls[3] = {1208, 1195, 1196};
+// The tuning values and switches the camera items and plans read.
+struct TrackingField {
+    uint16_t control;
+    float* value;
+};
+const TrackingField kTrackingFields[] = {
+    {1193, &g_CameraLookHeight},
+    {1197, &g_CameraAimHeight},
+    {1198, &g_CameraNormalLift},
+    {1200, &g_CameraPullGain},
+};
+struct SwitchField {
+    uint16_t control;
+    uint8_t* value;
+};
+const SwitchField kSwitchFields[] = {
+    {1208, &g_CameraChaseVariant},
+    {1195, &g_TrajectoryAimOn},
+    {1196, &g_PlanSwitch},
+};
 
 CameraObject* MainCameraObject() {
     Sceneman* scene = TheSceneman();
@@ -337,9 +355,9 @@ constexpr CameraVector kCameraVectorFields[] = {
 
 void InitAnimationPeekDialog() {
     if (!Usable(kPeek, {1193, 1197, 1198, 1200, 1199})) return;
-    for (int i = 0; i < 4; ++i) SetDialogControlFloat(kPeek, kTrackingControls[i], g_CameraTrackingValues[i]);
+    for (const TrackingField& f : kTrackingFields) SetDialogControlFloat(kPeek, f.control, *f.value);
     SetDialogControlFloat(kPeek, 1199, g_CameraSmoothing);
-    for (int i = 0; i < 3; ++i) State(kPeek, kSwitchControls[i]).checked = g_CameraTrackingSwitches[i];
+    for (const SwitchField& f : kSwitchFields) State(kPeek, f.control).checked = *f.value != 0;
     if (Sceneman* scene = TheSceneman()) {
         for (int k = 0; k <= 5; ++k) {
             EngineObject* object = scene->GetObject(k);
@@ -362,11 +380,10 @@ void InitAnimationPeekDialog() {
 
 void ApplyAnimationPeekDialog() {
     if (!Usable(kPeek, {1193, 1197, 1198, 1200, 1199})) return;
-    for (int i = 0; i < 4; ++i)
-        g_CameraTrackingValues[i] = GetDialogControlFloat(kPeek, kTrackingControls[i]);
+    for (const TrackingField& f : kTrackingFields) *f.value = GetDialogControlFloat(kPeek, f.control);
     const float smoothing = GetDialogControlFloat(kPeek, 1199);
     if (smoothing != g_CameraSmoothing) SetCameraSmoothing(smoothing);
-    for (int i = 0; i < 3; ++i) g_CameraTrackingSwitches[i] = State(kPeek, kSwitchControls[i]).checked;
+    for (const SwitchField& f : kSwitchFields) *f.value = State(kPeek, f.control).checked;
     if (CameraObject* camera = MainCameraObject()) {
         for (const CameraVector& v : kCameraVectorFields) {
             float* values = v.values(*camera);

@@ -14,10 +14,6 @@ extern std::vector<MenuItem> g_AppMenu;
 // window-size command.
 extern int32_t g_OriginalMenuState[12];
 extern uint8_t g_GoaliesActive;
-extern float g_CameraSmoothing;
-// The camera-tracking values and switches dialog 462 edits.
-extern float g_CameraTrackingValues[4];
-extern uint8_t g_CameraTrackingSwitches[3];
 struct RatingsSelection {
     int32_t object = 0, rating = 0;
 };

@@ -5,9 +5,12 @@
 #include "app/core/GameClock.h"
 #include "app/core/PeResources.h"
 #include "app/core/Preferences.h"
+#include "behaviours/CameraItemSupport.h"
 #include "devtools/OriginalMenu.h"
 #include "devtools/RebuiltDialogs.h"
 #include "frontend/InfoBar.h"
+#include "plans/ActionTerms.h"
+#include "plans/DecisionTerms.h"
 #include "scene/DeviceObjects.h"
 #include "scene/Match.h"
 #include "tests/devtools/DevToolsFixture.h"
@@ -195,8 +198,11 @@ TEST_F(OriginalMenu, SmoothingWindowsAreClampedWholeNumbers) {
     State(462, 1196).checked = 1;
     EXPECT_TRUE(OnDialogButton(462, 1));
     EXPECT_FLOAT_EQ(g_CameraSmoothing, 0.5f);
-    EXPECT_FLOAT_EQ(g_CameraTrackingValues[3], 12.0f);
-    EXPECT_EQ(g_CameraTrackingSwitches[2], 1);
+    EXPECT_FLOAT_EQ(g_CameraPullGain, 12.0f);
+    EXPECT_EQ(g_PlanSwitch, 1);
+    g_CameraSmoothing = 0.9f;
+    g_CameraPullGain = 30.0f;
+    g_PlanSwitch = 0;
 }
 
 // A dialog whose resource lacks the controls its code needs is left alone.

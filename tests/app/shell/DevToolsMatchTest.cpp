@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,11 @@ protected:
 
 TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     testsupport::ReporterCapture reports;
+    // The plan symbols are read from the installation the program runs in.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.tmp.Path());
     OpenDialog(kPlanEditorDialog);
+    std::filesystem::current_path(cwd);
     ASSERT_EQ(static_cast<int>(Items(1055).size()), scene->GetActiveCount());
     EXPECT_FALSE(State(1032).disabled);
     const int dromer = ActiveIndexOf(0);
