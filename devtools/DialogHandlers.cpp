@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
+#include "app/core/GameText.h"
 #include "app/core/IniFile.h"
 #include "app/core/Preferences.h"
 #include "behaviours/CameraItemSupport.h"
@@ -363,7 +365,11 @@ void InitAnimationPeekDialog() {
             EngineObject* object = scene->GetObject(k);
             if (!object) continue;
             const AnimDB* now = object->GetAnimPlayer().assembly;
-            SetDialogControlText(kPeek, static_cast<uint16_t>(1128 + k), now ? now->name : "");
+            SetDialogControlText(
+                kPeek, static_cast<uint16_t>(1128 + k),
+                now ? GameTextToUtf8(std::string_view(now->name, strnlen(now->name, sizeof now->name)))
+                          .c_str()
+                    : "");
             // The animation player keeps no record of the assembly before.
             SetDialogControlText(kPeek, static_cast<uint16_t>(1134 + k), "");
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/GameText.h"
 #include "devtools/OriginalMenu.h"
 #include "devtools/RebuiltDialogs.h"
 #include "plans/PlanParser.h"
@@ -72,7 +73,7 @@ void FillPlanEditorBehaviours() {
     if (runtime) {
         int n = 0;
         for (GameBehaviorObject* b = runtime->behaviors; b && n < kMaxBehaviours; b = b->next, ++n)
-            names.emplace_back(b->name ? b->name : "");
+            names.push_back(GameTextToUtf8(b->name ? b->name : ""));
     }
     SetDialogControlItems(kD, kBehaviours, std::move(names));
     Select(kBehaviours, runtime ? runtime->currentBehaviorIndex : -1);
@@ -81,7 +82,10 @@ void FillPlanEditorBehaviours() {
 
 void FillPlanEditorPlans() {
     EngineObject* object = PlanEditorChosenObject();
-    SetDialogControlItems(kD, kPlans, object ? object->GetPlanNames() : std::vector<std::string>{});
+    std::vector<std::string> plans;
+    if (object)
+        for (const std::string& name : object->GetPlanNames()) plans.push_back(GameTextToUtf8(name));
+    SetDialogControlItems(kD, kPlans, std::move(plans));
     Select(kPlans, object ? CurrentPlanIndex(*object) : -1);
     FillPlanEditorBehaviours();
 }
@@ -102,7 +106,8 @@ void InitPlanEditorDialog() {
     std::vector<std::string> names;
     if (Sceneman* scene = TheSceneman())
         for (int i = 0; i < scene->GetActiveCount(); ++i)
-            names.push_back(scene->GetActive(i) ? scene->GetActive(i)->GetName() : std::string());
+            names.push_back(scene->GetActive(i) ? GameTextToUtf8(scene->GetActive(i)->GetName())
+                                                : std::string());
     Select(kObjects, names.empty() ? -1 : 0);
     SetDialogControlItems(kD, kObjects, std::move(names));
     FillPlanEditorPlans();

@@ -11,6 +11,7 @@
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/GameText.h"
 #include "base/CaseBlind.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
@@ -235,16 +236,18 @@ void DrawSoundPlayer() {
                 for (const char* column : {"Id", "Name", "Length", "Group", "State"})
                     ImGui::TableSetupColumn(column);
                 ImGui::TableHeadersRow();
+                // The names are game texts; the filter comes typed as UTF-8.
+                const std::string filter = DecodeGameTextUtf8(g_SoundFilter);
                 for (int n = 0; n < list->Count(); ++n) {
                     const SoundEntry* sound = list->Get(n);
-                    if (!sound || !ContainsIgnoreCase(sound->name, g_SoundFilter)) continue;
+                    if (!sound || !ContainsIgnoreCase(sound->name, filter.c_str())) continue;
                     ImGui::TableNextRow();
                     ImGui::TableNextColumn();
                     const std::string id = std::to_string(n);
                     if (ClassicSelectable(id.c_str(), false, ImGuiSelectableFlags_SpanAllColumns))
                         audio->PlaySound(n);
                     ImGui::TableNextColumn();
-                    ImGui::TextUnformatted(sound->name.c_str());
+                    ImGui::TextUnformatted(GameTextToUtf8(sound->name).c_str());
                     ImGui::TableNextColumn();
                     ImGui::Text("%.2f s", sound->length / 1000.0);
                     ImGui::TableNextColumn();

@@ -164,33 +164,19 @@ DialogSpec PeekDialog() {
     return d;
 }
 
-MenuItemSpec Command(std::u16string text, uint16_t id, uint16_t flags = 0) {
-    MenuItemSpec item;
-    item.text = std::move(text);
-    item.commandId = id;
-    item.extraFlags = flags;
-    return item;
-}
-MenuItemSpec Popup(std::u16string text, std::vector<MenuItemSpec> children) {
-    MenuItemSpec item;
-    item.text = std::move(text);
-    item.popup = true;
-    item.children = std::move(children);
-    return item;
-}
-
 std::vector<MenuItemSpec> SampleMenu() {
     return {
-        Popup(u"&Game", {Command(u"&About Torvane...", 1), Command(u"&Frame timing", 3), Command(u"", 0),
-                         Command(u"E&xit", 2)}),
-        Popup(u"&View", {Command(u"640 x 480", 4), Command(u"320 x 240", 5), Command(u"480 x 360", 102),
-                         Command(u"", 0), Command(u"&Side camera", 101), Command(u"&Follow camera", 123),
-                         Command(u"Full &HUD", 158)}),
-        Popup(u"&Options", {Command(u"&Keyboard...", 106), Command(u"&Sound off", 107),
-                            Command(u"&Physics...", 120), Command(u"", 0), Command(u"&Restart play", 124),
-                            Command(u"&Goalies", 125), Command(u"&No period end", 135)}),
-        Popup(u"&Tools", {Command(u"&Plan editor...", 134), Command(u"&Ratings...", 136),
-                          Command(u"&Debug parameters...", 132, 0x1)}),
+        MenuPopup(u"&Game", {MenuEntry(u"&About Torvane...", 1), MenuEntry(u"&Frame timing", 3),
+                             MenuEntry(u"", 0), MenuEntry(u"E&xit", 2)}),
+        MenuPopup(u"&View", {MenuEntry(u"640 x 480", 4), MenuEntry(u"320 x 240", 5),
+                             MenuEntry(u"480 x 360", 102), MenuEntry(u"", 0), MenuEntry(u"&Side camera", 101),
+                             MenuEntry(u"&Follow camera", 123), MenuEntry(u"Full &HUD", 158)}),
+        MenuPopup(u"&Options",
+                  {MenuEntry(u"&Keyboard...", 106), MenuEntry(u"&Sound off", 107),
+                   MenuEntry(u"&Physics...", 120), MenuEntry(u"", 0), MenuEntry(u"&Restart play", 124),
+                   MenuEntry(u"&Goalies", 125), MenuEntry(u"&No period end", 135)}),
+        MenuPopup(u"&Tools", {MenuEntry(u"&Plan editor...", 134), MenuEntry(u"&Ratings...", 136),
+                              MenuEntry(u"&Debug parameters...", 132, 0x1)}),
     };
 }
 

@@ -38,7 +38,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/app/shell/window/MatchWindowFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -79,15 +79,10 @@ public:
 };
 RecordingOverlay* g_Recorder = nullptr;
 
-class DevToolsWindowTest : public ::testing::Test {
+class DevToolsWindowTest : public shelltest::MatchWindowFixture {
 protected:
     void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        g_FixedClockEnabled = false;
-        InstallGameServices();
+        MatchWindowFixture::SetUp();
         g_Recorder = new RecordingOverlay;
         InstallGamePort<PresenterOverlay>(GameSingletons::PresenterOverlayPort, g_Recorder);
     }
@@ -96,15 +91,8 @@ protected:
         SetDevTool(kDevToolNone);
         RunDevToolFrame();
         SetAutopilot(false);
-        ShutdownOnClose();
+        MatchWindowFixture::TearDown();
         g_AppContext.windowReady = false;
-        unsetenv("YRRA_MESSAGE_BOXES");
-        g_AppContext.appState = kAppStateLobby;
-        g_AppContext.hasFocus = false;
-        g_PreviousAppState = 0;
-        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
-        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
     void Steps(int n) {
@@ -152,41 +140,13 @@ protected:
             Steps(1);
         }
     }
-
-    shelltest::GameSystemsFolder folder;
-    SDL_Window* window = nullptr;
 };
 
 TEST_F(DevToolsWindowTest, F2OpensTheDebugWindowWhoseSwitchChangesTheFrameAndAToolOpens) {
-    writers::WriteSampleGraphics(folder.tmp.Path());
-    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
-    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
-    InstallSoftwareCameraRenderer();
-    InitLights();
-    ResizeFrameBuffer(320, 240);
-    ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    window = GetMainWindow();
+    OpenMatchWindow();
+    if (HasFatalFailure()) return;
     // Events reach the routers once the window is bound.
     g_AppContext.windowReady = true;
-    SDL_ShowWindow(window);
-    SDL_SyncWindow(window);
-    writers::ZipWriter zip;
-    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf"})
-        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
-    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
-    CreateRenderEngineBuffers(1);
-    ASSERT_TRUE(StartGameSystems());
-    Sceneman* scene = TheSceneman();
-    g_SelectedHomeTeam = scene->loadedHomeTeam;
-    g_SelectedAwayTeam = scene->loadedAwayTeam;
-    g_SelectedArena = scene->loadedArena;
-    for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
-        SDL_RaiseWindow(window);
-        PumpEvents();
-        SDL_Delay(50);
-    }
     g_PreviousAppState = 4;
     g_AppContext.appState = kAppStateStartMatch;
     Steps(2);
@@ -229,6 +189,7 @@ TEST_F(DevToolsWindowTest, F2OpensTheDebugWindowWhoseSwitchChangesTheFrameAndATo
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->WasActive);
     EXPECT_FALSE(ListImages(0).empty());
+    EXPECT_EQ(ListImages(1), std::vector<std::string>{"STEELPLT"});
     EXPECT_EQ(g_TickCount, ticks);  // the match stands still under a tool
 
     // The model viewer draws the chosen dromer alone into the software frame.
