@@ -245,8 +245,9 @@ void DrawDebugMenu() {
 }
 
 void DrawDebugWindow() {
-    ImGui::SetNextWindowPos(ImVec2(16, ImGui::GetFrameHeight() + 16), ImGuiCond_FirstUseEver);
     ImGuiThemeScope theme;
+    // Just below the menu strip, whose height the theme's padding sets.
+    ImGui::SetNextWindowPos(ImVec2(16, ImGui::GetFrameHeight() + 16), ImGuiCond_FirstUseEver);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     if (ImGui::Begin("Torvane Yrra", nullptr,
                      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize)) {
