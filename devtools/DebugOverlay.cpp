@@ -16,7 +16,10 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PeResources.h"
 #include "devtools/ClassicWidgets.h"
+#include "devtools/DebugWindow.h"
+#include "devtools/OriginalMenu.h"
 #include "devtools/RebuiltDialogs.h"
+#include "devtools/ToolWindows.h"
 #include "render/Presenter.h"
 
 DebugTextRing g_DebugTextRing;
@@ -31,12 +34,6 @@ float g_MenuBarHeight = 20.0f;
 SDL_Renderer* g_OverlayRenderer = nullptr;
 bool g_OverlayDrawnLastPresent = false;
 
-// Tool windows come with the tool set; until then none is ever requested.
-bool IsDevToolRequested() {
-    return false;
-}
-void ShowDevTool() {}
-
 // Buttons and keys released while the overlay was idle never reached it:
 // nothing held before counts, and the pointer starts where it is now.
 void ForgetIdleInput() {
@@ -48,24 +45,6 @@ void ForgetIdleInput() {
         SDL_GetMouseState(&x, &y);
         io.AddMousePosEvent(x, y);
     }
-}
-
-void DrawDebugMenu() {
-    if (ClassicBeginMenu("Debug", true)) {
-        if (ClassicMenuItem("Debug window", "F2", g_DebugWindowOpen, true)) ToggleDebugWindow();
-        ImGui::EndMenu();
-    }
-}
-
-void DrawDebugWindow() {
-    ImGuiThemeScope theme;
-    if (ImGui::Begin(
-            "###debugwindow", nullptr,
-            ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize)) {
-        if (!DrawCaptionBar("Debug")) g_DebugWindowOpen = false;
-        ImGui::TextUnformatted("The debug window's tabs are not built yet.");
-    }
-    ImGui::End();
 }
 
 struct ThemeColour {
@@ -237,7 +216,7 @@ void DebugOverlayPresenter::RendererLost(SDL_Renderer* renderer) {
 void ReadOverlayDialogs(const char* basePath) {
     if (!basePath) return;
     const std::string exePath = ResolveBackslashPath((std::string(basePath) + "TORVEX.EXE").c_str());
-    LoadOriginalDialogResources(ReadPeResources(exePath));
+    LoadOriginalResources(ReadPeResources(exePath));
 }
 
 void DebugOverlayProcessEvent(const SDL_Event& event) {
@@ -269,10 +248,6 @@ void ToggleDebugWindow() {
 
 bool IsDebugWindowOpen() {
     return g_DebugWindowOpen;
-}
-
-bool RunDevToolFrame() {
-    return false;
 }
 
 void OpenOriginalDialog(int id) {

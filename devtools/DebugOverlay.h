@@ -43,8 +43,6 @@ bool DebugOverlayWantsMouse();
 // Opens or closes the debug window (F2).
 void ToggleDebugWindow();
 bool IsDebugWindowOpen();
-// One frame of an open developer tool; true while one runs.
-bool RunDevToolFrame();
 // Opens the rebuilt original dialog with that id.
 void OpenOriginalDialog(int id);
 

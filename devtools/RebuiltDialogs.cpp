@@ -13,6 +13,7 @@
 #include "app/core/PeResources.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
+#include "devtools/OriginalMenu.h"
 
 std::vector<DialogTemplate> g_OriginalDialogs;
 std::vector<DlgInitEntry> g_DialogInitEntries;
@@ -21,8 +22,6 @@ std::vector<uint16_t> g_OpenDialogIds;
 
 namespace {
 
-constexpr uint16_t kIdOk = 1;
-constexpr uint16_t kIdCancel = 2;
 constexpr uint32_t kEditMultiLine = 0x4;
 constexpr uint32_t kEditReadOnly = 0x800;
 constexpr uint32_t kDefaultPushButton = 1;
@@ -30,20 +29,6 @@ constexpr uint32_t kDefaultPushButton = 1;
 std::map<std::pair<uint16_t, int>, DialogControlState> g_ControlStates;
 std::map<std::pair<uint16_t, uint16_t>, std::vector<std::string>> g_ControlItems;
 SDL_Texture* g_AppIconTexture = nullptr;
-
-// The dialogs' own initialisation and handlers come with the original menu's
-// commands; until then OK and Cancel close a dialog and other buttons say
-// that they do nothing yet.
-void InitDialog(uint16_t) {}
-
-bool OnDialogButton(uint16_t dialogId, uint16_t controlId) {
-    if (controlId == kIdOk || controlId == kIdCancel) return true;
-    SDL_Log("Button %u of dialog %u does nothing yet: its handler is not built.", controlId, dialogId);
-    return false;
-}
-
-void OnDialogCheckChanged(uint16_t, uint16_t) {}
-void OnDialogSelection(uint16_t, uint16_t, int) {}
 
 const std::string& Caption(const DialogTemplate& dialog, std::string& storage) {
     if (!dialog.caption.empty()) return dialog.caption;
@@ -413,18 +398,4 @@ SDL_Texture* GetAppIconTexture() {
 void ReleaseAppIconTexture() {
     if (g_AppIconTexture) SDL_DestroyTexture(g_AppIconTexture);
     g_AppIconTexture = nullptr;
-}
-
-void ShowDialogsMenu() {
-    if (!ClassicBeginMenu("Dialogs", true)) return;
-    if (g_OriginalDialogs.empty())
-        ClassicMenuItem("(no dialogs were read from TORVEX.EXE)", nullptr, false, false);
-    for (const DialogTemplate& dialog : g_OriginalDialogs) {
-        std::string storage;
-        std::string label = StripAmpersands(Caption(dialog, storage));
-        if (label.empty()) label = "Dialog " + std::to_string(dialog.id);
-        label += "##" + std::to_string(dialog.id);
-        if (ClassicMenuItem(label.c_str(), nullptr, false, true)) OpenDialog(dialog.id);
-    }
-    ImGui::EndMenu();
 }

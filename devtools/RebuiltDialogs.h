@@ -67,6 +67,3 @@ float FitFontToBox(const std::string& label, ImVec2 size);
 SDL_Texture* GetAppIconTexture();
 // Before the renderer that holds the icon texture goes.
 void ReleaseAppIconTexture();
-
-// The menu of the dialogs that were loaded; one opens each.
-void ShowDialogsMenu();

@@ -12,6 +12,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/Splash.h"
 #include "devtools/DebugOverlay.h"
+#include "devtools/ToolWindows.h"
 #include "render/Graphics.h"
 #include "scene/FixedStepClock.h"
 #include "scene/Match.h"

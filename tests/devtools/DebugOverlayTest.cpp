@@ -188,7 +188,7 @@ TEST_F(Overlay, IdleOverlayBeginsNoFrame) {
 TEST_F(Overlay, CapturesTheMouseOverItsWindowsOnlyWhileActive) {
     ToggleDebugWindow();
     Draw();
-    ImGuiWindow* debug = ImGui::FindWindowByName("###debugwindow");
+    ImGuiWindow* debug = ImGui::FindWindowByName("Torvane Yrra");
     ASSERT_NE(debug, nullptr);
     const ImVec2 inside(debug->Pos.x + 20, debug->Pos.y + 40);
     SDL_Event motion{};
@@ -208,7 +208,7 @@ TEST_F(Overlay, InputWhileIdleIsNotReplayedWhenItWakes) {
     ToggleDebugWindow();
     Draw();
     Draw();  // sized to its contents
-    ImGuiWindow* debug = ImGui::FindWindowByName("###debugwindow");
+    ImGuiWindow* debug = ImGui::FindWindowByName("Torvane Yrra");
     ASSERT_NE(debug, nullptr);
     const ImVec2 inside(debug->Pos.x + 20, debug->Pos.y + 40);
     const float h = 16 + 5;

@@ -9,22 +9,6 @@ namespace {
 
 constexpr uint32_t kChild = 0x50000000;
 
-MenuItemSpec Entry(std::u16string text, uint16_t id, uint16_t flags = 0) {
-    MenuItemSpec item;
-    item.text = std::move(text);
-    item.commandId = id;
-    item.extraFlags = flags;
-    return item;
-}
-
-MenuItemSpec Popup(std::u16string text, std::vector<MenuItemSpec> children) {
-    MenuItemSpec item;
-    item.text = std::move(text);
-    item.children = std::move(children);
-    item.popup = true;
-    return item;
-}
-
 DialogSpec SampleDialog() {
     DialogSpec d;
     d.caption = u"Physics \u00e9";
@@ -146,15 +130,15 @@ TEST(DlgInit, StopsAtARecordThatRunsPastTheEnd) {
 }
 
 MenuItemSpec Nested(int depth) {
-    MenuItemSpec leaf = Entry(u"Leaf", 40001);
-    for (int i = 0; i < depth; ++i) leaf = Popup(u"Popup", {leaf});
+    MenuItemSpec leaf = MenuEntry(u"Leaf", 40001);
+    for (int i = 0; i < depth; ++i) leaf = MenuPopup(u"Popup", {leaf});
     return leaf;
 }
 
 TEST(MenuTemplate, DecodesTreeAndStripsMarks) {
     const auto bytes =
-        MenuTemplateBytes({Popup(u"&File", {Entry(u"Open", 100, 0x1), Entry(u"Quit", 101, 0x8)}),
-                           Popup(u"Help", {Entry(u"About", 102)})});
+        MenuTemplateBytes({MenuPopup(u"&File", {MenuEntry(u"Open", 100, 0x1), MenuEntry(u"Quit", 101, 0x8)}),
+                           MenuPopup(u"Help", {MenuEntry(u"About", 102)})});
     const MenuDecodeResult menu = DecodeMenuTemplate(bytes);
     ASSERT_TRUE(menu.ok);
     ASSERT_EQ(menu.items.size(), 2u);
@@ -173,7 +157,7 @@ TEST(MenuTemplate, DepthLimitAndDamage) {
     EXPECT_FALSE(DecodeMenuTemplate(std::vector<uint8_t>{0, 0, 0}).ok);
     EXPECT_FALSE(DecodeMenuTemplate(std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0}).ok);
 
-    auto bytes = MenuTemplateBytes({Popup(u"File", {Entry(u"Open", 100), Entry(u"Quit", 101)})});
+    auto bytes = MenuTemplateBytes({MenuPopup(u"File", {MenuEntry(u"Open", 100), MenuEntry(u"Quit", 101)})});
     // Ending before the final item keeps what was read.
     const size_t beforeQuit = bytes.size() - (2 + 2 + 10);
     const MenuDecodeResult early = DecodeMenuTemplate(std::span(bytes.data(), beforeQuit));

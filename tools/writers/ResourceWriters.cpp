@@ -105,6 +105,22 @@ std::vector<uint8_t> DlgInitBytes(const std::vector<DlgInitRecord>& records) {
     return out;
 }
 
+MenuItemSpec MenuEntry(std::u16string text, uint16_t id, uint16_t flags) {
+    MenuItemSpec item;
+    item.text = std::move(text);
+    item.commandId = id;
+    item.extraFlags = flags;
+    return item;
+}
+
+MenuItemSpec MenuPopup(std::u16string text, std::vector<MenuItemSpec> children) {
+    MenuItemSpec item;
+    item.text = std::move(text);
+    item.children = std::move(children);
+    item.popup = true;
+    return item;
+}
+
 std::vector<uint8_t> MenuTemplateBytes(const std::vector<MenuItemSpec>& items) {
     std::vector<uint8_t> out;
     Put16(out, 0);

@@ -52,6 +52,9 @@ struct MenuItemSpec {
 };
 // The popup and end marks are set from the tree.
 std::vector<uint8_t> MenuTemplateBytes(const std::vector<MenuItemSpec>& items);
+// A command entry (id 0 and no text: a separator) and a popup.
+MenuItemSpec MenuEntry(std::u16string text, uint16_t id, uint16_t flags = 0);
+MenuItemSpec MenuPopup(std::u16string text, std::vector<MenuItemSpec> children);
 
 struct IconGroupEntry {
     uint8_t width = 32, height = 32;

@@ -200,6 +200,19 @@ void WriteSampleGraphics(const fs::path& root) {
         },
         &jpeg, kWidth, kHeight, 3, rgb.data(), 90);
     WriteFileBytes(art / "Lounge.jpg", jpeg.data(), jpeg.size());
+
+    // A model texture no material names, for the image browser: riveted plate.
+    constexpr int kPlate = 64;
+    std::vector<uint32_t> plate(size_t(kPlate) * kPlate);
+    for (int y = 0; y < kPlate; ++y)
+        for (int x = 0; x < kPlate; ++x) {
+            const bool rivet = std::hypot((x % 32) - 4.0, (y % 32) - 4.0) < 2.5;
+            const double grain = 0.85 + 0.15 * ((x * 7 + y * 3) % 11) / 10.0;
+            plate[size_t(y) * kPlate + x] = rivet ? 0xE0E0E8 : Rgb(110 * grain, 118 * grain, 130 * grain);
+        }
+    BmpLayout plateSpec{kPlate, kPlate, 24, 0, {}, StoreRows(plate, kPlate, kPlate, 24, false)};
+    file = WriteBmp(plateSpec);
+    WriteFileBytes(data / "Textures" / "STEELPLT.bmp", file.data(), file.size());
 }
 
 std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height) {
