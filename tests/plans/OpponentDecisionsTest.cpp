@@ -433,6 +433,16 @@ TEST_F(OpponentDecisions, EscortSetUpTakesTheFirstOpponentThatQualifies) {
         EXPECT_FLOAT_EQ(escort->offset[0], -at.x) << c.what;
         EXPECT_FLOAT_EQ(escort->offset[1], -at.y) << c.what;
     }
+    // The escort point keeps the owner's offset as the opponent skates on.
+    ClearAgenda(*dromers[0]);
+    Place(*dromers[1], {0, 20, 0}, {0, 1, 0});
+    SetHealth(*dromers[1], 100.0f);
+    ASSERT_EQ(As(0, 17), 0);
+    Place(*dromers[1], {3, 25, 0}, {0, 1, 0});
+    dromers[0]->GetAgendaHead()->Process(0);
+    const Vec3& point = *motion::PlanPositionEntry(1);
+    EXPECT_FLOAT_EQ(point.x, 3.0f);
+    EXPECT_FLOAT_EQ(point.y, 5.0f);
     ClearAgenda(*dromers[0]);
 }
 
