@@ -78,3 +78,14 @@ using CAvoidObjectsPool = NodePool<AgendaItem, &AgendaItem::next, CAvoidObjects,
 // The pool of an agenda kind or behaviour id, or null when there is none.
 AgendaItemPool* FindAgendaPool(int kind);
 BehaviorObjectPool* FindBehaviorPool(int id);
+
+// A new item of the class's kind for the object and behaviour, set up but
+// not yet added; null when its pool is missing or used up.
+template <class Item>
+Item* NewAgendaItem(EngineObject& object, GameBehaviorObject* behavior) {
+    AgendaItemPool* pool = FindAgendaPool(Item::kKind);
+    AgendaItem* item = pool ? pool->Acquire() : nullptr;
+    if (!item) return nullptr;
+    item->Init(&object, behavior);
+    return static_cast<Item*>(item);
+}

@@ -20,6 +20,7 @@ namespace motion {
 namespace {
 constexpr float kFixedStep = 1.0f / 30.0f;
 Vec3 g_PlanPositions[kPlanPositionCount];
+bool g_PlanPositionsDerived = false;
 }  // namespace
 
 float TickTime() {
@@ -90,8 +91,22 @@ int32_t OperandObjectId(const PlanInstruction* instruction, std::size_t n, Engin
     return static_cast<int16_t>(raw & 0xFFFF);
 }
 
+void DerivePlanPositions() {
+    // Four pairs on the floor along the long axis, a fifth of the half-length
+    // apart; the even entry of a pair lies toward the North end.
+    const float b = g_ArenaEllipsoid.b;
+    for (int pair = 1; pair <= 4; ++pair) {
+        const float y = b * 0.2f * static_cast<float>(pair);
+        g_PlanPositions[2 * pair] = {0.0f, y, ArenaHeight(0.0f, y)};
+        g_PlanPositions[2 * pair + 1] = {0.0f, -y, ArenaHeight(0.0f, -y)};
+    }
+    g_PlanPositionsDerived = true;
+}
+
 Vec3* PlanPositionEntry(int64_t index) {
-    return index >= 0 && index < kPlanPositionCount ? &g_PlanPositions[index] : nullptr;
+    if (index < 0 || index >= kPlanPositionCount) return nullptr;
+    if (!g_PlanPositionsDerived) DerivePlanPositions();
+    return &g_PlanPositions[index];
 }
 
 void AimAt(SurfaceMotion& m, const Vec3& point) {

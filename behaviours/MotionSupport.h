@@ -67,9 +67,14 @@ int32_t OperandObjectId(const PlanInstruction* instruction, std::size_t n, Engin
                         uint32_t triggerValue, bool messageData);
 
 // The shared world points that plans and items name by index 0..9; null for
-// any other index.
+// any other index. Entries 0 and 1 start at the origin; 2 to 9 are derived
+// from the arena on first use, 8 and 9 being the goal points that the even-id
+// and the odd-id goalie keep (the North and the South end).
 constexpr int kPlanPositionCount = 10;
+constexpr int kEvenGoalPointEntry = 8;
 Vec3* PlanPositionEntry(int64_t index);
+// Puts entries 2 to 9 back at their derived points.
+void DerivePlanPositions();
 
 // Turns the record to the point at once at its speed, with no facing offset;
 // a surface without a normal there is fatal.

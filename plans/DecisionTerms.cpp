@@ -107,6 +107,11 @@ int32_t RokCarrierId() {
     return rok ? rok->CarrierId() : -1;
 }
 
+GameBehaviorObject* CurrentBehaviorOf(EngineObject* object) {
+    const PlanRuntime* running = object ? object->GetPlanRuntime() : nullptr;
+    return running ? running->currentBehavior : nullptr;
+}
+
 Vec3 PositionOf(EngineObject& object) {
     const float* p = object.GetPosition();
     return {p[0], p[1], p[2]};

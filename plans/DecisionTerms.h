@@ -10,6 +10,7 @@
 
 class BoundBubble;
 class EngineObject;
+class GameBehaviorObject;
 class PlanCall;
 class PlayerObject;
 class RokObject;
@@ -85,6 +86,9 @@ int32_t HolderOf(EngineObject* object);
 int32_t RokHolder();
 // -1 without a rok.
 int32_t RokCarrierId();
+
+// The behaviour an object's running plan is in, or null.
+GameBehaviorObject* CurrentBehaviorOf(EngineObject* object);
 
 // Motion: the simulated position, and the motion record's velocity, unit
 // heading and per-tick speed.

@@ -1,6 +1,8 @@
 // The arena as the plans see it: the rok's multiplier and lights, the score
 // and the two teams' state, the mine, the swarf, the armories, multipliers and
-// randomizers, the speed burst, a playing sound and two global switches.
+// randomizers, the shot power, the speed burst, a playing sound and two
+// global switches.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "scene/ArenaObjects.h"
+#include "scene/CameraObject.h"
 #include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -23,7 +26,6 @@ using namespace plan;
 
 constexpr int kMatchBackgroundSound = 15;
 constexpr int32_t kSouthGoalId = 8;
-constexpr int32_t kHeadCameraId = 25;
 constexpr int32_t kFirstMultiplierId = 27;
 constexpr int32_t kLastMultiplierId = 32;
 constexpr int32_t kFirstArmoryId = 52;
@@ -232,8 +234,7 @@ void WinnerSide(PlanCall& call) {
 }
 
 bool IsSpinning(EngineObject& multiplier) {
-    const PlanRuntime* running = multiplier.GetPlanRuntime();
-    const GameBehaviorObject* behavior = running ? running->currentBehavior : nullptr;
+    const GameBehaviorObject* behavior = CurrentBehaviorOf(&multiplier);
     const char* name = behavior ? behavior->name : nullptr;
     return name && (std::strcmp(name, "Spin") == 0 || std::strcmp(name, "ScoreSpin") == 0);
 }
@@ -255,6 +256,18 @@ void NearestMultiplier(PlanCall& call) {
     call.Choose(choice);
 }
 
+// The head camera's shot power spread over the alternatives after the first:
+// 1 up to count - 2 at full power.
+void ShotPower(PlanCall& call) {
+    const auto* camera = dynamic_cast<const CameraObject*>(ObjectById(kHeadCameraId));
+    if (!camera) return;
+    const float spread =
+        static_cast<float>(call.Count() - 1) * static_cast<float>(camera->shotCounter) * 0.00999f;
+    // Below 0 nothing runs either way; the bound keeps the choice's 16 bits honest.
+    const int64_t c = int64_t{1} + TruncateToInt(spread);
+    call.Choose(static_cast<int>(std::clamp<int64_t>(c, -1, std::max(call.Count() - 2, -1))));
+}
+
 void HeadCameraPresent(PlanCall& call) {
     if (ObjectById(kHeadCameraId)) call.Choose(0);
 }
@@ -262,6 +275,7 @@ void HeadCameraPresent(PlanCall& call) {
 constexpr PlanEntry kEntries[] = {
     {20, "TuningSwitch", &TuningSwitch},
     {28, "SpeedFactorRaised", &SpeedFactorRaised},
+    {37, "ShotPower", &ShotPower},
     {38, "PlanSwitch", &PlanSwitch},
     {47, "MultiplierDisplay", &MultiplierDisplay},
     {54, "LightAndCarry", &LightAndCarry},

@@ -96,8 +96,8 @@ bool ModelBoxTouches(const Contact& c, const BoundsRecord& boxB) {
 }
 
 int16_t BehaviorIdOf(EngineObject& object) {
-    const PlanRuntime* running = object.GetPlanRuntime();
-    return running && running->currentBehavior ? running->currentBehavior->type : int16_t(-1);
+    const GameBehaviorObject* behavior = CurrentBehaviorOf(&object);
+    return behavior ? behavior->type : int16_t(-1);
 }
 
 float Dot(const Vec3& a, const Vec3& b) {

@@ -1,15 +1,22 @@
 // The owner against the other side: which opponent is near, ahead or free,
 // whether a pass is open and to whom, how a check comes out, whether to
-// shoot, and which fighting move to make.
+// shoot, and which fighting move to make. Two of them set the owner on an
+// opponent: an escort beside it, or a pull toward it.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "behaviours/AgendaPools.h"
+#include "behaviours/BehObj_GlideBetweenFacing.h"
+#include "behaviours/CBungeeToward.h"
+#include "behaviours/CSetPositionRelative.h"
+#include "behaviours/MotionSupport.h"
 #include "geometry/MathUtil.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "scene/ArenaObjects.h"
+#include "scene/GameplayGeometry.h"
 #include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -20,6 +27,9 @@ namespace {
 using namespace plan;
 
 constexpr int32_t kGodId = 23;
+constexpr int32_t kSoundManId = 24;
+constexpr int kMsgInterceptSound = 15;
+constexpr int kEscortPointEntry = 1;
 constexpr int32_t kSouthGoalId = 8;
 constexpr int32_t kTurnstileKnockOut = 33;
 constexpr int kRatingWeightClass = 0;
@@ -125,14 +135,76 @@ void NearerOpponent(PlanCall& call) {
     call.Choose(TakeFitOpponent(Distance2(*rok, *l.second) <= Distance2(*rok, *l.first) ? 1 : 0, id));
 }
 
-// The partner's facing object is not kept by its behaviour here, so the
-// nearer opponent is taken.
+// The opponent the partner does not face, when it faces a playing dromer;
+// else the nearer one.
 void OpponentToTake(PlanCall& call) {
     Lineup l;
     if (!LineupOf(call.Owner(), l)) return;
     const int32_t id = l.owner->GetId();
     if (BothOpponentsOut(id) || RokHolder() < 0) return call.Choose(2);
-    call.Choose(TakeFitOpponent(Distance(*l.owner, *l.second) <= Distance(*l.owner, *l.first) ? 1 : 0, id));
+    const auto* facing = dynamic_cast<const BehObj_GlideBetweenFacing*>(CurrentBehaviorOf(l.partner));
+    const int32_t t = facing && facing->objectC ? int32_t{facing->objectC->GetId()} : -1;
+    int c;
+    if (InRange(t, 0, 3)) {
+        c = t <= 1 ? 1 : 0;
+    } else {
+        c = Distance(*l.owner, *l.second) <= Distance(*l.owner, *l.first) ? 1 : 0;
+    }
+    call.Choose(TakeFitOpponent(c, id));
+}
+
+// An opponent the owner may escort: fit, ahead within 45 and skating its way.
+bool Escortable(EngineObject& owner, EngineObject* t) {
+    if (!IsFit(t)) return false;
+    const float d = owner.DistanceIfAheadDefault(t);
+    return d > 0.0f && d < 45.0f && Dot(HeadingOf(*t), HeadingOf(owner)) > 0.2f;
+}
+
+// Escorts the first opponent that qualifies (0 or 1; 2 for none): the
+// escort point keeps the owner's present offset from it.
+void EscortSetUp(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    const int32_t id = owner->GetId();
+    EngineObject* q = ObjectById((id + 1) & 3);
+    EngineObject* s = ObjectById((id + 3) & 3);
+    EngineObject* t = Escortable(*owner, q) ? q : Escortable(*owner, s) ? s : nullptr;
+    if (!t) return call.Choose(2);
+    call.Choose(t == q ? 0 : 1);
+    auto* escort = NewAgendaItem<CSetPositionRelative>(*owner, call.Behavior());
+    if (!escort) return;
+    escort->SetTarget(t->GetId());
+    escort->mode = CSetPositionRelative::kAtOffset;
+    escort->SetTargetPoint(&motion::PlanPositionEntry(kEscortPointEntry)->x);
+    const Vec3 offset = Between(*t, *owner);
+    escort->SetOffset(&offset.x);
+    escort->Add();
+}
+
+// With any of the value's low four bits set, pulls the owner toward the
+// opponent whose course it can cut (choice 0); otherwise only tells how
+// sharply that course crosses (2 from crossing level 4 on, else 1) and
+// sounds when there is one.
+void Interception(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    float distance = 0.0f;
+    if ((call.Value() & 0xF) != 0) {
+        call.Choose(0);
+        EngineObject* o = owner->FindCheckTarget(distance);
+        auto* pull = o ? NewAgendaItem<CBungeeToward>(*owner, call.Behavior()) : nullptr;
+        if (!pull) return;
+        pull->target = o;
+        pull->spring = 1.85f;
+        pull->catchUpDistance = 1.0f;
+        pull->pullValue = 0.7f;
+        pull->Add();
+        return;
+    }
+    EngineObject* o = owner->FindCheckTarget(distance);
+    call.Choose(g_CheckDirection >= 4 ? 2 : 1);
+    if (EngineObject* soundMan = o ? ObjectById(kSoundManId) : nullptr)
+        soundMan->PostMessageSimple(kMsgInterceptSound, 0);
 }
 
 // Whether the owner is on the line that object value travels along.
@@ -470,9 +542,11 @@ void LongPass(PlanCall& call) {
 constexpr PlanEntry kEntries[] = {
     {4, "Quadrant", &Quadrant},
     {13, "PartnerAheadOfHuman", &PartnerAheadOfHuman},
+    {17, "EscortSetUp", &EscortSetUp},
     {21, "OpponentNearPartner", &OpponentNearPartner},
     {22, "NearerOpponent", &NearerOpponent},
     {23, "OpponentToTake", &OpponentToTake},
+    {35, "Interception", &Interception},
     {44, "InPathOf", &InPathOf},
     {49, "OpenPass", &OpenPass},
     {50, "PassReceiver", &PassReceiver},

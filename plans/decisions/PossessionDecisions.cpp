@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "behaviours/MotionSupport.h"
 #include "geometry/MathUtil.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
@@ -347,6 +348,43 @@ void CarrierFocusNotOwner(PlanCall& call) {
     call.Choose(!call.Owner() || !dromer || dromer->focusId != call.Owner()->GetId() ? 1 : 0);
 }
 
+// The goal point the owner's side keeps: entry 8 at home, 9 away.
+Vec3 OwnGoalPoint(EngineObject& owner) {
+    return *motion::PlanPositionEntry(motion::kEvenGoalPointEntry + SideOf(owner.GetId()));
+}
+
+float DistanceFrom(const Vec3& p, EngineObject& object) {
+    const Vec3 q = PositionOf(object);
+    Vec3 d;
+    SubtractVectors(&q, &p, &d);
+    return VectorLength(&d);
+}
+
+// Whether there is time for a shot at the owner's pace: 0 when it would take
+// more than two seconds, else 1 away from the goal point and 2 at it.
+void ShotTime(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    const PlayerObject* dromer = AsDromer(owner);
+    EngineObject* rok = ObjectById(kRokId);
+    if (!dromer || !rok) return;
+    const Vec3 p = OwnGoalPoint(*owner);
+    const float toRok = DistanceFrom(p, *rok);
+    const Vec3 v = VelocityOf(*owner);
+    // No way to go takes no time, even standing still.
+    const float seconds = toRok > 0.0f ? toRok / VectorLength(&v) * TickSeconds() : 0.0f;
+    const float t = GetRating(dromer->ratings, kRatingShotAccuracy) * 0.1f + seconds;
+    if (t > 2.0f) return call.Choose(0);
+    call.Choose(DistanceFrom(p, *owner) > 15.0f ? 1 : 2);
+}
+
+void RokNearerGoal(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    EngineObject* rok = ObjectById(kRokId);
+    if (!owner || !rok) return;
+    const Vec3 p = OwnGoalPoint(*owner);
+    call.Choose(DistanceFrom(p, *rok) <= DistanceFrom(p, *owner) ? 1 : 0);
+}
+
 constexpr PlanEntry kEntries[] = {
     {2, "RokAndFocus", &RokAndFocus},
     {3, "HeadingUp", &HeadingUp},
@@ -373,6 +411,8 @@ constexpr PlanEntry kEntries[] = {
     {104, "Reach", &Reach},
     {118, "CarriersOnSidesDiffer", &CarriersOnSidesDiffer},
     {130, "WhoHoldsRok", &WhoHoldsRok},
+    {133, "ShotTime", &ShotTime},
+    {135, "RokNearerGoal", &RokNearerGoal},
     {138, "CarrierFocusNotOwner", &CarrierFocusNotOwner},
 };
 static_assert(IsValidPlanTable(kEntries, PlanKind::Decision));

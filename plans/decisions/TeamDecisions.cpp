@@ -1,6 +1,7 @@
 // Who the owner is and how its team stands: side and id, who the human
 // controls, the plans its team-mates run, its plan flags and ratings, the
-// knock-out state of the teams and how a check is taken.
+// knock-out state of the teams, whether play goes on, which bench row comes
+// in, and how a check is taken.
 #include <cstring>
 
 #include "base/CaseBlind.h"
@@ -23,6 +24,10 @@ constexpr uint16_t kTurnFlags = 0x4 | 0x8;
 constexpr int kRatingCount = 63;
 constexpr int kRatingImmunity = 10;
 constexpr int kRatingTurnstile0 = 41;
+constexpr int32_t kNoRow = 4;
+constexpr int kBenchRows = 4;
+// A playing dromer this far (squared, across the floor) from its corner has left it.
+constexpr float kCornerReach2 = 4000.0f;
 
 bool ValidRating(int32_t n) {
     return n >= 0 && n < kRatingCount;
@@ -173,6 +178,57 @@ void PartnerMayBringIn(PlanCall& call) {
     if (call.Owner()) ChooseMayBringIn(call, PartnerOf(call.Owner()->GetId()));
 }
 
+// Some bench row may come in for the dromer in slot i.
+bool AnyBenchRow(const Sceneman& scene, int32_t i) {
+    for (int row = 0; row < kBenchRows; ++row)
+        if (CanSubstitute(scene, i, row)) return true;
+    return false;
+}
+
+// 1 as soon as a playing dromer away from its corner could go on, itself or
+// through a bench row; else 2 when a side is nearly out; else 0.
+void PlayOn(PlanCall& call) {
+    const Sceneman* scene = TheSceneman();
+    if (!scene) return;
+    call.Choose(0);
+    for (int32_t i = 0; i < 4; ++i) {
+        EngineObject* dromer = ObjectById(i);
+        if (!dromer) continue;
+        const Vec3 p = PositionOf(*dromer);
+        const float dx = p.x - (28.0f - 56.0f * static_cast<float>(i / 2));
+        const float dy = p.y - (28.0f - 56.0f * static_cast<float>(i % 2));
+        if (dx * dx + dy * dy > kCornerReach2 && (IsFit(dromer) || AnyBenchRow(*scene, i)))
+            return call.Choose(1);
+    }
+    if (AllPlayersNearlyOut(0) || AllPlayersNearlyOut(1)) call.Choose(2);
+}
+
+// The bench row to bring in for the owner (4 for none): of two, the fitter
+// after their rest, the first two rows counting a fifth more, except that a
+// first-two row below 30 gives way to a later one at once.
+void SubstituteToBringIn(PlanCall& call) {
+    const Sceneman* scene = TheSceneman();
+    EngineObject* owner = call.Owner();
+    if (!scene || !owner) return;
+    const int32_t id = owner->GetId();
+    int d = -1, x = -1;
+    for (int row = 0; row < kBenchRows; ++row) {
+        if (!CanSubstitute(*scene, id, row)) continue;
+        (d < 0 ? d : x) = row;
+    }
+    if (d < 0) return call.Choose(kNoRow);
+    if (x < 0) return call.Choose(d);
+    const TeamRecord& team = *(SideOf(id) == 1 ? scene->GetAwayTeam() : scene->GetHomeTeam());
+    float hd = BenchRecovery(*scene, team, d);
+    float hx = BenchRecovery(*scene, team, x);
+    if (d < 2) {
+        if (x >= 2 && hd < 30.0f) return call.Choose(x);
+        hd *= 1.2f;
+    }
+    if (x < 2) hx *= 1.2f;
+    call.Choose(hd >= hx ? d : x);
+}
+
 // The partner can take over: fit, not flagged, not leaving for the bench,
 // and the owner not flagged either.
 bool PartnerAvailable(EngineObject* owner) {
@@ -283,6 +339,7 @@ constexpr PlanEntry kEntries[] = {
     {10, "NotHuman", &NotHuman},
     {11, "PartnerIsHuman", &PartnerIsHuman},
     {33, "OwnerOrHuman", &OwnerOrHuman},
+    {36, "PlayOn", &PlayOn},
     {43, "HumanNotTurning", &HumanNotTurning},
     {74, "TurnstileRating", &TurnstileRating},
     {83, "RatingOfTarget", &RatingOfTarget},
@@ -301,6 +358,7 @@ constexpr PlanEntry kEntries[] = {
     {110, "CanSubstitute", &OwnerMayBringIn},
     {111, "PartnerAvailable", &PartnerAvailableDecision},
     {112, "PartnerCanSubstitute", &PartnerMayBringIn},
+    {113, "SubstituteToBringIn", &SubstituteToBringIn},
     {116, "SenderPlanRole", &SenderPlanRole},
     {117, "HasImmunity", &HasImmunity},
     {119, "CheckReaction", &CheckReaction},

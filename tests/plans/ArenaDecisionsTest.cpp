@@ -3,6 +3,7 @@
 #include "app/core/Preferences.h"
 #include "behaviours/BehObj_DoNothing.h"
 #include "plans/Interpreter.h"
+#include "scene/CameraObject.h"
 #include "scene/SceneObjectTable.h"
 #include "tests/plans/DecisionFixture.h"
 #include "tests/support/ReporterCapture.h"
@@ -277,6 +278,26 @@ TEST_F(ArenaDecisions, TeamLightInCollisionFormLooksUpBubbleA) {
     testsupport::ReporterCapture capture;
     EXPECT_EQ(testsupport::ReporterCapture::FatalOf([&] { Decide(55, contact); }),
               "ERROR: GetColObjPtr: NULL Pointer\n");
+}
+
+TEST_F(ArenaDecisions, ShotPowerSpreadsOverTheAlternatives) {
+    EXPECT_EQ(Decide(37, 0, 5, 9), 9) << "no head camera";
+    auto& camera = Object<CameraObject>(kHeadCameraId);
+    struct Case {
+        int32_t power;
+        int count;
+        int16_t choice;
+    };
+    // 1 + trunc((count - 1) x power x 0.00999), at most count - 2.
+    const Case cases[] = {
+        {100, 5, 3}, {1, 5, 1}, {0, 5, 1}, {25, 5, 1}, {26, 5, 2}, {50, 5, 2}, {100, 12, 10}, {100, 2, 0},
+    };
+    for (const Case& c : cases) {
+        camera.shotCounter = c.power;
+        EXPECT_EQ(Decide(37, 0, c.count, 9), c.choice) << c.power << " " << c.count;
+    }
+    camera.shotCounter = -100000;
+    EXPECT_EQ(Decide(37, 0, 5, 9), -1) << "a power below 0 runs nothing";
 }
 
 }  // namespace

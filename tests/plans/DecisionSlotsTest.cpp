@@ -1,5 +1,5 @@
-// Which decision slots the families fill, and which still wait for the parts
-// of the match they read.
+// Every decision slot is filled, and each family copes with a match short of
+// what it reads.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,17 +13,14 @@ using testsupport::ProcessEnded;
 
 namespace {
 
-TEST(DecisionSlots, EverySlotIsFilledButThoseWaitingOnTheMatch) {
+TEST(DecisionSlots, EverySlotIsFilled) {
     std::set<int> filled;
     for (std::span<const PlanEntry> family : PlanDecisionFamilies())
         for (const PlanEntry& e : family) filled.insert(e.number);
     std::set<int> missing;
     for (int n = 0; n < kPlanDecisionCount; ++n)
         if (!filled.count(n) && !IsEmptyPlanSlot(PlanKind::Decision, n)) missing.insert(n);
-    // 17 and 35 set up the escort and pull items; 36 and 113 judge the
-    // bench; 37 reads the head camera's shot power;
-    // 133 and 135 the goal points of the position table.
-    EXPECT_EQ(missing, (std::set<int>{17, 35, 36, 37, 113, 133, 135}));
+    EXPECT_EQ(missing, std::set<int>{});
 }
 
 // Every decision, called from any form with any count in a match short of

@@ -1,5 +1,10 @@
 // The opponent decisions: who is near or ahead, passes, checks and their
 // outcome, shots and fighting moves, with the draws they take.
+#include "behaviours/BehObj_GlideBetweenFacing.h"
+#include "behaviours/CBungeeToward.h"
+#include "behaviours/CSetPositionRelative.h"
+#include "behaviours/MotionSupport.h"
+#include "scene/GameplayGeometry.h"
 #include "tests/plans/DecisionFixture.h"
 #include "tests/support/ReporterCapture.h"
 
@@ -31,6 +36,16 @@ protected:
     int16_t As(int id, int slot, uint32_t value = 0, int count = 6, int16_t incoming = 99) {
         message.owner = scene->GetObject(id);
         return Decide(slot, value, count, incoming);
+    }
+
+    // Gives every item of the owner's agenda back to its pool.
+    static void ClearAgenda(EngineObject& object) {
+        while (AgendaItem* item = object.GetAgendaHead()) item->Remove();
+    }
+    static int AgendaLength(EngineObject& object) {
+        int n = 0;
+        for (AgendaItem* item = object.GetAgendaHead(); item; item = item->next) ++n;
+        return n;
     }
 
     PlanOwner* dromers[6] = {};
@@ -355,6 +370,129 @@ TEST_F(OpponentDecisions, ShotAndFightingMoveDraws) {
     match->SetAttackMode(1);
     EXPECT_EQ(As(4, 70), 1);
     EXPECT_EQ(g_RandomDrawCount, drawn + 1);
+}
+
+TEST_F(OpponentDecisions, OpponentToTakeIsTheOneThePartnerDoesNotFace) {
+    Hold(2);
+    BehObj_GlideBetweenFacing facing;
+    plans[2].currentBehavior = &facing;
+    struct Case {
+        PlanOwner* faced;
+        int16_t choice;
+    };
+    // Opponent 3 is the nearer; facing a playing dromer overrides that.
+    Place(*dromers[3], {0, 5, 0});
+    for (const Case& c : {Case{dromers[1], 1}, Case{dromers[3], 0}, Case{dromers[0], 1}, Case{dromers[2], 0},
+                          Case{dromers[4], 1}, Case{nullptr, 1}}) {
+        facing.objectC = c.faced;
+        EXPECT_EQ(As(0, 23), c.choice) << (c.faced ? c.faced->GetId() : -1);
+    }
+    facing.objectC = dromers[1];
+    SetHealth(*dromers[3], 1.0f);
+    EXPECT_EQ(As(0, 23), 0) << "the one not faced is out";
+    plans[2].currentBehavior = nullptr;
+}
+
+TEST_F(OpponentDecisions, EscortSetUpTakesTheFirstOpponentThatQualifies) {
+    struct Case {
+        const char* what;
+        Vec3 first, firstMove, second;
+        float firstHealth;
+        int16_t choice;
+    };
+    // The owner at the centre skating +y; the second opponent, when it is
+    // used, 30 ahead skating the same way.
+    const Case cases[] = {
+        {"the first 20 ahead, skating along", {0, 20, 0}, {0, 1, 0}, {0, 30, 0}, 100, 0},
+        {"the first 45 ahead is too far", {0, 45, 0}, {0, 1, 0}, {0, 30, 0}, 100, 1},
+        {"the first behind", {0, -20, 0}, {0, 1, 0}, {0, 30, 0}, 100, 1},
+        {"the first crossing", {0, 20, 0}, {1, 0.15f, 0}, {0, 30, 0}, 100, 1},
+        {"the first half turned away", {0, 20, 0}, {1, 0.25f, 0}, {0, 30, 0}, 100, 0},
+        {"the first out", {0, 20, 0}, {0, 1, 0}, {0, 30, 0}, 2, 1},
+        {"nobody", {0, -20, 0}, {0, 1, 0}, {0, 60, 0}, 100, 2},
+    };
+    Place(*dromers[2], {0, 10, 0}, {0, 1, 0});  // the partner never counts
+    for (const Case& c : cases) {
+        ClearAgenda(*dromers[0]);
+        Place(*dromers[1], c.first, c.firstMove);
+        Place(*dromers[3], c.second, {0, 1, 0});
+        SetHealth(*dromers[1], c.firstHealth);
+        EXPECT_EQ(As(0, 17), c.choice) << c.what;
+        auto* escort = dynamic_cast<CSetPositionRelative*>(dromers[0]->GetAgendaHead());
+        if (c.choice == 2) {
+            EXPECT_EQ(escort, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(escort, nullptr) << c.what;
+        EXPECT_EQ(AgendaLength(*dromers[0]), 1);
+        PlanOwner* t = c.choice == 0 ? dromers[1] : dromers[3];
+        EXPECT_EQ(escort->reference, t) << c.what;
+        EXPECT_EQ(escort->mode, CSetPositionRelative::kAtOffset);
+        EXPECT_EQ(escort->targetPoint, &motion::PlanPositionEntry(1)->x);
+        const Vec3 at = plan::PositionOf(*t);
+        EXPECT_FLOAT_EQ(escort->offset[0], -at.x) << c.what;
+        EXPECT_FLOAT_EQ(escort->offset[1], -at.y) << c.what;
+    }
+    // The escort point keeps the owner's offset as the opponent skates on.
+    ClearAgenda(*dromers[0]);
+    Place(*dromers[1], {0, 20, 0}, {0, 1, 0});
+    SetHealth(*dromers[1], 100.0f);
+    ASSERT_EQ(As(0, 17), 0);
+    Place(*dromers[1], {3, 25, 0}, {0, 1, 0});
+    dromers[0]->GetAgendaHead()->Process(0);
+    const Vec3& point = *motion::PlanPositionEntry(1);
+    EXPECT_FLOAT_EQ(point.x, 3.0f);
+    EXPECT_FLOAT_EQ(point.y, 5.0f);
+    ClearAgenda(*dromers[0]);
+}
+
+TEST_F(OpponentDecisions, InterceptionPullsOrTellsTheCrossing) {
+    // The owner skates (1, 1); opponent 1, 10 to its right, skates (-1, 1)
+    // at speed k: their paths cross at (5, 5), the owner there in 5 ticks and
+    // the opponent in 5 / k. Crossing level trunc((9 + 5 / k - 5) / 3).
+    PlanOwner& soundMan = Dromer(24);
+    auto sounded = [&] {
+        auto& posted = soundMan.posted;
+        const bool any = !posted.empty() && posted.back().message == 15 && posted.back().value == 0;
+        posted.clear();
+        return any;
+    };
+    Place(*dromers[0], {0, 0, 0}, {1, 1, 0});
+    struct Case {
+        float k;
+        uint32_t value;
+        int16_t choice;
+        bool pull, sound;
+    };
+    const Case cases[] = {
+        {1.0f, 16, 1, false, true},  // level 3
+        {0.5f, 16, 2, false, true},  // level 4
+        {1.0f, 0x21, 0, true, false},
+        {0.5f, 0x0F, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        ClearAgenda(*dromers[0]);
+        Place(*dromers[1], {10, 0, 0}, {-c.k, c.k, 0});
+        EXPECT_EQ(As(0, 35, c.value), c.choice) << c.k << " " << c.value;
+        EXPECT_EQ(sounded(), c.sound) << c.k << " " << c.value;
+        auto* pull = dynamic_cast<CBungeeToward*>(dromers[0]->GetAgendaHead());
+        ASSERT_EQ(pull != nullptr, c.pull) << c.k << " " << c.value;
+        if (!pull) continue;
+        EXPECT_EQ(pull->target, dromers[1]);
+        EXPECT_FLOAT_EQ(pull->spring, 1.85f);
+        EXPECT_FLOAT_EQ(pull->catchUpDistance, 1.0f);
+        EXPECT_FLOAT_EQ(pull->pullValue, 0.7f);
+        EXPECT_EQ(pull->duration, 25);
+        EXPECT_FLOAT_EQ(pull->limit, 1000.0f);
+    }
+    // Out of reach: no pull and no sound; the level stays as last found.
+    ClearAgenda(*dromers[0]);
+    Place(*dromers[1], {40, 0, 0}, {-1, 1, 0});
+    EXPECT_EQ(As(0, 35, 1), 0);
+    EXPECT_EQ(dromers[0]->GetAgendaHead(), nullptr);
+    g_CheckDirection = 5;
+    EXPECT_EQ(As(0, 35, 0), 2);
+    EXPECT_FALSE(sounded());
 }
 
 }  // namespace

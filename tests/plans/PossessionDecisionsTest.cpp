@@ -2,6 +2,8 @@
 // in reach, the pass chooser's stamps and the throw's draws.
 #include <cmath>
 
+#include "behaviours/MotionSupport.h"
+#include "geometry/CollisionShape.h"
 #include "plans/Interpreter.h"
 #include "tests/plans/DecisionFixture.h"
 
@@ -380,6 +382,62 @@ TEST_F(PossessionDecisions, ReachReadsOnlyARealDataBlock) {
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown().back(), kInvalidBodyInstruction);
     message.body = nullptr;
+}
+
+TEST(PlanPositions, PairsAlongTheLongAxisEndingInTheGoalPoints) {
+    motion::DerivePlanPositions();
+    const float b = g_ArenaEllipsoid.b;
+    for (int pair = 1; pair <= 4; ++pair) {
+        const Vec3& north = *motion::PlanPositionEntry(2 * pair);
+        const Vec3& south = *motion::PlanPositionEntry(2 * pair + 1);
+        EXPECT_FLOAT_EQ(north.y, 0.2f * pair * b) << pair;
+        EXPECT_FLOAT_EQ(south.y, -north.y) << pair;
+        EXPECT_EQ(north.x, 0.0f);
+        EXPECT_EQ(south.x, 0.0f);
+        EXPECT_FLOAT_EQ(north.z, g_ArenaEllipsoid.SurfaceHeight(0.0f, north.y)) << "on the floor";
+        EXPECT_FLOAT_EQ(south.z, north.z);
+    }
+    EXPECT_GT(motion::PlanPositionEntry(8)->y, 0.0f) << "the even goalie keeps the North end";
+    EXPECT_EQ(motion::PlanPositionEntry(10), nullptr);
+    EXPECT_EQ(motion::PlanPositionEntry(-1), nullptr);
+}
+
+TEST_F(PossessionDecisions, GoalPointRows) {
+    motion::DerivePlanPositions();
+    struct Case {
+        const char* what;
+        int owner;
+        float rokFromGoal, ownerFromGoal;  // along the axis, toward the centre
+        float speed;                       // units a tick, toward the goal
+        int16_t shotTime, rokNearer;
+    };
+    // Shot accuracy 5 adds half a second; a tick is 1/30 s.
+    const Case cases[] = {
+        {"a second to go, far from the goal", 0, 30, 40, 1.0f, 1, 1},
+        {"a second to go, at the goal", 0, 30, 10, 1.0f, 2, 0},
+        {"two seconds to go", 0, 30, 40, 0.5f, 0, 1},
+        {"standing still", 0, 30, 40, 0.0f, 0, 1},
+        {"standing still with the rok on the goal point", 0, 0, 10, 0.0f, 2, 1},
+        {"level with the rok", 0, 20, 20, 1.0f, 1, 1},
+        {"the away side keeps the South end", 1, 30, 40, 1.0f, 1, 1},
+        {"the away side, the rok farther out", 1, 30, 10, 1.0f, 2, 0},
+    };
+    for (const Case& c : cases) {
+        const Vec3 p = *motion::PlanPositionEntry(8 + c.owner);
+        const float in = p.y > 0.0f ? -1.0f : 1.0f;  // toward the centre
+        Place(*rok, {p.x, p.y + in * c.rokFromGoal, p.z});
+        Place(*dromers[c.owner], {p.x, p.y + in * c.ownerFromGoal, p.z}, {0, -in * c.speed, 0});
+        SetRating(*dromers[c.owner], 6, 5.0f);
+        message.owner = dromers[c.owner];
+        EXPECT_EQ(Decide(133, 0, 6, 9), c.shotTime) << c.what;
+        EXPECT_EQ(Decide(135, 0, 6, 9), c.rokNearer) << c.what;
+    }
+    const Vec3 p = *motion::PlanPositionEntry(8);
+    Place(*rok, {p.x, p.y - 30.0f, p.z});
+    Place(*dromers[0], {p.x, p.y - 40.0f, p.z}, {0, 1, 0});
+    SetRating(*dromers[0], 6, 16.0f);
+    message.owner = dromers[0];
+    EXPECT_EQ(Decide(133, 0, 6, 9), 0) << "accuracy 16 adds 1.6 s to the way's 1 s";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The team decisions: side and id, the human's dromers, team-mates' plans,
-// plan flags, substitute rows, ratings, the teams' state and check reactions.
+// plan flags, substitute rows, ratings, the teams' state and check reactions;
+// whether play goes on and which bench row comes in, over loaded teams.
 #include "geometry/anim/AnimLibrary.h"
+#include "scene/Substitutions.h"
 #include "tests/plans/DecisionFixture.h"
+#include "tests/scene/SceneFixture.h"
 
 using namespace plantest;
 using instructions::Node;
@@ -262,6 +265,120 @@ TEST_F(TeamDecisions, KnockOutAndNearlyOutTeams) {
         EXPECT_EQ(As(0, 128), (k & 2) ? 1 : 0);
         EXPECT_EQ(As(3, 128), (k & 1) ? 1 : 0);
     }
+}
+
+// The sample teams loaded, so that the bench rows are real team records.
+class BenchDecisions : public scenetest::SceneTest {
+protected:
+    // The match rules' own health tests, over the team records.
+    class RulesPort : public InertMatchPort {
+    public:
+        bool AllPlayersNearlyOut(const Sceneman& scene, int side) override {
+            return ::AllPlayersNearlyOut(scene, side);
+        }
+    };
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene = &MakeScene();
+        scene->InitSceneman("game.cfg");
+        ASSERT_TRUE(scene->LoadTeams(0, 1));
+        ASSERT_TRUE(TheMatch()->SetDifficulty(0));
+        InstallGamePort<MatchPort>(GameSingletons::MatchPort, new RulesPort);
+        FillPlanFunctionTables();
+        home = scene->GetHomeTeam();
+        away = scene->GetAwayTeam();
+        for (TeamRecord* team : {home, away})
+            for (int row = 0; row < 4; ++row) team->ratings[row][kHealth] = 100.0f;
+    }
+    int16_t Decide(int id, int slot) {
+        MsgInteractor who;
+        who.owner = scene->GetObject(id);
+        who.messageId = 1;
+        auto in = instructions::Node(plantest::kDecideAmong, slot, 1, 2, 3, 4, 5);
+        int16_t choice = 9, path = -1;
+        PlanCall call(&who, *in, &path, &choice, 0);
+        FindDecisionFunction(slot)(call);
+        return choice;
+    }
+    PlayerObject& Dromer(int id) { return *dynamic_cast<PlayerObject*>(scene->GetObject(id)); }
+    static void Put(EngineObject& object, float x, float y) { object.GetMotion()->position = {x, y, 0.0f}; }
+
+    static constexpr int kHealth = 15;
+    Sceneman* scene = nullptr;
+    TeamRecord* home = nullptr;
+    TeamRecord* away = nullptr;
+};
+
+TEST_F(BenchDecisions, SubstituteRowToBringIn) {
+    struct Case {
+        const char* what;
+        int first, second;  // the playing rows of the home side
+        float health[4];
+        int32_t benchedMsAgo[4];  // 0: not on the bench
+        int16_t choice;
+    };
+    // The threshold is 3 at Difficulty 0; a benched row gains 1 every 4.5 s.
+    const Case cases[] = {
+        {"two late rows: the fitter", 0, 1, {0, 0, 50, 60}, {}, 3},
+        {"two late rows level: the first", 0, 1, {0, 0, 60, 60}, {}, 2},
+        {"an early row below 30 gives way at once", 0, 2, {0, 20, 0, 90}, {}, 3},
+        {"an early row below 30 gives way even to a weaker one", 0, 2, {0, 20, 0, 10}, {}, 3},
+        {"an early row counts a fifth more", 0, 2, {0, 40, 0, 48}, {}, 1},
+        {"an early row a fifth more is not enough", 0, 2, {0, 40, 0, 49}, {}, 3},
+        {"two early rows both count a fifth more", 2, 3, {50, 55, 0, 0}, {}, 1},
+        {"rest evens the rows", 0, 1, {0, 0, 50, 40}, {0, 0, 0, 45000}, 2},
+        {"rest puts the later row ahead", 0, 1, {0, 0, 50, 40}, {0, 0, 0, 49500}, 3},
+        {"one row fit", 0, 1, {0, 0, 3, 10}, {}, 3},
+        {"no row fit", 0, 1, {0, 0, 1, 3}, {}, 4},
+    };
+    const int32_t now = TheMatch()->GetCurrentMatchTime();
+    for (const Case& c : cases) {
+        home->firstPlayingRow = c.first;
+        home->secondPlayingRow = c.second;
+        for (int row = 0; row < 4; ++row) {
+            home->ratings[row][kHealth] = c.health[row];
+            home->benchTime[row] = c.benchedMsAgo[row] ? now - c.benchedMsAgo[row] : 0;
+        }
+        EXPECT_EQ(Decide(0, 113), c.choice) << c.what;
+    }
+    home->firstPlayingRow = 0;
+    home->secondPlayingRow = 1;
+    home->ratings[2][kHealth] = home->ratings[3][kHealth] = 50.0f;
+    Dromer(2).stateValues[PlayerObject::kSubstituteRow] = 3;
+    EXPECT_EQ(Decide(0, 113), 2) << "the partner has asked for row 3";
+    EXPECT_EQ(Decide(4, 113), 4) << "a goalie has no bench";
+    away->ratings[2][kHealth] = 0.0f;
+    EXPECT_EQ(Decide(1, 113), 3) << "the away side's own rows";
+}
+
+TEST_F(BenchDecisions, PlayOnWhenAStrayCanGoOn) {
+    // The corners of the dromers: 0 (28, 28), 1 (28, -28), 2 (-28, 28), 3 (-28, -28).
+    const float corners[4][2] = {{28, 28}, {28, -28}, {-28, 28}, {-28, -28}};
+    auto atCorners = [&] {
+        for (int id = 0; id < 4; ++id) Put(Dromer(id), corners[id][0], corners[id][1]);
+    };
+    auto setHealth = [&](int id, float h) { Dromer(id).ratings.values[1 + kHealth] = h; };
+    atCorners();
+    EXPECT_EQ(Decide(0, 36), 0) << "everyone at a corner";
+    Put(Dromer(3), -28.0f + 63.0f, -28.0f);
+    EXPECT_EQ(Decide(0, 36), 0) << "63^2 = 3969 is still at the corner";
+    Put(Dromer(3), -28.0f + 64.0f, -28.0f);
+    EXPECT_EQ(Decide(0, 36), 1) << "64^2 = 4096 has left it";
+    Dromer(3).GetMotion()->position.z = 500.0f;
+    EXPECT_EQ(Decide(0, 36), 1) << "only the floor distance counts";
+    setHealth(3, 2.0f);
+    EXPECT_EQ(Decide(0, 36), 1) << "out, but a bench row can come in";
+    away->ratings[2][kHealth] = away->ratings[3][kHealth] = 1.0f;
+    EXPECT_EQ(Decide(0, 36), 0) << "out, and nobody on the bench is fit";
+    setHealth(1, 2.0f);
+    EXPECT_EQ(Decide(0, 36), 2) << "the away side is nearly out";
+    atCorners();
+    setHealth(1, 50.0f);
+    setHealth(3, 50.0f);
+    away->ratings[2][kHealth] = away->ratings[3][kHealth] = 100.0f;
+    Put(Dromer(0), 100.0f, 100.0f);
+    EXPECT_EQ(Decide(5, 36), 1) << "any owner asks about all four";
 }
 
 }  // namespace
