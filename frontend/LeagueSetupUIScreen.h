@@ -1,10 +1,23 @@
 #pragma once
-#include <cstdint>
+// The team data of an exhibition: the tournament team data without the tree.
+#include "frontend/TeamSetupUIScreen.h"
 
-#include "frontend/UIScreen.h"
-
-class LeagueSetupUIScreen : public UIScreen {
+class LeagueSetupUIScreen : public TeamSetupUIScreen {
 public:
-    // The application state this screen returns to.
-    int32_t returnState = 0;
+    LeagueSetupUIScreen();
+
+    void ShowPage() override;
+    void LoadPageArt() override;
+    void OnOwnControl(int message, int) override { RewindControl23(message); }
+    void OnLeftButton1() override {}
+    void OnLeftButton4() override;
+    void OnBottomButton1() override { OpenPage(8); }
+    void OnBottomButton2() override;
+    void OnBottomButton3() override { OpenPage(10); }
+    void OnBottomButton4() override { OpenPage(11); }
+    void OnPrevious() override { StepWithinPage(-1, 0); }
+    void OnNext() override { StepWithinPage(1, 1); }
+
+private:
+    void OpenPage(int number);
 };
