@@ -1,6 +1,5 @@
 #include "frontend/TeamSetupUIScreen.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -15,41 +14,7 @@
 
 namespace {
 
-struct TeamNames {
-    const char* stem;
-    const char* playerCards[3];
-    const char* profiles[2];
-};
-constexpr TeamNames kTeams[kFrontEndTeams] = {
-    {"chi", {"pcchipe", "pcchicb", "pcchihv"}, {"chi_cb", "chi_cc"}},
-    {"hou", {"pchoujw", "pchoukr", "pchoumg"}, {"hou_ab", "hou_kr"}},
-    {"jam", {"pcjamjx", "pcjamnb", "pcjamhs"}, {"jam_es", "jam_nb"}},
-    {"veg", {"pcvegjf", "pcvegvo", "pcvegbr"}, {"veg_rw", "veg_vo"}},
-    {"lnd", {"pclndnm", "pclndmp", "pclnddm"}, {"lnd_ls", "lnd_mp"}},
-    {"los", {"pclosjv", "pclosam", "pclosde"}, {"los_am", "los_cs"}},
-    {"mos", {"pcmosik", "pcmosas", "pcmosfm"}, {"mos_ab", "mos_as"}},
-    {"mun", {"pcmunzm", "pcmunkw", "pcmunhb"}, {"mun_dj", "mun_kw"}},
-    {"nem", {"pcnems", "pcnemd", "pcnemg"}, {"nem_06", "nem_08"}},
-    {"new", {"pcnewbj", "pcnewjr", "pcnewtg"}, {"new_jn", "new_jr"}},
-    {"sea", {"pcseasv", "pcseatk", "pcseatm"}, {"sea_rk", "sea_tk"}},
-    {"tok", {"pctokht", "pctokhs", "pctokor"}, {"tok_hs", "tok_kn"}},
-    {"tor", {"pctorsk", "pctorjh", "pctorrz"}, {"tor_jh", "tor_sl"}},
-    {"war", {"pcwarvw", "pcwarws", "pcwarjm"}, {"war_aw", "war_ws"}},
-};
 
-struct ArenaObject {
-    const char* description;
-    const char* title;
-    const char* animation;  // frames 01 to 15
-};
-constexpr ArenaObject kObjects[14] = {
-    {"objdsta", "Objstar", "strgn"}, {"objdrok", "Objrok", "rok"},    {"objdhur", "Objhurd", "hurdl"},
-    {"objdram", "Objramp", "ramp"},  {"objdtur", "Objturn", "turns"}, {"objdarm", "Objarm", "armor"},
-    {"objdmin", "Objmine", "mine"},  {"objdswr", "Objswar", "swarf"}, {"objdgre", "Objgrnd", "grnrd"},
-    {"objdred", "Objrrnd", "redrd"}, {"objdkbr", "Objkbr", "kilrk"},  {"objdkil", "Objkbc", "kilba"},
-    {"objdmul", "Objmult", "multi"}, {"objdlas", "Objlas", "lzhur"},
-};
-constexpr int kObjectFrames = 15;
 
 constexpr int kCellX[5] = {245, 309, 382, 447, 510};
 constexpr int kStatRows = 10;
@@ -59,11 +24,6 @@ constexpr int kPercentStat = 41;
 constexpr int kGoalsStat = 36;
 constexpr int kShotsStat = 40;
 
-std::string Upper(const char* stem) {
-    std::string s = stem;
-    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    return s;
-}
 
 // " 1:01" below ten seconds past the minute, " 2:10" above.
 std::string TimeText(int16_t seconds) {
@@ -99,46 +59,8 @@ int32_t StatAsInt(float value) {
 }  // namespace
 
 std::string TeamArtName(TeamArt family, int team, int k) {
-    if (team < 0 || team >= kFrontEndTeams || team >= UIScreen::CatalogCount()) return {};
-    const TeamNames& t = kTeams[team];
-    const std::string s = t.stem, S = Upper(t.stem);
-    // Team 0's arena views keep the lower-case stem.
-    const std::string X = team == 0 ? s : S;
-    switch (family) {
-        case TeamArt::Card:
-            return S + "plcd";
-        case TeamArt::Substitute:
-            return k == 1 || k == 2 ? s + "sub" + std::to_string(k) : std::string();
-        case TeamArt::ArenaData:
-            return "Drml" + X;
-        case TeamArt::ArenaSetup:
-            return "Drmp" + X;
-        case TeamArt::BannerB:
-            return "crgb" + s;
-        case TeamArt::BannerA:
-            return "crga" + s;
-        case TeamArt::Ladder:
-            if (k < 1 || k > 3) return {};
-            if (team == 2 && k == 2) return "torsta2";
-            return "tor" + s + std::to_string(k);
-        case TeamArt::Slide: {
-            if (k < 1 || k > 10) return {};
-            char n[8];
-            std::snprintf(n, sizeof n, "pl%02d", k);
-            return S + n;
-        }
-        case TeamArt::SlideBackground:
-            return s + "plsl";
-        case TeamArt::TeamText:
-            return "Tstx" + s;
-        case TeamArt::TeamPicture:
-            return s + "play";
-        case TeamArt::PlayerCard:
-            return k >= 1 && k <= 3 ? t.playerCards[k - 1] : std::string();
-        case TeamArt::Profile:
-            return k >= 1 && k <= 2 ? t.profiles[k - 1] : std::string();
-    }
-    return {};
+    if (team >= UIScreen::CatalogCount()) return {};
+    return FrontEndTeamArt(family, team, k);
 }
 
 int16_t StatAsShort(float value) {
@@ -242,11 +164,11 @@ void TeamSetupUIScreen::SetPageButtons(const char* family, int buttons) {
 
 void TeamSetupUIScreen::AddTeamDataControls(bool ladderPicture) {
     auto* animation = AddWidget<LoopFlipbookWidget>({.rect = SizedBy("armor01", 276, 96),
-                                                     .frames = RunToFrame(kObjectFrames - 1),
+                                                     .frames = RunToFrame(kArenaObjectFrames - 1),
                                                      .hover = 1,
                                                      .held = 1,
                                                      .loop = 1});
-    for (int f = 0; f < kObjectFrames; ++f) animation->AddFrame(nullptr);
+    for (int f = 0; f < kArenaObjectFrames; ++f) animation->AddFrame(nullptr);
     animation->SetHidden(1);
     constexpr WidgetRect kPictures[8] = {{0, 0},   {20, 70},  {42, 6},    {367, 65},
                                          {95, 65}, {225, 62}, {171, 311}, {162, 2}};
@@ -335,12 +257,12 @@ void TeamSetupUIScreen::ShowObjectPage(bool show) {
     Widget* description = GetWidget(24);
     Widget* title = GetWidget(25);
     for (Widget* w : {animation, description, title}) w->ReleaseFrames();
-    if (objectIndex >= 0 && objectIndex < 14) {
-        const ArenaObject& o = kObjects[objectIndex];
+    if (objectIndex >= 0 && objectIndex < kArenaObjectPages) {
+        const ArenaObjectArt& o = kArenaObjectArt[objectIndex];
         AddArt(description, o.description);
         AddArt(title, o.title);
         char name[32];
-        for (int f = 1; f <= kObjectFrames; ++f) {
+        for (int f = 1; f <= kArenaObjectFrames; ++f) {
             std::snprintf(name, sizeof name, "%s%02d", o.animation, f);
             AddArt(animation, name);
         }

@@ -6,26 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/TeamArtNames.h"
 #include "frontend/MatchInfoUIScreen.h"
 
-// The front end knows 14 teams, the first entries of the catalog.
-constexpr int kFrontEndTeams = 14;
-
-enum class TeamArt {
-    Card,             // S + "plcd"
-    Substitute,       // s + "sub1", "sub2" (k 1, 2)
-    ArenaData,        // "Drml" + X
-    ArenaSetup,       // "Drmp" + X
-    BannerB,          // "crgb" + s
-    BannerA,          // "crga" + s
-    Ladder,           // "tor" + s + k (k 1 to 3)
-    Slide,            // S + "pl01" to "pl10" (k 1 to 10)
-    SlideBackground,  // s + "plsl"
-    TeamText,         // "Tstx" + s
-    TeamPicture,      // s + "play"
-    PlayerCard,       // the k-th player card (k 1 to 3)
-    Profile,          // the k-th profile picture (k 1, 2)
-};
 // The picture of a team; empty for a team number outside the 14 or outside
 // the catalog, which shows nothing.
 std::string TeamArtName(TeamArt family, int team, int k = 1);
