@@ -101,7 +101,7 @@ struct ArenaObjectArt {
 constexpr int kArenaObjectPages = 14;
 constexpr int kArenaObjectFrames = 15;
 inline constexpr ArenaObjectArt kArenaObjectArt[kArenaObjectPages] = {
-    {"objdsta", "Objstar", "strgn"}, {"objdrok", "Objrok", "rok"},   {"objdhur", "Objhurd", "hurdl"},
+    {"objdsta", "Objstar", "strgn"}, {"objdrok", "Objrok", "rok"},    {"objdhur", "Objhurd", "hurdl"},
     {"objdram", "Objramp", "ramp"},  {"objdtur", "Objturn", "turns"}, {"objdarm", "Objarm", "armor"},
     {"objdmin", "Objmine", "mine"},  {"objdswr", "Objswar", "swarf"}, {"objdgre", "Objgrnd", "grnrd"},
     {"objdred", "Objrrnd", "redrd"}, {"objdkbr", "Objkbr", "kilrk"},  {"objdkil", "Objkbc", "kilba"},

@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 constexpr int kCellX[5] = {245, 309, 382, 447, 510};
 constexpr int kStatRows = 10;
 constexpr int kFirstShownStat = 39;
@@ -23,7 +21,6 @@ constexpr int kTimeStat = 44;
 constexpr int kPercentStat = 41;
 constexpr int kGoalsStat = 36;
 constexpr int kShotsStat = 40;
-
 
 // " 1:01" below ten seconds past the minute, " 2:10" above.
 std::string TimeText(int16_t seconds) {

@@ -200,8 +200,8 @@ void WriteSampleFrontEnd(const fs::path& root) {
 
 namespace writers {
 
-void WriteLabelledPicture(const fs::path& art, const std::string& name, int width, int height, uint32_t colour,
-                          const std::string& label) {
+void WriteLabelledPicture(const fs::path& art, const std::string& name, int width, int height,
+                          uint32_t colour, const std::string& label) {
     Labelled(art, name, width, height, colour, label);
 }
 

@@ -75,13 +75,15 @@ void WriteScreenPictures(Art& art) {
         art.Button(name, 80, 49, 0x604030);
     for (const char* name : {"Okay", "Cancl"}) art.Button(name, 100, 29, 0x304060);
     for (const char* name : {"Stleft", "Strite"}) art.Button(name, 27, 31, 0x606020);
-    for (const char* name : {"2four1", "2four2", "2four3", "2four4", "2four5"}) art.Picture(name, 536, 52, grey);
+    for (const char* name : {"2four1", "2four2", "2four3", "2four4", "2four5"})
+        art.Picture(name, 536, 52, grey);
 
     // Awards: the page, six icons, buttons and titles, and the animations.
     art.Picture("awbkgd", 640, 480, 0x202818);
-    const char* awards[6][4] = {{"icortw", "rtw", "awtrtw", "rtw"},       {"icoanvl", "anvil", "awtanvl", "anvil"},
-                                {"icocrus", "crush", "awtcrus", "crush"}, {"icoarch", "arch", "awtarch", "archr"},
-                                {"icosupr", "super", "awtsupr", "super"}, {"icorazr", "razor", "awtrazr", "razor"}};
+    const char* awards[6][4] = {
+        {"icortw", "rtw", "awtrtw", "rtw"},       {"icoanvl", "anvil", "awtanvl", "anvil"},
+        {"icocrus", "crush", "awtcrus", "crush"}, {"icoarch", "arch", "awtarch", "archr"},
+        {"icosupr", "super", "awtsupr", "super"}, {"icorazr", "razor", "awtrazr", "razor"}};
     for (const auto& award : awards) {
         art.Picture(award[0], 70, 60, 0x806020);
         art.Button(award[1], 80, 30, 0x705010);
@@ -118,8 +120,8 @@ void WriteScreenPictures(Art& art) {
     art.Picture("Optbkgd", 560, 340, 0x202830);
     art.Button("cuskey", 120, 28, 0x406040);
     art.Button("opjoy", 120, 28, 0x406040);
-    for (const char* name : {"attack1", "attack2", "teamb1", "teamb2", "perleng3", "perleng5", "perleng7", "brutal1",
-                             "brutal2", "diffic1", "diffic2", "diffic3"})
+    for (const char* name : {"attack1", "attack2", "teamb1", "teamb2", "perleng3", "perleng5", "perleng7",
+                             "brutal1", "brutal2", "diffic1", "diffic2", "diffic3"})
         art.Picture(name, 180, 28, 0x506070);
     for (int level = 0; level <= 8; ++level) art.Picture("opbar" + std::to_string(level), 180, 28, 0x507050);
     for (const char* name : {"oparlt1", "oparlt2", "oparlt3", "oparrt1", "oparrt2", "oparrt3"})
