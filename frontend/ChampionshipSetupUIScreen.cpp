@@ -38,26 +38,6 @@ void ChampionshipSetupUIScreen::OnLeftPanelOpen() {
     if (page != 12) MarkDirty(22, 22);
 }
 
-void ChampionshipSetupUIScreen::OpenPage(int number) {
-    HideTree();
-    HideStats();
-    Show(16);
-    Show(17);
-    Show(3);
-    page = number;
-    ShowPage();
-}
-
-void ChampionshipSetupUIScreen::OnBottomButton2() {
-    HideTree();
-    Show(16);
-    Show(17);
-    Show(3);
-    page = 9;
-    ShowPage();
-    ShowStats();
-}
-
 void ChampionshipSetupUIScreen::OnBottomButton5() {
     HideStats();
     Hide(16);
@@ -99,16 +79,4 @@ void ChampionshipSetupUIScreen::HideTree() {
     };
     hide(kLadderPicture);
     for (int i = 0; i < kLadderSlots; ++i) hide(kFirstLadderSlot + i);
-}
-
-void ChampionshipSetupUIScreen::OnLeftButton4() {
-    HideTree();
-    HideStats();
-    ReleaseArt();
-    if (g_ContinueToNextMatch) {
-        g_ContinueToNextMatch = false;
-        SetFrontEndState(kAppStateDromeExterior);
-        return;
-    }
-    SetFrontEndState(returnState);
 }

@@ -11,25 +11,13 @@ public:
 
     ChampionshipSetupUIScreen();
 
-    void ShowPage() override { ShowTeamDataPage(); }
-    void LoadPageArt() override { LoadTeamDataPageArt(); }
-    void OnOwnControl(int message, int) override { RewindControl23(message); }
     void OnLeftPanelOpen() override;
-    void OnLeftButton1() override {}
-    void OnLeftButton4() override;
-    void OnBottomButton1() override { OpenPage(8); }
-    void OnBottomButton2() override;
-    void OnBottomButton3() override { OpenPage(10); }
-    void OnBottomButton4() override { OpenPage(11); }
+    void OnLeftButton4() override { LeaveTeamData(true); }
     void OnBottomButton5() override;
-    void OnPrevious() override { StepWithinPage(-1, 0); }
-    void OnNext() override { StepWithinPage(1, 1); }
 
     void ShowTree();
-    void HideTree();
+    void HideTree() override;
 
 private:
-    void OpenPage(int number);
-
     int32_t openedFrom = 0;
 };

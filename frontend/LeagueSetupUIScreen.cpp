@@ -1,7 +1,5 @@
 #include "frontend/LeagueSetupUIScreen.h"
 
-#include "frontend/FrontEndFlow.h"
-
 LeagueSetupUIScreen::LeagueSetupUIScreen() {
     InitBrowsing();
     SkipPlayersWithoutCard(1);
@@ -19,28 +17,4 @@ void LeagueSetupUIScreen::ShowPage() {
 
 void LeagueSetupUIScreen::LoadPageArt() {
     if (page >= 8 && page <= 11) LoadTeamDataPageArt();
-}
-
-void LeagueSetupUIScreen::OpenPage(int number) {
-    HideStats();
-    Show(16);
-    Show(17);
-    Show(3);
-    page = number;
-    ShowPage();
-}
-
-void LeagueSetupUIScreen::OnBottomButton2() {
-    Show(16);
-    Show(17);
-    Show(3);
-    page = 9;
-    ShowPage();
-    ShowStats();
-}
-
-void LeagueSetupUIScreen::OnLeftButton4() {
-    HideStats();
-    ReleaseArt();
-    SetFrontEndState(returnState);
 }

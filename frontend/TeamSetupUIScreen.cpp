@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/AppContext.h"
 #include "frontend/BitmapCache.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Widget.h"
@@ -371,4 +372,32 @@ void TeamSetupUIScreen::StepWithinPage(int d, int direction) {
         default:
             break;
     }
+}
+
+void TeamSetupUIScreen::OpenPage(int number) {
+    HideTree();
+    HideStats();
+    for (int i : {16, 17, 3}) Show(i);
+    page = number;
+    ShowPage();
+}
+
+void TeamSetupUIScreen::OnBottomButton2() {
+    HideTree();
+    for (int i : {16, 17, 3}) Show(i);
+    page = 9;
+    ShowPage();
+    ShowStats();
+}
+
+void TeamSetupUIScreen::LeaveTeamData(bool mayContinue) {
+    HideTree();
+    HideStats();
+    ReleaseArt();
+    if (mayContinue && g_ContinueToNextMatch) {
+        g_ContinueToNextMatch = false;
+        SetFrontEndState(kAppStateDromeExterior);
+        return;
+    }
+    SetFrontEndState(returnState);
 }

@@ -39,6 +39,18 @@ public:
     int32_t Page() const { return page; }
     static constexpr int PlayersPerTeam() { return 4; }
 
+    // The pages and arrows both team-data screens have.
+    void ShowPage() override { ShowTeamDataPage(); }
+    void LoadPageArt() override { LoadTeamDataPageArt(); }
+    void OnOwnControl(int message, int) override { RewindControl23(message); }
+    void OnLeftButton1() override {}
+    void OnBottomButton1() override { OpenPage(8); }
+    void OnBottomButton2() override;
+    void OnBottomButton3() override { OpenPage(10); }
+    void OnBottomButton4() override { OpenPage(11); }
+    void OnPrevious() override { StepWithinPage(-1, 0); }
+    void OnNext() override { StepWithinPage(1, 1); }
+
     void StepStatsView(int d);
     void ShowObjectPage(bool show);
     void ShowRosterCards(bool show);
@@ -58,6 +70,13 @@ protected:
     void LoadTeamDataPageArt();
     void ShowTeamDataPage();
     void StepWithinPage(int d, int direction);
+    // Hides what the other pages showed, shows the arrows and the page.
+    void OpenPage(int number);
+    // The tournament's tree; the exhibition has none.
+    virtual void HideTree() {}
+    // Done: back to where the match information was opened from, or with
+    // mayContinue, on to the next match after a finished tournament match.
+    void LeaveTeamData(bool mayContinue);
 
     int32_t playerIndex = 0;
     int32_t teamCount = 0;

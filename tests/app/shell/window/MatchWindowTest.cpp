@@ -33,79 +33,24 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace {
 
-class MatchWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The test programs default to the offscreen driver; this one wants a window.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
-        // The window's own drawing is not under test; the GPU drivers of a
-        // virtual display keep allocations past their unloading.
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        g_FixedClockEnabled = false;
-        InstallGameServices();
-    }
-    void TearDown() override {
-        // As the program closes its window. The window and SDL itself stay up
-        // until the process ends: quitting SDL unloads the X libraries, whose
-        // own allocations would then look like leaks to the sanitizer.
-        ShutdownOnClose();
-        unsetenv("YRRA_MESSAGE_BOXES");
-        g_AppContext.appState = kAppStateLobby;
-        g_AppContext.hasFocus = false;
-        g_PreviousAppState = 0;
-        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
-        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    }
-
-    shelltest::GameSystemsFolder folder;
-};
+class MatchWindowTest : public shelltest::SampleWindowTest {};
 
 // The match runs on its clock and the main camera shows it: the picture moves
 // from frame to frame, and most of it is the drome.
 TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
-    writers::WriteSampleGraphics(folder.tmp.Path());
-    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
-    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
-    InstallGamePort<CameraRenderer>(GameSingletons::CameraRendererPort, MakeSoftwareCameraRenderer());
-    InitLights();
-    ResizeFrameBuffer(320, 240);
-    ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    SDL_Window* window = GetMainWindow();
-    SDL_ShowWindow(window);
-    SDL_SyncWindow(window);
-    // The HUD's fonts come from the data pack.
-    writers::ZipWriter zip;
-    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf"})
-        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
-    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
-    CreateRenderEngineBuffers(1);
-    ASSERT_TRUE(StartGameSystems());
+    OpenSampleWindow();
+    if (HasFatalFailure()) return;
     Sceneman* scene = TheSceneman();
     ASSERT_NE(scene, nullptr);
     g_SelectedHomeTeam = scene->loadedHomeTeam;
     g_SelectedAwayTeam = scene->loadedAwayTeam;
     g_SelectedArena = scene->loadedArena;
-
-    // Without a window manager the focus may never be handed over; the loop
-    // only runs a focused window.
-    for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
-        SDL_RaiseWindow(window);
-        PumpEvents();
-        SDL_Delay(50);
-    }
-    g_AppContext.hasFocus = true;
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
 
     g_PreviousAppState = 4;
     g_AppContext.appState = kAppStateStartMatch;

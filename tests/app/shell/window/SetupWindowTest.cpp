@@ -41,7 +41,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleTeamCards.h"
@@ -49,28 +49,8 @@
 
 namespace {
 
-class SetupWindowTest : public ::testing::Test {
+class SetupWindowTest : public shelltest::SampleWindowTest {
 protected:
-    void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
-        g_FixedClockEnabled = false;
-        InstallGameServices();
-    }
-    void TearDown() override {
-        ShutdownOnClose();
-        g_AppContext.windowReady = false;
-        unsetenv("YRRA_MESSAGE_BOXES");
-        g_AppContext.appState = kAppStateLobby;
-        g_AppContext.hasFocus = false;
-        g_PreviousAppState = 0;
-        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
-        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    }
-
     // One step of the main loop with the focus kept (a bare X server may take it away).
     static void Step() {
         ASSERT_TRUE(PumpEvents()) << "the window was closed";
@@ -125,40 +105,18 @@ protected:
         w->GetSize(&width, &height);
         ClickAt(w->GetX() + width / 2, w->GetY() + height / 2);
     }
-
-    shelltest::GameSystemsFolder folder;
 };
 
 TEST_F(SetupWindowTest, ExhibitionToMatchInfoThenTournamentSaveAndLoad) {
     const std::filesystem::path root = folder.tmp.Path();
-    writers::WriteSampleGraphics(root);
     writers::WriteSampleFrontEnd(root);
     writers::WriteSampleTeamCards(root);
-    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
-    InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
-    InstallSoftwareCameraRenderer();
-    InitLights();
-    ResizeFrameBuffer(320, 240);
-    ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
-    SDL_Window* window = GetMainWindow();
-    SDL_ShowWindow(window);
-    SDL_SyncWindow(window);
+    OpenSampleWindow();
+    if (HasFatalFailure()) return;
     // What binding the window to the application does for the event watch.
     g_AppContext.windowReady = true;
-    writers::ZipWriter zip;
-    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf", "fonts/DejaVuSans.ttf"})
-        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
-    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
-    CreateRenderEngineBuffers(1);
-    ASSERT_TRUE(StartGameSystems());
     Sceneman* scene = TheSceneman();
     ASSERT_NE(scene, nullptr);
-    for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
-        SDL_RaiseWindow(window);
-        PumpEvents();
-        SDL_Delay(50);
-    }
 
     // The lounge, then its exhibition button.
     g_PreviousAppState = kAppStateLobby;

@@ -1,0 +1,95 @@
+#pragma once
+// The game systems of the sample installation in a real window on the X
+// driver, for the tests that run under a virtual X server (under_xvfb.sh).
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
+#include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/Events.h"
+#include "app/shell/GameSystems.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Startup.h"
+#include "app/shell/Wiring.h"
+#include "render/CameraRendering.h"
+#include "render/Graphics.h"
+#include "render/Palette.h"
+#include "render/Rasteriser.h"
+#include "render/SoftwareRenderer.h"
+#include "tests/app/shell/GameSystemsFixture.h"
+#include "tools/writers/SampleGraphics.h"
+#include "tools/writers/ZipWriter.h"
+
+namespace shelltest {
+
+class SampleWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The test programs default to the offscreen driver; this one wants a window.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
+        // The window's own drawing is not under test; the GPU drivers of a
+        // virtual display keep allocations past their unloading.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+        setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
+        g_FixedClockEnabled = false;
+        InstallGameServices();
+    }
+    void TearDown() override {
+        // As the program closes its window. The window and SDL itself stay up
+        // until the process ends: quitting SDL unloads the X libraries, whose
+        // own allocations would then look like leaks to the sanitizer.
+        ShutdownOnClose();
+        unsetenv("YRRA_MESSAGE_BOXES");
+        g_AppContext.appState = kAppStateLobby;
+        g_AppContext.hasFocus = false;
+        g_AppContext.windowReady = false;
+        g_PreviousAppState = 0;
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+
+    // The sample graphics, the software renderer, the shown window, the data
+    // pack's fonts and the game systems; then the window is given the focus.
+    void OpenSampleWindow() {
+        writers::WriteSampleGraphics(folder.tmp.Path());
+        g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
+        InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
+        InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
+        InstallGamePort<CameraRenderer>(GameSingletons::CameraRendererPort, MakeSoftwareCameraRenderer());
+        InitLights();
+        ResizeFrameBuffer(320, 240);
+        ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        SDL_Window* window = GetMainWindow();
+        SDL_ShowWindow(window);
+        SDL_SyncWindow(window);
+        // The HUD's and the labels' fonts come from the data pack.
+        writers::ZipWriter zip;
+        for (const char* name :
+             {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf", "fonts/DejaVuSans.ttf"})
+            zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
+        ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+        CreateRenderEngineBuffers(1);
+        ASSERT_TRUE(StartGameSystems());
+        // Without a window manager the focus may never be handed over; the loop
+        // only runs a focused window.
+        for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
+            SDL_RaiseWindow(window);
+            PumpEvents();
+            SDL_Delay(50);
+        }
+        g_AppContext.hasFocus = true;
+        EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    }
+
+    GameSystemsFolder folder;
+};
+
+}  // namespace shelltest
