@@ -21,6 +21,7 @@
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
 #include "render/SoftwareRenderer.h"
+#include "scene/CameraObject.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
