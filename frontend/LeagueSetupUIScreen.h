@@ -1,10 +1,12 @@
 #pragma once
-#include <cstdint>
+// The team data of an exhibition: the tournament team data without the tree.
+#include "frontend/TeamSetupUIScreen.h"
 
-#include "frontend/UIScreen.h"
-
-class LeagueSetupUIScreen : public UIScreen {
+class LeagueSetupUIScreen : public TeamSetupUIScreen {
 public:
-    // The application state this screen returns to.
-    int32_t returnState = 0;
+    LeagueSetupUIScreen();
+
+    void ShowPage() override;
+    void LoadPageArt() override;
+    void OnLeftButton4() override { LeaveTeamData(false); }
 };

@@ -7,6 +7,7 @@
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/GameText.h"
 #include "frontend/BitmapCache.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Widget.h"
@@ -47,6 +48,11 @@ void InertFrontEndShell::PresentFrame() {
 
 void InertFrontEndShell::StartGamepadInput() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Gamepad input is not built yet");
+}
+
+void InertFrontEndShell::ShowInfoBox(const char* text, const char* caption) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", GameTextToUtf8(caption ? caption : "").c_str(),
+                GameTextToUtf8(text ? text : "").c_str());
 }
 
 FrontEndShell& TheFrontEndShell() {

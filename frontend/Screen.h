@@ -24,6 +24,8 @@ public:
     virtual WallClockTime Now() = 0;
     // Starts gamepad input at start-up.
     virtual void StartGamepadInput() = 0;
+    // An information box with an OK button; the texts are 8-bit game texts.
+    virtual void ShowInfoBox(const char* text, const char* caption) = 0;
 };
 
 // No shell (tests run so): shift is up, the screen saver is left as it is, the
@@ -36,6 +38,8 @@ public:
     void PresentFrame() override;
     WallClockTime Now() override { return GetWallClockTime(); }
     void StartGamepadInput() override;
+    // Logs the text instead.
+    void ShowInfoBox(const char* text, const char* caption) override;
 };
 
 FrontEndShell& TheFrontEndShell();

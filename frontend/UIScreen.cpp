@@ -86,16 +86,7 @@ void UIScreen::BuildFrame() {
         // The panels start held, so they roll in at once and report when open.
         auto* panel = AddWidget<LoopFlipbookWidget>(
             {.rect = {layout.x, layout.y, size[0], size[1]}, .frames = RunToFrame(6), .held = 1});
-        for (const char* name : layout.frames) {
-            if (!name) {
-                panel->AddFrameAt(background, 1, size[0], size[1], 0, 0, layout.x, layout.y);
-                continue;
-            }
-            int shared = 0;
-            DIBitmap* art = GetCachedBitmap(name, &shared);
-            if (!art) ReportMissingArt(name);
-            panel->AddFrame(art, shared);
-        }
+        FillPanelFrames(panel, p, size[0], size[1]);
     }
     // Three empty frames each: the derived screen releases them and adds its own art.
     auto addEmpty = [](Widget* w) {
@@ -114,6 +105,84 @@ void UIScreen::BuildFrame() {
         addEmpty(AddWidget<ButtonWidget>({.rect = rect, .frames = kIdleHoverHeldFrames, .group = 2}));
     // The page area: the derived screen draws its page into the one frame.
     AddWidget<LoopFlipbookWidget>({.rect = {0, 0, 640, 353}})->AddFrame(nullptr);
+}
+
+void UIScreen::FillPanelFrames(Widget* panel, int p, int width, int height) {
+    const PanelArt& layout = kPanels[p];
+    for (const char* name : layout.frames) {
+        if (!name) {
+            panel->AddFrameAt(background, 1, width, height, 0, 0, layout.x, layout.y);
+            continue;
+        }
+        int shared = 0;
+        DIBitmap* art = GetCachedBitmap(name, &shared);
+        if (!art) ReportMissingArt(name);
+        panel->AddFrame(art, shared);
+    }
+}
+
+void UIScreen::ReplaceBackground(const char* name) {
+    DIBitmap* old = background;
+    LoadBackground(name);
+    if (Widget* panel = GetWidget(2)) {
+        const int held = panel->IsHeld(), hover = panel->IsHovered(), hidden = panel->IsHidden();
+        const int frame = panel->GetFrame(), dirty = panel->IsDirty();
+        int32_t w = 0, h = 0;
+        panel->GetSize(&w, &h);
+        panel->ReleaseFrames();
+        FillPanelFrames(panel, 2, w, h);
+        panel->SetHeld(held);
+        panel->SetHovered(hover);
+        panel->SetHidden(hidden);
+        panel->SetFrame(frame);
+        panel->SetDirty(dirty);
+    }
+    if (old) FreeBitmap(old);
+}
+
+void UIScreen::SetButtonArt(int index, const char* base) {
+    Widget* w = GetWidget(index);
+    if (!w) return;
+    w->ReleaseFrames();
+    for (const char* suffix : {"", "r", "d"}) {
+        const std::string name = std::string(base) + suffix;
+        int shared = 0;
+        DIBitmap* art = GetCachedBitmap(name.c_str(), &shared);
+        if (!art) ReportMissingArt(name.c_str());
+        w->AddFrame(art, shared);
+    }
+}
+
+void UIScreen::AddArt(Widget* widget, const std::string& name) {
+    if (!widget || name.empty()) return;
+    DIBitmap* art = LoadBitmap(name.c_str());
+    if (!art) ReportMissingArt(name.c_str());
+    widget->AddFrame(art);
+}
+
+WidgetRect UIScreen::SizedBy(const char* name, int x, int y) {
+    int32_t size[2] = {0, 0};
+    DIBitmap* probe = LoadBitmap(name);
+    GetBitmapSize(probe, size);
+    if (probe) FreeBitmap(probe);
+    return {x, y, size[0], size[1]};
+}
+
+void UIScreen::Show(int index, bool dirty) {
+    if (Widget* w = GetWidget(index)) {
+        w->SetHidden(0);
+        if (dirty) w->SetDirty(1);
+    }
+}
+
+void UIScreen::Hide(int index) {
+    if (Widget* w = GetWidget(index)) w->SetHidden(1);
+}
+
+int UIScreen::CatalogCount() {
+    const Sceneman* scene = g_GameSingletons.Get<Sceneman>(GameSingletons::Sceneman);
+    const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
+    return catalog ? catalog->Count() : 0;
 }
 
 void UIScreen::MarkDirty(int first, int last) {

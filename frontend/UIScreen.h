@@ -16,6 +16,7 @@
 // A frame control is refilled with ReleaseFrames, then AddFrame; commands for
 // control 23 on reach OnOwnControl (message, index).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frontend/Screen.h"
@@ -61,11 +62,30 @@ public:
 
     int32_t CardMissing(int team) const { return team >= 0 && team < cardCount ? cardMissing[team] : 0; }
     int32_t MissingCardCount() const { return missingCardCount; }
+    // The team catalog's entry count (0 without a scene).
+    static int CatalogCount();
+    // A team of the catalog whose card was there at the last scan. A number
+    // outside the catalog has no card, so the pickers never stop on it.
+    bool HasTeamCard(int team) const { return team >= 0 && team < CatalogCount() && !CardMissing(team); }
     // Whether this run has preloaded the frame art; cleared for tests.
     static bool s_frameArtPreloaded;
 
 protected:
     void MarkDirty(int first, int last);
+    // Loads another background and gives the right panel, whose first frame
+    // shows the background under it, the new one.
+    void ReplaceBackground(const char* name);
+    // A frame control (or any button) gets the art of base picture N: N, N + "r"
+    // and N + "d", taken from the bitmap cache when it holds them.
+    void SetButtonArt(int index, const char* base);
+    // Adds one frame loaded by name; a missing picture leaves the frame empty,
+    // and an empty name adds none.
+    static void AddArt(Widget* widget, const std::string& name);
+    void FillPanelFrames(Widget* panel, int p, int width, int height);
+    void Show(int index, bool dirty = true);
+    // A widget's place, sized by a picture loaded only for that.
+    static WidgetRect SizedBy(const char* name, int x, int y);
+    void Hide(int index);
 
     int32_t page = 0;
     std::vector<int32_t> cardMissing;

@@ -112,6 +112,7 @@ public:
     void SetHeldFrame(int frame) { heldFrame = frame; }
     void SetLabelStyle(int style) { labelStyle = style; }
     void SetSoundFrame(int frame) { soundFrame = frame; }
+    void SetPressSound(int sound) { pressSound = sound; }
 
 protected:
     void DrawFrameAndLabel();

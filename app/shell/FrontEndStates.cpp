@@ -41,6 +41,13 @@ Screen* Build() {
     return new T;
 }
 
+int32_t ResolveGameConfigReturn();
+// The options screen hides its difficulty arrows by its return state, so it
+// is given it before it builds its controls.
+Screen* BuildGameConfig() {
+    return new GameConfigUIScreen(ResolveGameConfigReturn());
+}
+
 constexpr FrontEndStateEntry kStates[] = {
     {kAppStateLobby, &Build<LobbyScreen>, ReturnRule::None},
     {kAppStateMainMenu, &Build<MainMenuScreen>, ReturnRule::None},
@@ -50,7 +57,7 @@ constexpr FrontEndStateEntry kStates[] = {
     {kAppStateLeagueSetup, &Build<LeagueSetupUIScreen>, ReturnRule::KeptMatchInfo},
     {kAppStateChampionshipSetup, &Build<ChampionshipSetupUIScreen>, ReturnRule::KeptMatchInfo},
     {kAppStateAwards, &Build<AwardsUIScreen>, ReturnRule::KeptMatchInfo},
-    {kAppStateGameConfig, &Build<GameConfigUIScreen>, ReturnRule::PreviousOrKeptGameConfig},
+    {kAppStateGameConfig, &BuildGameConfig, ReturnRule::PreviousOrKeptGameConfig},
     {kAppStateSaveLoad, &Build<SaveLoadUIScreen>, ReturnRule::PreviousOrKeptSaveLoad},
     {kAppStateDromeExterior, &Build<DromeExteriorScreen>, ReturnRule::None},
     {kAppStateJumbotron, &Build<JumbotronScreen>, ReturnRule::None},
@@ -64,6 +71,10 @@ constexpr FrontEndStateEntry kStates[] = {
     {kAppStateTrainingEnd, &Build<TrainingEndScreen>, ReturnRule::None},
 };
 constexpr FrontEndStateEntry kNoScreen = {0, nullptr, ReturnRule::None};
+
+int32_t ResolveGameConfigReturn() {
+    return ResolveReturnState(ReturnRule::PreviousOrKeptGameConfig, g_PreviousAppState);
+}
 
 void SetReturnState(int32_t state, Screen* screen, int32_t value) {
     switch (state) {

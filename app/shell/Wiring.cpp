@@ -46,6 +46,7 @@ public:
     bool ShiftHeld() override { return g_KeyDownTable[16] != 0; }
     bool SetScreenSaverEnabled(bool enable) override { return ::SetScreenSaverEnabled(enable); }
     void StartGamepadInput() override { ::StartGamepadInput(); }
+    void ShowInfoBox(const char* text, const char* caption) override { ::ShowInfoBox(text, caption, 0); }
 };
 
 class ShellGameLoop : public GameLoop {

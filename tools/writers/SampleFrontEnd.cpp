@@ -197,3 +197,12 @@ void WriteSampleFrontEnd(const fs::path& root) {
 }
 
 }  // namespace writers
+
+namespace writers {
+
+void WriteLabelledPicture(const fs::path& art, const std::string& name, int width, int height,
+                          uint32_t colour, const std::string& label) {
+    Labelled(art, name, width, height, colour, label);
+}
+
+}  // namespace writers

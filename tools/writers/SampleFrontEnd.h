@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace writers {
 
@@ -8,5 +10,10 @@ namespace writers {
 // colour of its own with its name written on it, so that a person can tell
 // which screen and which widget is which.
 void WriteSampleFrontEnd(const std::filesystem::path& root);
+
+// One picture of a colour (0x00RRGGBB) with a white border and the label
+// written as large as it fits, saved as name.bmp in the folder art.
+void WriteLabelledPicture(const std::filesystem::path& art, const std::string& name, int width, int height,
+                          uint32_t colour, const std::string& label);
 
 }  // namespace writers

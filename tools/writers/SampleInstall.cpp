@@ -10,6 +10,7 @@
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
+#include "tools/writers/SampleTeamCards.h"
 #include "tools/writers/SampleTexts.h"
 
 namespace writers {
@@ -37,6 +38,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleGameConfig(root / "Data");
     WriteSampleGraphics(root);
     WriteSampleFrontEnd(root);
+    WriteSampleTeamCards(root);
     WriteSampleHud(root);
     WriteSampleModels(root / "Data");
     WriteSamplePlans(root / "Data" / "Plans");

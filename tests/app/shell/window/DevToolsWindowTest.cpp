@@ -38,7 +38,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/window/MatchWindowFixture.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -79,10 +79,10 @@ public:
 };
 RecordingOverlay* g_Recorder = nullptr;
 
-class DevToolsWindowTest : public shelltest::MatchWindowFixture {
+class DevToolsWindowTest : public shelltest::SampleWindowTest {
 protected:
     void SetUp() override {
-        MatchWindowFixture::SetUp();
+        SampleWindowTest::SetUp();
         g_Recorder = new RecordingOverlay;
         InstallGamePort<PresenterOverlay>(GameSingletons::PresenterOverlayPort, g_Recorder);
     }
@@ -91,7 +91,7 @@ protected:
         SetDevTool(kDevToolNone);
         RunDevToolFrame();
         SetAutopilot(false);
-        MatchWindowFixture::TearDown();
+        SampleWindowTest::TearDown();
         g_AppContext.windowReady = false;
     }
 

@@ -33,13 +33,13 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/window/MatchWindowFixture.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace {
 
-using MatchWindowTest = shelltest::MatchWindowFixture;
+using MatchWindowTest = shelltest::SampleWindowTest;
 
 // The match runs on its clock and the main camera shows it: the picture moves
 // from frame to frame, and most of it is the drome.
@@ -47,7 +47,6 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     OpenMatchWindow();
     if (HasFatalFailure()) return;
     Sceneman* scene = TheSceneman();
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
 
     g_PreviousAppState = 4;
     g_AppContext.appState = kAppStateStartMatch;

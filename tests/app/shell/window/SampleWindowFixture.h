@@ -1,6 +1,6 @@
 #pragma once
-// The sample match's game systems in a real window on the X driver, ready for
-// the main loop's own steps on the real clock. Runs under a virtual X server.
+// The game systems of the sample installation in a real window on the X
+// driver, for the tests that run under a virtual X server (under_xvfb.sh).
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
-#include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
@@ -21,6 +20,7 @@
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
+#include "render/SoftwareRenderer.h"
 #include "scene/CameraObject.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
@@ -30,7 +30,7 @@
 
 namespace shelltest {
 
-class MatchWindowFixture : public ::testing::Test {
+class SampleWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The test programs default to the offscreen driver; this one wants a window.
@@ -51,15 +51,16 @@ protected:
         unsetenv("YRRA_MESSAGE_BOXES");
         g_AppContext.appState = kAppStateLobby;
         g_AppContext.hasFocus = false;
+        g_AppContext.windowReady = false;
         g_PreviousAppState = 0;
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
         SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
-    // The window shown, the game systems started and the sample teams chosen;
-    // the window has the focus as far as the loop is concerned.
-    void OpenMatchWindow() {
+    // The sample graphics, the software renderer, the shown window, the data
+    // pack's fonts and the game systems; then the window is given the focus.
+    void OpenSampleWindow() {
         writers::WriteSampleGraphics(folder.tmp.Path());
         g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
         InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
@@ -72,19 +73,14 @@ protected:
         window = GetMainWindow();
         SDL_ShowWindow(window);
         SDL_SyncWindow(window);
-        // The HUD's fonts come from the data pack.
+        // The HUD's and the labels' fonts come from the data pack.
         writers::ZipWriter zip;
-        for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf"})
+        for (const char* name :
+             {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf", "fonts/DejaVuSans.ttf"})
             zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
         ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
         CreateRenderEngineBuffers(1);
         ASSERT_TRUE(StartGameSystems());
-        Sceneman* scene = TheSceneman();
-        ASSERT_NE(scene, nullptr);
-        g_SelectedHomeTeam = scene->loadedHomeTeam;
-        g_SelectedAwayTeam = scene->loadedAwayTeam;
-        g_SelectedArena = scene->loadedArena;
-
         // Without a window manager the focus may never be handed over; the loop
         // only runs a focused window.
         for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
@@ -93,6 +89,18 @@ protected:
             SDL_Delay(50);
         }
         g_AppContext.hasFocus = true;
+        EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    }
+    // The sample window with the teams and arena the scene loaded chosen for
+    // the match.
+    void OpenMatchWindow() {
+        OpenSampleWindow();
+        if (::testing::Test::HasFatalFailure()) return;
+        Sceneman* scene = TheSceneman();
+        ASSERT_NE(scene, nullptr);
+        g_SelectedHomeTeam = scene->loadedHomeTeam;
+        g_SelectedAwayTeam = scene->loadedAwayTeam;
+        g_SelectedArena = scene->loadedArena;
     }
 
     GameSystemsFolder folder;
