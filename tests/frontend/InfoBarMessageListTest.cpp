@@ -135,6 +135,40 @@ TEST_F(MessageListTest, PrefixedMessagesStayBelow272Bytes) {
     EXPECT_EQ(list.queue.front().text.size(), 271u);
 }
 
+// The match's messages reach the HUD's list through the port; before the
+// list exists they are dropped.
+TEST_F(MessageListTest, TheMatchPortQueuesIntoTheHudsList) {
+    HudMatchMessages port;
+    EXPECT_FALSE(port.QueueListed(0, 100));
+    port.QueueText("lost", 0, 10);
+    auto* installed = new InfoBarMessageList;
+    g_GameSingletons[GameSingletons::InfoBarMessages].Reset(installed);
+    installed->ReadLines([n = 0](std::string& line) mutable {
+        if (n++ > 0) return false;
+        line = "GOAL 2 Goal!";
+        return true;
+    });
+    EXPECT_TRUE(port.QueueListed(0, 100));
+    EXPECT_FALSE(port.QueueListed(1, 100));
+    EXPECT_TRUE(port.QueueByIndex(0, 1, 200));
+    EXPECT_TRUE(port.QueuePrefixed("Red ", 0, 2, 300));
+    port.QueueText("Hidden teams enabled", 0, 1500);
+    ASSERT_EQ(installed->queue.size(), 4u);
+    const InfoBarMessageList::Pending expected[] = {
+        {"Goal!", 2, 100}, {"Goal!", 1, 200}, {"Red Goal!", 2, 300}, {"Hidden teams enabled", 0, 1500}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(installed->queue[i].text, expected[i].text) << i;
+        EXPECT_EQ(installed->queue[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(installed->queue[i].durationMs, expected[i].durationMs) << i;
+    }
+    installed->ShowNext(10);
+    ASSERT_TRUE(hud->shown);
+    port.Clear();
+    EXPECT_FALSE(hud->shown);
+    EXPECT_TRUE(installed->queue.empty());
+    g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
+}
+
 TEST(MessageListFile, IsReadFromTheDataFolderAndAMissingOneIsFatal) {
     writers::TempDir tmp;
     writers::WriteFileText(tmp.Path() / "Data" / "INFOBTXT.LST", "# list\r\nHELLO 5 Hello there\r\nX 6\r\n");

@@ -1,0 +1,162 @@
+// The hotkeys that no screen and no binding takes: Pause, Escape and its
+// intro texts, Enter back to the lobby, and the goalie keys.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/GameClock.h"
+#include "app/core/IniFile.h"
+#include "app/shell/Hotkeys.h"
+#include "frontend/InfoBar.h"
+#include "frontend/InfoBarMessageList.h"
+#include "scene/MatchKeys.h"
+#include "tests/scene/SceneFixture.h"
+#include "tests/support/PortOverride.h"
+
+namespace {
+
+enum : int { kEnter = 13, kPause = 19, kEscape = 27, kKeyG = 'G', kF9 = 120 };
+constexpr int kRunning = 1, kPaused = 2;
+
+// A HUD that only keeps its intro-texts flag.
+class IntroHud : public InfoBarBase {
+public:
+    void Reset() override {}
+    void Update(bool) override {}
+    void Draw(bool) override {}
+    void SetMessageText(const char*, int32_t) override {}
+    void ShowMessage() override {}
+    void HideMessage() override {}
+    bool SetHomeLogo(const char*) override { return false; }
+    bool SetAwayLogo(const char*) override { return false; }
+    void ShowShotCamera() override {}
+    void SetShotText(const char*) override {}
+    HudSize GetShotViewSize() override { return {}; }
+    HudPoint GetShotViewOrigin() override { return {}; }
+    int SetShotPower(float) override { return 0; }
+    void ShowShotPower() override {}
+    void ShowReticleAt(int, int) override {}
+    HudSize GetReticleSize() override { return {}; }
+    void SetReticleMode(int) override {}
+    HudSize GetShotPowerSize() override { return {}; }
+    void SetPassBarPosition(int) override {}
+    void ShowPassBar() override {}
+    void StartIntroTexts() override { introShown = 1; }
+    void EndIntroTexts() override { introShown = 0; }
+    void Tick() override {}
+};
+
+class CountedFrames : public InertGameLoop {
+public:
+    void Frame() override { ++frames; }
+    int frames = 0;
+};
+
+class HotkeysTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Sceneman& scene = MakeScene();
+        scene.InitSceneman("game.cfg");
+        scene.LoadTeams(0, 1);
+        hud = new IntroHud;
+        g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
+        messages = new InfoBarMessageList;
+        messages->texts.assign(80, "text");
+        messages->numbers.assign(80, 0);
+        g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
+        g_AppContext.appState = kAppStateMatch;
+        TheMatch()->SetMatchState(kRunning);
+        g_PausedByKey = false;
+        ForgetEscapePauses();
+    }
+    void TearDown() override {
+        g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
+        g_GameSingletons[GameSingletons::InfoBar].Destroy();
+        g_AppContext.appState = kAppStateLobby;
+        g_PausedByKey = false;
+        ForgetEscapePauses();
+        handlers.clear();
+        SceneTest::TearDown();
+    }
+    int State() const { return TheMatch()->GetMatchState(); }
+    // Records the messages the home goalie receives.
+    void Listen(int message) {
+        EngineObject* goalie = TheSceneman()->GetObject(4);
+        handlers.push_back(std::make_unique<scenetest::RecordingHandler>(goalie, message));
+        goalie->AddMessageHandler(handlers.back().get());
+    }
+
+    PortOverride<GameLoop, CountedFrames> loop{GameSingletons::GameLoopPort};
+    IntroHud* hud = nullptr;
+    InfoBarMessageList* messages = nullptr;
+    std::vector<std::unique_ptr<scenetest::RecordingHandler>> handlers;
+};
+
+TEST_F(HotkeysTest, PauseTogglesWithItsMessageButNotAfterEscape) {
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kPaused);
+    EXPECT_TRUE(g_PausedByKey);
+    EXPECT_EQ(loop->frames, 1);
+    ASSERT_EQ(messages->queue.size(), 1u);
+    EXPECT_EQ(messages->queue.front().durationMs, 1500);
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kRunning);
+    EXPECT_FALSE(g_PausedByKey);
+    EXPECT_TRUE(messages->queue.empty());
+
+    // Escape pauses (EscapePauses defaults to on) without the Pause key's flag.
+    HandleHotkey(kEscape);
+    EXPECT_EQ(State(), kPaused);
+    EXPECT_EQ(hud->introShown, 1);
+    EXPECT_FALSE(g_PausedByKey);
+    hud->introShown = 0;
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kPaused);
+}
+
+TEST_F(HotkeysTest, EscapeWithoutPausingShowsTheIntroTextsUntilEscapeAgain) {
+    SetEscapePauses(false);
+    HandleHotkey(kEscape);
+    EXPECT_EQ(hud->introShown, 1);
+    EXPECT_EQ(State(), kRunning);
+    EXPECT_EQ(loop->frames, 0);
+    // While they show only Enter and Escape act.
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kRunning);
+    HandleHotkey(kEscape);
+    EXPECT_EQ(hud->introShown, 0);
+    EXPECT_EQ(State(), kRunning);
+    EXPECT_EQ(ReadIniInt("Gameplay", "EscapePauses", 1), 0);
+}
+
+TEST_F(HotkeysTest, EnterLeavesForTheLobbyOnlyWhileTheIntroTextsShow) {
+    HandleHotkey(kEnter);
+    EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
+    HandleHotkey(kEscape);
+    ASSERT_EQ(State(), kPaused);
+    HandleHotkey(kEnter);
+    EXPECT_EQ(g_AppContext.appState, kAppStateLobby);
+    EXPECT_TRUE(TheSceneman()->AreTeamsStale());
+    EXPECT_EQ(TheMatch()->GetPeriod(), 1);
+    EXPECT_EQ(hud->introShown, 0);
+    EXPECT_EQ(State(), kRunning);
+}
+
+TEST_F(HotkeysTest, GoalieKeysReachTheHumanSidesGoalie) {
+    for (int message : {129, 130, 25}) Listen(message);
+    g_FixedPlans = false;
+    HandleHotkey(kKeyG);
+    g_FixedPlans = true;
+    HandleHotkey(kKeyG);
+    HandleHotkey(kF9);
+    TheSceneman()->DispatchSceneMessages();
+    std::vector<int> received;
+    for (const scenetest::Delivery& d : scenetest::Deliveries()) received.push_back(d.message);
+    // The sample goalie runs no "SkateOut" plan.
+    EXPECT_EQ(received, (std::vector<int>{129, 25}));
+}
+
+}  // namespace
