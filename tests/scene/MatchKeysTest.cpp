@@ -98,6 +98,7 @@ protected:
     // The messages the viewed dromer received, as "message value".
     std::vector<std::string> Received() {
         TheSceneman()->DispatchSceneMessages();
+        TheSceneman()->ClearMessagesToProcess();
         std::vector<std::string> out;
         for (const Delivery& d : Deliveries())
             out.push_back(std::to_string(d.message) + " " + std::to_string(d.value));

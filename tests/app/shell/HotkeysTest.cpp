@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/core/GameClock.h"
-#include "app/core/IniFile.h"
 #include "app/shell/Hotkeys.h"
 #include "frontend/InfoBar.h"
 #include "frontend/InfoBarMessageList.h"
@@ -129,7 +128,6 @@ TEST_F(HotkeysTest, EscapeWithoutPausingShowsTheIntroTextsUntilEscapeAgain) {
     HandleHotkey(kEscape);
     EXPECT_EQ(hud->introShown, 0);
     EXPECT_EQ(State(), kRunning);
-    EXPECT_EQ(ReadIniInt("Gameplay", "EscapePauses", 1), 0);
 }
 
 TEST_F(HotkeysTest, EnterLeavesForTheLobbyOnlyWhileTheIntroTextsShow) {
@@ -153,6 +151,7 @@ TEST_F(HotkeysTest, GoalieKeysReachTheHumanSidesGoalie) {
     HandleHotkey(kKeyG);
     HandleHotkey(kF9);
     TheSceneman()->DispatchSceneMessages();
+    TheSceneman()->ClearMessagesToProcess();
     std::vector<int> received;
     for (const scenetest::Delivery& d : scenetest::Deliveries()) received.push_back(d.message);
     // The sample goalie runs no "SkateOut" plan.

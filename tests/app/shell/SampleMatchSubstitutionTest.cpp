@@ -49,7 +49,8 @@ protected:
     }
 
     // The away side's first dromer (1) is AI-managed while dromer 0 is viewed.
-    // Its plan would take the coach's request; here a handler brings the row in.
+    // Its plan would take the coach's request; the sample plans do not, so a
+    // handler brings the row in.
     RunResult Run() {
         RunResult result;
         SetRandomSeed(7);
@@ -62,6 +63,9 @@ protected:
         TheMatch()->RestartPlay();
         scene->BroadcastSceneMessage(0, 0, 23);
         scene->viewedPlayer = 0;
+        // The coach leaves a side with a dromer on the "Human" plan alone: the
+        // away partner plays defence as well.
+        scene->GetObject(3)->SwitchPlanByNames("Defense", "");
         TeamRecord& away = *scene->GetAwayTeam();
         auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(1));
         if (!dromer) {
@@ -88,6 +92,7 @@ protected:
             clockMs += kStepMs;
             g_FixedClockMs = WrapClockMs(clockMs);
             RecordTick();
+            // The coach's own check item is not in the sample coach's plan.
             RunTeamAiChecks(*scene);
             TheMatch()->MatchTick();
         }
