@@ -1,12 +1,9 @@
 #include "frontend/InfoBar.h"
 
-#include <SDL3/SDL_log.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
