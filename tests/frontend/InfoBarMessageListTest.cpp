@@ -7,50 +7,16 @@
 #include "app/core/GameSingletons.h"
 #include "frontend/InfoBar.h"
 #include "frontend/InfoBarMessageList.h"
+#include "tests/support/HudDouble.h"
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
 
-// A HUD that records what the message list asks of it.
-class RecordingHud : public InfoBarBase {
-public:
-    void Reset() override {}
-    void Update(bool) override {}
-    void Draw(bool) override {}
-    void SetMessageText(const char* t, int32_t c) override {
-        text = t;
-        colour = c;
-    }
-    void ShowMessage() override { shown = true; }
-    void HideMessage() override { shown = false; }
-    bool SetHomeLogo(const char*) override { return false; }
-    bool SetAwayLogo(const char*) override { return false; }
-    void ShowShotCamera() override {}
-    void SetShotText(const char*) override {}
-    HudSize GetShotViewSize() override { return {}; }
-    HudPoint GetShotViewOrigin() override { return {}; }
-    int SetShotPower(float) override { return 0; }
-    void ShowShotPower() override {}
-    void ShowReticleAt(int, int) override {}
-    HudSize GetReticleSize() override { return {}; }
-    void SetReticleMode(int) override {}
-    HudSize GetShotPowerSize() override { return {}; }
-    void SetPassBarPosition(int) override {}
-    void ShowPassBar() override {}
-    void StartIntroTexts() override {}
-    void EndIntroTexts() override {}
-    void Tick() override {}
-
-    bool shown = false;
-    std::string text;
-    int32_t colour = -1;
-};
-
 class MessageListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hud = new RecordingHud;
+        hud = new HudDouble;
         g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
     }
     void TearDown() override { g_GameSingletons[GameSingletons::InfoBar].Destroy(); }
@@ -64,7 +30,7 @@ protected:
         });
     }
 
-    RecordingHud* hud = nullptr;
+    HudDouble* hud = nullptr;
     InfoBarMessageList list;
 };
 

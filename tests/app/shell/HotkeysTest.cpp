@@ -12,40 +12,13 @@
 #include "frontend/InfoBarMessageList.h"
 #include "scene/MatchKeys.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/HudDouble.h"
 #include "tests/support/PortOverride.h"
 
 namespace {
 
 enum : int { kEnter = 13, kPause = 19, kEscape = 27, kKeyG = 'G', kF9 = 120 };
 constexpr int kRunning = 1, kPaused = 2;
-
-// A HUD that only keeps its intro-texts flag.
-class IntroHud : public InfoBarBase {
-public:
-    void Reset() override {}
-    void Update(bool) override {}
-    void Draw(bool) override {}
-    void SetMessageText(const char*, int32_t) override {}
-    void ShowMessage() override {}
-    void HideMessage() override {}
-    bool SetHomeLogo(const char*) override { return false; }
-    bool SetAwayLogo(const char*) override { return false; }
-    void ShowShotCamera() override {}
-    void SetShotText(const char*) override {}
-    HudSize GetShotViewSize() override { return {}; }
-    HudPoint GetShotViewOrigin() override { return {}; }
-    int SetShotPower(float) override { return 0; }
-    void ShowShotPower() override {}
-    void ShowReticleAt(int, int) override {}
-    HudSize GetReticleSize() override { return {}; }
-    void SetReticleMode(int) override {}
-    HudSize GetShotPowerSize() override { return {}; }
-    void SetPassBarPosition(int) override {}
-    void ShowPassBar() override {}
-    void StartIntroTexts() override { introShown = 1; }
-    void EndIntroTexts() override { introShown = 0; }
-    void Tick() override {}
-};
 
 class CountedFrames : public InertGameLoop {
 public:
@@ -60,7 +33,7 @@ protected:
         Sceneman& scene = MakeScene();
         scene.InitSceneman("game.cfg");
         scene.LoadTeams(0, 1);
-        hud = new IntroHud;
+        hud = new HudDouble;
         g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
         messages = new InfoBarMessageList;
         messages->texts.assign(80, "text");
@@ -89,7 +62,7 @@ protected:
     }
 
     PortOverride<GameLoop, CountedFrames> loop{GameSingletons::GameLoopPort};
-    IntroHud* hud = nullptr;
+    HudDouble* hud = nullptr;
     InfoBarMessageList* messages = nullptr;
     std::vector<std::unique_ptr<scenetest::RecordingHandler>> handlers;
 };
