@@ -10,6 +10,7 @@
 #include "app/shell/Hotkeys.h"
 #include "frontend/InfoBar.h"
 #include "frontend/InfoBarMessageList.h"
+#include "scene/GamePools.h"
 #include "scene/MatchKeys.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/HudDouble.h"
@@ -61,6 +62,8 @@ protected:
         goalie->AddMessageHandler(handlers.back().get());
     }
 
+    // The scene's objects without the game's pools, whatever an earlier test installed.
+    PortOverride<GamePoolFactory, InertGamePoolFactory> pools{GameSingletons::PoolFactoryPort};
     PortOverride<GameLoop, CountedFrames> loop{GameSingletons::GameLoopPort};
     HudDouble* hud = nullptr;
     InfoBarMessageList* messages = nullptr;
