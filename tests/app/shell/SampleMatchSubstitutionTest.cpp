@@ -9,6 +9,8 @@
 #include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "geometry/RandomStream.h"
+#include "plans/PlanCall.h"
+#include "plans/PlanRegistry.h"
 #include "scene/CoachObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
@@ -18,6 +20,7 @@
 #include "scene/Substitutions.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/InstructionTree.h"
 
 namespace {
 
@@ -25,7 +28,8 @@ constexpr int kTicks = 120;
 constexpr int kTiredTick = 40;
 constexpr int kSubstituteMessage = 87;
 constexpr int kHealth = 15, kSubOutDamage = 59, kMinSubIn = 62;
-constexpr int kAway = 1;
+constexpr uint32_t kDoAction = 0x180000;
+constexpr int kKeepSubstituteRow = 117, kSubstitute = 118;
 
 struct RunResult {
     int substitutedAt = -1;
@@ -49,8 +53,8 @@ protected:
     }
 
     // The away side's first dromer (1) is AI-managed while dromer 0 is viewed.
-    // Its plan would take the coach's request; the sample plans do not, so a
-    // handler brings the row in.
+    // Its plan would take the coach's request with the substitution actions;
+    // the sample plans do not, so a handler runs them.
     RunResult Run() {
         RunResult result;
         SetRandomSeed(7);
@@ -80,12 +84,22 @@ protected:
         away.ratings[3][kHealth] = 60.0f;
         dromer->ratings.values[1 + kSubOutDamage] = 30.0f;
         int tick = 0;
+        MsgInteractor* firing = nullptr;
+        // What a plan's handler does: keep the row (action 117), then substitute (action 118).
+        auto act = [&](int number, int operand) {
+            auto in = instructions::Node(kDoAction, number, operand);
+            int16_t path = -1;
+            PlanCall call(firing, *in, &path, nullptr, static_cast<uint32_t>(operand));
+            FindActionFunction(number)(call);
+        };
         scenetest::RecordingHandler bench(dromer, kSubstituteMessage, [&](int row) {
             if (result.substitutedAt >= 0) return;
             result.substitutedAt = tick;
             result.rowIn = row;
-            scene->SubstitutePlayer(1, row);
+            act(kKeepSubstituteRow, row);
+            act(kSubstitute, 0);
         });
+        firing = &bench;
         dromer->AddMessageHandler(&bench);
         for (; tick < kTicks; ++tick) {
             if (tick == kTiredTick) dromer->ratings.values[1 + kHealth] = 12.0f;
