@@ -25,7 +25,7 @@ void CHeadTrack::Init(EngineObject* itemOwner, GameBehaviorObject* behavior) {
     CameraObject* camera = AsCamera(itemOwner);
     if (!camera) return;
     camera->reticleX = camera->reticleY = 0.5f;
-    // The HUD's reticle is placed once the HUD exists.
+    ShowReticle(*camera);
     Sceneman* scene = TheSceneman();
     camera->SetTrackedObject(scene ? scene->GetObject(0) : nullptr);
     camera->SetPositionSmoothing(1);
@@ -78,7 +78,7 @@ void CHeadTrack::Process(int32_t arg) {
         } else if (f & (kReticleUp | kReticleDown)) {
             camera->reticleY = std::clamp(camera->reticleY + ((f & kReticleUp) ? -rate : rate), 0.0f, 1.0f);
         }
-        // The HUD shows the reticle once it exists.
+        ShowReticle(*camera);
     }
     if (next) next->Process(arg);
 }

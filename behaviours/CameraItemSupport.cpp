@@ -1,10 +1,12 @@
 #include "behaviours/CameraItemSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/CollisionShape.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
+#include "scene/HudRenderer.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 
@@ -71,6 +73,16 @@ Vec3 Scaled(const Vec3& a, float k) {
 }
 float Length(const Vec3& a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+
+void ShowReticle(const CameraObject& camera) {
+    Renderer* hud = TheInfoBar();
+    if (!hud) return;
+    const HudSize view = hud->GetShotViewSize(), reticle = hud->GetReticleSize();
+    const int roomW = std::max(view.width - reticle.width, 0),
+              roomH = std::max(view.height - reticle.height, 0);
+    hud->ShowReticleAt(static_cast<int>(camera.reticleX * static_cast<float>(roomW)),
+                       static_cast<int>(camera.reticleY * static_cast<float>(roomH)));
 }
 
 }  // namespace camera_items

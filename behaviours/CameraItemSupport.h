@@ -34,5 +34,8 @@ Vec3 Sum(const Vec3& a, const Vec3& b);
 Vec3 Diff(const Vec3& a, const Vec3& b);
 Vec3 Scaled(const Vec3& a, float k);
 float Length(const Vec3& a);
+// Shows the HUD's reticle for this frame inside the shot view, at the camera's
+// 0..1 reticle position; nothing without a HUD.
+void ShowReticle(const CameraObject& camera);
 
 }  // namespace camera_items

@@ -1,27 +1,26 @@
 #include "frontend/InfoBar.h"
 
-#include <SDL3/SDL_log.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
-#include "base/CaseBlind.h"
 #include "frontend/InfoBarMessageList.h"
 #include "geometry/CollisionShape.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "render/Rasteriser.h"
+#include "scene/ArenaObjects.h"
 #include "scene/CameraObject.h"
 #include "scene/Match.h"
 #include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
+#include "scene/TeamFiles.h"
 
 namespace {
 
@@ -30,6 +29,8 @@ constexpr int kHealthRating = 15;
 // Blips farther than this from the centre, along either axis, are not shown.
 constexpr float kRadarRange = 170.0f;
 constexpr uint8_t kGoalArrowColour = 230;
+// Text colours, 0x00BBGGRR.
+constexpr int32_t kYellow = 0xFFFF, kGreen = 0xFF00, kRed = 0x100FF, kBlack = 0;
 // Any non-null handle asks for the pixel font of the size.
 const char kFontName[] = "MS Sans Serif";
 
@@ -51,6 +52,12 @@ int32_t TextWidth(const CDDText& font, const char* text) {
 
 int ControlledId(const Sceneman& scene) {
     return scene.humanDromer ? scene.FindObjectId(scene.humanDromer) : -1;
+}
+
+std::string RowName(const TeamRecord& team, int row) {
+    if (row < 0 || row >= kTeamRows) return {};
+    const ObjectDef* def = team.definitions[kTeamRowBlocks[row]].get();
+    return def ? def->name : std::string();
 }
 
 }  // namespace
@@ -97,18 +104,7 @@ int CDDSurfaceOwner::Draw() {
 }
 
 bool CDDSurfaceOwner::SetImage(const char* newName) {
-    if (!newName) newName = "";
-    if (image && EqualsNoCase(imageName, newName)) return true;
-    image.reset();
-    imageName = newName;
-    image = LoadRleImage(newName);
-    if (!image) {
-        width = height = 0;
-        return false;
-    }
-    width = static_cast<int32_t>(image->width);
-    height = static_cast<int32_t>(image->height);
-    return true;
+    return LoadDrawableImage(*this, image, imageName, newName);
 }
 
 // --- radar ---------------------------------------------------------------
@@ -304,10 +300,12 @@ int InfoBar::SetShotPower(float percent) {
     return shotPowerGauge.level;
 }
 
+// The point is inside the shot view: the reticle keeps the view's origin as
+// its position and takes the point as its offset.
 void InfoBar::ShowReticleAt(int px, int py) {
     reticleShown = 1;
-    reticle.x = px;
-    reticle.y = py;
+    reticle.offsetX = px;
+    reticle.offsetY = py;
 }
 
 void InfoBar::SetReticleMode(int mode) {
@@ -336,6 +334,10 @@ void InfoBar::RenewColours() {
                                         scene ? scene->loadedArena : 0};
     if (now == teamCache) return;
     teamCache = now;
+    if (scene) {
+        if (const TeamRecord* home = scene->GetHomeTeam()) SetHomeLogo(home->logo);
+        if (const TeamRecord* away = scene->GetAwayTeam()) SetAwayLogo(away->logo);
+    }
     static constexpr uint32_t kRadar[6] = {0xC8C800, 0xC8, 0xFFFF00, 0xFF, 0xFFFF, 0xE0FFFF};
     for (size_t i = 0; i < 6; ++i) radar.colours[i] = Nearest(kRadar[i]);
     markerColour = Nearest(0xFF);
@@ -362,10 +364,11 @@ void InfoBar::Update(bool full) {
     if (!full) return;
 
     const int controlled = scene ? ControlledId(*scene) : -1;
-    // The burst reserve is not kept by the speed-burst task yet: the gauge stays empty.
-    speedGauge.level = 0;
-    speedGauge.fill = 0.0f;
-    if (controlled >= 0 && controlled < 6 && scene->GetObject(controlled)) speedGauge.Draw();
+    if (controlled >= 0 && controlled < 6)
+        if (auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(controlled))) {
+            speedGauge.SetFraction(dromer->ratings.values[kRatingBurstReserve]);
+            speedGauge.Draw();
+        }
     speedFrame.Draw();
 
     UpdateHealthGauge(homeGauge1, 0, controlled);
@@ -407,7 +410,7 @@ void InfoBar::Draw(bool full) {
         if (seconds != lastClockSeconds || seconds == 0) {
             char text[32];
             FormatClock(t, text, sizeof text);
-            clockText.SetText(text, 0xFFFF);
+            clockText.SetText(text, kYellow);
             lastClockSeconds = seconds;
             if (g_FpsCounter.enabled) fpsText.SetText(g_FpsText, 0xFFFF);
         }
@@ -429,6 +432,7 @@ void InfoBar::Draw(bool full) {
         awayScoreText.SetText(number, 0xFFFF);
     }
     awayScoreText.Draw();
+    DrawRokCharge();
     if (messageShown) messageText.Draw();
     if (introShown) {
         const int32_t now = match ? match->GetCurrentMatchTime() : introStart;
@@ -443,14 +447,74 @@ void InfoBar::Draw(bool full) {
         shotTitle.Draw();
     else if (shotCaptionWanted)
         shotCaption.Draw();
-    // The frame counter's start draws frames long before any match.
-    static bool told = false;
-    if (!told && g_AppContext.appState == kAppStateMatch) {
-        SDL_Log("The HUD's team panels and the rok's charge are not built yet.");
-        told = true;
-    }
+    DrawControlledTeamPanel();
+    DrawOtherTeamPanel();
 }
 
-Renderer* TheInfoBar() {
-    return g_GameSingletons[GameSingletons::InfoBar].Get<Renderer>();
+void InfoBar::DrawRokCharge() {
+    const Sceneman* scene = TheSceneman();
+    const auto* rok = scene ? dynamic_cast<const RokObject*>(scene->GetObject(kRokId)) : nullptr;
+    const int charge = rok ? rok->multiplierLevel : 0;
+    if (charge == 0) return;
+    if (charge != lastRokCharge) {
+        char text[16];
+        std::snprintf(text, sizeof text, "x%d", std::abs(charge));
+        rokChargeText.SetText(text, kYellow);
+        rokChargeText.offsetX = 0;
+        rokChargeText.offsetY = charge > 0 ? 32 : 47;
+        lastRokCharge = charge;
+    }
+    rokChargeText.Draw();
+}
+
+void InfoBar::DrawControlledTeamPanel() {
+    DrawTeamPanel(true);
+}
+
+void InfoBar::DrawOtherTeamPanel() {
+    DrawTeamPanel(false);
+}
+
+// The names of a team's two playing rows and its two substitutes, coloured by
+// health against the difficulty's threshold; texts change only when what they
+// show changed.
+void InfoBar::DrawTeamPanel(bool controlledTeam) {
+    const Sceneman* scene = TheSceneman();
+    const int controlled = scene ? ControlledId(*scene) : -1;
+    if (controlled < 0 || controlled > 5) return;
+    const int side = controlledTeam ? (controlled & 1) : 1 - (controlled & 1);
+    const TeamRecord* team = side ? scene->GetAwayTeam() : scene->GetHomeTeam();
+    const TeamRecord* other = side ? scene->GetHomeTeam() : scene->GetAwayTeam();
+    if (!team) return;
+    const float threshold = DifficultyFactor(MatchDifficulty());
+    std::array<CDDText, 4>& lines = controlledTeam ? controlledLines : otherLines;
+    auto show = [&](CDDText& line, const std::string& text, int32_t colour, float health) {
+        if (line.text != text || line.colour != colour) line.SetText(text.c_str(), colour);
+        if (health > 0.0f) line.Draw();
+    };
+    const int rows[2] = {team->firstPlayingRow, team->secondPlayingRow};
+    const int controlledLine = (controlled & 2) ? 1 : 0;
+    for (int i = 0; i < 2; ++i) {
+        const float health = PlayerHealth(*scene, side, rows[i]);
+        int32_t colour = kRed;
+        if (std::trunc(health) <= threshold)
+            colour = kBlack;
+        else if (controlledTeam && i == controlledLine)
+            colour = kYellow;
+        show(lines[size_t(i)], RowName(*team, rows[i]), colour, health);
+    }
+    const SubstitutionPair pair = GetSubstitutionPair(*team);
+    const int bench[2] = {pair.first, pair.second};
+    for (int i = 0; i < 2; ++i) {
+        if (bench[i] < 0) continue;
+        const float health = PlayerHealth(*scene, side, bench[i]);
+        const int32_t colour = std::trunc(health) <= threshold ? kBlack : kGreen;
+        std::string text = RowName(*team, bench[i]);
+        if (controlledTeam) text = std::string(1, char('1' + i)) + ". " + text;
+        show(lines[size_t(2 + i)], text, colour, health);
+    }
+    if (controlledTeam) {
+        show(controlledTeamName, team->teamName, kGreen, 1.0f);
+        show(otherTeamName, other ? other->teamName : "", kGreen, 1.0f);
+    }
 }

@@ -1,44 +1,12 @@
 #pragma once
 // The in-match heads-up display, drawn into the 8-bit HUD overlay: clock,
 // scores, gauges, message box, radar and the shot-camera frame. Other code
-// reaches it only through Renderer.
+// reaches it only through Renderer (scene/HudRenderer.h).
 #include <array>
 #include <cstdint>
 
 #include "render/HudSurface.h"
-
-struct HudSize {
-    int32_t width, height;
-};
-
-class Renderer {
-public:
-    virtual ~Renderer() = default;
-    virtual void Unused() = 0;
-    virtual void Reset() = 0;
-    virtual void Update(bool full) = 0;
-    virtual void Draw(bool full) = 0;
-    virtual void SetMessageText(const char* text, int32_t colour) = 0;
-    virtual void ShowMessage() = 0;
-    virtual void HideMessage() = 0;
-    virtual bool SetHomeLogo(const char* image) = 0;
-    virtual bool SetAwayLogo(const char* image) = 0;
-    virtual void ShowShotCamera() = 0;
-    virtual void SetShotText(const char* text) = 0;
-    virtual HudSize GetShotViewSize() = 0;
-    virtual HudPoint GetShotViewOrigin() = 0;
-    virtual int SetShotPower(float percent) = 0;
-    virtual void ShowShotPower() = 0;
-    virtual void ShowReticleAt(int x, int y) = 0;
-    virtual HudSize GetReticleSize() = 0;
-    virtual void SetReticleMode(int mode) = 0;
-    virtual HudSize GetShotPowerSize() = 0;
-    virtual void SetPassBarPosition(int position) = 0;
-    virtual void ShowPassBar() = 0;
-    virtual void StartIntroTexts() = 0;
-    virtual void EndIntroTexts() = 0;
-    virtual void Tick() = 0;
-};
+#include "scene/HudRenderer.h"
 
 class InfoBarBase : public Renderer {
 public:
@@ -169,15 +137,18 @@ public:
     // Kept between frames.
     int32_t lastClockSeconds = 0;
     int32_t lastHomeScore = -1, lastAwayScore = -1;
+    int32_t lastRokCharge = 0;
     uint8_t markerColour = 0, controlledColour = 0, otherColour = 0;
+
+    void DrawRokCharge();
+    void DrawControlledTeamPanel();
+    void DrawOtherTeamPanel();
 
 private:
     void RenewColours();
     void UpdateHealthGauge(InfoBarSlot& gauge, int dromerId, int controlledId);
+    void DrawTeamPanel(bool controlledTeam);
 };
 
 // The whole HUD (on at start) or only its clock; a developer command inverts it.
 extern bool g_FullHud;
-
-// The HUD of the singleton table, or null.
-Renderer* TheInfoBar();

@@ -119,3 +119,42 @@ void InfoBarMessageList::ShowNext(uint32_t now) {
 InfoBarMessageList* TheInfoBarMessages() {
     return g_GameSingletons[GameSingletons::InfoBarMessages].Get<InfoBarMessageList>();
 }
+
+namespace {
+bool Listed(const InfoBarMessageList* list, int index) {
+    return list && index >= 0 && index < list->Count();
+}
+}  // namespace
+
+bool HudMatchMessages::QueueListed(int index, int durationMs) {
+    InfoBarMessageList* list = TheInfoBarMessages();
+    if (!Listed(list, index)) return false;
+    list->QueueByIndex(index, list->GetNumber(index), durationMs);
+    return true;
+}
+
+bool HudMatchMessages::QueueByIndex(int index, int colourKind, int durationMs) {
+    InfoBarMessageList* list = TheInfoBarMessages();
+    if (!Listed(list, index)) return false;
+    list->QueueByIndex(index, colourKind, durationMs);
+    return true;
+}
+
+bool HudMatchMessages::QueuePrefixed(const char* prefix, int index, int colourKind, int durationMs) {
+    InfoBarMessageList* list = TheInfoBarMessages();
+    if (!Listed(list, index)) return false;
+    list->QueueWithPrefix(prefix, index, colourKind, durationMs);
+    return true;
+}
+
+void HudMatchMessages::QueueText(const char* text, int colourKind, int durationMs) {
+    if (InfoBarMessageList* list = TheInfoBarMessages()) list->QueueText(text, colourKind, durationMs);
+}
+
+void HudMatchMessages::Clear() {
+    if (InfoBarMessageList* list = TheInfoBarMessages()) list->Clear();
+}
+
+void HudMatchMessages::SetShotText(const char* text) {
+    if (Renderer* hud = TheInfoBar()) hud->SetShotText(text);
+}

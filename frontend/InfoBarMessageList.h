@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/MatchMessages.h"
+
 class Renderer;
 
 class InfoBarMessageList {
@@ -46,3 +48,15 @@ public:
 
 // The message list of the singleton table, or null.
 InfoBarMessageList* TheInfoBarMessages();
+
+// The match's messages shown through the HUD's list and shot caption; what
+// the match says before the HUD exists is dropped.
+class HudMatchMessages : public MatchMessages {
+public:
+    bool QueueListed(int index, int durationMs) override;
+    bool QueueByIndex(int index, int colourKind, int durationMs) override;
+    bool QueuePrefixed(const char* prefix, int index, int colourKind, int durationMs) override;
+    void QueueText(const char* text, int colourKind, int durationMs) override;
+    void Clear() override;
+    void SetShotText(const char* text) override;
+};

@@ -3,8 +3,10 @@
 #include "geometry/CollisionShape.h"
 #include "geometry/models/ModComp.h"
 #include "render/Graphics.h"
+#include "render/HudSurface.h"
 #include "render/SoftwareRenderer.h"
 #include "scene/CameraObject.h"
+#include "scene/HudRenderer.h"
 #include "scene/Sceneman.h"
 
 namespace {
@@ -26,6 +28,29 @@ public:
     void RenderView(CameraObject&) override { RenderSoftwareView(); }
     int CullSphere(const float centre[4], float radius) override { return ::CullSphere(centre, radius); }
 };
+
+// The shot camera draws into the HUD's shot frame, magnified with the overlay,
+// with a sixth of the main camera's field of view. A view that would not fit
+// the frame is not placed.
+void PlaceShotView(Sceneman& scene, const CameraObject& main, SoftwareFrameBufferData& frame) {
+    Renderer* hud = TheInfoBar();
+    auto* shot = dynamic_cast<CameraObject*>(scene.GetObject(kHeadCameraId));
+    if (!hud || !shot) return;
+    const int scale = GetHudOverlayScale();
+    const HudSize size = hud->GetShotViewSize();
+    const HudPoint origin = HudOverlayToScreen(hud->GetShotViewOrigin());
+    const int w = size.width * scale, h = size.height * scale;
+    if (w <= 0 || h <= 0 || origin.x < 0 || origin.y < 0 || origin.x + w > frame.width ||
+        origin.y + h > frame.height)
+        return;
+    ViewportRecord& v = shot->viewport;
+    if (v.pixels == frame.pixels.data() && v.viewWidth == w && v.viewHeight == h && v.originX == origin.x &&
+        v.originY == origin.y && v.viewTransform)
+        return;
+    InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, w, h, origin.x, origin.y);
+    shot->fieldOfView = main.fieldOfView / 6.0f;
+    shot->SetUpProjection();
+}
 
 }  // namespace
 
@@ -49,10 +74,11 @@ void PrepareMatchView() {
     SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
     if (!camera || frame.pixels.empty() || frame.width <= 0 || frame.height <= 0) return;
     ViewportRecord& v = camera->viewport;
-    if (v.pixels == frame.pixels.data() && v.viewWidth == frame.width && v.viewHeight == frame.height &&
-        v.viewTransform)
-        return;
-    InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, frame.width, frame.height, 0,
-                 0);
-    camera->SetUpProjection();
+    if (!(v.pixels == frame.pixels.data() && v.viewWidth == frame.width && v.viewHeight == frame.height &&
+          v.viewTransform)) {
+        InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, frame.width,
+                     frame.height, 0, 0);
+        camera->SetUpProjection();
+    }
+    PlaceShotView(*scene, *camera, frame);
 }

@@ -20,7 +20,6 @@ EdgeStackData EdgeStacks;
 int32_t g_RequestedRenderSize[2] = {640, 480};
 int32_t g_ViewSize[2] = {0, 0};
 GraphicsSettingsData GraphicsSettings;
-int32_t g_DromeTextured = 1;
 
 const GraphicsFlagRow GraphicsFlagTable[kGraphicsFlagCount] = {
     {"Textures", 1},      {"LinearFiltering", 0}, {"Uncapped", 1}, {"FullDetail", 1},
@@ -60,8 +59,7 @@ RenderShell& TheRenderShell() {
 int InitGraphics() {
     RenderShell& shell = TheRenderShell();
     shell.SetInitialWindowSize();
-    TextureDll.textureFlag = LoadTextureDll() ? 1 : 0;
-    SetRendererState(TextureDll.textureFlag, 0);
+    SetRendererState(LoadTextureDll() ? 1 : 0, 0);
     int width = g_RequestedRenderSize[0], height = g_RequestedRenderSize[1];
     if (g_MainWindow) {
         int w = 0, h = 0;
@@ -206,16 +204,12 @@ void ForgetGraphicsSettings() {
 }
 
 int SetDromeTextured(int on) {
-    if (!TextureDll.textureFlag && GetRenderer() != 1) return 0;
-    g_DromeTextured = on ? 1 : 0;
-    // The drome is relit on its next drawing once the software renderer's
-    // drome pass exists.
-    if (OptionsExist()) WriteIniInt("Misc", "DromeTextured", g_DromeTextured);
-    return g_DromeTextured;
+    if (!g_RenderToggles.textureLibraryLoaded && GetRenderer() != 1) return 0;
+    return StoreDromeTextured(on);
 }
 
 int ToggleDromeTextured() {
-    return SetDromeTextured(g_DromeTextured ? 0 : 1);
+    return SetDromeTextured(g_RenderToggles.dromeTextured ? 0 : 1);
 }
 
 int SetDisplayMode(int) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/RenderToggles.h"
 #include "base/GraphicsFlags.h"
 
 struct RenderTarget8 {
@@ -104,8 +105,7 @@ void ForgetGraphicsSettings();
 // Whether the presenter's SDL renderer has a GPU device.
 bool PresenterHasGpuDevice();
 
-// The drome drawn textured ("Misc" "DromeTextured", default 1).
-extern int32_t g_DromeTextured;
+// The drome drawn textured (g_RenderToggles; "Misc" "DromeTextured", default 1).
 int SetDromeTextured(int on);
 int ToggleDromeTextured();
 int SetDisplayMode(int mode);

@@ -191,19 +191,24 @@ int CDDText::Draw() {
     return 1;
 }
 
-bool RLESpriteSurface::SetImage(const char* newName) {
+bool LoadDrawableImage(CDDDrawable& drawable, std::unique_ptr<RleImage>& image, std::string& name,
+                       const char* newName) {
     if (!newName) newName = "";
-    if (!name.empty() && EqualsNoCase(name, newName)) return true;
+    if (image && EqualsNoCase(name, newName)) return true;
     image.reset();
     name = newName;
     image = LoadRleImage(newName);
     if (!image) {
-        width = height = 0;
+        drawable.width = drawable.height = 0;
         return false;
     }
-    width = static_cast<int32_t>(image->width);
-    height = static_cast<int32_t>(image->height);
+    drawable.width = static_cast<int32_t>(image->width);
+    drawable.height = static_cast<int32_t>(image->height);
     return true;
+}
+
+bool RLESpriteSurface::SetImage(const char* newName) {
+    return LoadDrawableImage(*this, image, name, newName);
 }
 
 int RLESpriteSurface::Draw() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/Graphics.h"
+#include "scene/HudRenderer.h"
 
 struct GlyphCache;
 
@@ -36,9 +37,6 @@ void EndHudOverlay();
 void ClearHudOverlay();
 bool HudOverlayActive();
 int GetHudOverlayScale();
-struct HudPoint {
-    int32_t x, y;
-};
 HudPoint HudOverlayToScreen(HudPoint p);
 bool TakeHudOverlay();
 HudOverlayView GetHudOverlay();
@@ -80,6 +78,11 @@ public:
     int32_t colour = 0;
     GlyphCache* font = nullptr;
 };
+
+// Loads the named image for a drawable and takes its size (0 x 0 when it fails);
+// the image already held is kept when the name is the same.
+bool LoadDrawableImage(CDDDrawable& drawable, std::unique_ptr<RleImage>& image, std::string& name,
+                       const char* newName);
 
 class RLESpriteSurface : public CDDDrawable {
 public:

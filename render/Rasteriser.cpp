@@ -356,7 +356,7 @@ void DrawOne(ModComp* component, bool facing, const PolygonSet& set, const Model
     record.mask = 0x0F;
     const ModelTexture* map = nullptr;
     const ComponentRecord* geometry = component ? component->record : nullptr;
-    if (TextureDll.textureFlag && material && material->texture && material->texture->map &&
+    if (g_RenderToggles.textureMapping && material && material->texture && material->texture->map &&
         polygon.IsTextured() && geometry && !geometry->texCoords.empty()) {
         record.mask = 0x18F;
         map = material->texture->map;

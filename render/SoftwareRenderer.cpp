@@ -18,7 +18,6 @@ namespace {
 
 ModelOwner* g_Drome = nullptr;
 bool g_DromeFirstUse = true;
-bool g_DromeRelight = true;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ SceneViewDrawer& TheSceneViewDrawer() {
 }
 
 void SetDromeOwner(ModelOwner* drome) {
-    if (drome != g_Drome) g_DromeRelight = true;
+    if (drome != g_Drome) g_RenderToggles.relightDrome = true;
     g_Drome = drome;
 }
 
@@ -55,19 +54,19 @@ void RenderSoftwareView() {
 }
 
 void InvalidateDromeLighting() {
-    g_DromeRelight = true;
+    g_RenderToggles.relightDrome = true;
 }
 
 void DrawDrome() {
     if (g_DromeFirstUse && !g_GameSingletons[GameSingletons::Options].Empty()) {
-        g_DromeTextured = ReadIniInt("Misc", "DromeTextured", 1);
-        g_DromeRelight = true;
+        g_RenderToggles.dromeTextured = ReadIniInt("Misc", "DromeTextured", 1);
+        g_RenderToggles.relightDrome = true;
         g_DromeFirstUse = false;
     }
     ModelOwner* drome = g_Drome;
     if (!drome || !drome->components) return;
     const int count = drome->componentCount;
-    if (g_DromeRelight) {
+    if (g_RenderToggles.relightDrome) {
         TheSceneViewDrawer().UpdateDromeTransforms(drome);
         const Vec3 saved = g_ModelLightDirection;
         g_DromeLightingPass = true;
@@ -87,7 +86,7 @@ void DrawDrome() {
         ModComp& c = drome->components[i];
         if (!(c.GetFlags() & kModCompNoGeometry)) c.Draw();
     }
-    g_DromeRelight = false;
+    g_RenderToggles.relightDrome = false;
 }
 
 int CullSphere(const float c[4], float r) {

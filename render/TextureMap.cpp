@@ -46,8 +46,10 @@ void SetRendererState(int textured, int second) {
     TextureDll.state[0] = textured;
     TextureDll.state[1] = textured;
     TextureDll.state[2] = second;
-    TextureDll.menuTexturedModels = static_cast<uint8_t>(textured);
-    TextureDll.menuSecondFlag = static_cast<uint8_t>(second);
+    g_RenderToggles.textureLibraryLoaded = textured != 0;
+    g_RenderToggles.textureMapping = static_cast<uint8_t>(textured);
+    g_RenderToggles.textureOptions[0] = textured;
+    g_RenderToggles.textureOptions[1] = second;
 }
 
 const int32_t* GetTextureDllState() {

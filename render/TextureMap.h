@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/core/RenderToggles.h"
 #include "render/Bitmap.h"
 #include "render/Palette.h"
 
@@ -21,10 +22,7 @@ struct TextureDllData {
     void (*qztInitDrawPoly)(const TextureSurface* surface, int32_t originX, int32_t originY) = nullptr;
     void (*qztDrawTexPoly)(const TextureMap* map, const TextureVertex* vertices, int32_t count,
                            int32_t flags) = nullptr;
-    uint8_t textureFlag = 0;
     int32_t state[3] = {0, 0, 0};
-    uint8_t menuTexturedModels = 0;
-    uint8_t menuSecondFlag = 0;
 };
 extern TextureDllData TextureDll;
 

@@ -12,6 +12,7 @@
 #include "geometry/models/ModComp.h"
 #include "geometry/models/ModelRenderer.h"
 #include "scene/FreeCamera.h"
+#include "scene/HudRenderer.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -111,7 +112,10 @@ void CameraObject::UpdateDirectionSmoothing() {
 void CameraObject::SetViewMode(int32_t mode) {
     viewMode = mode;
     if (mode == 1) shotCounter = 0;
-    // The HUD's reticle follows the mode once the HUD exists.
+    if (Renderer* hud = TheInfoBar()) {
+        hud->SetReticleMode(mode);
+        if (mode == 1) hud->SetShotPower(0.0f);
+    }
 }
 
 void CameraObject::SetUpProjection() {
@@ -177,7 +181,8 @@ void CameraObject::AimView(const Vec3& direction, const Vec3& up, const Vec3& ey
 
 void CameraObject::ViewIt() {
     MakeCurrentView();
-    // The shot camera's HUD overlay comes with the HUD.
+    if (id == kHeadCameraId)
+        if (Renderer* hud = TheInfoBar()) hud->ShowShotCamera();
     EngineObject* tracked = GetTrackedObject();
     if (!tracked) g_AppContext.ReportError("Camera::ViewIt(): Null pointer for ModelToTrack\n");
     Sceneman* scene = TheSceneman();

@@ -6,6 +6,14 @@
 InputKeys& TheInputKeys() {
     return GamePort<InputKeys, InertInputKeys>(GameSingletons::InputPort);
 }
+
+bool ShiftHeld() {
+    return TheInputKeys().ShiftHeld();
+}
+
+bool CtrlHeld() {
+    return TheInputKeys().CtrlHeld();
+}
 InputEventLog g_InputEventLog;
 
 void InputEventLog::Log(const char* source, uint32_t code, bool down, const char* action) {

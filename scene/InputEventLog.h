@@ -11,6 +11,9 @@ public:
     virtual void PostKeyUp(int key) = 0;
     // The platform's name of the first key whose code this is, or null.
     virtual const char* KeyCodeName(int code) = 0;
+    // A Shift key, or a Ctrl key, is down.
+    virtual bool ShiftHeld() = 0;
+    virtual bool CtrlHeld() = 0;
 };
 
 // No shell: no key is posted and none has a platform name.
@@ -19,9 +22,13 @@ public:
     void PostKeyDown(int) override {}
     void PostKeyUp(int) override {}
     const char* KeyCodeName(int) override { return nullptr; }
+    bool ShiftHeld() override { return false; }
+    bool CtrlHeld() override { return false; }
 };
 
 InputKeys& TheInputKeys();
+bool ShiftHeld();
+bool CtrlHeld();
 
 struct InputLogEntry {
     uint64_t timeMs = 0;

@@ -346,8 +346,22 @@ void Match::ResetPlayField() {
 void Match::ResetScores() {
     // The HUD's score routine counts one goal for each side from -1.
     m_homeScore = m_awayScore = -1;
-    IncrementHomeScore();
-    IncrementAwayScore();
+    AddTeamScore(kBlueTeamScore);
+    AddTeamScore(kRedTeamScore);
+}
+
+void Match::AddTeamScore(int type) {
+    if (type == kBlueTeamScore) {
+        IncrementHomeScore();
+        g_LastScoringSide = 0;
+    } else if (type == kRedTeamScore) {
+        IncrementAwayScore();
+        g_LastScoringSide = 1;
+    }
+}
+
+void AddTeamScore(int type) {
+    if (Match* match = TheMatch()) match->AddTeamScore(type);
 }
 
 void Match::SetMatchPaused(int mode) {

@@ -21,6 +21,13 @@ void SetEscapePauses(bool on);
 // the home side, -1 after the scores were reset.
 extern int16_t g_LastScoringSide;
 
+// A goal of a score type: red (4) counts for the away side, blue (5) for the
+// home side, and records the side; other types count nothing. The HUD shows
+// the new score on its next frame.
+constexpr int kRedTeamScore = 4;
+constexpr int kBlueTeamScore = 5;
+void AddTeamScore(int type);
+
 class Match {
 public:
     // Reads the match settings from the options and the ladder from
@@ -69,6 +76,7 @@ public:
     int IncrementHomeScore() { return ++m_homeScore; }
     int IncrementAwayScore() { return ++m_awayScore; }
     void ResetScores();
+    void AddTeamScore(int type);
     bool IsTeamLeading(int side) const {
         return side == 0 ? m_homeScore > m_awayScore : m_awayScore > m_homeScore;
     }

@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "app/core/AppContext.h"
+#include "geometry/models/ModComp.h"
 #include "scene/GameplayGeometry.h"
+#include "scene/GauntletLadder.h"
 #include "scene/Match.h"
+#include "scene/MatchMessages.h"
+#include "scene/MatchPort.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 
@@ -24,23 +28,19 @@ constexpr std::array<uint8_t, 34> Scramble(std::string_view word, uint8_t key) {
     return stored;
 }
 
-// Said once per action, not on every use.
-template <int N>
-void NotBuilt(const char* what) {
-    static bool said = false;
-    if (said) return;
-    said = true;
-    g_AppContext.ReportMessage("%s is not built yet.", what);
-}
+constexpr int kShownMs = 1500;
+constexpr int kCheatSound = 190;
+constexpr int kGreetingSound = 69;
 
 void Freakout(Sceneman* scene) {
     if (scene) scene->BroadcastSceneMessage(84, 0, 0);
 }
 void UnlockTeams(Sceneman*) {
-    NotBuilt<2>("The hidden-teams cheat");
+    SetGauntletUnlocked(1);
+    TheMatchMessages().QueueText("Hidden teams enabled", 0, kShownMs);
 }
 void CheatSound(Sceneman*) {
-    NotBuilt<3>("The cheat sound");
+    TheMatchPort().PlaySound(kCheatSound);
 }
 void MaxRatings(Sceneman* scene) {
     if (!scene || scene->viewedPlayer < 0 || scene->viewedPlayer >= 6) return;
@@ -54,10 +54,23 @@ void UnlockTrophies(Sceneman*) {
     }
 }
 void Greeting(Sceneman*) {
-    NotBuilt<6>("The greeting cheat");
+    TheMatchPort().PlaySound(kGreetingSound);
+    TheMatchMessages().QueueText("Ferrin, it's good to see you", 0, kShownMs);
 }
-void RestoreShapes(Sceneman*) {
-    NotBuilt<7>("Restoring the players' shapes");
+void RestoreShapes(Sceneman* scene) {
+    if (!scene) return;
+    for (int id : {0, 2, 1, 3}) {
+        EngineObject* dromer = scene->GetObject(id);
+        if (!dromer) continue;
+        for (int part = 1; part <= 14; ++part) {
+            ModComp* c = dromer->GetComponent(part);
+            if (!c || (c->GetFlags() & kModCompNoGeometry)) continue;
+            c->world.scale = {1.0f, 1.0f, 1.0f};
+            c->world.ApplyScale();
+            c->local.translation = {1.0f, 1.0f, 1.0f};
+            c->rescaled = 0;
+        }
+    }
 }
 
 template <size_t N>

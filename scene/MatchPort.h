@@ -9,6 +9,8 @@ public:
     virtual ~MatchPort() = default;
 
     virtual void PlaySound(int index) = 0;
+    // Raises or lowers the effects level, or the music level, by step.
+    virtual void StepSoundLevel(bool music, int step) = 0;
     // Health tests of the match rules: all four playing dromers; a side's four
     // players (0 home, 1 away) nearly out or knocked out.
     virtual bool AllDromersNearlyOut(const Sceneman& scene) = 0;
@@ -29,6 +31,7 @@ public:
 class InertMatchPort : public MatchPort {
 public:
     void PlaySound(int) override {}
+    void StepSoundLevel(bool, int) override {}
     bool AllDromersNearlyOut(const Sceneman&) override { return false; }
     bool AllPlayersNearlyOut(const Sceneman&, int) override { return false; }
     bool AllPlayersKnockedOut(const Sceneman&, int) override { return false; }

@@ -109,11 +109,10 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
         record->objects[block] =
             scene ? scene->CreateSceneObject(record->definitions[block].get(), id) : nullptr;
     }
-    static const int kRowBlocks[kTeamRows] = {0, 1, 3, 4};
     const Match* match = TheMatch();
     const int difficulty = match ? match->GetDifficulty() : 0;
     for (int row = 0; row < kTeamRows; ++row) {
-        const ObjectDef& def = *record->definitions[kRowBlocks[row]];
+        const ObjectDef& def = *record->definitions[kTeamRowBlocks[row]];
         // The difficulty comes from the settings file; only 0-2 name a player set.
         const bool valid = difficulty >= 0 && difficulty <= 2 && def.ratingSets[difficulty] &&
                            def.ratingSetKinds[difficulty] == 1;

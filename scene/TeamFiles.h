@@ -16,6 +16,9 @@ constexpr int kMaxCatalogTeams = 30;
 
 // One team: its header, its kept definitions, the objects made for it and
 // the per-row ratings and statistics that carry over between periods.
+// The definition block that holds row n's player.
+constexpr int kTeamRowBlocks[kTeamRows] = {0, 1, 3, 4};
+
 struct TeamRecord {
     char fileName[kTeamStringSize] = {};
     char teamName[kTeamStringSize] = {};

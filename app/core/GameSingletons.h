@@ -117,6 +117,7 @@ enum Port : int {
     CameraRendererPort,
     FreeCameraInputPort,
     ClockPort,
+    MatchMessagesPort,
     PortCount,
 };
 }  // namespace GameSingletons

@@ -7,6 +7,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/Hotkeys.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
@@ -20,6 +21,7 @@
 #include "scene/FreeCamera.h"
 #include "scene/InputEventLog.h"
 #include "scene/Match.h"
+#include "scene/MatchKeys.h"
 #include "scene/Sceneman.h"
 
 bool g_QuitRequested = false;
@@ -35,9 +37,9 @@ uint64_t g_EventQueueCount = 0;
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF2 = 113;
 constexpr int kKeyF3 = 114;
-constexpr int kKeyTab = 9;
-constexpr int kMessageCameraMode = 30;
-constexpr int kPressView = 5;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyPause = 19;
+constexpr int kKeyEscape = 27;
 
 Screen* CurrentScreen() {
     return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
@@ -197,23 +199,16 @@ void OnKeyDown(int message, int key, int x, int y) {
         ToggleDebugWindow();
         return;
     }
+    if (message == kMsgKeyDown && key == kKeyF3 && IsMatchRunning()) {
+        SetFreeCamera(!FreeCameraActive());
+        return;
+    }
     RecordKeyState(message, key);
     if (IsMatchRunning()) {
-        if (message == kMsgKeyDown && key == kKeyF3) {
-            SetFreeCamera(!FreeCameraActive());
-            return;
-        }
-        if (message == kMsgKeyDown && key == kKeyTab) {
-            // The camera is asked to switch its press view on or off.
-            if (ToggleAutoPlay())
-                if (Sceneman* scene = TheSceneman())
-                    if (EngineObject* camera = scene->GetObject(kMainCameraId))
-                        camera->PostMessageSimple(kMessageCameraMode, kPressView);
-            return;
-        }
-        // In-match keys and hotkeys will take what the device refuses; the
-        // autopilot and the free camera keep keys from the dromers.
-        if (g_KeyboardDevice && !AutopilotOrFreeCamera()) g_KeyboardDevice->OnKeyDown(key);
+        if (HandleMatchKey(key)) return;
+        // The autopilot and the free camera keep keys from the dromers.
+        if (AutopilotOrFreeCamera() || !g_KeyboardDevice || g_KeyboardDevice->OnKeyDown(key) == -1)
+            HandleHotkey(key);
         return;
     }
     // A match is only ever running once the game systems exist; until then
@@ -229,8 +224,8 @@ void OnKeyDown(int message, int key, int x, int y) {
             return;
         }
     }
-    // Enter, Pause and Escape go to the in-match hotkeys once they exist; all
-    // other keys are dropped.
+    if (message == kMsgKeyDown && (key == kKeyEnter || key == kKeyPause || key == kKeyEscape))
+        HandleHotkey(key);
 }
 
 void OnKeyUp(int message, int key, int x, int y) {

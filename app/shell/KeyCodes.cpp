@@ -111,3 +111,11 @@ void ShellInputKeys::PostKeyUp(int key) {
 const char* ShellInputKeys::KeyCodeName(int code) {
     return ScancodeNameOfCode(code);
 }
+
+bool ShellInputKeys::ShiftHeld() {
+    return (SDL_GetModState() & SDL_KMOD_SHIFT) != 0;
+}
+
+bool ShellInputKeys::CtrlHeld() {
+    return (SDL_GetModState() & SDL_KMOD_CTRL) != 0;
+}

@@ -26,4 +26,6 @@ public:
     void PostKeyDown(int key) override;
     void PostKeyUp(int key) override;
     const char* KeyCodeName(int code) override;
+    bool ShiftHeld() override;
+    bool CtrlHeld() override;
 };

@@ -18,6 +18,7 @@
 #include "app/shell/Startup.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "devtools/DebugOverlay.h"
+#include "frontend/InfoBarMessageList.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryFatal.h"
 #include "geometry/anim/AnimPlayer.h"
@@ -65,6 +66,14 @@ class ShellMatchPort final : public InertMatchPort {
 public:
     void PlaySound(int index) override {
         if (AudioMgr* audio = TheAudioMgr()) audio->PlaySound(index);
+    }
+    void StepSoundLevel(bool music, int step) override {
+        AudioMgr* audio = TheAudioMgr();
+        if (!audio) return;
+        if (music)
+            audio->SetMusicVolume(audio->GetMusicVolume() + step);
+        else
+            audio->SetSfxVolume(audio->GetSfxVolume() + step);
     }
     bool AllDromersNearlyOut(const Sceneman& scene) override { return ::AllDromersNearlyOut(scene); }
     bool AllPlayersNearlyOut(const Sceneman& scene, int side) override {
@@ -128,6 +137,7 @@ void InstallGameServices() {
     InstallGamePort<::MatchPort>(GameSingletons::MatchPort, new ShellMatchPort);
     InstallGamePort<CameraRenderer>(CameraRendererPort, MakeSoftwareCameraRenderer());
     InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput());
+    InstallGamePort<MatchMessages>(MatchMessagesPort, new HudMatchMessages);
 }
 
 void InstallInteractiveServices() {

@@ -15,6 +15,7 @@
 #include "scene/GameplayGeometry.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
 #include "scene/SurfaceMotion.h"
 
 using namespace act;
@@ -494,10 +495,18 @@ void SubstituteRow(PlanCall& call) {
     call.Choose(row == -1 ? 4 : row);
 }
 
+// As an action, brings in the row the owner was asked to give way to; as a
+// decision, whether the trigger's row may come in for the owner.
 void Substitute(PlanCall& call) {
-    (void)call;
-    static bool said = false;
-    SayNotBuilt(said, "Substitution from a plan (the scene's substitution)");
+    PlayerObject* dromer = AsDromer(call.Owner());
+    Sceneman* scene = TheSceneman();
+    if (!dromer || !scene) return;
+    if (call.Count() == 2) {
+        const int16_t row = StateValue(*dromer, PlayerObject::kSubstituteRow);
+        if (row != -1) scene->SubstitutePlayer(dromer->GetId(), row);
+        return;
+    }
+    call.Choose(CanSubstitute(*scene, dromer->GetId(), static_cast<int32_t>(call.Value())) ? 1 : 0);
 }
 
 namespace {

@@ -101,18 +101,9 @@ void QueueTeamText(PlanCall& call) {
     if (team) TheMatchMessages().QueuePrefixed(team->teamName, call.Int(1), (id & 1) + 1, kTextMs);
 }
 
-// One goal to the home side (flag set) or the away side.
-void AddTeamScore(PlanCall& call) {
-    Match* match = TheMatch();
-    if (!match || !call.Has(1)) return;
-    if (call.Int(1) != 0) {
-        match->IncrementHomeScore();
-        g_LastScoringSide = 0;
-    } else {
-        match->IncrementAwayScore();
-        g_LastScoringSide = 1;
-    }
-    TheMatchMessages().ShowScore(match->GetHomeScore(), match->GetAwayScore());
+// One goal to the blue (home) side when flagged, else to the red (away) side.
+void AddTeamScoreAction(PlanCall& call) {
+    if (call.Has(1)) AddTeamScore(call.Int(1) != 0 ? kBlueTeamScore : kRedTeamScore);
 }
 
 void EndPeriod(PlanCall&) {
@@ -128,7 +119,7 @@ constexpr PlanEntry kEntries[] = {
     {10, "StatTimeOrNow", &StatTimeOrNow},
     {11, "StampStatTime", &StampStatTimeAction},
     {16, "AnimationPeek", &AnimationPeek},
-    {89, "AddTeamScore", &AddTeamScore},
+    {89, "AddTeamScore", &AddTeamScoreAction},
     {93, "SendMsgImmediate", &SendMsgImmediate},
     {112, "QueueText", &QueueText},
     {119, "QueueNamedText", &QueueNamedText},

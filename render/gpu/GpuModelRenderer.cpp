@@ -88,7 +88,7 @@ bool GpuModelRenderer::HardwareRendererActive() {
 }
 
 bool GpuModelRenderer::DromeTextured() {
-    return g_DromeTextured != 0;
+    return g_RenderToggles.dromeTextured != 0;
 }
 
 void GpuModelRenderer::QueueGpuDraw(const GpuModelDrawItem& item) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "behaviours/AgendaPools.h"
@@ -19,6 +20,7 @@
 #include "scene/Match.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/HudDouble.h"
 
 using namespace scenetest;
 
@@ -259,6 +261,31 @@ TEST_F(CameraItems, HeadTrackRidesTheHeadAndSteersTheReticle) {
     head->Process(0);
     EXPECT_NEAR(motion->position.y, m[7] + 150.0f, 1e-3f);
     EXPECT_NEAR(motion->position.z, m[11] + 10.0f, 1e-3f);
+}
+
+// The HUD shows the reticle inside the shot view, and the camera's view mode
+// reaches the HUD's reticle and shot power; the head camera shows its frame.
+TEST_F(CameraItems, TheHeadCameraDrivesTheHudsShotOverlay) {
+    auto* hud = new HudDouble;
+    g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
+    auto* head = Item<CHeadTrack>();
+    camera->viewMode = 1;
+    camera->reticleX = 1.0f;
+    camera->reticleY = 0.25f;
+    head->Process(0);  // the test dromer has no head: the reticle stays where Init put it
+    camera->SetViewMode(1);
+    camera->SetViewMode(3);
+    EXPECT_EQ(hud->said,
+              (std::vector<std::string>{"reticle at 50,32", "reticle mode 1", "power 0", "reticle mode 3"}));
+    hud->said.clear();
+    ObjectDef def = NullDef("Head_Cam", 6);
+    CameraObject shot(kHeadCameraId, &def);
+    shot.SetTrackedObject(dromer);
+    shot.ViewIt();
+    camera->SetTrackedObject(dromer);
+    camera->ViewIt();
+    EXPECT_EQ(hud->said, std::vector<std::string>{"shot camera"});
+    g_GameSingletons[GameSingletons::InfoBar].Destroy();
 }
 
 TEST_F(CameraItems, TrajectoryHoldsUntilAPathIsSetThenFollowsItsPhases) {

@@ -7,50 +7,16 @@
 #include "app/core/GameSingletons.h"
 #include "frontend/InfoBar.h"
 #include "frontend/InfoBarMessageList.h"
+#include "tests/support/HudDouble.h"
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
 
-// A HUD that records what the message list asks of it.
-class RecordingHud : public InfoBarBase {
-public:
-    void Reset() override {}
-    void Update(bool) override {}
-    void Draw(bool) override {}
-    void SetMessageText(const char* t, int32_t c) override {
-        text = t;
-        colour = c;
-    }
-    void ShowMessage() override { shown = true; }
-    void HideMessage() override { shown = false; }
-    bool SetHomeLogo(const char*) override { return false; }
-    bool SetAwayLogo(const char*) override { return false; }
-    void ShowShotCamera() override {}
-    void SetShotText(const char*) override {}
-    HudSize GetShotViewSize() override { return {}; }
-    HudPoint GetShotViewOrigin() override { return {}; }
-    int SetShotPower(float) override { return 0; }
-    void ShowShotPower() override {}
-    void ShowReticleAt(int, int) override {}
-    HudSize GetReticleSize() override { return {}; }
-    void SetReticleMode(int) override {}
-    HudSize GetShotPowerSize() override { return {}; }
-    void SetPassBarPosition(int) override {}
-    void ShowPassBar() override {}
-    void StartIntroTexts() override {}
-    void EndIntroTexts() override {}
-    void Tick() override {}
-
-    bool shown = false;
-    std::string text;
-    int32_t colour = -1;
-};
-
 class MessageListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hud = new RecordingHud;
+        hud = new HudDouble;
         g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
     }
     void TearDown() override { g_GameSingletons[GameSingletons::InfoBar].Destroy(); }
@@ -64,7 +30,7 @@ protected:
         });
     }
 
-    RecordingHud* hud = nullptr;
+    HudDouble* hud = nullptr;
     InfoBarMessageList list;
 };
 
@@ -133,6 +99,40 @@ TEST_F(MessageListTest, PrefixedMessagesStayBelow272Bytes) {
     list.QueueWithPrefix(std::string(100, 'a').c_str(), 0, 0, 10);
     ASSERT_EQ(list.queue.size(), 1u);
     EXPECT_EQ(list.queue.front().text.size(), 271u);
+}
+
+// The match's messages reach the HUD's list through the port; before the
+// list exists they are dropped.
+TEST_F(MessageListTest, TheMatchPortQueuesIntoTheHudsList) {
+    HudMatchMessages port;
+    EXPECT_FALSE(port.QueueListed(0, 100));
+    port.QueueText("lost", 0, 10);
+    auto* installed = new InfoBarMessageList;
+    g_GameSingletons[GameSingletons::InfoBarMessages].Reset(installed);
+    installed->ReadLines([n = 0](std::string& line) mutable {
+        if (n++ > 0) return false;
+        line = "GOAL 2 Goal!";
+        return true;
+    });
+    EXPECT_TRUE(port.QueueListed(0, 100));
+    EXPECT_FALSE(port.QueueListed(1, 100));
+    EXPECT_TRUE(port.QueueByIndex(0, 1, 200));
+    EXPECT_TRUE(port.QueuePrefixed("Red ", 0, 2, 300));
+    port.QueueText("Hidden teams enabled", 0, 1500);
+    ASSERT_EQ(installed->queue.size(), 4u);
+    const InfoBarMessageList::Pending expected[] = {
+        {"Goal!", 2, 100}, {"Goal!", 1, 200}, {"Red Goal!", 2, 300}, {"Hidden teams enabled", 0, 1500}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(installed->queue[i].text, expected[i].text) << i;
+        EXPECT_EQ(installed->queue[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(installed->queue[i].durationMs, expected[i].durationMs) << i;
+    }
+    installed->ShowNext(10);
+    ASSERT_TRUE(hud->shown);
+    port.Clear();
+    EXPECT_FALSE(hud->shown);
+    EXPECT_TRUE(installed->queue.empty());
+    g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
 }
 
 TEST(MessageListFile, IsReadFromTheDataFolderAndAMissingOneIsFatal) {

@@ -8,6 +8,7 @@
 
 #include "scene/MatchMessages.h"
 #include "tests/plans/DecisionFixture.h"
+#include "tests/support/PortOverride.h"
 
 namespace plantest {
 
@@ -23,10 +24,17 @@ public:
                        std::to_string(colourKind) + " " + std::to_string(durationMs));
         return true;
     }
-    void SetShotText(const char* text) override { said.push_back(std::string("shot ") + text); }
-    void ShowScore(int home, int away) override {
-        said.push_back("score " + std::to_string(home) + ":" + std::to_string(away));
+    bool QueueByIndex(int index, int colourKind, int durationMs) override {
+        said.push_back("entry " + std::to_string(index) + " colour " + std::to_string(colourKind) + " " +
+                       std::to_string(durationMs));
+        return true;
     }
+    void QueueText(const char* text, int colourKind, int durationMs) override {
+        said.push_back(std::string("text ") + text + " colour " + std::to_string(colourKind) + " " +
+                       std::to_string(durationMs));
+    }
+    void Clear() override { said.push_back("clear"); }
+    void SetShotText(const char* text) override { said.push_back(std::string("shot ") + text); }
     std::vector<std::string> said;
 };
 
@@ -68,15 +76,6 @@ constexpr uint32_t kRokHolderPronoun = Pronoun(18);  // -1 while nobody holds th
 
 class EffectActionTest : public DecisionTest {
 protected:
-    void SetUp() override {
-        DecisionTest::SetUp();
-        m_savedMessages = SetMatchMessages(&hud);
-    }
-    void TearDown() override {
-        SetMatchMessages(m_savedMessages);
-        DecisionTest::TearDown();
-    }
-
     ActionDromer& Player(int id) {
         auto made = std::make_unique<ActionDromer>(id);
         ActionDromer& dromer = *made;
@@ -108,10 +107,10 @@ protected:
         EXPECT_EQ(path, -1);
     }
 
-    RecordedMessages hud;
+    PortOverride<MatchMessages, RecordedMessages> m_hud{GameSingletons::MatchMessagesPort};
+    RecordedMessages& hud = *m_hud;
 
 private:
-    MatchMessages* m_savedMessages = nullptr;
 };
 
 }  // namespace plantest

@@ -152,7 +152,6 @@ TEST_F(MessageActions, GoalsCountForTheFlaggedSideAndThePeriodCanEndNow) {
     Act(89, {});
     EXPECT_EQ(match->GetHomeScore(), 1);
     EXPECT_EQ(match->GetAwayScore(), 2);
-    EXPECT_EQ(hud.said, (std::vector<std::string>{"score 1:0", "score 1:1", "score 1:2"}));
 
     EXPECT_FALSE(match->IsEarlyEnd());
     Act(130, {});

@@ -1,0 +1,8 @@
+#pragma once
+// The keys that no screen and no key binding takes: in a running match those
+// the keyboard device refuses, outside it Enter, Pause and Escape.
+
+// The match was paused with the Pause key; a second Pause resumes it.
+extern bool g_PausedByKey;
+
+void HandleHotkey(int key);

@@ -1,0 +1,137 @@
+// The hotkeys that no screen and no binding takes: Pause, Escape and its
+// intro texts, Enter back to the lobby, and the goalie keys.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/GameClock.h"
+#include "app/shell/Hotkeys.h"
+#include "frontend/InfoBar.h"
+#include "frontend/InfoBarMessageList.h"
+#include "scene/GamePools.h"
+#include "scene/MatchKeys.h"
+#include "tests/scene/SceneFixture.h"
+#include "tests/support/HudDouble.h"
+#include "tests/support/PortOverride.h"
+
+namespace {
+
+enum : int { kEnter = 13, kPause = 19, kEscape = 27, kKeyG = 'G', kF9 = 120 };
+constexpr int kRunning = 1, kPaused = 2;
+
+class CountedFrames : public InertGameLoop {
+public:
+    void Frame() override { ++frames; }
+    int frames = 0;
+};
+
+class HotkeysTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Sceneman& scene = MakeScene();
+        scene.InitSceneman("game.cfg");
+        scene.LoadTeams(0, 1);
+        hud = new HudDouble;
+        g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(hud);
+        messages = new InfoBarMessageList;
+        messages->texts.assign(80, "text");
+        messages->numbers.assign(80, 0);
+        g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
+        g_AppContext.appState = kAppStateMatch;
+        TheMatch()->SetMatchState(kRunning);
+        g_PausedByKey = false;
+        ForgetEscapePauses();
+    }
+    void TearDown() override {
+        g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
+        g_GameSingletons[GameSingletons::InfoBar].Destroy();
+        g_AppContext.appState = kAppStateLobby;
+        g_PausedByKey = false;
+        ForgetEscapePauses();
+        handlers.clear();
+        SceneTest::TearDown();
+    }
+    int State() const { return TheMatch()->GetMatchState(); }
+    // Records the messages the home goalie receives.
+    void Listen(int message) {
+        EngineObject* goalie = TheSceneman()->GetObject(4);
+        handlers.push_back(std::make_unique<scenetest::RecordingHandler>(goalie, message));
+        goalie->AddMessageHandler(handlers.back().get());
+    }
+
+    // The scene's objects without the game's pools, whatever an earlier test installed.
+    PortOverride<GamePoolFactory, InertGamePoolFactory> pools{GameSingletons::PoolFactoryPort};
+    PortOverride<GameLoop, CountedFrames> loop{GameSingletons::GameLoopPort};
+    HudDouble* hud = nullptr;
+    InfoBarMessageList* messages = nullptr;
+    std::vector<std::unique_ptr<scenetest::RecordingHandler>> handlers;
+};
+
+TEST_F(HotkeysTest, PauseTogglesWithItsMessageButNotAfterEscape) {
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kPaused);
+    EXPECT_TRUE(g_PausedByKey);
+    EXPECT_EQ(loop->frames, 1);
+    ASSERT_EQ(messages->queue.size(), 1u);
+    EXPECT_EQ(messages->queue.front().durationMs, 1500);
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kRunning);
+    EXPECT_FALSE(g_PausedByKey);
+    EXPECT_TRUE(messages->queue.empty());
+
+    // Escape pauses (EscapePauses defaults to on) without the Pause key's flag.
+    HandleHotkey(kEscape);
+    EXPECT_EQ(State(), kPaused);
+    EXPECT_EQ(hud->introShown, 1);
+    EXPECT_FALSE(g_PausedByKey);
+    hud->introShown = 0;
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kPaused);
+}
+
+TEST_F(HotkeysTest, EscapeWithoutPausingShowsTheIntroTextsUntilEscapeAgain) {
+    SetEscapePauses(false);
+    HandleHotkey(kEscape);
+    EXPECT_EQ(hud->introShown, 1);
+    EXPECT_EQ(State(), kRunning);
+    EXPECT_EQ(loop->frames, 0);
+    // While they show only Enter and Escape act.
+    HandleHotkey(kPause);
+    EXPECT_EQ(State(), kRunning);
+    HandleHotkey(kEscape);
+    EXPECT_EQ(hud->introShown, 0);
+    EXPECT_EQ(State(), kRunning);
+}
+
+TEST_F(HotkeysTest, EnterLeavesForTheLobbyOnlyWhileTheIntroTextsShow) {
+    HandleHotkey(kEnter);
+    EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
+    HandleHotkey(kEscape);
+    ASSERT_EQ(State(), kPaused);
+    HandleHotkey(kEnter);
+    EXPECT_EQ(g_AppContext.appState, kAppStateLobby);
+    EXPECT_TRUE(TheSceneman()->AreTeamsStale());
+    EXPECT_EQ(TheMatch()->GetPeriod(), 1);
+    EXPECT_EQ(hud->introShown, 0);
+    EXPECT_EQ(State(), kRunning);
+}
+
+TEST_F(HotkeysTest, GoalieKeysReachTheHumanSidesGoalie) {
+    for (int message : {129, 130, 25}) Listen(message);
+    g_FixedPlans = false;
+    HandleHotkey(kKeyG);
+    g_FixedPlans = true;
+    HandleHotkey(kKeyG);
+    HandleHotkey(kF9);
+    TheSceneman()->DispatchSceneMessages();
+    TheSceneman()->ClearMessagesToProcess();
+    std::vector<int> received;
+    for (const scenetest::Delivery& d : scenetest::Deliveries()) received.push_back(d.message);
+    // The sample goalie runs no "SkateOut" plan.
+    EXPECT_EQ(received, (std::vector<int>{129, 25}));
+}
+
+}  // namespace

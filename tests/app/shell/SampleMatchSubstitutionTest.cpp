@@ -1,0 +1,139 @@
+// A tired dromer of the sample match, with stamina on, is sent to the bench
+// by the coach's checks and replaced by the fittest bench row, the same way
+// on every run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/core/GameClock.h"
+#include "app/shell/GameSystems.h"
+#include "geometry/RandomStream.h"
+#include "plans/PlanCall.h"
+#include "plans/PlanRegistry.h"
+#include "scene/CoachObject.h"
+#include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/Match.h"
+#include "scene/PlayerObject.h"
+#include "scene/Sceneman.h"
+#include "scene/Substitutions.h"
+#include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/scene/SceneFixture.h"
+#include "tests/support/InstructionTree.h"
+
+namespace {
+
+constexpr int kTicks = 120;
+constexpr int kTiredTick = 40;
+constexpr int kSubstituteMessage = 87;
+constexpr int kHealth = 15, kSubOutDamage = 59, kMinSubIn = 62;
+constexpr uint32_t kDoAction = 0x180000;
+constexpr int kKeepSubstituteRow = 117, kSubstitute = 118;
+
+struct RunResult {
+    int substitutedAt = -1;
+    int rowIn = -1;
+    std::vector<float> values;
+    bool operator==(const RunResult&) const = default;
+};
+
+class SampleMatchSubstitution : public shelltest::GameSystemsTest {
+protected:
+    void SetUp() override {
+        GameSystemsTest::SetUp();
+        g_TournamentMode = 0;
+        g_NoPeriodEnd = true;
+        g_StaminaEnabled = 1;
+    }
+    void TearDown() override {
+        g_NoPeriodEnd = false;
+        g_ConditionDraining = 1;
+        GameSystemsTest::TearDown();
+    }
+
+    // The away side's first dromer (1) is AI-managed while dromer 0 is viewed.
+    // Its plan would take the coach's request with the substitution actions;
+    // the sample plans do not, so a handler runs them.
+    RunResult Run() {
+        RunResult result;
+        SetRandomSeed(7);
+        g_ConditionDraining = 1;
+        double clockMs = 1000.0;
+        g_FixedClockMs = 1000;
+        EXPECT_TRUE(StartGameSystems());
+        Sceneman* scene = TheSceneman();
+        if (!scene) return result;
+        TheMatch()->RestartPlay();
+        scene->BroadcastSceneMessage(0, 0, 23);
+        scene->viewedPlayer = 0;
+        // The coach leaves a side with a dromer on the "Human" plan alone: the
+        // away partner plays defence as well.
+        scene->GetObject(3)->SwitchPlanByNames("Defense", "");
+        TeamRecord& away = *scene->GetAwayTeam();
+        auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(1));
+        if (!dromer) {
+            ADD_FAILURE() << "no dromer 1";
+            return result;
+        }
+        // The sample's rating sets leave the substitution limits at 0.
+        for (int row = 0; row < kTeamRows; ++row) {
+            away.ratings[row][kSubOutDamage] = 30.0f;
+            away.ratings[row][kMinSubIn] = 40.0f;
+        }
+        away.ratings[3][kHealth] = 60.0f;
+        dromer->ratings.values[1 + kSubOutDamage] = 30.0f;
+        int tick = 0;
+        MsgInteractor* firing = nullptr;
+        // What a plan's handler does: keep the row (action 117), then substitute (action 118).
+        auto act = [&](int number, int operand) {
+            auto in = instructions::Node(kDoAction, number, operand);
+            int16_t path = -1;
+            PlanCall call(firing, *in, &path, nullptr, static_cast<uint32_t>(operand));
+            FindActionFunction(number)(call);
+        };
+        scenetest::RecordingHandler bench(dromer, kSubstituteMessage, [&](int row) {
+            if (result.substitutedAt >= 0) return;
+            result.substitutedAt = tick;
+            result.rowIn = row;
+            act(kKeepSubstituteRow, row);
+            act(kSubstitute, 0);
+        });
+        firing = &bench;
+        dromer->AddMessageHandler(&bench);
+        for (; tick < kTicks; ++tick) {
+            if (tick == kTiredTick) dromer->ratings.values[1 + kHealth] = 12.0f;
+            clockMs += kStepMs;
+            g_FixedClockMs = WrapClockMs(clockMs);
+            RecordTick();
+            // The coach's own check item is not in the sample coach's plan.
+            RunTeamAiChecks(*scene);
+            TheMatch()->MatchTick();
+        }
+        EXPECT_EQ(away.firstPlayingRow, result.rowIn);
+        if (result.rowIn >= 0) {
+            // The tired row keeps its health on the bench; the new one plays fresh.
+            EXPECT_EQ(away.ratings[0][kHealth], 12.0f);
+            result.values.push_back(GetRating(dromer->ratings, kHealth));
+        }
+        for (int id = 0; id < 4; ++id) {
+            if (auto* d = dynamic_cast<PlayerObject*>(scene->GetObject(id))) {
+                result.values.push_back(GetCondition(d->ratings));
+                const auto p = d->GetWorldPosition();
+                result.values.insert(result.values.end(), {p[0], p[1], p[2]});
+            }
+        }
+        StopGameSystems();
+        return result;
+    }
+};
+
+TEST_F(SampleMatchSubstitution, TheCoachBenchesATiredDromerTheSameWayEachRun) {
+    const RunResult first = Run();
+    EXPECT_GE(first.substitutedAt, kTiredTick);
+    // Row 2, at the sample's full health, is fitter than row 3.
+    EXPECT_EQ(first.rowIn, 2);
+    EXPECT_EQ(Run(), first);
+}
+
+}  // namespace
