@@ -8,6 +8,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
+#include "app/core/RenderToggles.h"
 #include "base/GraphicsFlags.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
@@ -23,6 +24,7 @@
 #include "scene/InputEventLog.h"
 #include "scene/Match.h"
 #include "scene/MatchCheats.h"
+#include "scene/MatchKeys.h"
 #include "scene/Sceneman.h"
 
 const DebugTabRow DebugTabTable[kDebugTabCount] = {
@@ -298,9 +300,9 @@ void DrawGraphicsTab() {
     GraphicsFlagCheckbox(
         "Full detail at any distance", kFlagFullDetail,
         "Always the most detailed textured model. Off steps down with distance, as the engine picks.");
-    bool drome = g_DromeTextured != 0;
+    bool drome = g_RenderToggles.dromeTextured != 0;
     // The drome may only change when it can be drawn textured at all.
-    ImGui::BeginDisabled(!TextureDll.textureFlag && !HardwareRendererChosen());
+    ImGui::BeginDisabled(!g_RenderToggles.textureMapping && !HardwareRendererChosen());
     if (ClassicCheckbox("Textured drome (F8)", &drome)) ToggleDromeTextured();
     ImGui::EndDisabled();
     Note("The original's F8: the drome with its textures, or shaded. The -m switch keeps it shaded.");

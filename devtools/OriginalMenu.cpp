@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/PeResources.h"
+#include "app/core/RenderToggles.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/RebuiltDialogs.h"
 #include "frontend/InfoBar.h"
@@ -37,7 +38,7 @@ bool SceneExists() {
 }
 
 bool TextureLibraryLoaded() {
-    return TextureDll.handle != nullptr;
+    return g_RenderToggles.textureLibraryLoaded;
 }
 
 void SetCameraMode(uint16_t command, int value) {
@@ -62,23 +63,6 @@ void ToggleGoalies() {
             scene->ActivateObject(id);
     }
     g_GoaliesActive = !g_GoaliesActive;
-}
-
-// The texture library's own switches; the library never loads on this
-// platform, so the entries stay greyed.
-void ToggleRenderOption(uint16_t command) {
-    switch (command) {
-        case 142:
-            TextureDll.textureFlag = !TextureDll.textureFlag;
-            break;
-        case 156:
-            TextureDll.menuTexturedModels = !TextureDll.menuTexturedModels;
-            break;
-        case 157:
-            TextureDll.menuSecondFlag = !TextureDll.menuSecondFlag;
-            break;
-    }
-    SetRendererState(TextureDll.menuTexturedModels, TextureDll.menuSecondFlag);
 }
 
 void Quit() {
@@ -194,11 +178,11 @@ bool MenuCommandChecked(const MenuItem& item) {
         case 135:
             return g_NoPeriodEnd;
         case 142:
-            return TextureDll.textureFlag != 0;
+            return g_RenderToggles.textureMapping != 0;
         case 156:
-            return TextureDll.menuTexturedModels != 0;
+            return g_RenderToggles.textureOptions[0] != 0;
         case 157:
-            return TextureDll.menuSecondFlag != 0;
+            return g_RenderToggles.textureOptions[1] != 0;
         case 158:
             return g_FullHud;
         default:
@@ -282,7 +266,7 @@ void RunMenuCommand(uint16_t id) {
         case 142:
         case 156:
         case 157:
-            if (TextureLibraryLoaded()) ToggleRenderOption(id);
+            if (TextureLibraryLoaded()) ::ToggleRenderOption(id);
             break;
         case 158:
             g_FullHud = !g_FullHud;

@@ -62,21 +62,6 @@ MatchPort& TheMatchPort() {
     return GamePort<MatchPort, InertMatchPort>(GameSingletons::MatchPort);
 }
 
-namespace {
-// Read once: the debug window asks every frame.
-int g_EscapePauses = -1;
-}  // namespace
-
-bool GetEscapePauses() {
-    if (g_EscapePauses < 0) g_EscapePauses = ReadIniInt("Gameplay", "EscapePauses", 1) != 0;
-    return g_EscapePauses != 0;
-}
-
-void SetEscapePauses(bool on) {
-    g_EscapePauses = on ? 1 : 0;
-    WriteIniInt("Gameplay", "EscapePauses", g_EscapePauses);
-}
-
 bool IsMatchRunning() {
     const Match* match = TheMatch();
     return g_AppContext.appState == kAppStateMatch && match && match->GetMatchState() == 1;

@@ -13,10 +13,6 @@ class Sceneman;
 
 // A developer toggle that keeps periods from ending.
 extern bool g_NoPeriodEnd;
-// Whether Escape in a match pauses it under the quit prompt ("Gameplay"
-// "EscapePauses", on unless the ini says 0); the setter writes it.
-bool GetEscapePauses();
-void SetEscapePauses(bool on);
 // 1 when the away side scored last or was not behind at a period end, 0 for
 // the home side, -1 after the scores were reset.
 extern int16_t g_LastScoringSide;

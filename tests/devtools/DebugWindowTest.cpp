@@ -8,6 +8,7 @@
 #include "devtools/DebugWindow.h"
 #include "devtools/ToolWindows.h"
 #include "scene/Match.h"
+#include "scene/MatchKeys.h"
 #include "scene/MatchCheats.h"
 #include "scene/Sceneman.h"
 #include "tests/devtools/DevToolsFixture.h"
