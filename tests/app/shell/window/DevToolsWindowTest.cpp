@@ -117,26 +117,13 @@ protected:
     // The pointer itself moves too: the overlay reads it while the window has focus.
     void MoveTo(float x, float y) {
         SDL_WarpMouseInWindow(window, x, y);
-        SDL_Event e{};
-        e.type = SDL_EVENT_MOUSE_MOTION;
-        e.motion.windowID = SDL_GetWindowID(window);
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
+        PushMouseMotion(x, y);
         Steps(2);
     }
     void Click(float x, float y) {
         MoveTo(x, y);
         for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-            e.button.windowID = SDL_GetWindowID(window);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.down = down;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
+            PushLeftButton(x, y, down);
             Steps(1);
         }
     }

@@ -103,6 +103,27 @@ protected:
         g_SelectedArena = scene->loadedArena;
     }
 
+    // Mouse events at a point of the window, as the window gets them.
+    static void PushMouseMotion(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_EVENT_MOUSE_MOTION;
+        e.motion.windowID = SDL_GetWindowID(GetMainWindow());
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void PushLeftButton(float x, float y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+        e.button.windowID = SDL_GetWindowID(GetMainWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.down = down;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+
     GameSystemsFolder folder;
     SDL_Window* window = nullptr;
 };

@@ -75,25 +75,8 @@ protected:
         const LetterboxRect box = GetLetterboxRect(pw, ph);
         const float x = (box.x + (fx + 0.5f) * box.width / 640.0f) / density;
         const float y = (box.y + (fy + 0.5f) * box.height / 480.0f) / density;
-        const SDL_WindowID id = SDL_GetWindowID(window);
-        SDL_Event e{};
-        e.motion = {};
-        e.type = SDL_EVENT_MOUSE_MOTION;
-        e.motion.windowID = id;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-        for (bool down : {true, false}) {
-            e = {};
-            e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.down = down;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
+        PushMouseMotion(x, y);
+        for (bool down : {true, false}) PushLeftButton(x, y, down);
         Step();
     }
     // The middle of a control of the current screen.
