@@ -1,13 +1,7 @@
 #include "behaviours/BehObj_CandyTracking.h"
 
-#include "behaviours/BehaviorItems.h"
-#include "scene/EngineObject.h"
+#include "behaviours/BehaviorClasses.h"
 
-void BehObj_CandyTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
-                                int32_t value) {
-    SetDropFlags(*this, {19, 20, 21, 22, 25});
-    name = "CandyTracking";
-    GameBehaviorObject::Init(behaviorOwner, declaration, value);
-    type = kType;
-    AcquireItems(*this, {34, 23});
+void BehObj_CandyTracking::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+    InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
 }

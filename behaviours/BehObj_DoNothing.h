@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/InPlaceBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Does nothing of its own.
 class BehObj_DoNothing : public InPlaceBehaviorObject {
 public:
     static constexpr int16_t kType = 17;

@@ -1,11 +1,12 @@
 #pragma once
 #include "behaviours/FlightBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Flies free and bounces off the drome.
 class BehObj_Fly : public FlightBehaviorObject {
 public:
     static constexpr int16_t kType = 3;
 
     void Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) override;
+    // Hands the stored event to the animation whether fixed plans are on or not.
+    void Activate() override;
 };

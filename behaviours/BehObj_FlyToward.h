@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/FlightBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Flies toward a point.
 class BehObj_FlyToward : public FlightBehaviorObject {
 public:
     static constexpr int16_t kType = 12;

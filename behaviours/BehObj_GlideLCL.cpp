@@ -1,11 +1,16 @@
 #include "behaviours/BehObj_GlideLCL.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorClasses.h"
+#include "behaviours/CGlideOnSurface.h"
+
+namespace {
+
+void MarkLcl(GameBehaviorObject& behavior) {
+    if (auto* item = dynamic_cast<CGlideOnSurface*>(behavior.FindOwnItem(CGlideOnSurface::kKind))) item->lcl = 1;
+}
+
+}  // namespace
 
 void BehObj_GlideLCL::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
-    type = kType;
-    name = "GlideLCL";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
-    GameBehaviorObject::Init(behaviorOwner, declaration, value);
+    InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value, &MarkLcl);
 }

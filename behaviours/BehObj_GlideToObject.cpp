@@ -1,12 +1,14 @@
 #include "behaviours/BehObj_GlideToObject.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorClasses.h"
+#include "scene/EngineObject.h"
+#include "scene/SurfaceMotion.h"
 
-void BehObj_GlideToObject::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
-                                int32_t value) {
-    type = kType;
-    name = "GlideToObject";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
-    GameBehaviorObject::Init(behaviorOwner, declaration, value);
+void BehObj_GlideToObject::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+    InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
+}
+
+void BehObj_GlideToObject::Activate() {
+    GameBehaviorObject::Activate();
+    if (SurfaceMotion* m = owner ? owner->GetMotion() : nullptr) m->headingAngle = 0.0f;
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include "behaviours/SurfaceBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// The human player's dromer, steered by the held keys.
 class BehObj_MonitorKeyboard : public SurfaceBehaviorObject {
 public:
     static constexpr int16_t kType = 4;
 
     void Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) override;
+    // Under local control the owner also becomes the human player's dromer.
+    void Activate() override;
 };

@@ -1,12 +1,12 @@
 #include "behaviours/BehObj_OpenAndClose.h"
 
-#include <algorithm>
-#include <iterator>
+#include "behaviours/BehaviorClasses.h"
 
-void BehObj_OpenAndClose::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
-                               int32_t value) {
-    type = kType;
-    name = "OpenAndClose";
-    std::fill(std::begin(dropFlags), std::end(dropFlags), uint8_t{0});
-    GameBehaviorObject::Init(behaviorOwner, declaration, value);
+void BehObj_OpenAndClose::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+    InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
+}
+
+void BehObj_OpenAndClose::Activate() {
+    StartActivation();
+    if (activateAnimation) HandOverStoredEvent();
 }

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/InPlaceBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Stands still and plays its animation, for doors and gates.
 class BehObj_OpenAndClose : public InPlaceBehaviorObject {
 public:
     static constexpr int16_t kType = 7;
@@ -11,4 +10,6 @@ public:
     BehObj_OpenAndClose() { reset = 1; }
 
     void Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) override;
+    // Hands the stored event over only when it has an animation to play.
+    void Activate() override;
 };

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/SurfaceBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Slides along a rail.
 class BehObj_RailSlide : public SurfaceBehaviorObject {
 public:
     static constexpr int16_t kType = 2;

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/FlatBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Lies flat where it is.
 class BehObj_SetFlatInPlace : public FlatBehaviorObject {
 public:
     static constexpr int16_t kType = 16;

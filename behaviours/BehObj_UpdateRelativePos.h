@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/SurfaceBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Keeps a shared point relative to another object.
 class BehObj_UpdateRelativePos : public SurfaceBehaviorObject {
 public:
     static constexpr int16_t kType = 15;

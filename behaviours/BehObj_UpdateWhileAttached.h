@@ -1,11 +1,12 @@
 #pragma once
 #include "behaviours/FlightBehaviorObject.h"
 
-// Until the class's own items, drop flags and set-up are built, its Init
-// only names it and walks the declaration's body.
+// Rides on another object.
 class BehObj_UpdateWhileAttached : public FlightBehaviorObject {
 public:
     static constexpr int16_t kType = 5;
 
     void Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) override;
+    // Never arms a collision interactor against the object it rides on.
+    void SetInteractorsArmed(int32_t armed) override;
 };

@@ -133,14 +133,22 @@ void GameBehaviorObject::Init(EngineObject* behaviorOwner, const PlanInstruction
     }
 }
 
-void GameBehaviorObject::Activate() {
+void GameBehaviorObject::StartActivation() {
     if (!owner) return;
     owner->PostMessageFrom(kActivateMessage, 0, owner->GetId());
     countdown = static_cast<int16_t>(reset);
     if (activateAnimation) owner->PlayAnimation(activateAnimation, activateSpeed, activateMode);
-    if (FixedPlansEnabled() && storedEvent.object != kNoObject && storedEvent.message != kNoMessage) {
-        owner->SetTriggerNotify(0, storedEvent.object, storedEvent.message, storedEvent.value);
-    }
+}
+
+void GameBehaviorObject::HandOverStoredEvent() {
+    if (!owner || storedEvent.object == kNoObject || storedEvent.message == kNoMessage) return;
+    owner->SetTriggerNotify(0, storedEvent.object, storedEvent.message, storedEvent.value);
+}
+
+void GameBehaviorObject::Activate() {
+    if (!owner) return;
+    StartActivation();
+    if (FixedPlansEnabled()) HandOverStoredEvent();
 }
 
 void GameBehaviorObject::InstallAgenda() {

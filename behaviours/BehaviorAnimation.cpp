@@ -15,3 +15,13 @@ const AnimAssembly* LibraryBehaviorAnimations::FindAssembly(const char* name) {
 const char* LibraryBehaviorAnimations::AssemblyName(const AnimAssembly* assembly) {
     return assembly ? assembly->name : nullptr;
 }
+
+int LibraryBehaviorAnimations::FindAssemblyIndex(const char* name) {
+    AnimLibrary* library = TheAnimLibrary();
+    return library ? library->FindAssemblyIndex(name) : -1;
+}
+
+const AnimAssembly* LibraryBehaviorAnimations::AssemblyAt(int index) {
+    AnimLibrary* library = TheAnimLibrary();
+    return library ? library->Assembly(index) : nullptr;
+}

@@ -8,6 +8,16 @@ public:
     virtual ~BehaviorAnimations() = default;
     virtual const AnimAssembly* FindAssembly(const char* name) = 0;
     virtual const char* AssemblyName(const AnimAssembly* assembly) = 0;
+    // -1 when the name names none.
+    virtual int FindAssemblyIndex(const char* name) {
+        (void)name;
+        return -1;
+    }
+    // Null for an index outside the library.
+    virtual const AnimAssembly* AssemblyAt(int index) {
+        (void)index;
+        return nullptr;
+    }
 };
 
 // No library: no assembly is found and none is renamed.
@@ -22,6 +32,8 @@ class LibraryBehaviorAnimations : public BehaviorAnimations {
 public:
     const AnimAssembly* FindAssembly(const char* name) override;
     const char* AssemblyName(const AnimAssembly* assembly) override;
+    int FindAssemblyIndex(const char* name) override;
+    const AnimAssembly* AssemblyAt(int index) override;
 };
 
 BehaviorAnimations& TheBehaviorAnimations();

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Shows the pass bar.
-// Until its own step is built, the item only hands the tick on.
+// Tells the HUD where the human player's partner stands off the heading.
 class CDisplayPassBar : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 29;

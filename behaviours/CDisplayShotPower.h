@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Shows the shot-power bar.
-// Until its own step is built, the item only hands the tick on.
+// Shows the head camera's shot power on the HUD every tick it runs.
 class CDisplayShotPower : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 28;

@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Shifts a sound with its owner's speed.
-// Until its own step is built, the item only hands the tick on.
+// Would shift a sound's pitch with its motion; no sound is ever given to it.
 class CDopplerSnd : public ReleasingAgendaItem {
 public:
     static constexpr int16_t kKind = 26;
@@ -10,4 +9,7 @@ public:
     void Process(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    const void* sound = nullptr;
+    int32_t shift = 0;
 };

@@ -1,11 +1,16 @@
 #include "behaviours/CExplosionAnimation.h"
 
-void CExplosionAnimation::Process(int32_t arg) {
-    if (next) next->Process(arg);
-}
+#include "scene/Match.h"
+#include "scene/ParticleSystem.h"
 
-void CExplosionAnimation::ProcessRemote(int32_t arg) {
-    if (next) next->ProcessRemote(arg);
+void CExplosionAnimation::Process(int32_t arg) {
+    auto* explosion = dynamic_cast<ParticleSystem*>(owner);
+    if (explosion) explosion->Update(MatchTickTime());
+    if (next) next->Process(arg);
+    if (explosion && !explosion->IsActive()) {
+        explosion->Hide();
+        Remove();
+    }
 }
 
 void CExplosionAnimation::Init(EngineObject* itemOwner, GameBehaviorObject* behavior) {

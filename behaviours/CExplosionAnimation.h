@@ -1,13 +1,12 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Runs an explosion's particles.
-// Until its own step is built, the item only hands the tick on.
+// Runs an explosion's debris until the last piece has settled, then hides it.
 class CExplosionAnimation : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 32;
 
     void Process(int32_t arg) override;
-    void ProcessRemote(int32_t arg) override;
+    void ProcessRemote(int32_t arg) override { Process(arg); }
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
 };

@@ -3,7 +3,7 @@
 #include "scene/DeviceObjects.h"
 
 void CMonitorHeldKeys::Process(int32_t arg) {
-    if (auto* device = dynamic_cast<KeyboardDeviceObj*>(owner)) device->UpdateHeldKeys();
+    if (auto* keyboard = dynamic_cast<KeyboardDeviceObj*>(owner)) keyboard->UpdateHeldKeys();
     if (next) next->Process(arg);
 }
 

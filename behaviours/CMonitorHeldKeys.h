@@ -1,7 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Each tick, the keyboard device it belongs to delivers the hold events that are due.
+// Sends the commands of keys held long enough; runs on the keyboard device.
 class CMonitorHeldKeys : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 30;

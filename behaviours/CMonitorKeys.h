@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Turns a device's held keys into its dromer's steering.
-// Until its own step is built, the item only hands the tick on.
+// Turns the keyboard's held keys into its dromer's steering.
 class CMonitorKeys : public ReleasingAgendaItem {
 public:
     static constexpr int16_t kKind = 9;
@@ -10,4 +9,8 @@ public:
     void Process(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    // The owner's control words.
+    uint16_t* controlFlags = nullptr;
+    uint16_t* previousControlFlags = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Pans a sound with its owner's position.
-// Until its own step is built, the item only hands the tick on.
+// Would pan a sound across the stereo field; no sound is ever given to it,
+// so it ends after one tick.
 class CPanSound : public ReleasingAgendaItem {
 public:
     static constexpr int16_t kKind = 24;
@@ -10,4 +10,7 @@ public:
     void Process(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    const void* sound = nullptr;
+    int32_t start = 0, current = 0, pan = 0;
 };

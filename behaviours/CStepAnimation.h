@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Steps its owner's animation.
-// Until its own step is built, the item only hands the tick on.
+// Steps the owner's animation once a tick.
 class CStepAnimation : public BaseResetAgendaItem {
 public:
     static constexpr int16_t kKind = 14;

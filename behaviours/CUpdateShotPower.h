@@ -1,8 +1,7 @@
 #pragma once
 #include "behaviours/AgendaItemBases.h"
 
-// Charges the shot power while the shot key is held.
-// Until its own step is built, the item only hands the tick on.
+// Raises the head camera's shot power while the shot is charging.
 class CUpdateShotPower : public ReleasingAgendaItem {
 public:
     static constexpr int16_t kKind = 31;
@@ -10,4 +9,7 @@ public:
     void Process(int32_t arg) override;
     void Init(EngineObject* itemOwner, GameBehaviorObject* behavior) override;
     void Release() override;
+
+    int32_t startTime = 0;
+    float powerRating = 0.0f;
 };

@@ -28,6 +28,11 @@ float TickTime() {
     return tickTime > 0.0f ? tickTime : kFixedStep;
 }
 
+int32_t TickTimeMs() {
+    const Match* match = TheMatch();
+    return match ? match->GetTickMatchTimeMs() : 0;
+}
+
 EngineObject* ObjectById(int32_t id) {
     if (id < 0 || id >= kObjectIdCount) return nullptr;
     const Sceneman* scene = TheSceneman();

@@ -44,6 +44,8 @@ inline float CrossZ(const Vec3& a, const Vec3& b) {
 
 // The scene's tick time in seconds; the fixed step when no scene runs.
 float TickTime();
+// The match time of the running tick in milliseconds; 0 without a match.
+int32_t TickTimeMs();
 // The object with that id, or null (ids outside 0..101 name none).
 EngineObject* ObjectById(int32_t id);
 SurfaceMotion* MotionOf(EngineObject* object);

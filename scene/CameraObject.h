@@ -88,7 +88,8 @@ public:
     SmoothingWindow directionWindow;
     float trackParameters[2] = {0.5f, 0.5f};
     int32_t viewMode = 0;
-    int32_t shotCounter = 100;
+    int32_t shotCounter = 100;  // the head camera's shot power, percent
+    uint8_t chargingShot = 0;   // while set, the shot power rises
     uint8_t modeFlag = 0;
     ViewportRecord viewport;
     float fieldOfView = 0.7417649f;

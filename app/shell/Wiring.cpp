@@ -17,7 +17,9 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "behaviours/BehaviorAnimation.h"
+#include "behaviours/EffectPorts.h"
 #include "devtools/DebugOverlay.h"
+#include "frontend/InfoBarGauges.h"
 #include "frontend/InfoBarMessageList.h"
 #include "frontend/Screen.h"
 #include "geometry/GeometryFatal.h"
@@ -26,6 +28,7 @@
 #include "plans/PlanPools.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
+#include "render/PaletteFade.h"
 #include "render/Presenter.h"
 #include "render/gpu/GpuRenderer.h"
 #include "scene/CameraObject.h"
@@ -138,6 +141,10 @@ void InstallGameServices() {
     InstallGamePort<CameraRenderer>(CameraRendererPort, MakeSoftwareCameraRenderer());
     InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput());
     InstallGamePort<MatchMessages>(MatchMessagesPort, new HudMatchMessages);
+    static InfoBarGauges gauges;
+    SetHudGauges(&gauges);
+    static GamePaletteFades fades;
+    SetPaletteFades(&fades);
 }
 
 void InstallInteractiveServices() {

@@ -54,6 +54,12 @@ public:
     void RemoveAgendaItemsOfKind(int32_t kind);
     void NumberCollInteractors(int16_t first);
     void PlayAnimation();
+    // The steps every Activate shares: message 76 from the owner to itself,
+    // the countdown reloaded and the Activate animation started.
+    void StartActivation();
+    // Hands the stored event to the owner's animation for trigger slot 0 when
+    // it names an object and a message.
+    void HandOverStoredEvent();
 
     // The behaviour's own item of a kind, or null: also before a class that
     // walks its declaration first has taken its items. Parameters that work

@@ -4,6 +4,7 @@
 
 #include "behaviours/AgendaPools.h"
 #include "behaviours/CExplosionAnimation.h"
+#include "behaviours/CPaletteEffect.h"
 #include "behaviours/CTrackTraj.h"
 #include "behaviours/CameraItemSupport.h"
 #include "plans/ActionTerms.h"
@@ -322,13 +323,26 @@ void ControlObject(PlanCall& call) {
 
 void NoEffect(PlanCall&) {}
 
+// A palette effect for the owner, kept only when it starts.
+void PaletteEffect(PlanCall& call) {
+    EngineObject* owner = call.Owner();
+    AgendaItemPool* pool = FindAgendaPool(CPaletteEffect::kKind);
+    if (!owner || !pool) return;
+    auto* effect = static_cast<CPaletteEffect*>(pool->Acquire());
+    effect->Init(owner, nullptr);
+    if (effect->Start(call.Int(1), call.Int(2), call.Int(3), call.Int(4))) {
+        effect->Add();
+    } else {
+        effect->Release();
+    }
+}
+
 // The parts these slots need are not in the match yet; each slot says so once.
 struct Missing {
     int number;
     const char* what;
 };
 constexpr Missing kMissing[] = {
-    {63, "the palette effect"},
     {82, "the colour override of materials"},
     {94, "laying the explosion flat on the surface"},
     {95, "the head camera's shot charging"},
@@ -364,7 +378,7 @@ constexpr PlanEntry kEntries[] = {
     {60, "CameraSmoothing", &CameraSmoothing},
     {61, "SetPlanSwitch", &SetPlanSwitch},
     {62, "CameraPullGain", &CameraPullGain},
-    {63, "PaletteEffect", &NotBuilt},
+    {63, "PaletteEffect", &PaletteEffect},
     {64, "RepeatKey", &RepeatKey},
     {82, "ColourOverride", &NotBuilt},
     {87, "ControlObject", &ControlObject},
