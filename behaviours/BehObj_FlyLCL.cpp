@@ -6,7 +6,8 @@
 namespace {
 
 void MarkLcl(GameBehaviorObject& behavior) {
-    if (auto* item = dynamic_cast<CProjectAndBounce*>(behavior.FindOwnItem(CProjectAndBounce::kKind))) item->lcl = 1;
+    if (auto* item = dynamic_cast<CProjectAndBounce*>(behavior.FindOwnItem(CProjectAndBounce::kKind)))
+        item->lcl = 1;
 }
 
 }  // namespace

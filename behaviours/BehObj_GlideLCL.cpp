@@ -6,7 +6,8 @@
 namespace {
 
 void MarkLcl(GameBehaviorObject& behavior) {
-    if (auto* item = dynamic_cast<CGlideOnSurface*>(behavior.FindOwnItem(CGlideOnSurface::kKind))) item->lcl = 1;
+    if (auto* item = dynamic_cast<CGlideOnSurface*>(behavior.FindOwnItem(CGlideOnSurface::kKind)))
+        item->lcl = 1;
 }
 
 }  // namespace

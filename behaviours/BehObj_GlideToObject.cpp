@@ -4,7 +4,8 @@
 #include "scene/EngineObject.h"
 #include "scene/SurfaceMotion.h"
 
-void BehObj_GlideToObject::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_GlideToObject::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                int32_t value) {
     InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
 }
 

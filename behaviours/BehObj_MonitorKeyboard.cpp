@@ -6,7 +6,8 @@
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 
-void BehObj_MonitorKeyboard::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_MonitorKeyboard::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                  int32_t value) {
     InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
 }
 

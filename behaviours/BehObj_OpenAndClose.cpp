@@ -2,7 +2,8 @@
 
 #include "behaviours/BehaviorClasses.h"
 
-void BehObj_OpenAndClose::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_OpenAndClose::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                               int32_t value) {
     InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
 }
 

@@ -6,7 +6,8 @@
 #include "scene/ObjectDef.h"
 #include "scene/SurfaceMotion.h"
 
-void BehObj_UpdateWhileAttached::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration, int32_t value) {
+void BehObj_UpdateWhileAttached::Init(EngineObject* behaviorOwner, const PlanInstruction* declaration,
+                                      int32_t value) {
     InitBehaviorFromRow(*this, kType, behaviorOwner, declaration, value);
 }
 

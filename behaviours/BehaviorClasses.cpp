@@ -46,7 +46,8 @@ const BehaviorClassRow kBehaviorClassRows[kBehaviorIdCount] = {
 namespace {
 
 void WriteDropFlags(GameBehaviorObject& behavior, const BehaviorClassRow& row) {
-    std::fill(std::begin(behavior.dropFlags), std::end(behavior.dropFlags), static_cast<uint8_t>(row.dropAll ? 1 : 0));
+    std::fill(std::begin(behavior.dropFlags), std::end(behavior.dropFlags),
+              static_cast<uint8_t>(row.dropAll ? 1 : 0));
     if (row.dropAll) return;
     for (int8_t kind : row.drops) {
         if (kind < 0) break;

@@ -25,4 +25,5 @@ using BehaviorExtraStep = void (*)(GameBehaviorObject& behavior);
 // Init of every class: drop flags, type, name, items and the body walk, in
 // the row's order.
 void InitBehaviorFromRow(GameBehaviorObject& behavior, int16_t type, EngineObject* owner,
-                         const PlanInstruction* declaration, int32_t value, BehaviorExtraStep extra = nullptr);
+                         const PlanInstruction* declaration, int32_t value,
+                         BehaviorExtraStep extra = nullptr);

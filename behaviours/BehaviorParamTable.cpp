@@ -116,7 +116,8 @@ void RelativePoint(EngineObject*, const PlanInstruction* instruction, GameBehavi
     if (relative && p) relative->SetTargetPoint(&p->x);
 }
 
-void RelativeTarget(EngineObject*, const PlanInstruction* instruction, GameBehaviorObject* behavior, int16_t) {
+void RelativeTarget(EngineObject*, const PlanInstruction* instruction, GameBehaviorObject* behavior,
+                    int16_t) {
     if (auto* relative = OwnItemOf<CSetPositionRelative>(behavior, 0))
         relative->SetTarget(static_cast<uint16_t>(OperandValueOf(instruction, 1)));
 }
@@ -150,12 +151,15 @@ int LimpIndex(EngineObject* owner, int index) {
     if (!dromer || owner->GetId() >= 4 || index < 0) return index;
     if (GetRating(dromer->ratings, kHealthRating) >= 3.0f * DifficultyFactor(MatchDifficulty())) return index;
     BehaviorAnimations& animations = TheBehaviorAnimations();
-    if (index == animations.FindAssemblyIndex("AA_Skate_Std")) return animations.FindAssemblyIndex("AA_LimpSkate");
-    if (index == animations.FindAssemblyIndex("AA_Skate_Fast")) return animations.FindAssemblyIndex("AA_LimpSpeed");
+    if (index == animations.FindAssemblyIndex("AA_Skate_Std"))
+        return animations.FindAssemblyIndex("AA_LimpSkate");
+    if (index == animations.FindAssemblyIndex("AA_Skate_Fast"))
+        return animations.FindAssemblyIndex("AA_LimpSpeed");
     return index;
 }
 
-void Animation(EngineObject* owner, const PlanInstruction* instruction, GameBehaviorObject* behavior, int16_t) {
+void Animation(EngineObject* owner, const PlanInstruction* instruction, GameBehaviorObject* behavior,
+               int16_t) {
     const AnimAssembly* assembly = AssemblyAt(LimpIndex(owner, Low16(instruction, 1)));
     behavior->activateAnimation = behavior->playAnimation = assembly;
     if (OperandCount(instruction) == 4) {
@@ -198,16 +202,17 @@ void Keep(EngineObject*, const PlanInstruction* instruction, GameBehaviorObject*
 }
 
 void DropFlag(EngineObject*, const PlanInstruction* instruction, GameBehaviorObject* behavior, int16_t) {
-    behavior->SetDropFlag(OperandValueOf(instruction, 1), static_cast<uint8_t>(OperandValueOf(instruction, 2) & 0xFF));
+    behavior->SetDropFlag(OperandValueOf(instruction, 1),
+                          static_cast<uint8_t>(OperandValueOf(instruction, 2) & 0xFF));
 }
 
 }  // namespace
 
 void FillBehaviorParamTable() {
     constexpr BehaviorParamFn kFunctions[kBehaviorParamCount] = {
-        &BetweenFacing, &Ignored,   &ReArmTicks,  &SteerTarget,       &GlidePoint,  &RelativePoint,
-        &RelativeTarget, &AvoidTarget, &TargetObject, &Animation, &FocusObject, &ActivateAnimation,
-        &StoredEvent,   &PointAtObject, &FocusObject, &Keep,      &DropFlag,
+        &BetweenFacing,  &Ignored,       &ReArmTicks,   &SteerTarget, &GlidePoint,  &RelativePoint,
+        &RelativeTarget, &AvoidTarget,   &TargetObject, &Animation,   &FocusObject, &ActivateAnimation,
+        &StoredEvent,    &PointAtObject, &FocusObject,  &Keep,        &DropFlag,
     };
     for (int i = 0; i < kBehaviorParamCount; ++i) BehaviorParamTable[i] = kFunctions[i];
 }

@@ -28,7 +28,8 @@ void ShowPassBar(EngineObject* owner) {
     const float c = motion::Dot(u, h);
     const int half = hud.ShotPowerHeight() / 2;
     const float off = (1.0f - c) * kBarSpread * static_cast<float>(half);
-    const float value = u.x * h.y - u.y * h.x > 0.0f ? static_cast<float>(half) + off : static_cast<float>(half) - off;
+    const float value =
+        u.x * h.y - u.y * h.x > 0.0f ? static_cast<float>(half) + off : static_cast<float>(half) - off;
     hud.SetPassBar(static_cast<int>(value));
     hud.ShowPassBar();
 }

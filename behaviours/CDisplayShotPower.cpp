@@ -18,5 +18,6 @@ void CDisplayShotPower::Process(int32_t arg) {
 void CDisplayShotPower::Init(EngineObject* itemOwner, GameBehaviorObject* behavior) {
     (void)behavior;
     InitCommon(kKind, itemOwner);
-    if (auto* camera = dynamic_cast<CameraObject*>(motion::ObjectById(kHeadCameraId))) camera->shotCounter = 1;
+    if (auto* camera = dynamic_cast<CameraObject*>(motion::ObjectById(kHeadCameraId)))
+        camera->shotCounter = 1;
 }

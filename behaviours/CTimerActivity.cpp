@@ -54,7 +54,8 @@ void CTimerActivity::InitFromInstruction(EngineObject* itemOwner, GameBehaviorOb
     value = 0;
     if (motion::OperandCount(instruction) == 4) {
         const int32_t v = motion::OperandValueOf(instruction, 3);
-        value = static_cast<uint32_t>(v) == motion::kMessageDataOperand ? static_cast<int32_t>(triggerValue) : v;
+        value =
+            static_cast<uint32_t>(v) == motion::kMessageDataOperand ? static_cast<int32_t>(triggerValue) : v;
     }
 }
 

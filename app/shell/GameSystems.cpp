@@ -200,11 +200,13 @@ void UpdateGame() {
         ++g_FpsCounter.steps;
         g_FpsCounter.stepStartMs = t;
     }
+    // The HUD's per-step flags are cleared before the tick sets them again,
+    // so that they last until the frame is drawn.
+    if (Renderer* hud = TheInfoBar()) hud->Tick();
     RecordTick();
     // The cameras' views need their projection before the first tick.
     if (!IsBatchMode()) PrepareMatchView();
     if (Match* match = TheMatch()) match->MatchTick();
-    if (Renderer* hud = TheInfoBar()) hud->Tick();
     if (g_FpsCounter.enabled) {
         ++g_FpsCounter.timedSections;
         g_FpsCounter.updateTimeTotal += static_cast<uint32_t>(GetGameTimeMs()) - g_FpsCounter.stepStartMs;

@@ -343,12 +343,9 @@ struct Missing {
     const char* what;
 };
 constexpr Missing kMissing[] = {
-    {82, "the colour override of materials"},
-    {94, "laying the explosion flat on the surface"},
-    {95, "the head camera's shot charging"},
-    {127, "the explosions option"},
-    {128, "the explosions option"},
-    {129, "the speed-cap factor of the key configuration"},
+    {82, "the colour override of materials"}, {94, "laying the explosion flat on the surface"},
+    {95, "the head camera's shot charging"},  {127, "the explosions option"},
+    {128, "the explosions option"},           {129, "the speed-cap factor of the key configuration"},
 };
 
 void NotBuilt(PlanCall& call) {

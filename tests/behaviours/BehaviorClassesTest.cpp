@@ -369,9 +369,12 @@ TEST_F(BehaviorClasses, GlidePointsByIndexCoordinatesAndObject) {
 struct NamedAssembly {
     const char* name;
 };
-NamedAssembly g_assemblies[] = {{"AA_Skate_Std"}, {"AA_Skate_Fast"}, {"AA_LimpSkate"}, {"AA_LimpSpeed"}, {"AA_Jump"}};
+NamedAssembly g_assemblies[] = {
+    {"AA_Skate_Std"}, {"AA_Skate_Fast"}, {"AA_LimpSkate"}, {"AA_LimpSpeed"}, {"AA_Jump"}};
 struct IndexedAnimations : BehaviorAnimations {
-    const AnimAssembly* FindAssembly(const char* name) override { return AssemblyAt(FindAssemblyIndex(name)); }
+    const AnimAssembly* FindAssembly(const char* name) override {
+        return AssemblyAt(FindAssemblyIndex(name));
+    }
     const char* AssemblyName(const AnimAssembly* a) override {
         return a ? reinterpret_cast<const NamedAssembly*>(a)->name : nullptr;
     }
@@ -395,8 +398,8 @@ TEST_F(BehaviorClasses, AnimationParametersLimpOnlyForAnInjuredPlayingDromer) {
         int owner;
         int index;
         const char* expected;
-    } cases[] = {{0, 1, "AA_LimpSpeed"}, {0, 0, "AA_LimpSkate"}, {0, 4, "AA_Jump"},
-                 {4, 1, "AA_Skate_Fast"}, {1, 0, "AA_Skate_Std"}, {0, 9, nullptr}, {0, -1, nullptr}};
+    } cases[] = {{0, 1, "AA_LimpSpeed"}, {0, 0, "AA_LimpSkate"}, {0, 4, "AA_Jump"}, {4, 1, "AA_Skate_Fast"},
+                 {1, 0, "AA_Skate_Std"}, {0, 9, nullptr},        {0, -1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.owner * 100 + c.index);
         GameBehaviorObject* b = Behavior(17, D(c.owner));

@@ -3,8 +3,10 @@
 #include <bit>
 
 #include "behaviours/CExplosionAnimation.h"
+#include "behaviours/CPaletteEffect.h"
 #include "behaviours/CTrackTraj.h"
 #include "behaviours/CameraItemSupport.h"
+#include "behaviours/EffectPorts.h"
 #include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "scene/CameraObject.h"
@@ -352,6 +354,41 @@ TEST_F(CameraActions, SlotsWaitingForTheirCameraPartsAndBadOperandsDoNothing) {
     Act(64, {86, 3});
     EXPECT_EQ(camera->trackedId, -1);
     EXPECT_TRUE(players[0]->posted.empty());
+}
+
+// Fades that take their range unless the kind is 4; kinds above 4 make none.
+struct StubFade : PaletteEffectFade {
+    explicit StubFade(bool takes) : takes(takes) {}
+    int Start(uint32_t) override { return takes ? 1 : 0; }
+    int Update() override { return 0; }
+    bool takes;
+};
+struct StubFades : PaletteFades {
+    std::unique_ptr<PaletteEffectFade> MakeFade(int kind, int rangeCode) override {
+        if (kind > 4 || rangeCode == 0) return nullptr;
+        return std::make_unique<StubFade>(kind != 4);
+    }
+};
+
+TEST_F(CameraActions, APaletteEffectJoinsTheOwnersListOnlyWhenItStarts) {
+    StubFades fades;
+    PaletteFades* saved = SetPaletteFades(&fades);
+    AgendaItemPool* pool = FindAgendaPool(CPaletteEffect::kKind);
+    for (const std::vector<uint32_t>& args :
+         std::vector<std::vector<uint32_t>>{{9, 12, 0xFF, 100}, {1, 0, 0xFF, 100}, {4, 12, 0xFF, 100}}) {
+        Act(63, args);
+        EXPECT_EQ(players[0]->GetAgendaHead(), nullptr) << args[0];
+    }
+    AgendaItem* spare = pool->Acquire();
+    pool->Release(spare);
+    Act(63, {1, 12, 0xFF, 100});
+    auto* effect = dynamic_cast<CPaletteEffect*>(players[0]->GetAgendaHead());
+    ASSERT_NE(effect, nullptr);
+    // The failed ones went back to the pool, which lends the last one back first.
+    EXPECT_EQ(effect, spare);
+    EXPECT_NE(effect->fade, nullptr);
+    effect->Remove();
+    SetPaletteFades(saved);
 }
 
 }  // namespace

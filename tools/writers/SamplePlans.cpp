@@ -13,33 +13,49 @@
 
 namespace writers {
 
-// Compiles the sources of tools/sample_plans against the sample installation's
-// sound list and the plan symbol files; a source that does not compile stops
-// the installation.
-void WriteSamplePlans(const std::filesystem::path& plansDir) {
+namespace {
+
+ortex::cc::OriginalSymbols SampleSymbols() {
     ortex::cc::SymbolFiles files;
     files.enum_ids = SampleEnumHeaderText();
     files.anim_assm = AnimAssemblyListText();
     files.snd_files = SampleSoundListText();
     files.info_text = InfoTextListText();
-    const ortex::cc::OriginalSymbols symbols = ortex::cc::parse_symbols_1996(files, false);
-    for (const SamplePlanSource& source : kSamplePlanSources) {
-        ortex::cc::CompileOptions options;
-        options.source_name = std::string(source.name) + ".txt";
-        // The compiler drops a word it does not know without stopping; the
-        // lint says so, and a sample plan must not need it to.
-        options.lint = true;
-        options.warnings_fail = true;
-        const ortex::cc::CompileResult result = ortex::cc::compile(source.text, symbols, options);
-        if (!result.ok) {
-            const auto* error = result.first_error();
-            if (!error && !result.diagnostics.empty()) error = &result.diagnostics.front();
-            throw std::runtime_error(std::string("sample plan ") + source.name + ": " +
-                                     (error ? error->message : "does not compile"));
-        }
-        const std::vector<uint8_t> image = PbnImage(static_cast<uint32_t>(result.words.size()), result.words);
-        WriteFileBytes(plansDir / (std::string(source.name) + ".pbn"), image.data(), image.size());
+    return ortex::cc::parse_symbols_1996(files, false);
+}
+
+// Against the sample installation's sound list and the plan symbol files; a
+// source that does not compile stops the installation.
+void CompileInto(const std::filesystem::path& plansDir, const ortex::cc::OriginalSymbols& symbols,
+                 const char* name, const char* text) {
+    ortex::cc::CompileOptions options;
+    options.source_name = std::string(name) + ".txt";
+    // The compiler drops a word it does not know without stopping; the
+    // lint says so, and a sample plan must not need it to.
+    options.lint = true;
+    options.warnings_fail = true;
+    const ortex::cc::CompileResult result = ortex::cc::compile(text, symbols, options);
+    if (!result.ok) {
+        const auto* error = result.first_error();
+        if (!error && !result.diagnostics.empty()) error = &result.diagnostics.front();
+        throw std::runtime_error(std::string("sample plan ") + name + ": " +
+                                 (error ? error->message : "does not compile"));
     }
+    const std::vector<uint8_t> image = PbnImage(static_cast<uint32_t>(result.words.size()), result.words);
+    WriteFileBytes(plansDir / (std::string(name) + ".pbn"), image.data(), image.size());
+}
+
+}  // namespace
+
+// Compiles the sources of tools/sample_plans.
+void WriteSamplePlans(const std::filesystem::path& plansDir) {
+    const ortex::cc::OriginalSymbols symbols = SampleSymbols();
+    for (const SamplePlanSource& source : kSamplePlanSources)
+        CompileInto(plansDir, symbols, source.name, source.text);
+}
+
+void WriteCompiledPlan(const std::filesystem::path& plansDir, const char* name, const char* text) {
+    CompileInto(plansDir, SampleSymbols(), name, text);
 }
 
 }  // namespace writers
