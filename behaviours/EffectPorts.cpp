@@ -17,29 +17,36 @@ public:
     std::unique_ptr<PaletteEffectFade> MakeFade(int, int) override { return nullptr; }
 };
 
+// An installed port, or null for the inert one.
+template <class Port>
+struct Installed {
+    Port* port = nullptr;
+    Port* Swap(Port* next) {
+        Port* previous = port;
+        port = next;
+        return previous;
+    }
+};
+
 InertHudGauges g_inertGauges;
-HudGauges* g_gauges = nullptr;
+Installed<HudGauges> g_gauges;
 InertPaletteFades g_inertFades;
-PaletteFades* g_fades = nullptr;
+Installed<PaletteFades> g_fades;
 
 }  // namespace
 
 HudGauges& TheHudGauges() {
-    return g_gauges ? *g_gauges : g_inertGauges;
+    return g_gauges.port ? *g_gauges.port : g_inertGauges;
 }
 
 HudGauges* SetHudGauges(HudGauges* port) {
-    HudGauges* previous = g_gauges;
-    g_gauges = port;
-    return previous;
+    return g_gauges.Swap(port);
 }
 
 PaletteFades& ThePaletteFades() {
-    return g_fades ? *g_fades : g_inertFades;
+    return g_fades.port ? *g_fades.port : g_inertFades;
 }
 
 PaletteFades* SetPaletteFades(PaletteFades* port) {
-    PaletteFades* previous = g_fades;
-    g_fades = port;
-    return previous;
+    return g_fades.Swap(port);
 }

@@ -46,18 +46,24 @@ public:
     std::vector<Notify> notified;
 };
 
+// Every behaviour and agenda-item pool, made and preallocated as at start-up.
+inline void MakeAllPools() {
+    CreateBehaviorPools();
+    CreateAgendaPools();
+    PreallocateBehaviorPools();
+    PreallocateAgendaPools();
+}
+inline void DestroyAllPools() {
+    DestroyBehaviorPools();
+    DestroyAgendaPools();
+}
+
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CreateBehaviorPools();
-        CreateAgendaPools();
-        PreallocateBehaviorPools();
-        PreallocateAgendaPools();
-    }
+    void SetUp() override { MakeAllPools(); }
     void TearDown() override {
         owner.SetAgendaHead(nullptr);
-        DestroyBehaviorPools();
-        DestroyAgendaPools();
+        DestroyAllPools();
     }
 
     // A fresh item of the kind, set up for the owner.

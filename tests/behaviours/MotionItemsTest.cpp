@@ -31,10 +31,9 @@
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/behaviours/BehaviorFixture.h"
+#include "tests/behaviours/SceneFixture.h"
 #include "tests/support/InstructionTree.h"
 #include "tests/support/ReporterCapture.h"
-#include "tools/writers/GameConfigWriter.h"
-#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -66,16 +65,7 @@ protected:
     void SetUp() override {
         CreateAgendaPools();
         PreallocateAgendaPools();
-        // The scene reads its configuration when made.
-        static writers::TempDir data;
-        static const std::string folder = [] {
-            writers::WriteSampleGameConfig(data.Path());
-            return data.Str() + "/";
-        }();
-        savedDataFolder = g_AppContext.dataFolder;
-        g_AppContext.dataFolder = PathString(folder.c_str());
-        scene = new Sceneman;
-        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        scene = behaviourtest::MakeSampleScene(savedDataFolder);
         auto* match = new Match;
         g_GameSingletons[GameSingletons::Match].Reset(match);
         match->tickTime = kT;

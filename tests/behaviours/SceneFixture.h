@@ -18,22 +18,26 @@
 
 namespace behaviourtest {
 
+// A scene on the sample configuration, which it reads when made, in the
+// singleton table; the data folder it replaced goes to saved.
+inline Sceneman* MakeSampleScene(PathString& saved) {
+    static writers::TempDir data;
+    static const std::string folder = [] {
+        writers::WriteSampleGameConfig(data.Path());
+        return data.Str() + "/";
+    }();
+    saved = g_AppContext.dataFolder;
+    g_AppContext.dataFolder = PathString(folder.c_str());
+    auto* scene = new Sceneman;
+    g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+    return scene;
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateBehaviorPools();
-        CreateAgendaPools();
-        PreallocateBehaviorPools();
-        PreallocateAgendaPools();
-        static writers::TempDir data;
-        static const std::string folder = [] {
-            writers::WriteSampleGameConfig(data.Path());
-            return data.Str() + "/";
-        }();
-        savedDataFolder = g_AppContext.dataFolder;
-        g_AppContext.dataFolder = PathString(folder.c_str());
-        scene = new Sceneman;
-        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        MakeAllPools();
+        scene = MakeSampleScene(savedDataFolder);
         match = new Match;
         g_GameSingletons[GameSingletons::Match].Reset(match);
         g_FixedClockEnabled = true;
@@ -44,8 +48,7 @@ protected:
             if (o) o->SetAgendaHead(nullptr);
         g_GameSingletons[GameSingletons::Match].Destroy();
         g_GameSingletons[GameSingletons::Sceneman].Destroy();
-        DestroyBehaviorPools();
-        DestroyAgendaPools();
+        DestroyAllPools();
         g_AppContext.dataFolder = savedDataFolder;
         g_FixedClockEnabled = false;
         g_FixedPlans = true;
