@@ -8,6 +8,7 @@
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/CAvoidObjects.h"
 #include "behaviours/CSetPositionRelative.h"
+#include "behaviours/CSteerToPosition.h"
 #include "behaviours/CSteerToTarget.h"
 #include "behaviours/MotionSupport.h"
 #include "scene/EngineObject.h"
@@ -192,7 +193,7 @@ void StoredEvent(EngineObject*, const PlanInstruction* instruction, GameBehavior
 }
 
 void PointAtObject(EngineObject*, const PlanInstruction* instruction, GameBehaviorObject* behavior, int16_t) {
-    AgendaItem* steer = OwnItem(behavior, 1);
+    auto* steer = OwnItemOf<CSteerToPosition>(behavior, 1);
     EngineObject* object = ObjectById(Low16(instruction, 1));
     if (steer && object) steer->SetPoint(object->GetPosition());
 }
