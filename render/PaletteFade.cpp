@@ -91,8 +91,11 @@ int PaletteScalarFade::Step(int darkening) {
     }
     if (CGPalette* palette = ThePaletteObject())
         palette->SetAnimatedEntries(static_cast<int>(first), static_cast<int>(count), effect.data());
-    if (darkening == 1) return done == kEightDone ? 0 : 1;
-    return done == kEightDone ? 1 : 0;
+    // Only a whole 8-entry ramp turns: a longer range whose lower eight
+    // entries happen to be done alone keeps going.
+    const bool turns = count == 8 && done == kEightDone;
+    if (darkening == 1) return turns ? 0 : 1;
+    return turns ? 1 : 0;
 }
 
 int PaletteScalarFade::Update() {

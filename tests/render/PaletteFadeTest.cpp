@@ -115,21 +115,20 @@ TEST_F(PaletteFades, ARangePastThePaletteIsCutAtItsEnd) {
     EXPECT_EQ(below.count, 10u);
 }
 
-// Updated every 33 ms: own colours until the first update after 500 ms, then
-// the ramp for the next half second.
+// Updated every 33 ms: the first update after 500 ms turns the phase, and
+// the updates after it show the other colours for the next half second.
 TEST_F(PaletteFades, TheVisualEffectAlternatesEveryHalfSecond) {
     VisualEffectFade fade(palette->GetRampRange(17));  // (160, 8)
     const std::vector<uint8_t> own = Greens(160, 8);
     ASSERT_EQ(fade.Start(0x00FF00), 1);
-    const std::vector<uint8_t> ramp(fade.effect.size(), 0);
     std::vector<uint8_t> rampGreens;
     for (const PaletteEntry& e : fade.effect) rampGreens.push_back(e.g);
     const struct {
         int32_t at;
         int turned;
         bool showsOwn;
-    } steps[] = {{33, 0, true},    {495, 0, true},   {500, 0, true},  {528, 1, false},
-                 {1023, 0, false}, {1028, 0, false}, {1061, 1, true}, {1590, 1, false}};
+    } steps[] = {{33, 0, true},    {495, 0, true},   {500, 0, true},  {528, 1, true},  {561, 0, false},
+                 {1028, 0, false}, {1061, 1, false}, {1094, 0, true}, {1590, 1, true}, {1623, 0, false}};
     for (const auto& s : steps) {
         g_FixedClockMs = s.at;
         EXPECT_EQ(fade.Update(), s.turned) << s.at;
