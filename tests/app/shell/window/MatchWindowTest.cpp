@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,18 +36,51 @@
 #include "scene/Sceneman.h"
 #include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleGraphics.h"
+#include "tools/writers/SamplePlans.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace {
 
 using MatchWindowTest = shelltest::SampleWindowTest;
 
+// The key listener of the sample installation, with the shot key's press
+// (command 22) showing the shot power and its release (23) ending it. The
+// sample plans do not let the human hold a shot yet.
+std::string ShotKeyListener() {
+    std::string text =
+        "DECLARE_BEHAVIOR 3 id_BEH_DoNothing \"Listen\"\n"
+        "  SET_MESSAGE_INTERACTOR 2 67\n"
+        "    Enable 1\n"
+        "      DECIDE_BY_AMONG 25 id_DCF_ValueLow16\n";
+    for (int command = 0; command < 22; ++command) text += "        DO_ACTION 1 8\n";
+    text += "        ADD_AGENDA_ITEM 1 28\n        REMOVE_AGENDA_ITEM 1 28\nEND_PLAN\n";
+    return text;
+}
+
+// A key event through the window's event watch, which takes events once the
+// window is bound; this test never binds it otherwise.
+void PushKey(SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
+    g_AppContext.windowReady = true;
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(GetMainWindow());
+    e.key.key = key;
+    e.key.scancode = scancode;
+    e.key.down = type == SDL_EVENT_KEY_DOWN;
+    SDL_PushEvent(&e);
+    PumpEvents();
+    g_AppContext.windowReady = false;
+}
+
 // The match runs on its clock and the main camera shows it: the picture moves
 // from frame to frame, and most of it is the drome.
 TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
+    writers::WriteCompiledPlan(folder.tmp.Path() / "Data" / "Plans", "Keys", ShotKeyListener().c_str());
     OpenMatchWindow();
     if (HasFatalFailure()) return;
     Sceneman* scene = TheSceneman();
+    // The sample drome has no head camera, which keeps the shot power.
+    scene->RegisterObject(kHeadCameraId, std::make_unique<CameraObject>(kHeadCameraId, nullptr));
 
     g_PreviousAppState = 4;
     g_AppContext.appState = kAppStateStartMatch;
@@ -138,6 +172,21 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     EXPECT_GT(drawnIn(hud->clockText), 0);
     EXPECT_GT(drawnIn(hud->homeScoreText), 0);
     EXPECT_GT(drawnIn(hud->awayScoreText), 0);
+
+    // The shot key held shows the shot power on the HUD, every step until it
+    // is let go.
+    runTicks(2);
+    EXPECT_EQ(hud->shotPowerShown, 0);
+    PushKey(SDL_EVENT_KEY_DOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    for (int step = 0; step < 3; ++step) {
+        runTicks(1);
+        EXPECT_EQ(hud->shotPowerShown, 1) << step;
+    }
+    // The display starts the head camera's power at 1 percent.
+    EXPECT_FLOAT_EQ(hud->shotPowerGauge.fill, static_cast<float>(hud->shotPowerGauge.maximum) * 0.01f);
+    PushKey(SDL_EVENT_KEY_UP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    runTicks(2);
+    EXPECT_EQ(hud->shotPowerShown, 0);
 }
 
 }  // namespace
