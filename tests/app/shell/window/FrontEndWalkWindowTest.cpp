@@ -39,19 +39,15 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "tests/app/shell/window/MatchWindowFixture.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleMenus.h"
 
 namespace {
 
 using Frame = std::vector<uint32_t>;
 
-class FrontEndWalkTest : public shelltest::MatchWindowFixture {
+class FrontEndWalkTest : public shelltest::SampleWindowTest {
 protected:
-    void TearDown() override {
-        g_AppContext.windowReady = false;
-        MatchWindowFixture::TearDown();
-    }
     // A press and release of one key, as the keyboard would give them.
     static void PressKey(SDL_Scancode scancode) {
         for (bool down : {true, false}) {
