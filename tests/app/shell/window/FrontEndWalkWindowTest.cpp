@@ -40,7 +40,6 @@
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/window/SampleWindowFixture.h"
-#include "tools/writers/SampleMenus.h"
 
 namespace {
 
@@ -98,7 +97,6 @@ protected:
 };
 
 TEST_F(FrontEndWalkTest, LobbyToARunningMatchAndBackThroughThePauseMenu) {
-    writers::WriteSampleMenus(folder.tmp.Path());
     OpenMatchWindow();
     ASSERT_FALSE(HasFatalFailure());
     // From here SDL's events reach the game, as once the program's start-up is done.
