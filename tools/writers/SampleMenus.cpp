@@ -66,7 +66,8 @@ void DromeExterior(const fs::path& art) {
     WriteLabelledPicture(art, "kioswht", 160, 100, 0x808080, "KIOSK");
     WriteLabelledPicture(art, "kiosblu", 160, 100, 0x3050A0, "KIOSK");
     WriteLabelledPicture(art, "kiosgrn", 160, 100, 0x30A050, "KIOSK");
-    for (int i = 1; i <= 11; ++i) WriteLabelledPicture(art, Numbered("match%02d", i), 100, 40, 0x604020, "MATCH");
+    for (int i = 1; i <= 11; ++i)
+        WriteLabelledPicture(art, Numbered("match%02d", i), 100, 40, 0x604020, "MATCH");
     WriteLabelledPicture(art, "matchFN", 100, 40, 0x604020, "FINAL");
     WriteLabelledPicture(art, "matchSP", 100, 40, 0x604020, "SPECIAL");
 }
