@@ -1,7 +1,10 @@
 #pragma once
 #include "frontend/Screen.h"
 
+// The picture before a tournament's first match; confirming it goes on to the
+// drome exterior.
 class GameIntroScreen : public Screen {
 public:
-    void OnCommand(int, int) override {}
+    GameIntroScreen();
+    void OnCommand(int message, int index) override;
 };

@@ -1,9 +1,18 @@
 #pragma once
 #include "frontend/Screen.h"
 
+// The first screen: the data door (match information), the play door and its
+// sign (the lounge) and the options door, with two blinking lights.
 class LobbyScreen : public Screen {
 public:
-    // Its widgets come with the screen itself; until then only the background.
-    LobbyScreen() { LoadBackground("Lobby"); }
-    void OnCommand(int, int) override {}
+    enum : int {
+        kDataDoor = 0,
+        kPlayDoor = 1,
+        kOptionsDoor = 2,
+        kLeftLight = 3,
+        kRightLight = 4,
+        kPlaySign = 5
+    };
+    LobbyScreen();
+    void OnCommand(int message, int index) override;
 };

@@ -1,9 +1,7 @@
 #pragma once
-#include "frontend/Screen.h"
+#include "frontend/PauseMenuScreen.h"
 
-class PauseMenuFullScreen : public Screen {
+class PauseMenuFullScreen : public PauseMenuScreen {
 public:
-    // Its widgets come with the screen itself; until then only the background.
-    PauseMenuFullScreen() { LoadBackground("escape1"); }
-    void OnCommand(int, int) override {}
+    PauseMenuFullScreen();
 };

@@ -1,9 +1,7 @@
 #pragma once
-#include "frontend/Screen.h"
+#include "frontend/PauseMenuScreen.h"
 
-class PauseMenuMinimalScreen : public Screen {
+class PauseMenuMinimalScreen : public PauseMenuScreen {
 public:
-    // Its widgets come with the screen itself; until then only the background.
-    PauseMenuMinimalScreen() { LoadBackground("escape2"); }
-    void OnCommand(int, int) override {}
+    PauseMenuMinimalScreen();
 };

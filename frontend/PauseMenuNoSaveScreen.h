@@ -1,9 +1,7 @@
 #pragma once
-#include "frontend/Screen.h"
+#include "frontend/PauseMenuScreen.h"
 
-class PauseMenuNoSaveScreen : public Screen {
+class PauseMenuNoSaveScreen : public PauseMenuScreen {
 public:
-    // Its widgets come with the screen itself; until then only the background.
-    PauseMenuNoSaveScreen() { LoadBackground("escape3"); }
-    void OnCommand(int, int) override {}
+    PauseMenuNoSaveScreen();
 };

@@ -54,6 +54,9 @@ public:
     void RestartPlay();
     void ResetPlayField();
     void ResetToFirstPeriod() { m_period = 1; }
+    // The period about to be played (4 after the last), set from outside the
+    // clock's own period ends.
+    void SetPeriod(int period) { m_period = static_cast<int16_t>(period); }
     void SetMatchPaused(int mode);
     uint16_t TogglePause();
     bool IsCountdownRunning() const { return m_countdownRunning; }

@@ -21,7 +21,7 @@ std::string ObjectBlocksText(const std::vector<ObjectBlock>& blocks) {
 std::string TeamFileText(const TeamFileFixture& team) {
     std::string text = "# team file\r\n";
     text += "DefineTeam name = " + team.name + " idlogo = " + team.logo +
-            " environment = " + team.environment + " dromext = ext.bmp\r\n";
+            " environment = " + team.environment + " dromext = " + team.dromeExterior + "\r\n";
     std::vector<ObjectBlock> blocks;
     for (int k = 0; k < 5; ++k) {
         ObjectBlock b{"Dromer", "Dromer_" + std::to_string(k), "DROMER"};
@@ -139,9 +139,13 @@ void WriteSampleGameConfig(const fs::path& dataDir) {
     WriteGameCfg(dataDir, "ARENA1.ENV", "HOMERS.TEM", "AWAYS.TEM");
     WriteConfigFile(dataDir, "common.cfg", CommonBlocks());
     WriteConfigFile(dataDir, "ARENA1.ENV", ArenaBlocks());
-    WriteTeamFile(dataDir, "HOMERS.TEM", TeamFileFixture{"Home_Rollers", "ARENA1.ENV", "home.bmp", 10});
+    // Front-end pictures are named without extension (the menu art writes them).
+    TeamFileFixture home{"Home_Rollers", "ARENA1.ENV", "Homelogo", 10};
+    home.dromeExterior = "Homeext";
+    WriteTeamFile(dataDir, "HOMERS.TEM", home);
     // The away side has a list of its own, so that its dromers take the away colours.
-    TeamFileFixture away{"Away_Skaters", "ARENA1.ENV", "away.bmp", 50};
+    TeamFileFixture away{"Away_Skaters", "ARENA1.ENV", "Awaylogo", 50};
+    away.dromeExterior = "Awayext";
     away.dromerMaterial = "AWAYKIT";
     WriteTeamFile(dataDir, "AWAYS.TEM", away);
     WriteTeamsCat(dataDir, {"HOMERS.TEM", "AWAYS.TEM"});

@@ -45,6 +45,7 @@ struct TeamFileFixture {
     std::string name = "Test_Team";
     std::string environment = "ARENA1.ENV";
     std::string logo = "logo.bmp";
+    std::string dromeExterior = "ext.bmp";
     int ratingBase = 10;
     int ratingSets = 3;
     // The dromers' material list ("mat = ..."); empty for the model's own.

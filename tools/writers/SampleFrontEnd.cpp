@@ -150,17 +150,20 @@ uint32_t Hue(int i) {
 
 }  // namespace
 
+void WriteMenuScreen(const fs::path& art, const std::string& name, uint32_t colour,
+                     const std::string& title) {
+    Picture p(640, 480, colour);
+    p.Text(title, 40, 40, 8, 0xFFE060);
+    p.Text(name, 40, 420, 4, 0xC0C0C0);
+    Save(art, name, p);
+}
+
 void WriteSampleFrontEnd(const fs::path& root) {
     const fs::path art = root / "Data" / "assets8";
     fs::create_directories(art);
 
     const char* menus[3][2] = {{"escape1", "PAUSE FULL"}, {"escape2", "PAUSE"}, {"escape3", "PAUSE NO SAVE"}};
-    for (int i = 0; i < 3; ++i) {
-        Picture p(640, 480, 0x202840 + i * 0x100010);
-        p.Text(menus[i][1], 40, 40, 8, 0xFFE060);
-        p.Text(menus[i][0], 40, 420, 4, 0xC0C0C0);
-        Save(art, menus[i][0], p);
-    }
+    for (int i = 0; i < 3; ++i) WriteMenuScreen(art, menus[i][0], 0x202840 + i * 0x100010, menus[i][1]);
 
     Picture frame(640, 480, 0x181C28);
     frame.Text("SETUP FRAME HVIEWL", 20, 150, 6, 0x808890);

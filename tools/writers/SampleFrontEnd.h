@@ -15,5 +15,8 @@ void WriteSampleFrontEnd(const std::filesystem::path& root);
 // written as large as it fits, saved as name.bmp in the folder art.
 void WriteLabelledPicture(const std::filesystem::path& art, const std::string& name, int width, int height,
                           uint32_t colour, const std::string& label);
+// A 640 x 480 screen picture of one colour with its title and its name.
+void WriteMenuScreen(const std::filesystem::path& art, const std::string& name, uint32_t colour,
+                     const std::string& title);
 
 }  // namespace writers

@@ -7,6 +7,7 @@
 #include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleHud.h"
+#include "tools/writers/SampleMenus.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
@@ -39,6 +40,7 @@ void WriteSampleInstallation(const fs::path& root) {
     WriteSampleGraphics(root);
     WriteSampleFrontEnd(root);
     WriteSampleTeamCards(root);
+    WriteSampleMenus(root);
     WriteSampleHud(root);
     WriteSampleModels(root / "Data");
     WriteSamplePlans(root / "Data" / "Plans");

@@ -19,6 +19,7 @@
 #include "scene/GauntletLadder.h"
 #include "tests/support/ParamName.h"
 #include "tests/support/ReporterCapture.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -26,9 +27,16 @@ using testsupport::ReporterCapture;
 
 class FrontEndStatesTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0; }
+    void SetUp() override {
+        g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0;
+        // The jumbotron cannot be built without its advertisements list.
+        writers::WriteFileBytes(m_tmp.Path() / "jumbo.txt", "Adrok\n", 6);
+        m_savedData = g_AppContext.dataFolder;
+        g_AppContext.dataFolder = PathString((m_tmp.Path().string() + "/").c_str());
+    }
     void TearDown() override {
         DestroyCurrentScreen();
+        g_AppContext.dataFolder = m_savedData;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
     }
@@ -48,6 +56,8 @@ protected:
     }
 
     ReporterCapture m_reporters;
+    writers::TempDir m_tmp;
+    PathString m_savedData;
 };
 
 TEST_F(FrontEndStatesTest, EveryStateBuildsItsScreenOrNone) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs inside the virtual X server: real key presses go past the splash to the
-# lobby, Escape opens the pause menu and Escape again comes back, and Escape on
+# lobby, Escape opens the pause menu and Escape again comes back, Enter opens
+# the lounge (with a pause menu of its own), and Escape on
 # an open menu of the developer overlay stays there; each step is seen in the
 # window's picture.
 #   frontend_walk.sh GAME_FOLDER
@@ -38,6 +39,9 @@ press() {  # key
 }
 # Bluish: the blue channel clearly above red (the pause pictures' colour).
 bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 15) }'; }
+# The same picture give or take the lobby's blinking lights: each channel within 2.
+alike() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
+    for (i = 1; i <= 3; ++i) if (x[i] - y[i] > 2 || y[i] - x[i] > 2) exit 1; exit 0 }'; }
 
 # Three splash pictures, one key each.
 for _ in 1 2 3; do press space; done
@@ -52,8 +56,22 @@ cmp -s lobby.png pause.png && fail "the pictures are the same"
 press Escape
 back="$(shot back)"
 echo "back: $back"
-[ "$back" = "$lobby" ] || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
+alike "$back" "$lobby" || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+
+# Enter opens the lit play door into the lounge; Escape there opens the pause
+# menu, and Escape again brings the lounge back.
+press Return
+lounge="$(shot lounge)"
+echo "lounge: $lounge"
+alike "$lounge" "$lobby" && fail "Enter on the lobby did not open the lounge ($lounge)"
+press Escape
+lpause="$(shot lounge-pause)"
+echo "lounge pause menu: $lpause"
+bluish "$lpause" || fail "Escape on the lounge opened no pause menu ($lpause)"
+press Escape
+again="$(shot lounge-again)"
+alike "$again" "$lounge" || fail "the second Escape did not bring the lounge back ($again, expected $lounge)"
 
 # With a menu of the developer overlay open, Escape closes the menu and never
 # reaches the game: no pause menu comes.

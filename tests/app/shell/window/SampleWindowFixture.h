@@ -26,6 +26,7 @@
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
 #include "tools/writers/SampleGraphics.h"
+#include "tools/writers/SampleMenus.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace shelltest {
@@ -58,10 +59,12 @@ protected:
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
-    // The sample graphics, the software renderer, the shown window, the data
-    // pack's fonts and the game systems; then the window is given the focus.
+    // The sample graphics and menu art (with the jumbotron's list), the
+    // software renderer, the shown window, the data pack's fonts and the game
+    // systems; then the window is given the focus.
     void OpenSampleWindow() {
         writers::WriteSampleGraphics(folder.tmp.Path());
+        writers::WriteSampleMenus(folder.tmp.Path());
         g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
         InstallGamePort<ModelRenderer>(GameSingletons::ModelRendererPort, new SoftwareModelRenderer);
         InstallGamePort<SceneViewDrawer>(GameSingletons::SceneViewPort, new CameraSceneView);
