@@ -1,5 +1,7 @@
 #include "behaviours/EffectPorts.h"
 
+#include "app/core/GameSingletons.h"
+
 namespace {
 
 class InertHudGauges : public HudGauges {
@@ -17,36 +19,12 @@ public:
     std::unique_ptr<PaletteEffectFade> MakeFade(int, int) override { return nullptr; }
 };
 
-// An installed port, or null for the inert one.
-template <class Port>
-struct Installed {
-    Port* port = nullptr;
-    Port* Swap(Port* next) {
-        Port* previous = port;
-        port = next;
-        return previous;
-    }
-};
-
-InertHudGauges g_inertGauges;
-Installed<HudGauges> g_gauges;
-InertPaletteFades g_inertFades;
-Installed<PaletteFades> g_fades;
-
 }  // namespace
 
 HudGauges& TheHudGauges() {
-    return g_gauges.port ? *g_gauges.port : g_inertGauges;
-}
-
-HudGauges* SetHudGauges(HudGauges* port) {
-    return g_gauges.Swap(port);
+    return GamePort<HudGauges, InertHudGauges>(GameSingletons::HudGaugesPort);
 }
 
 PaletteFades& ThePaletteFades() {
-    return g_fades.port ? *g_fades.port : g_inertFades;
-}
-
-PaletteFades* SetPaletteFades(PaletteFades* port) {
-    return g_fades.Swap(port);
+    return GamePort<PaletteFades, InertPaletteFades>(GameSingletons::PaletteFadesPort);
 }

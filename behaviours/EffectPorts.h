@@ -19,10 +19,8 @@ public:
     virtual void ShowPassBar() = 0;
 };
 
-// The installed port, or an inert one without a HUD.
+// The gauges in their port, or inert ones without a HUD.
 HudGauges& TheHudGauges();
-// Installs a port (null: the inert one again); gives the one it replaced.
-HudGauges* SetHudGauges(HudGauges* port);
 
 // A fade that owns a range of palette entries while it lives and gives them
 // back when it is destroyed.
@@ -43,6 +41,5 @@ public:
     virtual std::unique_ptr<PaletteEffectFade> MakeFade(int kind, int rangeCode) = 0;
 };
 
-// The installed maker, or an inert one that makes no fade.
+// The maker in its port, or an inert one that makes no fade.
 PaletteFades& ThePaletteFades();
-PaletteFades* SetPaletteFades(PaletteFades* port);

@@ -117,6 +117,8 @@ enum Port : int {
     CameraRendererPort,
     FreeCameraInputPort,
     ClockPort,
+    HudGaugesPort,
+    PaletteFadesPort,
     MatchMessagesPort,
     PortCount,
 };

@@ -141,10 +141,8 @@ void InstallGameServices() {
     InstallGamePort<CameraRenderer>(CameraRendererPort, MakeSoftwareCameraRenderer());
     InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput());
     InstallGamePort<MatchMessages>(MatchMessagesPort, new HudMatchMessages);
-    static InfoBarGauges gauges;
-    SetHudGauges(&gauges);
-    static GamePaletteFades fades;
-    SetPaletteFades(&fades);
+    InstallGamePort<HudGauges>(HudGaugesPort, new InfoBarGauges);
+    InstallGamePort<PaletteFades>(PaletteFadesPort, new GamePaletteFades);
 }
 
 void InstallInteractiveServices() {

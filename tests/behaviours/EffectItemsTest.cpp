@@ -20,6 +20,7 @@
 #include "scene/ObjectDef.h"
 #include "tests/behaviours/SceneFixture.h"
 #include "tests/support/InstructionTree.h"
+#include "tests/support/PortOverride.h"
 #include "tests/support/ReporterCapture.h"
 
 namespace {
@@ -71,14 +72,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         for (int id : {0, 1, 2, 3}) dromers[id] = &Add(id, id);
-        previousGauges = SetHudGauges(&gauges);
-        previousFades = SetPaletteFades(&fades);
     }
-    void TearDown() override {
-        SetHudGauges(previousGauges);
-        SetPaletteFades(previousFades);
-        SceneTest::TearDown();
-    }
+    void TearDown() override { SceneTest::TearDown(); }
     RecordingOwner& D(int id = 0) { return *dromers[id]; }
     template <class T>
     T* Take(EngineObject& owner) {
@@ -110,10 +105,10 @@ protected:
     }
 
     RecordingOwner* dromers[4] = {};
-    Gauges gauges;
-    Fades fades;
-    HudGauges* previousGauges = nullptr;
-    PaletteFades* previousFades = nullptr;
+    PortOverride<HudGauges, Gauges> gaugesPort{GameSingletons::HudGaugesPort};
+    PortOverride<PaletteFades, Fades> fadesPort{GameSingletons::PaletteFadesPort};
+    Gauges& gauges = *gaugesPort;
+    Fades& fades = *fadesPort;
 };
 
 TEST_F(EffectItems, ATimerFiresOnceOnTheFirstTickStrictlyAfterItsDueTime) {

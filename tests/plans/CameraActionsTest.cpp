@@ -13,6 +13,7 @@
 #include "scene/DeviceObjects.h"
 #include "scene/ParticleSystem.h"
 #include "tests/plans/EffectActionFixture.h"
+#include "tests/support/PortOverride.h"
 
 using namespace plantest;
 
@@ -371,8 +372,7 @@ struct StubFades : PaletteFades {
 };
 
 TEST_F(CameraActions, APaletteEffectJoinsTheOwnersListOnlyWhenItStarts) {
-    StubFades fades;
-    PaletteFades* saved = SetPaletteFades(&fades);
+    PortOverride<PaletteFades, StubFades> fades{GameSingletons::PaletteFadesPort};
     AgendaItemPool* pool = FindAgendaPool(CPaletteEffect::kKind);
     for (const std::vector<uint32_t>& args :
          std::vector<std::vector<uint32_t>>{{9, 12, 0xFF, 100}, {1, 0, 0xFF, 100}, {4, 12, 0xFF, 100}}) {
@@ -388,7 +388,6 @@ TEST_F(CameraActions, APaletteEffectJoinsTheOwnersListOnlyWhenItStarts) {
     EXPECT_EQ(effect, spare);
     EXPECT_NE(effect->fade, nullptr);
     effect->Remove();
-    SetPaletteFades(saved);
 }
 
 }  // namespace
