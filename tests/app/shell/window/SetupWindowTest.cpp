@@ -4,8 +4,8 @@
 // it, and a tournament is saved and loaded back. Runs under a virtual X server
 // (under_xvfb.sh).
 //
-// The main menu's buttons are not there yet: where the player would press one,
-// the test sets the state that button sets.
+// Where the player would press one of the lounge's buttons, the test sets the
+// state that button sets; every click on the set-up screens is a real one.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
