@@ -139,7 +139,7 @@ std::vector<ObjectBlock> ArenaBlocks() {
         {"Rok",
          "Rok",
          "ROK",
-         {"SetMotionParams " + FloorPosition(0.0f, 0.0f) + " accel = 1 speed = 30 fric = 0.1 elas = 0.5",
+         {"SetMotionParams " + FloorPosition(0.0f, 0.0f) + " accel = 1 speed = 30 fric = 0.4 elas = 0.5",
           "SetCollisionObject type = RokBubble component = -1 radius = 1.5 centroid = 0 0 0",
           "SetPlans Rok"}},
         {"NGoal",
