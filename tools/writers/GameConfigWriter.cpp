@@ -229,7 +229,8 @@ ObjectBlock SampleDromerBlock(const SampleTeam& team, int k) {
                 " id_RAT_SubOutDamage = 25 EndRatings");
         }
     }
-    b.lines.push_back("SetMotionParams " + FloorPosition(d.x * side, d.y * side) + " speed = 20 azim = -90");
+    b.lines.push_back("SetMotionParams " + FloorPosition(d.x * side, d.y * side) +
+                      " accel = 30 speed = 20 azim = -90");
     b.lines.push_back("SetCollisionObject type = DromerModelBubble radius = 2 centroid = 0 0 1");
     // The scoop takes the rok up and holds it in front of the dromer's waist.
     b.lines.push_back(
@@ -261,8 +262,8 @@ const SampleTeam kSampleTeams[] = {
      "Homeext",
      "",
      true,
-     {{"Bruno_Vask", -25.0f, 40.0f, 8, 7, 8, 7, 6, 7, 6, 6, 7, 6, 110},
-      {"Ilse_Marr", 25.0f, 40.0f, 7, 6, 7, 6, 7, 6, 7, 7, 6, 7, 120},
+     {{"Bruno_Vask", -25.0f, 40.0f, 8, 7, 8, 7, 8, 7, 6, 6, 7, 6, 110},
+      {"Ilse_Marr", 25.0f, 40.0f, 7, 6, 7, 6, 8, 6, 7, 7, 6, 7, 120},
       {"Gord_Hale", 0.0f, 165.0f, 9, 6, 6, 8, 4, 4, 4, 6, 3, 8, 60},
       {"Tam_Oruk", -30.0f, 60.0f, 7, 7, 7, 6, 6, 6, 6, 6, 6, 6, 110},
       {"Pell_Sune", 30.0f, 60.0f, 6, 8, 6, 7, 6, 6, 6, 7, 6, 6, 110}},
@@ -276,7 +277,7 @@ const SampleTeam kSampleTeams[] = {
      "AWAYKIT",
      false,
      {{"Rika_Tol", -25.0f, 40.0f, 5, 8, 5, 8, 8, 7, 7, 7, 8, 7, 150},
-      {"Oda_Brenn", 25.0f, 40.0f, 6, 7, 6, 7, 8, 8, 6, 6, 7, 7, 160},
+      {"Oda_Brenn", 25.0f, 40.0f, 6, 7, 6, 7, 7, 8, 6, 6, 7, 7, 160},
       {"Vesk_Amar", 0.0f, 165.0f, 7, 7, 5, 7, 5, 4, 4, 7, 3, 7, 60},
       {"Nilo_Faer", -30.0f, 60.0f, 5, 8, 5, 7, 7, 7, 7, 6, 7, 7, 140},
       {"Sefa_Qui", 30.0f, 60.0f, 6, 7, 6, 6, 7, 6, 6, 8, 6, 6, 140}},
