@@ -496,6 +496,7 @@ struct MessageName {
 };
 constexpr MessageName kMessageNames[] = {
     {0, "Shoot"},
+    {1, "RokLoose"},
     {2, "LostRok"},
     {3, "GotRok"},
     {7, "StopClock"},
