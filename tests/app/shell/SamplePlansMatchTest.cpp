@@ -21,6 +21,7 @@
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/support/ReporterCapture.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ protected:
         GameSystemsTest::SetUp();
         g_TournamentMode = 0;
         SetAutopilot(true);
-        m_sink = g_AppContext.SetMessageSink([](const char* m) { Shown().emplace_back(m); });
         Shown().clear();
     }
     void TearDown() override {
-        g_AppContext.SetMessageSink(m_sink);
         SetAutopilot(false);
         GameSystemsTest::TearDown();
     }
@@ -114,12 +113,9 @@ protected:
         return result;
     }
 
-    static std::vector<std::string>& Shown() {
-        static std::vector<std::string> shown;
-        return shown;
-    }
+    static std::vector<std::string>& Shown() { return testsupport::ReporterCapture::Shown(); }
 
-    AppContext::ShowMessageFn m_sink{};
+    testsupport::ReporterCapture m_reporters;
     double m_clockMs = 1000.0;
 };
 
