@@ -86,9 +86,9 @@ TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     EXPECT_EQ(Items(1071), Names{"Skate"});
     ASSERT_EQ(State(1071).selected, skater->GetPlanRuntime()->currentBehaviorIndex);
 
-    // The human's skater reacts to its own start and to the keys' messages.
-    EXPECT_EQ(Items(1072), (Names{"id_MSG_Activate", "id_MSG_ShootKey", "id_MSG_PassKey", "id_MSG_BurstKey",
-                                  "id_MSG_CheckKey"}));
+    // The human's skater reacts to its own start and to the keys' messages;
+    // the test folder's symbols name none of them.
+    EXPECT_EQ(Items(1072), (Names{"Message 76", "Message 121", "Message 122", "Message 123", "Message 124"}));
     EXPECT_EQ(g_PlanEditorMessageIds, (std::vector<int>{76, 121, 122, 123, 124}));
     PlanEditorButton(1074);
     EXPECT_EQ(skater->GetPlanRuntime()->currentBehaviorIndex, 0);
@@ -108,7 +108,7 @@ TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     EXPECT_EQ(Items(1071), (Names{"Chase", "Carry", "Support", "Hunt1", "Hunt2"}));
     EXPECT_EQ(State(1071).selected, 0);
     // The plan's global interactors come first.
-    EXPECT_EQ(Items(1072), (Names{"id_MSG_Activate", "id_MSG_Substitute", "id_MSG_Think"}));
+    EXPECT_EQ(Items(1072), (Names{"Message 76", "Message 87", "Message 120"}));
 }
 
 TEST_F(DevToolsMatch, PlanEditorButtonsNeedARunningMatch) {
