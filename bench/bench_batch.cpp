@@ -8,6 +8,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
+#include "app/shell/Wiring.h"
 #include "plans/PlanPools.h"
 #include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
@@ -45,6 +46,7 @@ void BM_BatchMatch(benchmark::State& state) {
     app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
     app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    InstallGameServices();
     SetBatchMode(true);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 3600000;

@@ -46,17 +46,23 @@ bool SceneTeams::UnloadTeam(int side) {
     return true;
 }
 
+// A team loaded afresh brings new objects; their plans are compiled before play restarts.
+void SceneTeams::CompileTeamPlans(TeamRecord& record) {
+    for (EngineObject* object : record.objects)
+        if (object) object->CompilePlans();
+}
+
 bool SceneTeams::LoadTeams(int home, int away) {
     if (!m_catalog || !m_catalog->Get(home) || !m_catalog->Get(away)) return false;
     if (home != m_scene.loadedHomeTeam || m_stale) UnloadTeam(0);
     if (away != m_scene.loadedAwayTeam || m_stale) UnloadTeam(1);
     if (!m_home) {
         m_scene.loadedHomeTeam = static_cast<int16_t>(home);
-        LoadTeamFile(m_catalog->Get(home)->fileName, 0);
+        if (LoadTeamFile(m_catalog->Get(home)->fileName, 0)) CompileTeamPlans(*m_home);
     }
     if (!m_away) {
         m_scene.loadedAwayTeam = static_cast<int16_t>(away);
-        LoadTeamFile(m_catalog->Get(away)->fileName, 1);
+        if (LoadTeamFile(m_catalog->Get(away)->fileName, 1)) CompileTeamPlans(*m_away);
     }
     m_stale = 0;
     return true;

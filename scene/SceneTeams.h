@@ -30,6 +30,8 @@ public:
     bool IsStale() const { return m_stale != 0; }
 
 private:
+    void CompileTeamPlans(TeamRecord& record);
+
     Sceneman& m_scene;
     std::unique_ptr<TeamRecord> m_home;
     std::unique_ptr<TeamRecord> m_away;

@@ -394,5 +394,15 @@ bool Sceneman::SelectArena(int n) {
     loadedArena = static_cast<int16_t>(n);
     const TeamRecord* team = GetCatalog() ? GetCatalog()->Get(n) : nullptr;
     if (!team) return true;
-    return LoadEnvironmentFile(team->environment);
+    if (!LoadEnvironmentFile(team->environment)) return false;
+    // The new arena's objects start their plans, all but the drome's.
+    if (const EnvironmentRecord* environment = GetEnvironment()) {
+        for (int i = 0; i < environment->objectCount && i < kMaxEnvironmentObjects; ++i) {
+            EngineObject* object = GetObject(environment->objectIds[i]);
+            if (!object || dynamic_cast<DromeObject*>(object)) continue;
+            object->CompilePlans();
+            object->ChooseControlPlan();
+        }
+    }
+    return true;
 }

@@ -2,14 +2,17 @@
 // file in its sub-folders (fonts/, prompts/, plans/ ...) becomes an entry
 // named by its path below pack/ with forward slashes, deflated when that
 // makes it smaller. Names starting with '.' (the folders' .keep files) and
-// files directly in pack/ are left out.
+// files directly in pack/ are left out. The controller prompt images are
+// drawn here, unless the folder holds a picture of the same name.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/writers/SampleGraphics.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -32,11 +35,16 @@ int main(int argc, char** argv) {
             for (const auto& part : rel) hidden |= part.string().starts_with(".");
             if (!hidden) names.push_back(rel.generic_string());
         }
-        std::sort(names.begin(), names.end());
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+        for (const auto& name : names) entries.emplace_back(name, writers::ReadFileBytes(root / name));
+        for (auto& prompt : writers::ControllerPromptImages()) {
+            if (std::find(names.begin(), names.end(), prompt.first) == names.end())
+                entries.push_back(std::move(prompt));
+        }
+        std::sort(entries.begin(), entries.end());
 
         writers::ZipWriter zip;
-        for (const auto& name : names) {
-            const auto bytes = writers::ReadFileBytes(root / name);
+        for (const auto& [name, bytes] : entries) {
             auto deflated = writers::DeflateRaw(bytes);
             if (deflated.size() < bytes.size())
                 zip.AddRaw({name, 8, std::move(deflated), uint32_t(bytes.size()), {}, {}});

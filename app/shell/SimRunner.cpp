@@ -140,8 +140,6 @@ constexpr int kEventPumpSteps = 600;
 constexpr int kPasses = 4;
 constexpr int kBetweenPeriodsState = 17;
 constexpr double kStartClockMs = 3600000.0;
-constexpr int kClockStartMessage = 0;
-constexpr int kRefereeId = 23;
 // The enum header is a few kilobytes; anything near this is not one.
 constexpr uint64_t kMaxEnumHeaderBytes = 4u << 20;
 // A row's health is its stored "id_RAT_Damage" rating.
@@ -179,18 +177,6 @@ ortex::Vocabulary ReadEnumHeader() {
 std::string DefaultCsvPath() {
     const char* base = SDL_GetBasePath();
     return std::string(base ? base : "") + "sim_results.csv";
-}
-
-// The referee's plan starts the clock at the face-off with message 0, but the
-// plan action that sends it is not built yet; until it is, the runner sends it
-// after each restart of play, or no period would ever end.
-void StartClockInPlaceOfTheReferee(Sceneman& scene) {
-    static bool told = false;
-    if (!told) {
-        std::printf("The referee's face-off is not built yet: the batch runner starts the clock.\n");
-        told = true;
-    }
-    scene.BroadcastSceneMessage(kClockStartMessage, 0, kRefereeId);
 }
 
 }  // namespace
@@ -239,7 +225,6 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
         g_PreviousAppState = kBetweenPeriodsState;
         SetAppState(kAppStateStartMatch);
         OnAppStateChange();
-        StartClockInPlaceOfTheReferee(*scene);
         // After the set-up, so that loading draws nothing from the period's stream.
         SetRandomSeed(4u * seed + static_cast<uint32_t>(pass));
         long long steps = 0;

@@ -1,5 +1,9 @@
-// The sample installation's skater plan, as its maker compiled it, decoded
-// for an owner and run for a few hundred ticks of firings.
+// The sample installation's plans, as its maker compiled them, decoded for an
+// owner, instantiated and taken through each of their behaviours.
+#include <string>
+#include <utility>
+
+#include "behaviours/base/GameBehaviorObject.h"
 #include "plans/Interpreter.h"
 #include "tests/plans/PlanFixture.h"
 #include "tools/writers/SamplePlans.h"
@@ -22,48 +26,46 @@ PlanWords ReadPlanFile(const std::filesystem::path& path) {
 
 class SamplePlanRun : public PlanTest {
 protected:
-    // Each tick: the plan's own step, then the current behaviour's collision
-    // interactor fires, or its message interactor hears a hit. The checksum
-    // folds in the behaviour after every tick.
-    uint32_t RunTicks(int ticks, int& collisions, int& messages) {
+    // Instantiates the plan and visits every behaviour once, then the first
+    // again; the checksum folds in the behaviours' classes, names and arming.
+    uint32_t VisitBehaviours(const PlanWords& words, int& behaviours) {
         uint32_t sum = 0;
-        for (int tick = 0; tick < ticks; ++tick) {
-            plan.Tick();
+        plan.Clear();
+        EXPECT_TRUE(plan.AdoptWords(words));
+        EXPECT_TRUE(plan.InstantiatePlan());
+        behaviours = 0;
+        for (GameBehaviorObject* b = plan.behaviors; b; b = b->next) ++behaviours;
+        for (int k = 0; k <= behaviours; ++k) {
+            plan.SwitchBehavior(k % behaviours);
+            for (int tick = 0; tick < 12; ++tick) plan.Tick();
             GameBehaviorObject* b = plan.currentBehavior;
-            if (!b) break;
-            if (CollInteractor* c = b->collInteractors) {
-                c->SetArmed(1);
-                c->Trigger(0, -1, 0);
-                ++collisions;
-            } else if (MsgInteractor* m = b->msgInteractors) {
-                uint16_t path = 0xFFFF;
-                m->Deliver(tick, path, owner.GetId());
-                ++messages;
+            if (!b) {
+                ADD_FAILURE() << "no current behaviour after switching to " << k;
+                break;
             }
-            sum = sum * 31u + static_cast<uint32_t>(plan.currentBehaviorIndex) +
-                  static_cast<uint32_t>(plan.countdown);
+            sum = sum * 31u + static_cast<uint32_t>(b->type) * 7u +
+                  static_cast<uint32_t>(plan.currentBehaviorIndex);
+            for (const char* c = b->name; c && *c; ++c) sum = sum * 31u + static_cast<uint8_t>(*c);
         }
         return sum;
     }
 };
 
-TEST_F(SamplePlanRun, SkaterPlanFiresBothInteractorsAndRunsTheSameTwice) {
+TEST_F(SamplePlanRun, EverySamplePlanInstantiatesAndVisitsItsBehavioursTheSameTwice) {
     writers::TempDir dir;
     writers::WriteSamplePlans(dir.Path());
-    const PlanWords words = ReadPlanFile(dir.Path() / "Human.pbn");
-    ASSERT_FALSE(words.empty());
-    uint32_t sums[2] = {};
-    for (uint32_t& sum : sums) {
-        plan.Clear();
-        ASSERT_TRUE(plan.AdoptWords(words));
-        ASSERT_TRUE(plan.InstantiatePlan());
-        plan.SwitchBehavior(0);
-        int collisions = 0, messages = 0;
-        sum = RunTicks(300, collisions, messages);
-        EXPECT_EQ(collisions, 150);
-        EXPECT_EQ(messages, 150);
+    // The plans and how many behaviours each declares.
+    const std::pair<const char*, int> plans[] = {{"Defense", 5}, {"OffWing", 5}, {"Human", 1},
+                                                 {"Goalie", 3},  {"Rok", 5},     {"Camera", 2},
+                                                 {"Keys", 1},    {"Referee", 1}, {"Coach", 1}};
+    for (const auto& [name, count] : plans) {
+        const PlanWords words = ReadPlanFile(dir.Path() / (std::string(name) + ".pbn"));
+        ASSERT_FALSE(words.empty()) << name;
+        int behaviours = 0;
+        const uint32_t first = VisitBehaviours(words, behaviours);
+        EXPECT_EQ(behaviours, count) << name;
+        EXPECT_EQ(VisitBehaviours(words, behaviours), first) << name;
     }
-    EXPECT_EQ(sums[0], sums[1]);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 

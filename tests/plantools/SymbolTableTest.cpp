@@ -442,14 +442,17 @@ TEST(SymbolTable, LoadsTheSampleInstallation) {
     SymbolTable table;
     std::string error;
     ASSERT_TRUE(load_vocabulary(table, (dir.Path() / "Data").string(), &error)) << error;
-    // The small header's 172 names, with the game's 140 actions and 140
-    // decisions in place of its five.
-    EXPECT_EQ(table.records.size(), 172u - 5 + 140 + 140);
+    // The sample header's enumerations: 142 messages, 3 collision objects, 25
+    // behaviours, 35 agenda items, 140 actions, 140 decisions, 17 behaviour and
+    // 2 interactor parameters, 57 pronouns, 2 models and 49 statistics; and the
+    // 126 names of the animation, sound and text lists.
+    constexpr std::size_t kSymbols = 142 + 3 + 25 + 35 + 140 + 140 + 17 + 2 + 57 + 2 + 49 + 126;
+    EXPECT_EQ(table.records.size(), kSymbols);
     std::string fixer_error;
     const cc::OriginalSymbols symbols =
         cc::load_symbols_1996((dir.Path() / "Data").string(), &fixer_error, false);
     EXPECT_EQ(fixer_error, "");
-    EXPECT_EQ(symbols.records.size(), 172u - 5 + 140 + 140);
+    EXPECT_EQ(symbols.records.size(), kSymbols);
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
         const char* name;
     };
     const Expected table[] = {
-        {0, "Dromer 0"},  {1, "Dromer 0"},  {2, "Dromer 1"},    {3, "Dromer 1"},    {4, "Dromer 2"},
-        {5, "Dromer 2"},  {6, "Rok"},       {7, "North Goal"},  {8, "South Goal"},  {9, "Main Camera"},
-        {10, "Drome"},    {12, "Ramp 1"},   {13, "Ramp 2"},     {23, "Referee"},    {24, "Sound Man"},
-        {25, "Head Cam"}, {86, "Keyboard"}, {92, "Home Coach"}, {93, "Away Coach"}, {94, "Part 0"},
-        {97, "Part 3"},   {98, "Part 0"},   {101, "Part 3"},
+        {0, "Bruno Vask"}, {1, "Rika Tol"},  {2, "Ilse Marr"},   {3, "Oda Brenn"},   {4, "Gord Hale"},
+        {5, "Vesk Amar"},  {6, "Rok"},       {7, "North Goal"},  {8, "South Goal"},  {9, "Main Camera"},
+        {10, "Drome"},     {12, "Ramp 1"},   {13, "Ramp 2"},     {23, "Referee"},    {24, "Sound Man"},
+        {25, "Head Cam"},  {86, "Keyboard"}, {92, "Home Coach"}, {93, "Away Coach"}, {94, "Part 0"},
+        {97, "Part 3"},    {98, "Part 0"},   {101, "Part 3"},
     };
     for (const Expected& e : table) {
         EngineObject* object = scene.GetObject(e.id);
@@ -70,10 +70,11 @@ TEST_F(ConfigTest, SampleConfigurationGivesEachObjectItsId) {
     EXPECT_EQ(scene.GetArenaRokDefinition()->name, "Rok");
     EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Home Rollers");
     // The motion parameters reach the motion record; the azimuth is kept positive.
-    EXPECT_FLOAT_EQ(scene.GetObject(6)->GetPosition()[2], 5.0f);
+    // The rok stands on the drome's floor at its centre.
+    EXPECT_FLOAT_EQ(scene.GetObject(6)->GetPosition()[2], -105.0f);
     EXPECT_FLOAT_EQ(scene.GetHomeTeam()->definitions[0]->azimuth, 270.0f);
     EXPECT_NEAR(scene.GetObject(0)->GetMotion()->heading.y, 1.0f, 1e-6f);
-    EXPECT_EQ(scene.GetObject(0)->GetPlanNames(), (std::vector<std::string>{"Human", "Defense"}));
+    EXPECT_EQ(scene.GetObject(0)->GetPlanNames(), (std::vector<std::string>{"OffWing", "Human", "Defense"}));
     // The rok takes another definition's look under the same id and stays active.
     EngineObject* rok = scene.GetObject(6);
     const int active = scene.GetActiveCount();
@@ -510,8 +511,9 @@ TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
     writers::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
-    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 11.0f);
-    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 51.0f);
+    // The second skaters' speed in their first sets.
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 8.0f);
+    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 7.0f);
 }
 
 }  // namespace

@@ -169,8 +169,9 @@ TEST_F(SaveGameTest, LoadingRestoresTheTournament) {
     EXPECT_EQ(scene.loadedAwayTeam, 0);
     EXPECT_EQ(scene.loadedArena, 0);
     EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Away Skaters");
-    // Ratings are not saved: they come from the team file at the saved difficulty.
-    EXPECT_EQ(scene.GetHomeTeam()->ratings[1][kSpeed], 50 + 20 + 1);
+    // Ratings are not saved: they come from the team file at the saved
+    // difficulty (the second skater's speed 7, one more a set).
+    EXPECT_EQ(scene.GetHomeTeam()->ratings[1][kSpeed], 7 + 2);
     EXPECT_EQ(g_SelectedHomeTeam, 1);
     EXPECT_EQ(g_SelectedAwayTeam, 0);
     EXPECT_EQ(g_SelectedArena, 0);

@@ -344,7 +344,7 @@ TEST_F(ScenemanTest, ReloadingTeamsWhenStale) {
     home->ratings[0][4] = 99.0f;
     scene.SetTeamsStale(true);
     ASSERT_TRUE(scene.LoadTeams(0, 1));
-    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[0][4], 10.0f);
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[0][4], 8.0f);  // the file's speed again
     EXPECT_STREQ(scene.GetAwayTeam()->fileName, "AWAYS.TEM");
     EXPECT_FALSE(scene.LoadTeams(0, 7));  // no such catalog entry
     EXPECT_NE(scene.GetObject(0), nullptr);

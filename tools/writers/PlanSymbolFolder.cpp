@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "base/CaseBlind.h"
 #include "tools/writers/TempDir.h"
@@ -355,6 +356,199 @@ constexpr const char* kDecisionNames[] = {
 };
 static_assert(std::size(kActionNames) == 140 && std::size(kDecisionNames) == 140);
 
+// The sample's own names for the other enumerations the plans use. Only the
+// order matters to the game: it numbers each enumeration from 0.
+constexpr const char* kBehaviorNames[] = {
+    "GlideToObject",    "Glide",
+    "RailSlide",        "Fly",
+    "MonitorKeyboard",  "UpdateWhileAttached",
+    "SetInPlace",       "OpenAndClose",
+    "Tracking",         "Watching",
+    "TrackTrajectory",  "GlideToPosition",
+    "FlyToward",        "TrackPassPrep",
+    "Avoidance",        "UpdateRelativePos",
+    "SetFlatInPlace",   "DoNothing",
+    "SetMovingInPlace", "GlideBetweenFacing",
+    "HeadTracking",     "CoachTeam",
+    "CandyTracking",    "GlideLCL",
+    "FlyLCL",
+};
+constexpr const char* kAgendaNames[] = {
+    "BeAttached",
+    "SteerToTarget",
+    "SetPositionRelative",
+    "SteerToward",
+    "AdjustAcceleration",
+    "SteerToPosition",
+    "SteerBetweenFacing",
+    "BungeeToward",
+    "AvoidObjects",
+    "MonitorKeys",
+    "SpeedBurst",
+    "GlideOnSurface",
+    "SlideOnRail",
+    "ProjectAndBounce",
+    "StepAnimation",
+    "RelaxToPosition",
+    "SetAttitude",
+    "RelaxYaw",
+    "TimerActivity",
+    "Track",
+    "TrackTraj",
+    "Watch",
+    "TrackPasser_Receiver",
+    "ViewIt",
+    "PanSound",
+    "HeadTrack",
+    "DopplerSnd",
+    "PaletteEffect",
+    "DisplayShotPower",
+    "DisplayPassBar",
+    "MonitorHeldKeys",
+    "UpdateShotPower",
+    "ExplosionAnimation",
+    "CheckAI",
+    "CircleTrack",
+};
+constexpr const char* kBehaviorParamNames[] = {
+    "GlideBetween",   "Nothing",        "RearmTime",    "SteerTarget", "GlidePosition", "RelativePoint",
+    "RelativeTarget", "AvoidTarget",    "TargetObject", "Animation",   "Focus",         "ActivateAnimation",
+    "StoredEvent",    "PositionObject", "Focus14",      "Keep",        "DropKind",
+};
+constexpr const char* kInteractorParamNames[] = {"Store", "Arm"};
+constexpr const char* kPronounNames[] = {
+    "Self",
+    "Partner",
+    "Opponent1",
+    "Opponent2",
+    "DefendGoal",
+    "DefendGoalSide",
+    "DefendGoalZone",
+    "AttackGoal",
+    "AttackGoalSide",
+    "AttackGoalZone",
+    "ModelBubble",
+    "Opponent1Bubble",
+    "Opponent2Bubble",
+    "SecondOfSide",
+    "GoalPointIndex",
+    "Human",
+    "HumanFocus",
+    "HumanPartner",
+    "RokHolder",
+    "RokHolderBubble",
+    "OwnGoalie",
+    "RokCarrier",
+    "RokCarrierTwin",
+    "AwarenessBubble",
+    "RivalHolderPartnerBubble",
+    "HumanOpponent1",
+    "HumanOpponent2",
+    "HumanBubble",
+    "HumanOpponent1Bubble",
+    "HumanOpponent2Bubble",
+    "CameraLookAt",
+    "HumanRivalGoalie",
+    "BodyBubble",
+    "Opponent1BodyBubble",
+    "Opponent2BodyBubble",
+    "OwnGoalieTwin",
+    "FirstOfSide",
+    "CameraTracked",
+    "CameraTrackedPartner",
+    "HumanAwarenessBubble",
+    "Unused40",
+    "Offset41",
+    "Offset42",
+    "Offset43",
+    "Offset44",
+    "Offset45",
+    "Offset46",
+    "Offset47",
+    "Offset48",
+    "Offset49",
+    "Offset50",
+    "PartnerBubble",
+    "Offset52",
+    "Offset53",
+    "Offset54",
+    "Offset55",
+    "Offset56",
+};
+// The statistics a player's block counts; the batch CSV names its columns
+// after them.
+constexpr const char* kStatNames[] = {
+    "Goals",           "Shots",          "QuickReleases", "ShotPct",        "PassPct",       "Passes",
+    "PassesCaught",    "RokTime",        "RokTimeStart",  "RokTimeStop",    "WinPct",        "Checks",
+    "Tries",           "Checked",        "ChecksTried",   "ChecksWon",      "Steals",        "SavesFaced",
+    "Saves",           "Pickups",        "Fumbles",       "Assists",        "Hits",          "BenchTime",
+    "BenchTimeStart",  "BenchTimeStop",  "Falls",         "DownTime",       "DownTimeStart", "DownTimeStop",
+    "InstantReleases", "Bursts",         "BurstTime",     "BurstTimeStart", "BurstTimeStop", "OnePointGoals",
+    "PointGoals",      "RunStart",       "RunStop",       "Points",         "PointTries",    "PointPct",
+    "TwoPointGoals",   "FourPointGoals", "RunTime",       "Spare45",        "Spare46",       "Injuries",
+    "KnockOuts",
+};
+// The scene messages: the numbers the game itself sends, and those the
+// sample plans send each other.
+struct MessageName {
+    int id;
+    const char* name;
+};
+constexpr MessageName kMessageNames[] = {
+    {0, "Shoot"},
+    {1, "RokLoose"},
+    {2, "LostRok"},
+    {3, "GotRok"},
+    {7, "StopClock"},
+    {9, "Deflected"},
+    {10, "LeftShell"},
+    {11, "PickupSound"},
+    {12, "HitSound"},
+    {15, "Held"},
+    {16, "LetGo"},
+    {17, "Hit"},
+    {21, "Caught"},
+    {23, "Relaxed"},
+    {25, "TakeSwarf"},
+    {28, "HitAnimation"},
+    {30, "CameraMode"},
+    {44, "Matched"},
+    {47, "TeamLight"},
+    {53, "PassLost"},
+    {57, "Switch"},
+    {58, "Bounced"},
+    {59, "DropHeld"},
+    {67, "KeyCommand"},
+    {68, "CaughtByObject"},
+    {69, "GoalieHome"},
+    {70, "FarOff"},
+    {73, "MultiplierSound"},
+    {76, "Activate"},
+    {77, "FallBack"},
+    {80, "ShotFired"},
+    {87, "Substitute"},
+    {91, "Restart"},
+    {94, "SlowGlide"},
+    {102, "GoForMultiplier"},
+    {110, "GoForArmory"},
+    {112, "HitAnimationAlt"},
+    {120, "Think"},
+    {121, "ShootKey"},
+    {122, "PassKey"},
+    {123, "BurstKey"},
+    {124, "CheckKey"},
+    {125, "PassTo"},
+    {126, "Goal"},
+    {127, "CreditCheck"},
+    {128, "FaceOff"},
+    {135, "PeriodEnd"},
+    {136, "MatchEnd"},
+};
+constexpr int kMessageCount = 142;
+static_assert(std::size(kBehaviorNames) == 25 && std::size(kAgendaNames) == 35 &&
+              std::size(kBehaviorParamNames) == 17 && std::size(kPronounNames) == 57 &&
+              std::size(kStatNames) == 49);
+
 std::string EnumText(const char* type, const char* prefix, std::span<const char* const> names) {
     std::string text = std::string("enum ") + type + "\r\n{\r\n";
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -362,20 +556,29 @@ std::string EnumText(const char* type, const char* prefix, std::span<const char*
     return text + "};\r\n";
 }
 
-void ReplaceLine(std::string& text, const std::string& line, const std::string& with) {
-    const std::size_t at = text.find(line);
-    if (at != std::string::npos) text.replace(at, line.size(), with);
-}
-
 }  // namespace
 
 std::string SampleEnumHeaderText() {
-    std::string text = PlanEnumHeaderText();
-    ReplaceLine(text, "enum ActionFunctionIDs { id_ACF_Wait, id_ACF_SendMessage, id_ACF_Shoot };\r\n",
-                EnumText("ActionFunctionIDs", "id_ACF_", kActionNames));
-    ReplaceLine(text, "enum DecisionFunctionIDs { id_DCF_Always, id_DCF_HasRok };\r\n",
-                EnumText("DecisionFunctionIDs", "id_DCF_", kDecisionNames));
-    return text;
+    std::vector<std::string> messages(kMessageCount);
+    for (int n = 0; n < kMessageCount; ++n)
+        messages[static_cast<std::size_t>(n)] = "Spare" + std::to_string(n);
+    for (const MessageName& m : kMessageNames) messages[static_cast<std::size_t>(m.id)] = m.name;
+    std::vector<const char*> messageNames;
+    for (const std::string& m : messages) messageNames.push_back(m.c_str());
+    return "// Plan operand identifiers\r\n"
+           "#ifndef ENUMIDS_H\r\n"
+           "#define ENUMIDS_H\r\n"
+           "\r\n" +
+           EnumText("ID_MSG", "id_MSG_", messageNames) +
+           "enum CollisionObjectID { id_COL_Dromer, id_COL_Rok, id_COL_Wall };\r\n" +
+           EnumText("Behavior_IDs", "id_BEH_", kBehaviorNames) +
+           EnumText("AgendaItemIDs", "id_AGD_", kAgendaNames) +
+           EnumText("ActionFunctionIDs", "id_ACF_", kActionNames) +
+           EnumText("DecisionFunctionIDs", "id_DCF_", kDecisionNames) +
+           EnumText("BehaviorSetParamFnIDs", "id_BSP_", kBehaviorParamNames) +
+           EnumText("InteractorSetParamFnIDs", "id_ISP_", kInteractorParamNames) +
+           EnumText("Pronouns", "id_PRN_", kPronounNames) + "enum ID_MOD { id_MOD_Dromer, id_MOD_Rok };\r\n" +
+           EnumText("StatID", "id_STAT_", kStatNames) + "\r\n#endif\r\n";
 }
 
 void WriteSampleEnumHeader(const fs::path& dataDir) {

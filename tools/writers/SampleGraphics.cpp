@@ -34,6 +34,10 @@ const char* Letter(char c) {
     switch (c) {
         case 'A':
             return " ### #   ##   #######   ##   ##   #";
+        case 'B':
+            return "#### #   ##   ##### #   ##   ##### ";
+        case 'L':
+            return "#    #    #    #    #    #    #####";
         case 'E':
             return "######    #    #### #    #    #####";
         case 'N':
@@ -50,6 +54,8 @@ const char* Letter(char c) {
             return "#####  #    #    #    #    #    #  ";
         case 'V':
             return "#   ##   ##   ##   ##   # # #   #  ";
+        case 'X':
+            return "#   ##   # # #   #   # # #   ##   #";
         case 'Y':
             return "#   ##   # # #   #    #    #    #  ";
         default:
@@ -225,6 +231,103 @@ std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, 
         },
         &out, width, height, 4, rgba.data(), width * 4);
     return out;
+}
+
+}  // namespace writers
+
+namespace writers {
+
+namespace {
+
+// The face of one prompt: a disc of the button's colour with a label, a
+// shoulder or trigger plate, or a pad or stick with the arrow of its direction.
+enum class PromptShape { kButton, kPlate, kPad, kStick };
+
+struct PromptFace {
+    const char* file;
+    PromptShape shape;
+    const char* label;
+    uint32_t colour;
+    int dx, dy;  // the arrow's direction, for pads and sticks
+};
+
+constexpr int kPromptSize = 64;
+
+std::vector<uint8_t> DrawPrompt(const PromptFace& face) {
+    constexpr int n = kPromptSize;
+    std::vector<uint8_t> rgba(size_t(n) * n * 4, 0);
+    auto plot = [&](int x, int y, uint32_t rgb) {
+        if (x < 0 || y < 0 || x >= n || y >= n) return;
+        uint8_t* p = rgba.data() + (size_t(y) * n + x) * 4;
+        p[0] = static_cast<uint8_t>(rgb >> 16);
+        p[1] = static_cast<uint8_t>(rgb >> 8);
+        p[2] = static_cast<uint8_t>(rgb);
+        p[3] = 255;
+    };
+    const double c = (n - 1) / 2.0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double dx = x - c, dy = y - c, r = std::sqrt(dx * dx + dy * dy);
+            bool inside = false;
+            switch (face.shape) {
+                case PromptShape::kButton:
+                case PromptShape::kStick:
+                    inside = r <= c;
+                    break;
+                case PromptShape::kPlate:
+                    inside = std::fabs(dx) <= c && std::fabs(dy) <= c * 0.6;
+                    break;
+                case PromptShape::kPad:
+                    inside = (std::fabs(dx) <= c * 0.33 || std::fabs(dy) <= c * 0.33) && r <= c * 1.05;
+                    break;
+            }
+            // A darker rim, lit from the top left.
+            if (inside) plot(x, y, Shade(face.colour, r > c - 3 ? 0.55 : 1.0 - 0.25 * (dx + dy) / (2 * c)));
+        }
+    const uint32_t ink = 0xF0F0F0;
+    if (face.label) {
+        const int scale = face.label[1] ? 4 : 6;
+        DrawWord(face.label, (n - WordWidth(face.label, scale)) / 2, (n - 7 * scale) / 2, scale,
+                 [&](int x, int y) { plot(x, y, ink); });
+    } else {
+        // An arrow from the centre along (dx, dy): a triangle whose tip lies near the edge.
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const double along = (x - c) * face.dx + (y - c) * face.dy;
+                const double across = std::fabs((x - c) * face.dy - (y - c) * face.dx);
+                if (along > 2 && along < c * 0.85 && across < (c * 0.85 - along) * 0.7) plot(x, y, ink);
+            }
+    }
+    return EncodePngRgba(rgba, n, n);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> ControllerPromptImages() {
+    static const PromptFace kFaces[] = {
+        {"xbox_button_color_a.png", PromptShape::kButton, "A", 0x3C9A3C, 0, 0},
+        {"xbox_button_color_b.png", PromptShape::kButton, "B", 0xB83232, 0, 0},
+        {"xbox_button_color_x.png", PromptShape::kButton, "X", 0x3264C8, 0, 0},
+        {"xbox_button_color_y.png", PromptShape::kButton, "Y", 0xC8A028, 0, 0},
+        {"xbox_lb.png", PromptShape::kPlate, "LB", 0x505A64, 0, 0},
+        {"xbox_rb.png", PromptShape::kPlate, "RB", 0x505A64, 0, 0},
+        {"xbox_lt.png", PromptShape::kPlate, "LT", 0x3C4650, 0, 0},
+        {"xbox_rt.png", PromptShape::kPlate, "RT", 0x3C4650, 0, 0},
+        {"xbox_dpad_up.png", PromptShape::kPad, nullptr, 0x46505A, 0, -1},
+        {"xbox_dpad_down.png", PromptShape::kPad, nullptr, 0x46505A, 0, 1},
+        {"xbox_dpad_left.png", PromptShape::kPad, nullptr, 0x46505A, -1, 0},
+        {"xbox_dpad_right.png", PromptShape::kPad, nullptr, 0x46505A, 1, 0},
+        {"xbox_button_back.png", PromptShape::kButton, nullptr, 0x5A5A64, -1, 0},
+        {"xbox_button_start.png", PromptShape::kButton, nullptr, 0x5A5A64, 1, 0},
+        {"xbox_stick_l_up.png", PromptShape::kStick, nullptr, 0x32373C, 0, -1},
+        {"xbox_stick_l_down.png", PromptShape::kStick, nullptr, 0x32373C, 0, 1},
+        {"xbox_stick_l_left.png", PromptShape::kStick, nullptr, 0x32373C, -1, 0},
+        {"xbox_stick_l_right.png", PromptShape::kStick, nullptr, 0x32373C, 1, 0},
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> images;
+    for (const PromptFace& face : kFaces)
+        images.emplace_back(std::string("prompts/") + face.file, DrawPrompt(face));
+    return images;
 }
 
 }  // namespace writers

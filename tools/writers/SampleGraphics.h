@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace writers {
@@ -14,5 +16,9 @@ void WriteSampleGraphics(const std::filesystem::path& root);
 
 // A PNG file of 8-bit red, green, blue, alpha pixels, rows top-down.
 std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height);
+
+// The data pack's controller prompt images: for each button name the
+// presenter knows, a 64 x 64 PNG under its pack entry name ("prompts/...").
+std::vector<std::pair<std::string, std::vector<uint8_t>>> ControllerPromptImages();
 
 }  // namespace writers

@@ -81,28 +81,23 @@ TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     ASSERT_GE(dromer, 0);
     Choose(1055, dromer);
     EngineObject* skater = scene->GetObject(0);
-    EXPECT_EQ(Items(1056), (Names{"Human", "Defense"}));
-    EXPECT_EQ(State(1056).selected, 0);
-    EXPECT_EQ(Items(1071), (Names{"Stand", "Wait"}));
-    EXPECT_EQ(State(1071).selected, skater->GetPlanRuntime()->currentBehaviorIndex);
-    ASSERT_EQ(State(1071).selected, 0);
-    EXPECT_TRUE(Items(1072).empty());  // standing reacts to no message
+    EXPECT_EQ(Items(1056), (Names{"OffWing", "Human", "Defense"}));
+    EXPECT_EQ(State(1056).selected, 1);
+    EXPECT_EQ(Items(1071), Names{"Skate"});
+    ASSERT_EQ(State(1071).selected, skater->GetPlanRuntime()->currentBehaviorIndex);
 
-    // Waiting reacts to a hit; sending needs the behaviour to run first.
-    Choose(1071, 1);
-    EXPECT_EQ(Items(1072), Names{"id_MSG_Hit"});
-    EXPECT_EQ(g_PlanEditorMessageIds, std::vector<int>{1});
-    PlanEditorButton(1075);
-    EXPECT_EQ(reports.Last(),
-              "This is not the Behavior you think.  Press the Load Plan and Proceed To buttons.");
+    // The human's skater reacts to its own start and to the keys' messages;
+    // the test folder's symbols name none of them.
+    EXPECT_EQ(Items(1072), (Names{"Message 76", "Message 121", "Message 122", "Message 123", "Message 124"}));
+    EXPECT_EQ(g_PlanEditorMessageIds, (std::vector<int>{76, 121, 122, 123, 124}));
     PlanEditorButton(1074);
-    EXPECT_EQ(skater->GetPlanRuntime()->currentBehaviorIndex, 1);
+    EXPECT_EQ(skater->GetPlanRuntime()->currentBehaviorIndex, 0);
     const int queued = scene->GetQueuedMessageCount();
     PlanEditorButton(1075);
     EXPECT_EQ(scene->GetQueuedMessageCount(), queued + 1);
 
     // Another plan: nothing to show until it is loaded.
-    Choose(1056, 1);
+    Choose(1056, 2);
     EXPECT_TRUE(Items(1071).empty());
     EXPECT_TRUE(Items(1072).empty());
     reports.Shown().clear();
@@ -110,10 +105,10 @@ TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     EXPECT_EQ(reports.Last(), "This is not the Plan you think it is.  Press the Load Plan button.");
     PlanEditorButton(1032);
     EXPECT_STREQ(skater->GetPlanRuntime()->planName, "Defense");
-    EXPECT_EQ(Items(1071), Names{"Guard"});
+    EXPECT_EQ(Items(1071), (Names{"Chase", "Carry", "Support", "Hunt1", "Hunt2"}));
     EXPECT_EQ(State(1071).selected, 0);
     // The plan's global interactors come first.
-    EXPECT_EQ(Items(1072), Names{"id_MSG_Goal"});
+    EXPECT_EQ(Items(1072), (Names{"Message 76", "Message 87", "Message 120"}));
 }
 
 TEST_F(DevToolsMatch, PlanEditorButtonsNeedARunningMatch) {

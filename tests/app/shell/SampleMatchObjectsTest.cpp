@@ -120,8 +120,8 @@ TEST_F(SampleMatchObjects, EveryObjectHasItsClass) {
         if (id < 4) {
             EXPECT_GT(dromer->ratings.values[kRatingBoost], 1.0f) << id;
         } else {
-            // The goalie sets: speed 5 + set, and the home goalie's special set at difficulty 0.
-            EXPECT_EQ(GetRating(dromer->ratings, 4), id == 4 && d == 0 ? 9.0f : 5.0f + d) << id;
+            // The goalie sets: the team's speed + set (5 for the home side's, 6 for the away side's).
+            EXPECT_EQ(GetRating(dromer->ratings, 4), (id == 4 ? 5.0f : 6.0f) + d) << id;
         }
     }
     auto* rok = dynamic_cast<RokObject*>(scene->GetObject(6));
@@ -133,15 +133,17 @@ TEST_F(SampleMatchObjects, EveryObjectHasItsClass) {
         ASSERT_NE(goal, nullptr) << id;
         EXPECT_TRUE(goal->GetFlags() & kFlagOutOfPlay);
     }
-    // The ramp at x = 15 stands its ridge up along world z; its frame's z is world -y.
+    // The ramp stands its ridge up along world z; its frame's z is world -y.
     // A placement behaviour brings its transform to its place; the sample ramps have none.
     auto* ramp = dynamic_cast<RampObject*>(scene->GetObject(12));
     ASSERT_NE(ramp, nullptr);
     ramp->UpdateTransformAtLod();
-    EXPECT_EQ(ramp->GetLaunchPlane({20.0f, 0.0f, 1.0f}), &ramp->GetPlane(RampObject::kRight));
-    EXPECT_EQ(ramp->GetLaunchPlane({10.0f, 0.5f, 1.0f}), &ramp->GetPlane(RampObject::kLeft));
-    EXPECT_EQ(ramp->GetLaunchPlane({15.0f, 4.0f, 1.0f}), &ramp->GetPlane(RampObject::kFront));
-    EXPECT_EQ(ramp->GetLaunchPlane({15.0f, -4.0f, 1.0f}), &ramp->GetPlane(RampObject::kBack));
+    const Vec3 at = ramp->GetMotion()->position;
+    auto near = [&](float dx, float dy) { return Vec3{at.x + dx, at.y + dy, at.z + 1.0f}; };
+    EXPECT_EQ(ramp->GetLaunchPlane(near(5.0f, 0.0f)), &ramp->GetPlane(RampObject::kRight));
+    EXPECT_EQ(ramp->GetLaunchPlane(near(-5.0f, 0.5f)), &ramp->GetPlane(RampObject::kLeft));
+    EXPECT_EQ(ramp->GetLaunchPlane(near(0.0f, 4.0f)), &ramp->GetPlane(RampObject::kFront));
+    EXPECT_EQ(ramp->GetLaunchPlane(near(0.0f, -4.0f)), &ramp->GetPlane(RampObject::kBack));
     ASSERT_NE(dynamic_cast<RampObject*>(scene->GetObject(13)), nullptr);
     for (int id : {54, 55}) EXPECT_NE(dynamic_cast<WeaponObject*>(scene->GetObject(id)), nullptr) << id;
     EXPECT_EQ(StopRunningExplosions(*scene), 2);
@@ -156,8 +158,8 @@ TEST_F(SampleMatchObjects, EveryObjectHasItsClass) {
 TEST_F(SampleMatchObjects, AMatchWithItsObjectsRunsTheSameWayTwice) {
     const RunResult first = Run();
     const RunResult second = Run();
-    // The explosion's 600 draws are the only ones the sample match takes so far.
-    EXPECT_EQ(first.draws, 600u);
+    // The explosion's 600 draws, and the sample plans' own.
+    EXPECT_GT(first.draws, 600u);
     EXPECT_FALSE(first.values.empty());
     EXPECT_EQ(first, second);
 }

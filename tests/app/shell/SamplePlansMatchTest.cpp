@@ -10,8 +10,11 @@
 #include "app/core/GameClock.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
+#include "behaviours/base/GameBehaviorObject.h"
 #include "geometry/RandomStream.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/FixedStepClock.h"
+#include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/PlayerObject.h"
@@ -22,14 +25,13 @@
 
 namespace {
 
-constexpr int kHitMessage = 1;  // id_MSG_Hit of the sample symbols
-constexpr int kStand = 0, kWait = 1;
+constexpr int kRokId = 6;
 
 struct RunResult {
     uint32_t checksum = 0;
     int ticks = 0;
-    int collisionFirings = 0;
-    int messageFirings = 0;
+    int behaviourChanges = 0;
+    int goals = 0;
     bool operator==(const RunResult&) const = default;
 };
 
@@ -38,36 +40,30 @@ protected:
     void SetUp() override {
         GameSystemsTest::SetUp();
         g_TournamentMode = 0;
+        SetAutopilot(true);
         Shown().clear();
     }
     void TearDown() override {
-        g_NoPeriodEnd = false;
+        SetAutopilot(false);
         GameSystemsTest::TearDown();
     }
 
-    // Dromer 0 skates on the "Human" plan: standing, it waits for its first
-    // bubble to touch the north goal's zone; waiting, for a hit. The test
-    // holds it in the goal zone and hits it every tenth tick; each behaviour
-    // arms its interactors ten ticks after it starts.
-    void Step(Sceneman& scene, int tick, RunResult& result) {
-        EngineObject* skater = scene.GetObject(0);
-        PlanRuntime* plan = skater ? skater->GetPlanRuntime() : nullptr;
-        if (!plan) {
-            ADD_FAILURE() << "dromer 0 runs no plan";
-            return;
+    // One match tick; the checksum folds in every running plan's behaviour.
+    void Step(Sceneman& scene, RunResult& result) {
+        std::vector<int16_t> before;
+        for (int id = 0; id < 7; ++id) {
+            const PlanRuntime* plan = scene.GetObject(id) ? scene.GetObject(id)->GetPlanRuntime() : nullptr;
+            before.push_back(plan ? plan->currentBehaviorIndex : -1);
         }
-        const int16_t before = plan->currentBehaviorIndex;
-        // The camera pass brings every transform up to date with the motion record.
-        skater->GetMotion()->position = {0.0f, 40.0f, 0.0f};
-        skater->GetWorldTransform().SetTranslation(0.0f, 40.0f, 0.0f);
-        if (tick % 10 == 9) scene.PostSceneMessage(0, kHitMessage, tick, 24, 0);
         m_clockMs += kStepMs;
         g_FixedClockMs = WrapClockMs(m_clockMs);
         RecordTick();
         TheMatch()->MatchTick();
-        const int16_t after = skater->GetPlanRuntime()->currentBehaviorIndex;
-        if (before == kStand && after == kWait) ++result.collisionFirings;
-        if (before == kWait && after == kStand) ++result.messageFirings;
+        for (int id = 0; id < 7; ++id) {
+            const PlanRuntime* plan = scene.GetObject(id) ? scene.GetObject(id)->GetPlanRuntime() : nullptr;
+            if (plan && plan->currentBehaviorIndex != before[static_cast<size_t>(id)])
+                ++result.behaviourChanges;
+        }
         for (int i = 0; i < scene.GetActiveCount(); ++i) {
             EngineObject* object = scene.GetActive(i);
             const PlanRuntime* running = object ? object->GetPlanRuntime() : nullptr;
@@ -87,19 +83,15 @@ protected:
         return TheSceneman();
     }
 
-    RunResult RunTicks(int ticks) {
-        RunResult result;
-        Sceneman* scene = Start();
-        if (!scene) return result;
-        TheMatch()->RestartPlay();
-        scene->BroadcastSceneMessage(0, 0, 23);
-        for (int tick = 0; tick < ticks; ++tick) Step(*scene, tick, result);
-        StopGameSystems();
-        return result;
+    static const char* BehaviourOf(Sceneman& scene, int id) {
+        const EngineObject* object = scene.GetObject(id);
+        const PlanRuntime* plan = object ? const_cast<EngineObject*>(object)->GetPlanRuntime() : nullptr;
+        return plan && plan->currentBehavior && plan->currentBehavior->name ? plan->currentBehavior->name
+                                                                            : "";
     }
 
     // A whole exhibition match of short periods: the front end restarts play
-    // after each period, and the face-off starts the clock.
+    // after each period, and the referee's face-off starts the clock.
     RunResult RunWholeMatch() {
         RunResult result;
         Sceneman* scene = Start();
@@ -108,11 +100,10 @@ protected:
         while (TheMatch()->GetPeriod() < 4 && result.ticks < 100000) {
             g_AppContext.appState = kAppStateMatch;
             TheMatch()->RestartPlay();
-            scene->BroadcastSceneMessage(0, 0, 23);
-            while (g_AppContext.appState == kAppStateMatch && result.ticks < 100000)
-                Step(*scene, result.ticks, result);
+            while (g_AppContext.appState == kAppStateMatch && result.ticks < 100000) Step(*scene, result);
         }
         EXPECT_EQ(TheMatch()->GetPeriod(), 4);
+        result.goals = TheMatch()->GetHomeScore() + TheMatch()->GetAwayScore();
         for (int id = 0; id < 6; ++id) {
             if (auto* dromer = dynamic_cast<PlayerObject*>(scene->GetObject(id)))
                 for (float v : dromer->stats.values)
@@ -128,23 +119,29 @@ protected:
     double m_clockMs = 1000.0;
 };
 
-TEST_F(SamplePlansMatch, SkaterPlanFiresItsInteractorsTheSameWayTwice) {
-    g_NoPeriodEnd = true;
-    const RunResult first = RunTicks(300);
-    const RunResult second = RunTicks(300);
-    EXPECT_GE(first.collisionFirings, 10);
-    EXPECT_GE(first.messageFirings, 10);
-    EXPECT_EQ(first, second);
+TEST_F(SamplePlansMatch, EveryPlanRunsAndTheRefereesFaceOffSetsTheRokLoose) {
+    Sceneman* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    TheMatch()->RestartPlay();
+    EXPECT_STREQ(BehaviourOf(*scene, kRokId), "Wait");
+    RunResult result;
+    for (int tick = 0; tick < 60; ++tick) Step(*scene, result);
     // Every sample plan decodes and instantiates: none falls back with a message.
     EXPECT_TRUE(Shown().empty()) << Shown().front();
+    for (int id = 0; id < 4; ++id) EXPECT_STRNE(BehaviourOf(*scene, id), "") << id;
+    EXPECT_STREQ(BehaviourOf(*scene, 4), "Guard");
+    EXPECT_STRNE(BehaviourOf(*scene, kRokId), "Wait");
+    StopGameSystems();
 }
 
 TEST_F(SamplePlansMatch, AWholeMatchWithThePlansEndsTheSameWayTwice) {
     const RunResult first = RunWholeMatch();
     const RunResult second = RunWholeMatch();
-    // Three periods of 20 s, each with its grace: 10 s, 10 s and 30 s.
-    EXPECT_NEAR(first.ticks, (3 * 20 + 10 + 10 + 30) * 30, 10);
-    EXPECT_GT(first.collisionFirings, 50);
+    // Three periods of 20 s, each with its grace (10 s, 10 s and 30 s) and the
+    // second before the referee's face-off; each goal stops the clock for two
+    // seconds until the next face-off.
+    EXPECT_NEAR(first.ticks, (3 * 20 + 10 + 10 + 30 + 3 + 2 * first.goals) * 30, 15);
+    EXPECT_GT(first.behaviourChanges, 50);
     EXPECT_EQ(first, second);
 }
 

@@ -9,6 +9,8 @@
 #                          with 0)
 #   batch                  -sim headless: usage, an uncreatable CSV, three
 #                          matches and the same CSV bytes from the same seed
+#   sample-play            twenty batch matches of the sample teams: goals on
+#                          both sides, passes, shots and checks, the same bytes
 #   no-texts, no-pack      the start-up failures with their fixed texts
 #   folder-*, damaged-*, read-only, empty-prefs, missing-keyconfig,
 #   prefs-dev-zero, big-pack
@@ -248,6 +250,10 @@ window | frontend-walk | quit-paths)
     ;;
 batch)
     "$here/sim_session.sh" "$game"
+    exit $?
+    ;;
+sample-play)
+    "$here/sample_play.sh" "$game"
     exit $?
     ;;
 *)

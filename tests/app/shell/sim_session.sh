@@ -39,10 +39,12 @@ done
 grep -qE "^3 of 3 matches, [0-9]+ ticks in [0-9.]+ s: [0-9]+ ticks a second, [0-9]+x real time$" <<<"$out" ||
     fail "no summary"
 grep -qxF "first.csv" <<<"$out" || fail "the summary does not name the CSV"
+# The statistics columns take the names of the sample's StatID enumeration.
 header="match,seed,plans,difficulty,period_ms,team,side,player,row,health,score,opponent_score"
-header+=",id_STAT_Goals,id_STAT_Shots,id_STAT_Hits"
-for k in $(seq 3 48); do header+=",stat$k"; done
-[ "$(head -n 1 first.csv)" = "$header" ] || fail "header: $(head -n 1 first.csv)"
+header+=",id_STAT_Goals,id_STAT_Shots,id_STAT_QuickReleases,"
+[[ "$(head -n 1 first.csv)" == "$header"* ]] || fail "header: $(head -n 1 first.csv)"
+[ "$(head -n 1 first.csv | tr ',' '\n' | wc -l)" -eq 61 ] || fail "header: $(head -n 1 first.csv)"
+[ "$(head -n 1 first.csv | tr ',' '\n' | tail -n 1)" = "id_STAT_KnockOuts" ] || fail "header: $(head -n 1 first.csv)"
 [ "$(tail -n +2 first.csv | wc -l)" -eq 24 ] || fail "$(tail -n +2 first.csv | wc -l) rows, expected 24"
 [ "$(tail -n +2 first.csv | cut -d, -f1,2 | uniq | tr '\n' ' ')" = "0,7 1,8 2,9 " ] ||
     fail "matches and seeds: $(tail -n +2 first.csv | cut -d, -f1,2 | uniq | tr '\n' ' ')"
