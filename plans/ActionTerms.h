@@ -9,10 +9,6 @@ namespace plan {
 // Operand i is a run-time pronoun (0xFEDCnnnn) as the plan wrote it.
 bool IsPronounOperand(const PlanCall& call, int i);
 
-// Says once per action slot that a part the action needs is missing; the
-// action then does nothing.
-void ReportNotBuilt(const PlanCall& call, const char* what);
-
 }  // namespace plan
 
 // How strongly the main camera smooths its motion; a plan action sets it and

@@ -474,6 +474,14 @@ void SoftwareModelRenderer::LitRange(int* first, int* last) {
     }
 }
 
+void SoftwareModelRenderer::RampRange(int code, int* first, int* count) {
+    if (const CGPalette* p = ThePalette()) {
+        const ::RampRange range = p->GetRampRange(code);
+        *first = range.first;
+        *count = range.count;
+    }
+}
+
 int SoftwareModelRenderer::ClassifyForDraw(const PolygonSet& set, const ModelPolygon& polygon,
                                            const TransformedVertex* vertices, bool hasBackFace,
                                            uint8_t* outcode) {

@@ -25,6 +25,8 @@ public:
     virtual void RebuildMainView(Sceneman& scene, int screenSize) = 0;
     // The restart's messages on the HUD in the first period.
     virtual void QueueMatchIntro(Sceneman& scene) = 0;
+    // The developer tools' "Animation peek" dialog, where a window can show it.
+    virtual void OpenAnimationPeek() = 0;
 };
 
 // Does nothing and answers "no" to every health test.
@@ -40,6 +42,7 @@ public:
     void SetHighPriority(bool) override {}
     void RebuildMainView(Sceneman&, int) override {}
     void QueueMatchIntro(Sceneman&) override {}
+    void OpenAnimationPeek() override {}
 };
 
 // The installed port (GameSingletons::MatchPort), else the inert one.

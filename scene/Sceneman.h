@@ -118,6 +118,9 @@ public:
     int16_t viewedPlayer = 0;
     EngineObject* humanDromer = nullptr;
     EngineObject* humanSelection = nullptr;
+    // The idle explosions of hits, hand-overs and knock-downs; off unless
+    // something turns it on.
+    bool explosionsEnabled = false;
     int16_t loadedHomeTeam = 5;
     int16_t loadedAwayTeam = 10;
     int16_t loadedArena = 1;

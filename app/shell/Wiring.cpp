@@ -93,6 +93,9 @@ public:
         SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
     }
     void QueueMatchIntro(Sceneman& scene) override { ::QueueMatchIntro(scene); }
+    void OpenAnimationPeek() override {
+        if (!IsBatchMode()) OpenPeekDialog();
+    }
 };
 
 // Messages in a box (or on standard error, as the box's set-up says); the

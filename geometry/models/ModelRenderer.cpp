@@ -30,6 +30,12 @@ void ModelColourGroup(int group, int* start, int* length) {
     TheModelRenderer().ColourGroup(group, start, length);
 }
 
+void ModelRampRange(int code, int* first, int* count) {
+    *first = 0;
+    *count = 0;
+    TheModelRenderer().RampRange(code, first, count);
+}
+
 bool ModelGraphicsFlagOn(int index) {
     return TheModelRenderer().GraphicsFlag(index);
 }

@@ -62,6 +62,9 @@ public:
     virtual void LitRange(int* first, int* last) = 0;
     // Leaves start and length alone when it has no group to give.
     virtual void ColourGroup(int group, int* start, int* length) = 0;
+    // The palette's ramp of a ramp code; leaves first and count alone when it
+    // has no palette.
+    virtual void RampRange(int code, int* first, int* count) = 0;
     virtual void LoadPaletteEntries(const char* modelName, bool alternate) = 0;
 
     // Texture maps.
@@ -116,6 +119,7 @@ public:
     bool IsRampBase(int) override { return true; }
     void LitRange(int*, int*) override {}
     void ColourGroup(int, int*, int*) override {}
+    void RampRange(int, int*, int*) override {}
     void LoadPaletteEntries(const char*, bool) override {}
     ModelTexture* LoadTexture(const char*) override { return nullptr; }
     void TextureSize(const ModelTexture*, int32_t*, int32_t*) override {}
@@ -164,5 +168,7 @@ int ModelShadeIndex(int shadeClass, float level, int colour);
 bool ModelIsRampBase(int colour);
 void ModelLitRange(int* first, int* last);
 void ModelColourGroup(int group, int* start, int* length);
+// (0, 0) without a palette or for an unknown code.
+void ModelRampRange(int code, int* first, int* count);
 bool ModelGraphicsFlagOn(int index);
 bool ModelHardwareActive();

@@ -1,11 +1,10 @@
 #include "plans/actions/ActionTerms.h"
 
-#include <SDL3/SDL_log.h>
-
 #include <bit>
 #include <cmath>
 
 #include "behaviours/AgendaPools.h"
+#include "behaviours/CExplosionAnimation.h"
 #include "behaviours/CRelaxYaw.h"
 #include "behaviours/base/AgendaItem.h"
 #include "behaviours/base/GameBehaviorObject.h"
@@ -13,6 +12,7 @@
 #include "scene/ArenaObjects.h"
 #include "scene/BoundBubble.h"
 #include "scene/Match.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/SurfaceMotion.h"
@@ -103,10 +103,21 @@ void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle
     item->Add();
 }
 
-void SayNotBuilt(bool& said, const char* what) {
-    if (said) return;
-    said = true;
-    SDL_Log("%s is not built yet: it does nothing.", what);
+void AnimateExplosion(ParticleSystem& explosion) {
+    AgendaItemPool* pool = FindAgendaPool(CExplosionAnimation::kKind);
+    AgendaItem* item = pool ? pool->Acquire() : nullptr;
+    if (!item) return;
+    item->Init(&explosion, nullptr);
+    item->Add();
+}
+
+void IdleExplosion(const Vec3& at, const Vec3& direction, float count, float speed) {
+    const Sceneman* scene = TheSceneman();
+    ParticleSystem* explosion = scene && scene->explosionsEnabled ? FindIdleExplosion(*scene) : nullptr;
+    if (!explosion) return;
+    explosion->Orient(at, direction);
+    explosion->Spawn(count, speed);
+    AnimateExplosion(*explosion);
 }
 
 }  // namespace act

@@ -11,6 +11,7 @@
 class AgendaItem;
 class EngineObject;
 class GameBehaviorObject;
+class ParticleSystem;
 class PlanCall;
 class PlayerObject;
 class RokObject;
@@ -66,8 +67,12 @@ void Send(int32_t to, int msg, int value, const PlanCall& call);
 AgendaItem* FirstItemOfKind(GameBehaviorObject* behavior, int16_t kind);
 // Adds a relaxing yaw of the angle and decay rate to the object's agenda.
 void AddRelaxYaw(EngineObject& object, GameBehaviorObject* behavior, float angle, float rate);
-// Says once per site that a path of an action is not built.
-void SayNotBuilt(bool& said, const char* what);
+// Runs the explosion until its debris dies out: an explosion animation on
+// its own agenda.
+void AnimateExplosion(ParticleSystem& explosion);
+// When the scene has explosions on and one of them is idle: that one goes off
+// at the point, turned toward the direction, with Spawn(count, speed).
+void IdleExplosion(const Vec3& at, const Vec3& direction, float count, float speed);
 
 using motion::Dot;
 using motion::Length;

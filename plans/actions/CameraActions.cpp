@@ -2,14 +2,18 @@
 #include <climits>
 #include <cstring>
 
+#include "app/core/Preferences.h"
 #include "behaviours/AgendaPools.h"
-#include "behaviours/CExplosionAnimation.h"
 #include "behaviours/CPaletteEffect.h"
 #include "behaviours/CTrackTraj.h"
 #include "behaviours/CameraItemSupport.h"
+#include "geometry/models/Materials.h"
+#include "geometry/models/ModelRenderer.h"
 #include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
+#include "plans/actions/ActionTerms.h"
+#include "plans/actions/MotionActions.h"
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/Match.h"
@@ -24,6 +28,8 @@ float g_CameraSmoothing = 0.9f;
 namespace {
 
 constexpr int32_t kExplosionId = 60;
+constexpr int32_t kHeadCameraId = 25;
+constexpr int32_t kHumanShotPower = 50;
 constexpr int32_t kHighestSecondId = 8;
 constexpr int32_t kLeadTicks = 3;
 // A blind shot: power byte -1.
@@ -32,6 +38,10 @@ constexpr int kShotRequestMessage = 0;
 
 CameraObject* MainCamera() {
     return dynamic_cast<CameraObject*>(plan::ObjectById(kMainCameraId));
+}
+
+CameraObject* HeadCamera() {
+    return dynamic_cast<CameraObject*>(plan::ObjectById(kHeadCameraId));
 }
 
 // Both human-dromer pointers follow the object given control.
@@ -125,11 +135,12 @@ float* ViewOffsetOf(CameraObject* camera) {
     return camera ? camera->viewOffset : nullptr;
 }
 
-// Only the three-number form: the plan point table is not in the match yet.
+// A point of the plans' table (one operand) or three numbers.
 bool ReadPoint(PlanCall& call, Vec3& point) {
     if (call.Count() == 2) {
-        plan::ReportNotBuilt(call, "the plan point table");
-        return false;
+        const Vec3* listed = PlanPoint(call.Int(1));
+        if (listed) point = *listed;
+        return listed != nullptr;
     }
     if (call.Count() != 4) return false;
     point = {call.Real(1), call.Real(2), call.Real(3)};
@@ -237,6 +248,10 @@ void CameraSmoothing(PlanCall& call) {
 void CameraPullGain(PlanCall& call) {
     if (call.Has(1)) g_CameraPullGain = call.Bits(1);
 }
+// The glide's speed multiplier of the key configuration.
+void SpeedCapFactor(PlanCall& call) {
+    if (call.Has(1)) g_PhysicsTuning[2] = call.Bits(1);
+}
 
 // Only a text operand is a text; anything else sets an empty one.
 void SetShotText(PlanCall& call) {
@@ -256,31 +271,55 @@ void TellMainCamera(PlanCall& call) {
     camera->PostMessageFrom(call.Int(1), value, call.Owner()->GetId());
 }
 
-// A computer-played owner shoots blind; the human aims with the head camera.
+void ChargeShot(PlanCall& call) {
+    if (CameraObject* head = HeadCamera()) head->chargingShot = call.Count() > 1 && call.Int(1) == 1 ? 1 : 0;
+}
+
+// The head camera's aim as a shot's value: height aim in byte 0, side aim in
+// byte 1 (both percent of the shot view) and the power in byte 2.
+int32_t AimedShot(CameraObject& head) {
+    const auto percent = [](float f) {
+        return static_cast<uint32_t>(static_cast<int32_t>(f * 100.0f)) & 0xFF;
+    };
+    const uint32_t power = static_cast<uint32_t>(head.shotCounter) & 0xFF;
+    return static_cast<int32_t>(percent(head.reticleY) | (percent(head.reticleX) << 8) | (power << 16));
+}
+
+// A computer-played owner shoots blind; the human aims with the head camera,
+// whose power then starts again from half.
 void ShotRequest(PlanCall& call) {
     EngineObject* owner = call.Owner();
     if (!owner) return;
     const PlanRuntime* running = owner->GetPlanRuntime();
+    int32_t value = kBlindShot;
     if (running && running->planName && std::strcmp(running->planName, "Human") == 0) {
-        plan::ReportNotBuilt(call, "the head camera's reticle and shot power");
-        return;
+        CameraObject* head = HeadCamera();
+        if (!head) return;
+        value = AimedShot(*head);
+        head->shotCounter = kHumanShotPower;
     }
-    owner->PostMessage(kShotRequestMessage, kBlindShot, owner->GetId(), 0);
+    owner->PostMessage(kShotRequestMessage, value, owner->GetId(), 0);
 }
 
 // The explosion particle system set off at the sender, its debris thrown
-// along a direction taken from the sender's velocity.
-enum class Facing { Against, Along, Up };
+// along a direction taken from the sender's velocity, or laid flat on the
+// surface where the sender was a tick ago.
+enum class Facing { Against, Along, Up, Flat };
 
 void Explode(PlanCall& call, Facing facing) {
     auto* explosion = dynamic_cast<ParticleSystem*>(plan::ObjectById(kExplosionId));
     EngineObject* sender = call.GetInteractor() ? plan::ObjectById(call.Sender()) : nullptr;
     if (!explosion || !sender) return;
     const Vec3 v = plan::VelocityOf(*sender);
-    const Vec3 direction = facing == Facing::Up      ? Vec3{0.0f, 0.0f, 1.0f}
-                           : facing == Facing::Along ? v
-                                                     : Vec3{-v.x, -v.y, -v.z};
-    explosion->Orient(plan::PositionOf(*sender), direction);
+    if (facing == Facing::Flat) {
+        Vec3 at = sender->GetMotion()->previousPosition;
+        explosion->GetMotion()->SetFlat(at);
+    } else {
+        const Vec3 direction = facing == Facing::Up      ? Vec3{0.0f, 0.0f, 1.0f}
+                               : facing == Facing::Along ? v
+                                                         : Vec3{-v.x, -v.y, -v.z};
+        explosion->Orient(plan::PositionOf(*sender), direction);
+    }
     const float count = call.Has(1) ? static_cast<float>(call.Int(1)) : 20.0f;
     const float speed = call.Has(2) ? static_cast<float>(call.Int(2)) : 50.0f;
     if (facing == Facing::Up) {
@@ -288,11 +327,29 @@ void Explode(PlanCall& call, Facing facing) {
     } else {
         explosion->Spawn(count, speed);
     }
-    if (AgendaItemPool* pool = FindAgendaPool(CExplosionAnimation::kKind)) {
-        AgendaItem* item = pool->Acquire();
-        item->Init(explosion, nullptr);
-        item->Add();
-    }
+    act::AnimateExplosion(*explosion);
+}
+
+void ExplodeAtSender(PlanCall& call) {
+    Explode(call, Facing::Flat);
+}
+
+// An idle explosion at the owner along its velocity; a dromer's or goalie's
+// higher up, at its head.
+void ExplodeOwner(PlanCall& call, bool alwaysHigher, float count, float speed) {
+    EngineObject* owner = call.Owner();
+    if (!owner) return;
+    Vec3 at = plan::PositionOf(*owner);
+    if (alwaysHigher || owner->GetId() < plan::kDromerIdCount) at.z += 3.0f;
+    act::IdleExplosion(at, plan::VelocityOf(*owner), count, speed);
+}
+
+void ExplodeAtOwner(PlanCall& call) {
+    ExplodeOwner(call, false, 5.0f, 10.0f);
+}
+
+void ExplodeHigher(PlanCall& call) {
+    ExplodeOwner(call, true, 10.0f, 25.0f);
 }
 
 void ExplodeBehind(PlanCall& call) {
@@ -321,6 +378,40 @@ void ControlObject(PlanCall& call) {
     if (object) device->SetControlledObject(object);
 }
 
+// The colour words of the first materials an override touches, kept from its
+// first use: one set for the objects of type 11, one for all others.
+struct SavedColours {
+    bool saved = false;
+    int count = 0;
+    int32_t words[20] = {};
+};
+SavedColours g_SavedColours[2];
+constexpr int kOverrideType = 11;
+constexpr int kFirstRamp = 1;
+
+void SaveColours(SavedColours& slot, const MaterialList& list, bool otherObjects) {
+    slot.saved = true;
+    slot.count = std::min<int>(list.count, static_cast<int>(std::size(slot.words)));
+    slot.count = std::min<int>(slot.count, static_cast<int>(list.materials.size()));
+    for (int i = 0; i < slot.count; ++i) slot.words[i] = list.materials[static_cast<size_t>(i)].colourIndex;
+    if (otherObjects) slot.words[1] = 120;
+}
+
+// Every saved material of the object (of a collision, bubble A's) turns to
+// the first colour of the palette's first ramp, or back to its saved colour.
+void ColourOverride(PlanCall& call) {
+    EngineObject* object = call.IsMessageForm() || call.BubbleA() < 0 ? call.Owner() : act::OwnerA(call);
+    MaterialList* list = object ? object->materials : nullptr;
+    if (!list || !call.Has(1)) return;
+    SavedColours& slot = g_SavedColours[object->GetTypeCode() == kOverrideType ? 1 : 0];
+    if (!slot.saved) SaveColours(slot, *list, &slot == &g_SavedColours[0]);
+    int first = 0, count = 0;
+    ModelRampRange(kFirstRamp, &first, &count);
+    const int n = std::min<int>(slot.count, static_cast<int>(list->materials.size()));
+    for (int i = 0; i < n; ++i)
+        list->materials[static_cast<size_t>(i)].colourIndex = call.Int(1) != 0 ? first : slot.words[i];
+}
+
 void NoEffect(PlanCall&) {}
 
 // A palette effect for the owner, kept only when it starts.
@@ -335,22 +426,6 @@ void PaletteEffect(PlanCall& call) {
     } else {
         effect->Release();
     }
-}
-
-// The parts these slots need are not in the match yet; each slot says so once.
-struct Missing {
-    int number;
-    const char* what;
-};
-constexpr Missing kMissing[] = {
-    {82, "the colour override of materials"}, {94, "laying the explosion flat on the surface"},
-    {95, "the head camera's shot charging"},  {127, "the explosions option"},
-    {128, "the explosions option"},           {129, "the speed-cap factor of the key configuration"},
-};
-
-void NotBuilt(PlanCall& call) {
-    for (const Missing& m : kMissing)
-        if (m.number == call.Number()) plan::ReportNotBuilt(call, m.what);
 }
 
 constexpr PlanEntry kEntries[] = {
@@ -377,10 +452,10 @@ constexpr PlanEntry kEntries[] = {
     {62, "CameraPullGain", &CameraPullGain},
     {63, "PaletteEffect", &PaletteEffect},
     {64, "RepeatKey", &RepeatKey},
-    {82, "ColourOverride", &NotBuilt},
+    {82, "ColourOverride", &ColourOverride},
     {87, "ControlObject", &ControlObject},
-    {94, "ExplodeAtSender", &NotBuilt},
-    {95, "ChargeShot", &NotBuilt},
+    {94, "ExplodeAtSender", &ExplodeAtSender},
+    {95, "ChargeShot", &ChargeShot},
     {100, "ExplodeBehind", &ExplodeBehind},
     {101, "ExplodeAhead", &ExplodeAhead},
     {102, "ExplodeUp", &ExplodeUp},
@@ -388,9 +463,9 @@ constexpr PlanEntry kEntries[] = {
     {110, "ClearPreviousTracked", &ClearPreviousTracked},
     {124, "TellMainCamera", &TellMainCamera},
     {126, "HandControl", &HandControl},
-    {127, "Explode", &NotBuilt},
-    {128, "ExplodeHigher", &NotBuilt},
-    {129, "SpeedCapFactor", &NotBuilt},
+    {127, "Explode", &ExplodeAtOwner},
+    {128, "ExplodeHigher", &ExplodeHigher},
+    {129, "SpeedCapFactor", &SpeedCapFactor},
     {139, "ShotRequest", &ShotRequest},
 };
 static_assert(IsValidPlanTable(kEntries, PlanKind::Action));

@@ -35,6 +35,8 @@ constexpr int kSavedSwitchA = 1;
 constexpr int kSavedSwitchB = 2;
 constexpr int kSavedImmunity = 3;
 constexpr uint32_t kDrawFlag = 16;
+constexpr int32_t kFirstTurnstileId = 33;
+constexpr int32_t kLastTurnstileId = 39;
 
 float& RatingRef(PlayerObject& dromer, int n) {
     return dromer.ratings.values[n + 1];
@@ -144,9 +146,9 @@ void HardRecoil(PlanCall& call) {
     const float speed = b->GetMotion()->speed;
     b->SetVelocity(Mul(b->GetMotion()->velocity, 0.3f));
     if (AsDromer(b)) HitReaction(call, *b, *a, Unit(Sub(PositionOf(*a), PositionOf(*b))), speed, 112);
-    if (a->GetId() >= 33 && a->GetId() <= 39) {
-        static bool said = false;
-        SayNotBuilt(said, "The idle explosion of a turnstile hit");
+    if (a->GetId() >= kFirstTurnstileId && a->GetId() <= kLastTurnstileId) {
+        const SurfaceMotion& m = *b->GetMotion();
+        IdleExplosion({m.position.x, m.position.y, m.position.z + 3.0f}, m.velocity, 10.0f, 50.0f);
     }
 }
 
@@ -281,7 +283,7 @@ void KnockOutCredit(PlanCall& call) {
             AddMatchStat(sender->stats, health > 0.0f ? 47 : 48);
         return;
     }
-    if (s != kRokId && s != kMineId && !(s >= 33 && s <= 39)) return;
+    if (s != kRokId && s != kMineId && !(s >= kFirstTurnstileId && s <= kLastTurnstileId)) return;
     const EngineObject* object = ObjectById(s);
     const int32_t credited = object ? object->GetCreditedPlayer() : -1;
     PlayerObject* player = credited >= 0 && credited < kDromerIdCount ? DromerById(credited) : nullptr;
@@ -317,8 +319,13 @@ void KnockDown(PlanCall& call) {
     }
     LaunchObjectFrom(*d, *first, false);
     LaunchObjectFrom(*d, *second, false);
-    static bool said = false;
-    SayNotBuilt(said, "The idle explosions of a knock-down");
+    // Three puffs up the fallen dromer: to its left, its right and its back.
+    const SurfaceMotion& m = *d->GetMotion();
+    const Vec3& h = m.heading;
+    const Vec3 facings[3] = {{-h.y, h.x, 0.0f}, {h.y, -h.x, 0.0f}, {-h.x, -h.y, -h.z}};
+    for (int i = 0; i < 3; ++i)
+        IdleExplosion({m.position.x, m.position.y, m.position.z + 2.0f * float(i + 1)}, facings[i], 1.0f,
+                      50.0f);
     d->SetFlags(d->GetFlags() | kFlagOutOfPlay);
 }
 

@@ -3,6 +3,7 @@
 #include "plans/PlanFamilies.h"
 #include "scene/Match.h"
 #include "scene/MatchMessages.h"
+#include "scene/MatchPort.h"
 #include "scene/MatchStats.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
@@ -56,8 +57,8 @@ void SendMsgImmediate(PlanCall& call) {
     Send(call, true);
 }
 
-void AnimationPeek(PlanCall& call) {
-    plan::ReportNotBuilt(call, "the developer tools' \"Animation peek\" dialog");
+void AnimationPeek(PlanCall&) {
+    TheMatchPort().OpenAnimationPeek();
 }
 
 // The statistics take their object only from a pronoun.

@@ -312,8 +312,7 @@ void HandRok(PlanCall& call) {
     m.velocity.z += 2.0f;
     rok->GetOrientation()->Reset();
     *rok->GetOrientation() = *carrier->GetOrientation();
-    static bool said = false;
-    SayNotBuilt(said, "The idle explosion of a rok hand-over");
+    IdleExplosion(m.position, m.velocity, 1.0f, 50.0f);
 }
 
 void ClearCarry(PlanCall& call) {

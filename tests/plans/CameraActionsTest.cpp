@@ -2,17 +2,21 @@
 // switch, set off explosions and ask for shots.
 #include <bit>
 
+#include "app/core/Preferences.h"
 #include "behaviours/CExplosionAnimation.h"
 #include "behaviours/CPaletteEffect.h"
 #include "behaviours/CTrackTraj.h"
 #include "behaviours/CameraItemSupport.h"
 #include "behaviours/EffectPorts.h"
+#include "geometry/models/Materials.h"
 #include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
+#include "plans/actions/MotionActions.h"
 #include "scene/CameraObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/ParticleSystem.h"
 #include "tests/plans/EffectActionFixture.h"
+#include "tests/support/FakeModelRenderer.h"
 #include "tests/support/PortOverride.h"
 
 using namespace plantest;
@@ -198,10 +202,60 @@ TEST_F(CameraActions, ComputerPlayersAskForABlindShot) {
     EXPECT_EQ(players[0]->posted[0].message, 0);
     EXPECT_EQ(static_cast<uint32_t>(players[0]->posted[0].value), 0xFFFF0000u);
     EXPECT_EQ(players[0]->posted[0].sender, 0);
+    // The human's shot needs the head camera to aim.
     players[0]->Run(&human);
     Act(139, {});
     EXPECT_EQ(players[0]->posted.size(), 1u);
     players[0]->Run(nullptr);
+}
+
+TEST_F(CameraActions, TheHumanShootsWhereTheHeadCameraAimsWithItsChargedPower) {
+    struct NamedPlan : PlanRuntime {};
+    NamedPlan human;
+    human.planName = "Human";
+    players[0]->Run(&human);
+    auto& head = Object<CameraObject>(25);
+    struct Case {
+        float x, y;
+        int32_t power;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {0.25f, 0.75f, 80, 0x50194Bu},
+        {0.5f, 0.5f, 100, 0x643232u},
+        {0.0f, 1.0f, 0, 0x000064u},
+        {1.0f, 0.0f, 1, 0x016400u},
+    };
+    for (const Case& c : cases) {
+        players[0]->posted.clear();
+        head.reticleX = c.x, head.reticleY = c.y, head.shotCounter = c.power;
+        Act(139, {});
+        ASSERT_EQ(players[0]->posted.size(), 1u);
+        EXPECT_EQ(players[0]->posted[0].message, 0);
+        EXPECT_EQ(static_cast<uint32_t>(players[0]->posted[0].value), c.value) << c.x << "," << c.y;
+        EXPECT_EQ(players[0]->posted[0].sender, 0);
+        EXPECT_EQ(head.shotCounter, 50);
+    }
+    players[0]->Run(nullptr);
+}
+
+TEST_F(CameraActions, TheHeadCameraChargesOnlyOnFlagOne) {
+    // Without a head camera nothing is charged.
+    Act(95, {1});
+    auto& head = Object<CameraObject>(25);
+    struct Case {
+        std::vector<uint32_t> args;
+        uint8_t charging;
+    };
+    const Case cases[] = {{{1}, 1}, {{}, 0}, {{1, 5}, 1}, {{2}, 0}, {{0x10001}, 0}, {{0xFFFFFFFF}, 0}};
+    for (const Case& c : cases) {
+        head.chargingShot = 1 - c.charging;
+        Act(95, c.args);
+        EXPECT_EQ(head.chargingShot, c.charging) << c.args.size();
+    }
+    head.chargingShot = 1;
+    ActAs(nullptr, 0, 95);
+    EXPECT_EQ(head.chargingShot, 0);
 }
 
 TEST_F(CameraActions, ExplosionsGoOffAtTheSenderWithTheirAnimation) {
@@ -224,6 +278,120 @@ TEST_F(CameraActions, ExplosionsGoOffAtTheSenderWithTheirAnimation) {
     ActAs(nullptr, 0, 101);
     EXPECT_EQ(plan::PositionOf(explosion).x, 0.0f);
     EXPECT_EQ(explosion.GetAgendaHead(), nullptr);
+}
+
+TEST_F(CameraActions, AnExplosionAtTheSenderLiesFlatWhereItWasATickAgo) {
+    auto& explosion = Object<ParticleSystem>(60);
+    explosion.GetMotion()->surface = &g_ArenaEllipsoid;
+    Place(*players[1], {4, 5, 6}, {1, 0, 0});
+    message.senderId = 1;
+    const uint32_t before = g_RandomDrawCount;
+    Act(94, {});
+    const Vec3 p = plan::PositionOf(explosion);
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_EQ(p.y, 5.0f);
+    EXPECT_FLOAT_EQ(p.z, g_ArenaEllipsoid.SurfaceHeight(3.0f, 5.0f));
+    EXPECT_TRUE(explosion.IsActive());
+    EXPECT_GT(g_RandomDrawCount, before);
+    EXPECT_NE(dynamic_cast<CExplosionAnimation*>(explosion.GetAgendaHead()), nullptr);
+    explosion.SetAgendaHead(nullptr);
+}
+
+// The idle explosions (61 on) go off only while the scene has explosions on.
+TEST_F(CameraActions, IdleExplosionsAtTheOwnerNeedTheExplosionsSwitch) {
+    ParticleSystem* idle[3] = {&Object<ParticleSystem>(60), &Object<ParticleSystem>(61),
+                               &Object<ParticleSystem>(62)};
+    ActionDromer& rok = *players[6];
+    Place(*players[0], {1, 2, 3}, {0, 1, 0});
+    Place(rok, {1, 2, 3}, {0, 1, 0});
+    MsgInteractor rokMessage;
+    rokMessage.owner = &rok;
+    struct Case {
+        int slot;
+        Interactor* who;
+        bool on;
+        float z;  // -1: nothing goes off
+    };
+    const Case cases[] = {
+        {127, &message, false, -1},  {128, &message, false, -1},  {127, &message, true, 6},
+        {127, &rokMessage, true, 3}, {128, &rokMessage, true, 6}, {128, &message, true, 6},
+    };
+    for (const Case& c : cases) {
+        for (ParticleSystem* e : idle) {
+            e->Hide();
+            e->SetAgendaHead(nullptr);
+            e->GetMotion()->position = {};
+        }
+        scene->explosionsEnabled = c.on;
+        Act(c.slot, {}, 0, c.who);
+        EXPECT_FALSE(idle[0]->IsActive()) << c.slot;
+        EXPECT_FALSE(idle[2]->IsActive()) << c.slot;
+        EXPECT_EQ(idle[1]->IsActive(), c.z >= 0) << c.slot;
+        if (c.z < 0) continue;
+        EXPECT_EQ(plan::PositionOf(*idle[1]).z, c.z) << c.slot;
+        EXPECT_NE(dynamic_cast<CExplosionAnimation*>(idle[1]->GetAgendaHead()), nullptr) << c.slot;
+    }
+    // With every idle explosion busy nothing more goes off.
+    Act(127, {});
+    ASSERT_TRUE(idle[2]->IsActive());
+    const uint32_t before = g_RandomDrawCount;
+    Act(127, {});
+    EXPECT_EQ(g_RandomDrawCount, before);
+    for (ParticleSystem* e : idle) e->SetAgendaHead(nullptr);
+    scene->explosionsEnabled = false;
+}
+
+TEST_F(CameraActions, TheColourOverrideRestoresTheFirstSavedColours) {
+    ModelRendererOverride renderer;
+    renderer->rampRange = [](int code, int* first, int* count) {
+        if (code == 1) *first = 40, *count = 64;
+    };
+    // More materials than the saved colours: the ones past them are left alone.
+    MaterialList list;
+    list.materials.resize(25);
+    list.count = 25;
+    for (int i = 0; i < 25; ++i) list.materials[size_t(i)].colourIndex = 100 + i;
+    struct Typed : PlanOwner {
+        explicit Typed(int id) : PlanOwner(id) { typeCode = 11; }
+    };
+    auto made = std::make_unique<Typed>(12);
+    Typed& typed = *made;
+    scene->RegisterObject(12, std::move(made));
+    MaterialList typedList;
+    typedList.materials.resize(3);
+    typedList.count = 3;
+    for (int i = 0; i < 3; ++i) typedList.materials[size_t(i)].colourIndex = 200 + i;
+    players[0]->materials = &list;
+    typed.materials = &typedList;
+    MsgInteractor typedMessage;
+    typedMessage.owner = &typed;
+    const auto colours = [](const MaterialList& l) {
+        std::vector<int32_t> out;
+        for (const Material& m : l.materials) out.push_back(m.colourIndex);
+        return out;
+    };
+
+    Act(82, {1});
+    EXPECT_EQ(colours(list)[0], 40);
+    EXPECT_EQ(colours(list)[19], 40);
+    EXPECT_EQ(colours(list)[20], 120);
+    // A second override keeps the first save; the restore gives material 1 the fixed 120.
+    Act(82, {1});
+    Act(82, {0});
+    std::vector<int32_t> expected = colours(list);
+    for (int i = 0; i < 20; ++i) expected[size_t(i)] = i == 1 ? 120 : 100 + i;
+    EXPECT_EQ(colours(list), expected);
+    // Objects of type 11 keep their own save.
+    Act(82, {7}, 0, &typedMessage);
+    EXPECT_EQ(colours(typedList), (std::vector<int32_t>{40, 40, 40}));
+    Act(82, {0}, 0, &typedMessage);
+    EXPECT_EQ(colours(typedList), (std::vector<int32_t>{200, 201, 202}));
+    // No operand, or an object without materials: nothing changes.
+    Act(82, {});
+    players[0]->materials = nullptr;
+    Act(82, {1});
+    EXPECT_EQ(colours(list), expected);
+    typed.materials = nullptr;
 }
 
 TEST_F(CameraActions, AnInputDeviceTakesTheSenderOrTheNamedObject) {
@@ -251,12 +419,20 @@ TEST_F(CameraActions, ViewOffsetsTakeThreeNumbersOrTheMainCamerasPosition) {
     EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{1, 2, 3}));
     Act(23, {10, 20, 0xFFFFFFF6}, 0, &cameraMessage);
     EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{2, 4, 2}));
-    // A point of the plan's table, too few numbers, or a dromer owner change nothing.
-    Act(22, {5}, 0, &cameraMessage);
+    // A point that is not in the plans' table, too few numbers, or a dromer owner change nothing.
+    for (uint32_t n : {5u, 0xFFFFFFFFu, kData}) Act(22, {n}, 0, &cameraMessage);
     Act(23, {1, 2}, 0, &cameraMessage);
     Act(22, {7, 7, 7});
     ActAs(nullptr, 0, 22, 7, 7, 7);
     EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{2, 4, 2}));
+    // A point of the plans' table.
+    const Vec3 saved = *PlanPoint(4);
+    *PlanPoint(4) = {10, 20, 30};
+    Act(23, {4}, 0, &cameraMessage);
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{3, 6, 5}));
+    Act(22, {4}, 0, &cameraMessage);
+    EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{10, 20, 30}));
+    *PlanPoint(4) = saved;
     Place(*camera, {8, 9, 10});
     Act(45, {});
     EXPECT_EQ(std::vector<float>(camera->eyeOffset, camera->eyeOffset + 3), (std::vector<float>{8, 9, 10}));
@@ -281,6 +457,12 @@ TEST_F(CameraActions, TuningValuesAndTheSmoothingWindows) {
     Act(57, {0xFFFFFFFB});
     Act(58, {10});
     Act(62, {std::bit_cast<uint32_t>(12.5f)});
+    const float savedCap = g_PhysicsTuning[2];
+    Act(129, {std::bit_cast<uint32_t>(0.75f)});
+    EXPECT_EQ(g_PhysicsTuning[2], 0.75f);
+    Act(129, {});
+    EXPECT_EQ(g_PhysicsTuning[2], 0.75f);
+    g_PhysicsTuning[2] = savedCap;
     Act(59, {});
     EXPECT_FLOAT_EQ(g_CameraLookHeight, 2.5f);
     EXPECT_FLOAT_EQ(g_CameraAimHeight, -0.5f);
@@ -345,8 +527,8 @@ TEST_F(CameraActions, TrajectoryPathsOfTheCamerasBehaviour) {
     camera->Run(nullptr);
 }
 
-TEST_F(CameraActions, SlotsWaitingForTheirCameraPartsAndBadOperandsDoNothing) {
-    for (int slot : {63, 64, 82, 94, 95, 106, 127, 128, 129}) {
+TEST_F(CameraActions, SlotsWithoutTheirObjectsAndBadOperandsDoNothing) {
+    for (int slot : {63, 64, 82, 94, 95, 106, 127, 128}) {
         Act(slot, {1, 2, 3});
         Act(slot, {});
         ActAs(nullptr, 0, slot, 1, 2);

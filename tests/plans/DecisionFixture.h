@@ -31,7 +31,9 @@ class TestMatchPort : public InertMatchPort {
 public:
     bool AllPlayersKnockedOut(const Sceneman&, int side) override { return knockedOut && knockedOut(side); }
     bool AllPlayersNearlyOut(const Sceneman&, int side) override { return nearlyOut && nearlyOut(side); }
+    void OpenAnimationPeek() override { ++peeksOpened; }
     std::function<bool(int side)> knockedOut, nearlyOut;
+    int peeksOpened = 0;
 };
 
 class DecisionTest : public PlanTest {

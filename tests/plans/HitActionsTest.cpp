@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "behaviours/CRelaxYaw.h"
 #include "plans/actions/HitActions.h"
 #include "plans/base/HitAnimations.h"
+#include "scene/ParticleSystem.h"
 #include "tests/plans/ActionFixture.h"
 
 namespace plantest {
@@ -225,6 +227,59 @@ TEST_F(HitActionsTest, AKnockDownThrowsTheBodyPartsOfSkatersOnly) {
     EXPECT_TRUE(Got(first, 2, 0));
     EXPECT_TRUE(Got(second, 2, 0));
     EXPECT_NE(a->GetFlags() & kFlagOutOfPlay, 0u);
+}
+
+// Explosions 61 on are the idle ones; 60 stays out of it.
+TEST_F(HitActionsTest, TurnstileHitsAndKnockDownsSetOffIdleExplosionsWhenTheyAreOn) {
+    std::vector<ParticleSystem*> explosions;
+    for (int id = 60; id <= 63; ++id) explosions.push_back(&Object<ParticleSystem>(id));
+    const auto going = [&] {
+        std::vector<float> heights;
+        for (ParticleSystem* e : explosions)
+            heights.push_back(e->IsActive() ? plan::PositionOf(*e).z : -1.0f);
+        return heights;
+    };
+    const auto reset = [&] {
+        for (ParticleSystem* e : explosions) e->Hide(), e->SetAgendaHead(nullptr);
+    };
+    PlanOwner& turnstile = Dromer(33);
+    Bubble(10, turnstile);
+    TestColl turnstileHit{10, 4};
+    turnstileHit.owner = &turnstile;
+    Dromer(94), Dromer(95);
+    MsgInteractor m;
+    Message(m, *a, 3);
+    Place(*a, {0, 0, 1}, {1, 0, 0});
+
+    struct Case {
+        const char* label;
+        bool on;
+        std::function<void()> act;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {"a turnstile hit, switched off", false, [&] { Run(turnstileHit, {67}); }, {-1, -1, -1, -1}},
+        {"a turnstile hit", true, [&] { Run(turnstileHit, {67}); }, {-1, 3, -1, -1}},
+        {"a dromer's hit", true, [&] { Run(coll, {67}); }, {-1, -1, -1, -1}},
+        {"a knock-down, switched off", false, [&] { Run(m, {114}); }, {-1, -1, -1, -1}},
+        {"a knock-down", true, [&] { Run(m, {114}); }, {-1, 3, 5, 7}},
+        {"a push to the side",
+         true,
+         [&] {
+             Run(m, {114, 0});
+         },
+         {-1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        reset();
+        Place(*b, {0, 0, 0}, {0, 1, 0});
+        scene->explosionsEnabled = c.on;
+        c.act();
+        EXPECT_EQ(going(), c.heights);
+    }
+    reset();
+    scene->explosionsEnabled = false;
 }
 
 TEST_F(HitActionsTest, RatingChangesAndSwitchesUnderFixedPlans) {

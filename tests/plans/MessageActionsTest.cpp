@@ -158,10 +158,14 @@ TEST_F(MessageActions, GoalsCountForTheFlaggedSideAndThePeriodCanEndNow) {
     EXPECT_TRUE(match->IsEarlyEnd());
 }
 
-TEST_F(MessageActions, RemoteOnlyActionsAndThePeekDoNothing) {
-    for (int slot : {136, 137, 138, 16}) Act(slot, {1, 2});
+TEST_F(MessageActions, RemoteOnlyActionsDoNothingAndThePeekAsksForItsDialog) {
+    for (int slot : {136, 137, 138}) Act(slot, {1, 2});
     for (ActionDromer* p : players) EXPECT_TRUE(p->posted.empty());
     EXPECT_TRUE(hud.said.empty());
+    EXPECT_EQ(port->peeksOpened, 0);
+    Act(16, {});
+    ActAs(nullptr, 0, 16);
+    EXPECT_EQ(port->peeksOpened, 2);
 }
 
 }  // namespace

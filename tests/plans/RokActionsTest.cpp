@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plans/actions/RokActions.h"
+#include "scene/ParticleSystem.h"
 #include "tests/plans/ActionFixture.h"
 #include "tests/support/ReporterCapture.h"
 
@@ -155,6 +156,33 @@ TEST_F(RokActionsTest, AttachingTheRokHandsItOverAndTellsBothCarriers) {
     Run(m, {0}, 1);
     EXPECT_EQ(rok->CarrierId(), 1);
     EXPECT_EQ(rok->holderRecord[2], 1);
+}
+
+TEST_F(RokActionsTest, AHandOverThrowsTheRokAndPuffsWhenExplosionsAreOn) {
+    auto& first = Object<ParticleSystem>(60);
+    auto& idle = Object<ParticleSystem>(61);
+    MsgInteractor m;
+    Message(m, *rok, 0);
+    for (bool on : {false, true}) {
+        scene->explosionsEnabled = on;
+        rok->GetMotion()->velocity = {};
+        HoldRok(1);
+        Run(m, {105}, 0);
+        EXPECT_EQ(rok->GetMotion()->attachment, nullptr);
+        // (heading + velocity) x 2 with z raised by 2.
+        EXPECT_FLOAT_EQ(rok->GetMotion()->velocity.y, 4.0f);
+        EXPECT_FLOAT_EQ(rok->GetMotion()->velocity.z, 2.0f);
+        EXPECT_FALSE(first.IsActive());
+        EXPECT_EQ(idle.IsActive(), on);
+    }
+    EXPECT_EQ(plan::PositionOf(idle).z, plan::PositionOf(*rok).z);
+    // Only the rok is handed over, and only to a dromer or goalie.
+    idle.Hide();
+    for (uint32_t v : {6u, 50u}) Run(m, {105}, v);
+    Run(Message(m, *carrier, 0), {105}, 2);
+    EXPECT_FALSE(idle.IsActive());
+    idle.SetAgendaHead(nullptr);
+    scene->explosionsEnabled = false;
 }
 
 TEST_F(RokActionsTest, AttachingTheMineRecordsItsHolderAndMessagesNoCarrier) {

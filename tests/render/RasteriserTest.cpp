@@ -207,6 +207,23 @@ TEST_F(RasterTest, ShadingFollowsTheRampsOfThePalette) {
     }
 }
 
+TEST_F(RasterTest, RampRangesComeFromTheProgramsPalette) {
+    int first = -1, count = -1;
+    ModelRampRange(1, &first, &count);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(count, 0);
+    auto* palette = new CGPalette(CGPalette::NoDefinition{});
+    palette->groups[0] = {40, 48};
+    g_GameSingletons[GameSingletons::Palette].Reset(palette);
+    for (int code : {1, 3, 23, 99}) {
+        ModelRampRange(code, &first, &count);
+        EXPECT_EQ(first, palette->GetRampRange(code).first) << code;
+        EXPECT_EQ(count, palette->GetRampRange(code).count) << code;
+    }
+    ModelRampRange(1, &first, &count);
+    EXPECT_EQ(first, 40);
+}
+
 TEST_F(RasterTest, WildVerticesNeverWriteOutsideTheTarget) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

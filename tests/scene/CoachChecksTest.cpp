@@ -15,12 +15,6 @@ constexpr int kHealth = 15;
 
 class CoachChecksTest : public SceneTest {
 protected:
-    Sceneman& MakeMatch() {
-        Sceneman& scene = MakeScene();
-        scene.InitSceneman("game.cfg");
-        scene.LoadTeams(0, 1);
-        return scene;
-    }
     static PlayerObject& Dromer(Sceneman& scene, int id) {
         return *dynamic_cast<PlayerObject*>(scene.GetObject(id));
     }

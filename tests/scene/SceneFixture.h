@@ -160,6 +160,14 @@ protected:
         return *scene;
     }
 
+    // The sample game configuration read, with the first two teams of the catalog.
+    Sceneman& MakeMatch() {
+        Sceneman& scene = MakeScene();
+        scene.InitSceneman("game.cfg");
+        scene.LoadTeams(0, 1);
+        return scene;
+    }
+
     // A scene with its tables set up but no configuration read.
     Sceneman& MakeEmptyScene() {
         Sceneman& scene = MakeScene();

@@ -13,12 +13,6 @@ constexpr int kHealth = 15;
 
 class SubstitutionsTest : public SceneTest {
 protected:
-    Sceneman& MakeMatch() {
-        Sceneman& scene = MakeScene();
-        scene.InitSceneman("game.cfg");
-        scene.LoadTeams(0, 1);
-        return scene;
-    }
     static PlayerObject& Dromer(const TeamRecord& team, int block) {
         return *dynamic_cast<PlayerObject*>(team.objects[block]);
     }
