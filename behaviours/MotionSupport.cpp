@@ -100,6 +100,7 @@ void DerivePlanPositions() {
     // Four pairs on the floor along the long axis, a fifth of the half-length
     // apart; the even entry of a pair lies toward the North end.
     const float b = g_ArenaEllipsoid.b;
+    g_PlanPositions[0] = g_PlanPositions[1] = {0.0f, 0.0f, 0.0f};
     for (int pair = 1; pair <= 4; ++pair) {
         const float y = b * 0.2f * static_cast<float>(pair);
         g_PlanPositions[2 * pair] = {0.0f, y, ArenaHeight(0.0f, y)};

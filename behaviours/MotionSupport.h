@@ -75,7 +75,8 @@ int32_t OperandObjectId(const PlanInstruction* instruction, std::size_t n, Engin
 constexpr int kPlanPositionCount = 10;
 constexpr int kEvenGoalPointEntry = 8;
 Vec3* PlanPositionEntry(int64_t index);
-// Puts entries 2 to 9 back at their derived points.
+// Puts the table back as a match starts: entries 0 and 1 at the origin, 2 to 9
+// at their points derived from the arena.
 void DerivePlanPositions();
 
 // Turns the record to the point at once at its speed, with no facing offset;

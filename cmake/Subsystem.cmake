@@ -21,8 +21,10 @@ function(yrra_subsystem name)
 endfunction()
 
 # One test program per subsystem test folder; every .cpp in it is a test source.
+# SHUFFLE_SKIP: a gtest filter of tests left out of the shuffled run, for a
+# leak that is known and not mended yet.
 function(yrra_test_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHUFFLE_SKIP" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -37,7 +39,11 @@ function(yrra_test_folder name)
   # The whole program once more in one process, in a random order: state that
   # leaks from one test into another through globals shows here.
   # A fixed seed keeps the order the same from run to run, so that a failure can be replayed.
-  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=1)
+  set(shuffle_filter "")
+  if(ARG_SHUFFLE_SKIP)
+    set(shuffle_filter "--gtest_filter=-${ARG_SHUFFLE_SKIP}")
+  endif()
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=1 ${shuffle_filter})
   set_tests_properties(${name}.shuffled PROPERTIES LABELS shuffled)
 endfunction()
 

@@ -17,6 +17,7 @@
 #include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
+#include "behaviours/MotionSupport.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/InfoBar.h"
 #include "frontend/InfoBarMessageList.h"
@@ -79,6 +80,8 @@ void EnterMatch() {
         scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
         scene->SelectArena(g_SelectedArena);
     }
+    // What an earlier match's plans wrote to the position table goes.
+    motion::DerivePlanPositions();
     if (Match* match = TheMatch()) match->RestartPlay();
     ClearFrontEndFrame();
     DestroyCurrentScreen();
@@ -175,6 +178,7 @@ bool StartGameSystems() {
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
     scene->InitSceneman("game.cfg");
+    motion::DerivePlanPositions();
     SetAutopilot(g_AutopilotRequested);
     match->StartMatch();
     return loaded;

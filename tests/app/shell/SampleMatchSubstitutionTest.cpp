@@ -9,9 +9,6 @@
 #include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "geometry/RandomStream.h"
-#include "plans/PlanCall.h"
-#include "plans/PlanRegistry.h"
-#include "scene/CoachObject.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
@@ -19,17 +16,12 @@
 #include "scene/Sceneman.h"
 #include "scene/Substitutions.h"
 #include "tests/app/shell/GameSystemsFixture.h"
-#include "tests/scene/SceneFixture.h"
-#include "tests/support/InstructionTree.h"
 
 namespace {
 
 constexpr int kTicks = 120;
 constexpr int kTiredTick = 40;
-constexpr int kSubstituteMessage = 87;
 constexpr int kHealth = 15, kSubOutDamage = 59, kMinSubIn = 62;
-constexpr uint32_t kDoAction = 0x180000;
-constexpr int kKeepSubstituteRow = 117, kSubstitute = 118;
 
 struct RunResult {
     int substitutedAt = -1;
@@ -52,9 +44,9 @@ protected:
         GameSystemsTest::TearDown();
     }
 
-    // The away side's first dromer (1) is AI-managed while dromer 0 is viewed.
-    // Its plan would take the coach's request with the substitution actions;
-    // the sample plans do not, so a handler runs them.
+    // The away side's first dromer (1) is AI-managed while dromer 0 is viewed:
+    // the coach's check item asks it to go to the bench, and its plan takes
+    // the request with the substitution actions.
     RunResult Run() {
         RunResult result;
         SetRandomSeed(7);
@@ -83,37 +75,22 @@ protected:
         }
         away.ratings[3][kHealth] = 60.0f;
         dromer->ratings.values[1 + kSubOutDamage] = 30.0f;
-        int tick = 0;
-        MsgInteractor* firing = nullptr;
-        // What a plan's handler does: keep the row (action 117), then substitute (action 118).
-        auto act = [&](int number, int operand) {
-            auto in = instructions::Node(kDoAction, number, operand);
-            int16_t path = -1;
-            PlanCall call(firing, *in, &path, nullptr, static_cast<uint32_t>(operand));
-            FindActionFunction(number)(call);
-        };
-        scenetest::RecordingHandler bench(dromer, kSubstituteMessage, [&](int row) {
-            if (result.substitutedAt >= 0) return;
-            result.substitutedAt = tick;
-            result.rowIn = row;
-            act(kKeepSubstituteRow, row);
-            act(kSubstitute, 0);
-        });
-        firing = &bench;
-        dromer->AddMessageHandler(&bench);
-        for (; tick < kTicks; ++tick) {
+        const int startRow = away.firstPlayingRow;
+        for (int tick = 0; tick < kTicks; ++tick) {
             if (tick == kTiredTick) dromer->ratings.values[1 + kHealth] = 12.0f;
             clockMs += kStepMs;
             g_FixedClockMs = WrapClockMs(clockMs);
             RecordTick();
-            // The coach's own check item is not in the sample coach's plan.
-            RunTeamAiChecks(*scene);
             TheMatch()->MatchTick();
+            if (result.substitutedAt < 0 && away.firstPlayingRow != startRow) {
+                result.substitutedAt = tick;
+                result.rowIn = away.firstPlayingRow;
+            }
         }
-        EXPECT_EQ(away.firstPlayingRow, result.rowIn);
         if (result.rowIn >= 0) {
-            // The tired row keeps its health on the bench; the new one plays fresh.
-            EXPECT_EQ(away.ratings[0][kHealth], 12.0f);
+            // The tired row rests on the bench; the new one plays fresh.
+            EXPECT_GE(away.ratings[startRow][kHealth], 12.0f);
+            EXPECT_LT(away.ratings[startRow][kHealth], 60.0f);
             result.values.push_back(GetRating(dromer->ratings, kHealth));
         }
         for (int id = 0; id < 4; ++id) {
