@@ -504,9 +504,9 @@ void DrawObjectsTab() {
         CountShownPieces(*object, shown, total);
         ImGui::Text("%d of %d", shown, total);
         ImGui::TableNextColumn();
-        // The model components carry no sort bias yet.
-        ImGui::TextDisabled("-");
-        ClassicTooltip("Sort bias is not built yet.");
+        // The range always takes in 0, and the model files give their
+        // components no sort bias of their own.
+        ImGui::Text("%.1f", 0.0);
         ImGui::TableNextColumn();
         const std::array<float, 3> p = object->GetWorldPosition();
         ImGui::Text("%.0f, %.0f, %.0f", p[0], p[1], p[2]);

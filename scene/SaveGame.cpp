@@ -237,7 +237,7 @@ bool LoadSaveGame(int slot) {
         const int32_t now = !team ? saved : slotIndex < 2 ? team->firstPlayingRow : team->secondPlayingRow;
         if (saved == now) continue;
         if (!TheSaveGameHost().SubstitutePlayer(*scene, slotIndex, saved)) {
-            g_AppContext.ReportMessage("Substitutions are not built yet: the saved line-up is not restored!");
+            g_AppContext.ReportMessage("The saved line-up could not be restored!");
             break;
         }
     }

@@ -109,7 +109,7 @@ public:
     void Quit() override { ExitApplication(); }
 };
 
-// The splash's own frame is not built yet.
+// The window's first size and its changes of pixel size.
 class ShellRenderWindow : public PresenterRenderShell {
 public:
     void SetInitialWindowSize() override { ::SetInitialWindowSize(); }

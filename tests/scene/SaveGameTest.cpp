@@ -237,7 +237,7 @@ TEST_F(SaveGameTest, SavedLineUpIsBroughtInHomeFirstAwayFirstHomeSecondAwaySecon
 
     EXPECT_TRUE(LoadSaveGame(1));
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "Substitutions are not built yet: the saved line-up is not restored!");
+    EXPECT_EQ(Shown()[0], "The saved line-up could not be restored!");
 
     static std::vector<std::pair<int, int>> calls;
     calls.clear();
