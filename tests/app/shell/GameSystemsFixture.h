@@ -13,8 +13,6 @@
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Wiring.h"
-#include "behaviours/CAvoidObjects.h"
-#include "scene/GameplayGeometry.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnimationLists.h"
@@ -77,10 +75,6 @@ protected:
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = true;
         g_FixedClockMs = 1000;
-        // Counters the game keeps from one match to the next in one process;
-        // each test starts from a fresh program's.
-        g_AvoidBehindCount = 0;
-        g_CheckStrength = g_CheckDirection = 0;
         InstallGameServices();
     }
     void TearDown() override {
