@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/core/AppContext.h"
+#include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
@@ -32,13 +33,14 @@
 #include "tools/writers/SampleSounds.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
+#include "tools/writers/ZipWriter.h"
 
 namespace {
 
 constexpr int kMainCameraId = 9;
 
-// A 640 x 480 software frame of a sample match while it runs: every object on
-// its plans, the main camera following the play. Each iteration draws the
+// A 640 x 480 software frame of a sample match while it runs, with its HUD:
+// every object on its plans, the main camera following the play. Each iteration draws the
 // frame of the next tick; the tick itself is not timed.
 void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
     writers::TempDir dir;
@@ -67,6 +69,11 @@ void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
     InstallGamePort<CameraRenderer>(GameSingletons::CameraRendererPort, MakeSoftwareCameraRenderer());
     InitLights();
     ResizeFrameBuffer(640, 480);
+    // The HUD's fonts come from the data pack.
+    writers::ZipWriter zip;
+    for (const char* name : {"fonts/PixelOperator.ttf", "fonts/PixelOperator8.ttf"})
+        zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
+    DataPack::OpenBytes(zip.Build().bytes);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 1000;
     g_TournamentMode = 0;
@@ -97,6 +104,7 @@ void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
         camera->ViewIt();
         ClearSoftwareFrame();
         DrawInterpolatedViews(1.0f);
+        DrawMatchHud();
         benchmark::ClobberMemory();
     }
     StopGameSystems();

@@ -122,24 +122,6 @@ void AskToQuit(int previous) {
     }
 }
 
-// The HUD over the views, laid out again whenever the overlay's size changes.
-void DrawHud() {
-    Renderer* hud = TheInfoBar();
-    if (!hud) return;
-    BeginHudOverlay();
-    if (!HudOverlayActive()) return;
-    static int32_t laidOut[2] = {0, 0};
-    if (laidOut[0] != g_RenderTarget8.width || laidOut[1] != g_RenderTarget8.height) {
-        laidOut[0] = g_RenderTarget8.width;
-        laidOut[1] = g_RenderTarget8.height;
-        hud->Reset();
-    }
-    ClearHudOverlay();
-    hud->Update(g_FullHud);
-    hud->Draw(g_FullHud);
-    EndHudOverlay();
-}
-
 }  // namespace
 
 // The first period opens with the two teams' names between two list texts.
@@ -217,12 +199,30 @@ void UpdateGame() {
     }
 }
 
+// Laid out again whenever the overlay's size changes.
+void DrawMatchHud() {
+    Renderer* hud = TheInfoBar();
+    if (!hud) return;
+    BeginHudOverlay();
+    if (!HudOverlayActive()) return;
+    static int32_t laidOut[2] = {0, 0};
+    if (laidOut[0] != g_RenderTarget8.width || laidOut[1] != g_RenderTarget8.height) {
+        laidOut[0] = g_RenderTarget8.width;
+        laidOut[1] = g_RenderTarget8.height;
+        hud->Reset();
+    }
+    ClearHudOverlay();
+    hud->Update(g_FullHud);
+    hud->Draw(g_FullHud);
+    EndHudOverlay();
+}
+
 void DrawGame(float fraction) {
     if (!IsBatchMode()) {
         PrepareMatchView();
         ClearSoftwareFrame();
         DrawInterpolatedViews(fraction);
-        DrawHud();
+        DrawMatchHud();
         PresentSoftwareFrame();
     }
     if (g_FpsCounter.enabled) {

@@ -11,6 +11,8 @@ void StopGameSystems();
 void UpdateGame();
 // Draws every camera view of the last step at a fraction between the previous
 // and the current step, then presents.
+// The HUD over the software frame of a match.
+void DrawMatchHud();
 void DrawGame(float fraction);
 void GameFrame();
 int OnAppStateChange();
