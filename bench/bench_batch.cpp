@@ -9,6 +9,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
 #include "app/shell/Wiring.h"
+#include "bench/SampleGameFolder.h"
 #include "plans/PlanPools.h"
 #include "scene/FreeCamera.h"
 #include "scene/GauntletLadder.h"
@@ -29,28 +30,12 @@ namespace {
 // ticks a second are the figure the runner's summary prints.
 void BM_BatchMatch(benchmark::State& state) {
     writers::TempDir dir;
-    const std::filesystem::path data = dir.Path() / "Data";
-    std::filesystem::create_directories(data);
-    writers::WriteSampleSounds(dir.Path());
-    writers::WriteSampleGameConfig(data);
-    writers::WriteSampleModels(data);
-    writers::WriteSampleAnimations(data);
-    writers::WriteSampleAnimationLists(data);
-    writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
-    writers::WriteSamplePlans(data / "Plans");
-    writers::WriteQuobeIni(data / "quobe.ini");
-    AppContext& app = g_AppContext;
-    app.dataFolder = PathString((data.string() + "/").c_str());
-    app.soundsFolder = PathString((data.string() + "/Sounds").c_str());
-    app.modelFolder = MakeDataPath(app.dataFolder, "Models\\Mdlshd");
-    app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
-    app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
+    WriteSampleMatchGame(dir.Path());
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     InstallGameServices();
     SetBatchMode(true);
     g_FixedClockEnabled = true;
     g_FixedClockMs = 3600000;
-    InstallPlanService();
     StartGameSystems();
     SetAutopilot(true);
     double clockMs = 3600000.0;

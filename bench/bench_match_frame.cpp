@@ -10,6 +10,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Wiring.h"
+#include "bench/SampleGameFolder.h"
 #include "geometry/RandomStream.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
@@ -44,23 +45,8 @@ constexpr int kMainCameraId = 9;
 // frame of the next tick; the tick itself is not timed.
 void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
     writers::TempDir dir;
-    const std::filesystem::path data = dir.Path() / "Data";
-    std::filesystem::create_directories(data);
-    writers::WriteSampleSounds(dir.Path());
-    writers::WriteSampleGameConfig(data);
-    writers::WriteSampleModels(data);
-    writers::WriteSampleAnimations(data);
-    writers::WriteSampleAnimationLists(data);
-    writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
-    writers::WriteSamplePlans(data / "Plans");
-    writers::WriteQuobeIni(data / "quobe.ini");
+    WriteSampleMatchGame(dir.Path());
     writers::WriteSampleGraphics(dir.Path());
-    AppContext& app = g_AppContext;
-    app.dataFolder = PathString((data.string() + "/").c_str());
-    app.soundsFolder = PathString((data.string() + "/Sounds").c_str());
-    app.modelFolder = MakeDataPath(app.dataFolder, "Models\\Mdlshd");
-    app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
-    app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     InstallGameServices();
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
