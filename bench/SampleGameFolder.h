@@ -7,12 +7,10 @@
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
 #include "tools/writers/GameConfigWriter.h"
-#include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleAnimationLists.h"
-#include "tools/writers/SampleAnims.h"
+#include "tools/writers/SampleInstall.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
-#include "tools/writers/SampleSounds.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -21,14 +19,7 @@
 // application's folders pointed at it.
 inline void WriteSampleMatchGame(const std::filesystem::path& dir) {
     const std::filesystem::path data = dir / "Data";
-    std::filesystem::create_directories(data);
-    writers::WriteSampleSounds(dir);
-    writers::WriteSampleGameConfig(data);
-    writers::WriteSampleModels(data);
-    writers::WriteSampleAnimations(data);
-    writers::WriteSampleAnimationLists(data);
-    writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
-    writers::WriteSamplePlans(data / "Plans");
+    writers::WriteSampleMatchFiles(dir);
     writers::WriteQuobeIni(data / "quobe.ini");
     AppContext& app = g_AppContext;
     app.dataFolder = PathString((data.string() + "/").c_str());

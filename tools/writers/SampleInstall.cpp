@@ -27,23 +27,30 @@ void WriteInstallSkeleton(const fs::path& root) {
     }
 }
 
+void WriteSampleMatchFiles(const fs::path& root) {
+    const fs::path data = root / "Data";
+    fs::create_directories(data);
+    WriteSampleSounds(root);
+    WriteSampleAnimations(data);
+    WriteSampleAnimationLists(data);
+    WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
+    WriteSampleGameConfig(data);
+    WriteSampleModels(data);
+    WriteSamplePlans(data / "Plans");
+}
+
 void WriteSampleInstallation(const fs::path& root) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
     WriteSampleTextsAndSettings(root);
-    WriteSampleSounds(root);
-    WriteSampleAnimations(root / "Data");
-    WriteSampleAnimationLists(root / "Data");
+    // Before the symbol files, which keep it.
     WriteSampleEnumHeader(root / "Data");
-    WritePlanSymbolFiles1999(root / "Data", /*keepExisting=*/true);
-    WriteSampleGameConfig(root / "Data");
+    WriteSampleMatchFiles(root);
     WriteSampleGraphics(root);
     WriteSampleFrontEnd(root);
     WriteSampleTeamCards(root);
     WriteSampleMenus(root);
     WriteSampleHud(root);
-    WriteSampleModels(root / "Data");
-    WriteSamplePlans(root / "Data" / "Plans");
 }
 
 }  // namespace writers

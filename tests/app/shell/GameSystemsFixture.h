@@ -18,6 +18,7 @@
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleAnims.h"
 #include "tools/writers/SampleHud.h"
+#include "tools/writers/SampleInstall.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
 #include "tools/writers/SampleSounds.h"
@@ -30,14 +31,7 @@ class GameSystemsFolder {
 public:
     GameSystemsFolder() {
         const std::filesystem::path data = tmp.Path() / "Data";
-        std::filesystem::create_directories(data);
-        writers::WriteSampleSounds(tmp.Path());
-        writers::WriteSampleGameConfig(data);
-        writers::WriteSampleModels(data);
-        writers::WriteSampleAnimations(data);
-        writers::WriteSampleAnimationLists(data);
-        writers::WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
-        writers::WriteSamplePlans(data / "Plans");
+        writers::WriteSampleMatchFiles(tmp.Path());
         writers::WriteQuobeIni(data / "quobe.ini");
         writers::WriteSampleHud(tmp.Path());
         AppContext& app = g_AppContext;
