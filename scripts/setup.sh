@@ -4,7 +4,20 @@
 # Built dependencies live in a cache outside the clone, keyed by name and version.
 # TORVANE_DEPS_CACHE moves the cache; CMake reads the same variable with the
 # same default (cmake/Dependencies.cmake).
+# Set-ups sharing a cache (two clones, or run.sh beside test.sh) take turns: the
+# first holds a lock on the cache for its whole run and the others wait for it,
+# then find its work done. Each dependency is built in a private folder and
+# moved into place finished.
 set -euo pipefail
+
+# Every way out with a failure ends with an ERROR line naming the step.
+step="starting"
+said=""
+failed_command=""
+on_error() { failed_command=${BASH_COMMAND%%$'\n'*}; }
+trap on_error ERR
+trap 'rc=$?; if [ "$rc" -ne 0 ] && [ -z "$said" ]; then
+  echo "[setup] ERROR: $step failed (exit code $rc${failed_command:+: $failed_command})" >&2; fi' EXIT
 
 CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
@@ -12,10 +25,21 @@ CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
 IMGUI_TESTED="1.92.2b"
 DEPS="$CACHE_ROOT/deps"
 APTDIR="$CACHE_ROOT/apt"
-mkdir -p "$DEPS" "$APTDIR"
+WORKDIR="$CACHE_ROOT/build"
 
 log() { echo "[setup] $*" >&2; }
-die() { echo "[setup] ERROR: $*" >&2; exit 1; }
+die() { echo "[setup] ERROR: $*" >&2; said=1; exit 1; }
+
+step="preparing the cache folder $CACHE_ROOT"
+mkdir -p "$DEPS" "$APTDIR" "$WORKDIR"
+step="locking the cache folder $CACHE_ROOT"
+exec 9>>"$CACHE_ROOT/setup.lock"
+if ! flock -n 9; then
+  log "another set-up is using $CACHE_ROOT; waiting for it to finish"
+  flock 9
+fi
+# Whatever an interrupted set-up left behind is nobody's now.
+rm -rf "${WORKDIR:?}"/* "$DEPS"/.staging-*
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
@@ -31,6 +55,7 @@ DEB_PACKAGES=(
 )
 
 # 1. Debian 12 packages, asked of dpkg in one query.
+step="checking the Debian packages"
 declare -A installed=()
 while IFS=$'\t' read -r name status; do
   if [ "$status" = "install ok installed" ]; then installed[$name]=1; fi
@@ -39,11 +64,13 @@ missing=()
 for p in "${DEB_PACKAGES[@]}"; do
   [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
+step="installing Debian packages"
 if [ ${#missing[@]} -gt 0 ]; then
   log "installing Debian packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq || die "apt-get update failed"
-  if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+  # Another set-up with a cache of its own may be installing packages too.
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq || die "apt-get update failed"
+  if ! $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
     die "could not install Debian packages: ${missing[*]}"
   fi
 fi
@@ -102,13 +129,23 @@ ver_ge() { [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -1)" = "$2" ]; }
 # Downloads a source package into a fresh work folder and unpacks it to WORK/src.
 # apt checks the files against the suite's signed index before dpkg-source sees them.
 fetch_source() { # pkg work
-  rm -rf "$2"; mkdir -p "$2"
+  mkdir -p "$2"
   (cd "$2" && apt-get "${APT_OPTS[@]}" source --download-only -qq "$1" >/dev/null 2>&1) || die "could not download $1 source"
   (cd "$2" && dpkg-source -x --no-check ./*.dsc src >/dev/null) || die "could not unpack $1 source"
 }
 
 # Fast path: a stamp file marks each dependency folder that was finished; a
 # folder without one (an interrupted set-up) is never used.
+# A private work folder and a staging folder beside the final one, so that the
+# move into place is a rename on the same file system.
+new_work() { mktemp -d "$WORKDIR/$1.XXXXXX"; }
+new_stage() { mktemp -d "$DEPS/.staging-$1.XXXXXX"; }
+put_in_place() { # stage prefix
+  touch "$1/.done"
+  chmod 755 "$1"
+  rm -rf "$2"
+  mv -T "$1" "$2"
+}
 have_stamp() { ls "$DEPS"/"$1"-*/.done >/dev/null 2>&1; }
 finished_dir() { # name -> the newest finished folder of it
   local stamp
@@ -117,28 +154,32 @@ finished_dir() { # name -> the newest finished folder of it
 }
 
 # 3. SDL3 from Debian 13's source package.
+step="building SDL"
 if ! have_stamp sdl3; then
   private_apt trixie
   v=$(src_version trixie libsdl3)
   [ -n "$v" ] || die "source package libsdl3 not found in trixie"
   up=${v%%-*}; up=${up#*:}; up=${up%%+*}
   ver_ge "$up" 3.2.0 || die "libsdl3 $up is older than 3.2.0"
+  step="building SDL $up"
   prefix="$DEPS/sdl3-$up"
-  work="$CACHE_ROOT/build/sdl3-$up"
+  work=$(new_work "sdl3-$up")
+  stage=$(new_stage "sdl3-$up")
   log "building SDL $up"
   fetch_source libsdl3 "$work"
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_STATIC=OFF -DSDL_SHARED=ON \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >"$work/configure.log" 2>&1 \
-    || { tail -30 "$work/configure.log"; die "SDL configure failed"; }
-  cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; die "SDL build failed"; }
-  cmake --install "$work/build" >/dev/null || die "SDL install failed"
-  touch "$prefix/.done"
+    || { tail -30 "$work/configure.log" || true; die "SDL configure failed"; }
+  cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log" || true; die "SDL build failed"; }
+  cmake --install "$work/build" --prefix "$stage" >/dev/null || die "SDL install failed"
+  put_in_place "$stage" "$prefix"
   rm -rf "$work"
 fi
 
 # 4. Dear ImGui sources from Debian testing (compiled by the project itself):
 #    the tested release when the cache or the archive has it.
+step="fetching Dear ImGui"
 imgui_dir=""
 if [ -f "$DEPS/imgui-$IMGUI_TESTED/.done" ]; then
   imgui_dir="$DEPS/imgui-$IMGUI_TESTED"
@@ -166,43 +207,48 @@ else
   up=$(upstream "$pick")
   ver_ge "$up" 1.92.0 || die "imgui $up is older than 1.92.0"
   prefix="$DEPS/imgui-$up"
-  work="$CACHE_ROOT/build/imgui-$up"
+  step="fetching Dear ImGui $up"
+  work=$(new_work "imgui-$up")
+  stage=$(new_stage "imgui-$up")
   log "fetching Dear ImGui $up from $suite"
   fetch_source "imgui=$pick" "$work"
-  mkdir -p "$prefix/backends"
-  cp "$work"/src/*.h "$work"/src/*.cpp "$prefix/"
+  mkdir -p "$stage/backends"
+  cp "$work"/src/*.h "$work"/src/*.cpp "$stage/"
   for b in imgui_impl_sdl3 imgui_impl_sdlrenderer3 imgui_impl_sdlgpu3; do
-    cp "$work/src/backends/$b".* "$prefix/backends/" 2>/dev/null || true
+    cp "$work/src/backends/$b".* "$stage/backends/" 2>/dev/null || true
   done
-  cp "$work/src/backends/imgui_impl_sdlgpu3_shaders.h" "$prefix/backends/" 2>/dev/null || true
-  [ -f "$prefix/backends/imgui_impl_sdl3.cpp" ] || die "imgui source lacks the SDL3 backend"
-  touch "$prefix/.done"
+  cp "$work/src/backends/imgui_impl_sdlgpu3_shaders.h" "$stage/backends/" 2>/dev/null || true
+  [ -f "$stage/backends/imgui_impl_sdl3.cpp" ] || die "imgui source lacks the SDL3 backend"
+  put_in_place "$stage" "$prefix"
   rm -rf "$work"
   imgui_dir="$prefix"
 fi
 
 # 5. miniaudio, header only, from Debian 13's binary package.
+step="fetching miniaudio"
 if ! have_stamp miniaudio; then
   private_apt trixie
   v=$(bin_version trixie libminiaudio-dev)
   [ -n "$v" ] || die "package libminiaudio-dev not found in trixie"
   up=${v%%-*}; up=${up#*:}; up=${up%%+*}
   prefix="$DEPS/miniaudio-$up"
-  work="$CACHE_ROOT/build/miniaudio-$up"
-  rm -rf "$work"; mkdir -p "$work"
+  step="fetching miniaudio $up"
+  work=$(new_work "miniaudio-$up")
+  stage=$(new_stage "miniaudio-$up")
   log "fetching miniaudio $up"
   (cd "$work" && apt-get "${APT_OPTS[@]}" download -qq libminiaudio-dev >/dev/null 2>&1) || die "could not download libminiaudio-dev"
   # Unpacked into the cache rather than installed system-wide: only the header is needed.
   dpkg-deb -x "$work"/libminiaudio-dev_*.deb "$work/x" || die "could not unpack libminiaudio-dev"
   hdr=$(find "$work/x" -name miniaudio.h | head -1)
   [ -n "$hdr" ] || die "libminiaudio-dev holds no miniaudio.h"
-  mkdir -p "$prefix/include"
-  cp -r "$(dirname "$hdr")"/. "$prefix/include/"
-  touch "$prefix/.done"
+  mkdir -p "$stage/include"
+  cp -r "$(dirname "$hdr")"/. "$stage/include/"
+  put_in_place "$stage" "$prefix"
   rm -rf "$work"
 fi
 
 # Write the prefixes for CMake: finished folders only.
+step="writing $CACHE_ROOT/deps.cmake"
 sdl=$(finished_dir sdl3)
 ma=$(finished_dir miniaudio)
 [ -n "$sdl" ] && [ -n "$imgui_dir" ] && [ -n "$ma" ] || die "a dependency folder is not finished"

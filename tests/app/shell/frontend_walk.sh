@@ -3,11 +3,12 @@
 # lobby, Escape opens the pause menu and Escape again comes back, Enter opens
 # the lounge (with a pause menu of its own), and Escape on
 # an open menu of the developer overlay stays there; each step is seen in the
-# window's picture.
+# window's picture, waited for rather than expected after a fixed time.
 #   frontend_walk.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/window_steps.sh"
 cd "$game"
 
 ./torvane_Yrra >program.log 2>&1 &
@@ -18,81 +19,54 @@ fail() {
     kill "$pid" 2>/dev/null
     exit 1
 }
-wid=""
-for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
+find_window || fail "no window appeared"
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 1
+# Keys before the first picture would reach a program still starting.
+splash="$(drawn splash)" || fail "no splash picture came"
+echo "splash: $splash"
 
-shot() {  # name -> the window picture's mean colour as "r g b" (0-255)
-    import -window "$wid" "$game/$1.png" || fail "no screenshot $1"
-    convert "$game/$1.png" -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
-}
-press() {  # key
-    xdotool key --window "$wid" "$1"
-    sleep 1.5
-}
-# Bluish: the blue channel clearly above red (the pause pictures' colour).
-bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 15) }'; }
-# The same picture give or take the lobby's blinking lights: each channel within 2.
-alike() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= 3; ++i) if (x[i] - y[i] > 2 || y[i] - x[i] > 2) exit 1; exit 0 }'; }
-
-# Three splash pictures, one key each.
-for _ in 1 2 3; do press space; done
-lobby="$(shot lobby)"
+# Three splash pictures, one key each; a splash that moved on by itself
+# leaves a Space for the lobby, which ignores it.
+xdotool key --window "$wid" space space space
+press_until Escape bluish pause || fail "Escape on the lobby opened no pause menu (${key_after:-nothing new})"
+lobby="$key_before" pause="$key_after"
 echo "lobby: $lobby"
-press Escape
-pause="$(shot pause)"
 echo "pause menu: $pause"
-[ "$pause" != "$lobby" ] || fail "Escape on the lobby changed nothing on screen"
-bluish "$pause" || fail "the pause menu is not on screen ($pause)"
-cmp -s lobby.png pause.png && fail "the pictures are the same"
-press Escape
-back="$(shot back)"
+cmp -s pause-before.png pause.png && fail "the pictures are the same"
+xdotool key --window "$wid" Escape
+back="$(back_to "$lobby" back)" || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
 echo "back: $back"
-alike "$back" "$lobby" || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 
 # Enter opens the lit play door into the lounge; Escape there opens the pause
 # menu, and Escape again brings the lounge back.
-press Return
-lounge="$(shot lounge)"
+xdotool key --window "$wid" Return
+lounge="$(settled lounge "$lobby")" || fail "Enter on the lobby did not open the lounge"
 echo "lounge: $lounge"
-alike "$lounge" "$lobby" && fail "Enter on the lobby did not open the lounge ($lounge)"
-press Escape
-lpause="$(shot lounge-pause)"
+xdotool key --window "$wid" Escape
+lpause="$(settled lounge-pause "$lounge")" || fail "Escape on the lounge changed nothing on screen"
 echo "lounge pause menu: $lpause"
 bluish "$lpause" || fail "Escape on the lounge opened no pause menu ($lpause)"
-press Escape
-again="$(shot lounge-again)"
-alike "$again" "$lounge" || fail "the second Escape did not bring the lounge back ($again, expected $lounge)"
+xdotool key --window "$wid" Escape
+again="$(back_to "$lounge" lounge-again)" || fail "the second Escape did not bring the lounge back ($again, expected $lounge)"
 
-# With a menu of the developer overlay open, Escape closes the menu and never
-# reaches the game: no pause menu comes.
-press F2
+# With a menu of the developer overlay open, Escape stays with the overlay and
+# never reaches the game: once F2 has closed the overlay after it, no pause
+# menu is there.
+xdotool key --window "$wid" F2
+overlay="$(settled overlay "$lounge")" || fail "F2 showed no overlay"
+echo "overlay: $overlay"
 xdotool mousemove --window "$wid" 20 8 click 1
-sleep 1
-menu="$(shot menu)"
-echo "overlay menu: $menu"
-press Escape
-after="$(shot after-menu)"
-echo "Escape on the menu: $after"
+redrawn overlay.png menu || fail "the click opened no menu of the overlay"
+xdotool key --window "$wid" Escape
+xdotool key --window "$wid" F2
+after="$(settled after-menu "$overlay")" || fail "F2 did not close the overlay"
+echo "Escape on the menu, then F2: $after"
 bluish "$after" && fail "Escape went through the open menu to the game ($after)"
-press F2
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 
 python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+ended || fail "the program did not end after its window was closed"
 wait "$pid"
 rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"

@@ -66,9 +66,8 @@ expect_failure() {  # exit-code line [runner...]
 }
 
 window_session() {  # window-session mode [screen size]
-    command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
     # Not exec: the installation is removed when this script ends.
-    xvfb-run -a -s "-screen 0 ${2:-1920x1080}x24" "$here/window_session.sh" "$1" "$game"
+    "$here/under_xvfb.sh" -s "${2:-1920x1080}" "$here/window_session.sh" "$1" "$game"
     exit $?
 }
 
