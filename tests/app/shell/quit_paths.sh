@@ -1,55 +1,49 @@
 #!/usr/bin/env bash
 # Runs inside the virtual X server: the program is quit in each of the ways a
 # user or the system quits it, from the splash, the lobby and the pause menu.
-# Each must end with exit code 0 and without a sanitizer report.
+# Each must end with exit code 0 and without a sanitizer report. Each place is
+# waited for in the window's picture before the program is quit there.
 #   quit_paths.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/window_steps.sh"
 cd "$game"
 
 # place: splash, lobby or pause; how: close (the window manager's close) or
 # term (SIGTERM).
 quit_once() {  # place how
-    local place="$1" how="$2" pid wid="" rc
+    local place="$1" how="$2" rc
     ./torvane_Yrra >program.log 2>&1 &
     pid=$!
-    for _ in $(seq 300); do
-        wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
-        [ -n "$wid" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || { cat program.log; echo "FAIL: no window appeared"; kill "$pid"; exit 1; }
-    sleep 1
+    fail() {
+        cat program.log
+        echo "FAIL: $how on the $place: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    drawn splash >/dev/null || fail "no splash picture came"
     if [ "$place" != splash ]; then
-        for _ in 1 2 3; do xdotool key --window "$wid" space; sleep 0.7; done
+        # A splash that moved on by itself leaves a Space for the lobby, which
+        # ignores it.
+        xdotool key --window "$wid" space space space
+        settled lobby >/dev/null || fail "the lobby did not come"
     fi
     if [ "$place" = pause ]; then
-        xdotool key --window "$wid" Escape
-        sleep 1
+        press_until Escape bluish pause || fail "Escape opened no pause menu"
     fi
-    kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended by itself"; exit 1; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     if [ "$how" = close ]; then
-        python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }
+        python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
     else
         kill -TERM "$pid"
     fi
-    for _ in $(seq 150); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        echo "FAIL: $how on the $place: the program did not end"
-        exit 1
-    fi
+    ended || fail "the program did not end"
     wait "$pid"
     rc=$?
     if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
-        cat program.log
-        echo "FAIL: $how on the $place: exit code $rc"
-        exit 1
+        fail "exit code $rc"
     fi
     echo "$how on the $place: exit code 0"
 }

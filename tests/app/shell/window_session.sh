@@ -9,6 +9,7 @@
 set -uo pipefail
 mode="$1" game="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/window_steps.sh"
 cd "$game"
 
 if [ "$mode" = frontend-walk ]; then
@@ -20,14 +21,7 @@ fi
 
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-    wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
+if ! find_window; then
     cat program.log
     echo "FAIL: no window appeared"
     kill "$pid" 2>/dev/null
@@ -49,25 +43,37 @@ expected_title="${YRRA_EXPECT_TITLE:-Torvane}"
 title="$(xprop -id "$wid" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
 [ -n "$title" ] || title="$(xdotool getwindowname "$wid")"
 [ "$title" = "$expected_title" ] || { echo "FAIL: window title '$title', expected '$expected_title'"; kill "$pid"; exit 1; }
-sleep 1
+# size -> waits until the window has that size
+sized() {
+    local deadline=$((SECONDS + wait_bound))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(xdotool getwindowgeometry "$wid" 2>/dev/null | awk '/Geometry:/ {print $2}')" = "$1" ] && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
 if [ -n "${YRRA_RESIZE_WINDOW:-}" ]; then
-    xdotool windowsize "$wid" 800 600
-    sleep 0.5
-    xdotool windowsize "$wid" 1280 720
-    sleep 0.5
+    for size in 800x600 1280x720; do
+        xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
+        sized "$size" || break
+    done
     kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended when its window was resized"; exit 1; }
+    sized 1280x720 || { echo "FAIL: the window did not take the size 1280x720"; kill "$pid"; exit 1; }
 fi
 import -window root "$game/screenshot.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
 identify "$game/screenshot.png"
 # The first splash bitmap is on show: the window's picture is not all black.
 # A window that was just resized shows its picture again at the next present,
-# which a loaded machine may deliver late: look a few times.
-for _ in $(seq 10); do
+# which a loaded machine may deliver late: look until it comes.
+deadline=$((SECONDS + wait_bound))
+while :; do
     import -window "$wid" "$game/window.png" || { echo "FAIL: no window screenshot"; kill "$pid"; exit 1; }
     peak="$(convert "$game/window.png" -colorspace Gray -format "%[fx:maxima]" info:)"
     mean="$(convert "$game/window.png" -colorspace Gray -format "%[fx:mean]" info:)"
     awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
-    sleep 0.3
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.2
 done
 echo "window picture: brightest $peak, mean $mean"
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "FAIL: the window shows no splash bitmap"; kill "$pid"; exit 1; }
@@ -78,23 +84,21 @@ if [ -n "${YRRA_PRESS_F2:-}" ]; then
     # overlay's debug window: the classic face grey appears on the picture.
     face_grey() { convert "$1" -fill black +opaque "rgb(192,192,192)" -fill white -opaque "rgb(192,192,192)" \
         -format "%[fx:int(mean*w*h)]" info:; }
-    for _ in 1 2 3; do xdotool key --window "$wid" space; sleep 0.7; done
-    import -window "$wid" "$game/before-f2.png"
-    xdotool key --window "$wid" F2
-    sleep 1
-    import -window "$wid" "$game/overlay.png" || { echo "FAIL: no overlay screenshot"; kill "$pid"; exit 1; }
-    before="$(face_grey "$game/before-f2.png")" after="$(face_grey "$game/overlay.png")"
-    echo "face grey pixels: $before before F2, $after after"
-    [ "$after" -gt $((before + 500)) ] || { echo "FAIL: F2 showed no overlay"; kill "$pid"; exit 1; }
+    # A splash that moved on by itself leaves a Space for the lobby, which
+    # ignores it; F2 on a splash only moves it on, so F2 is pressed until the
+    # overlay comes.
+    xdotool key --window "$wid" space space space
+    overlay_shown() {
+        before="$(face_grey "$game/overlay-before.png")" after="$(face_grey "$game/overlay.png")"
+        echo "face grey pixels: $before before F2, $after after" >&2
+        [ "$after" -gt $((before + 500)) ]
+    }
+    press_until F2 overlay_shown overlay || { echo "FAIL: F2 showed no overlay"; kill "$pid"; exit 1; }
     [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/overlay.png" "$YRRA_KEEP_SCREENSHOT"
 fi
 
 python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ended; then
     kill "$pid"
     echo "FAIL: the program did not end after its window was closed"
     exit 1
