@@ -238,7 +238,9 @@ start-headless)
     echo "$out"
     [ "$rc" -ne 124 ] || { echo "FAIL: the start command did not end"; exit 1; }
     grep -qF "sample matches" <<<"$out" || { echo "FAIL: no batch of sample matches"; exit 1; }
-    echo "PASS (exit code $rc)"
+    grep -qE "^4 of 4 matches" <<<"$out" || { echo "FAIL: the batch did not play its matches"; exit 1; }
+    [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+    echo "PASS"
     ;;
 small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
