@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "render/gpu/GpuDrawQueue.h"
@@ -16,15 +17,21 @@ namespace {
 // (argument 1) or blob shadows (0). One frame is queuing the scene, rendering
 // it and reading it back, as the presenter does.
 void BM_GpuFrameSampleDrome(benchmark::State& state) {
-    setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+    // Offscreen unless the environment names a video driver: no display is
+    // needed. A hint, since SDL no longer reads the environment once another
+    // benchmark has started it.
+    const bool ownDriver = SDL_GetHint(SDL_HINT_VIDEO_DRIVER) == nullptr;
+    if (ownDriver) SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
     if (!SDL_Init(SDL_INIT_VIDEO)) {
-        state.SkipWithError("SDL video did not start");
+        state.SkipWithError((std::string("left out: SDL video did not start: ") + SDL_GetError()).c_str());
+        if (ownDriver) SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
         return;
     }
     SDL_GPUDevice* device = SDL_CreateGPUDevice(SDL_GPU_SHADERFORMAT_SPIRV, false, nullptr);
     if (!device) {
-        state.SkipWithError("no GPU device");
+        state.SkipWithError((std::string("left out: no GPU device: ") + SDL_GetError()).c_str());
         SDL_Quit();
+        if (ownDriver) SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
         return;
     }
     const GraphicsSettingsData saved = GraphicsSettings;
@@ -54,6 +61,7 @@ void BM_GpuFrameSampleDrome(benchmark::State& state) {
     GraphicsSettings = saved;
     SDL_DestroyGPUDevice(device);
     SDL_Quit();
+    if (ownDriver) SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
 }
 BENCHMARK(BM_GpuFrameSampleDrome)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
