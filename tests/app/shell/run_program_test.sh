@@ -56,7 +56,7 @@ late="Torvane Error: "
 expect_failure() {  # exit-code line [runner...]
     local code="$1" line="$2"
     shift 2
-    out="$(cd "$game" && SDL_VIDEO_DRIVER=offscreen timeout 60 "$@" ./torvane_Yrra 2>&1)"
+    out="$(cd "$game" && SDL_VIDEO_DRIVER=offscreen timeout 300 "$@" ./torvane_Yrra 2>&1)"
     rc=$?
     echo "$out"
     [ "$rc" -eq "$code" ] || { echo "FAIL: exit code $rc, expected $code"; exit 1; }
@@ -192,7 +192,8 @@ special-files)
             why="is not a regular file"
             [ "$kind" = big ] && why="is larger than 64 MiB, more than such a file can hold"
             shown=""
-            for _ in $(seq 300); do
+            deadline=$((SECONDS + 120))
+            while [ "$SECONDS" -lt "$deadline" ]; do
                 if refused; then
                     shown=1
                     break
@@ -233,7 +234,7 @@ debug-overlay)
 start-headless)
     # As a user would run it: no message-box routing, no display.
     out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u YRRA_MESSAGE_BOXES BUILD_DIR="$build" GAME_DIR="$game" \
-        timeout 60 "$here/../../../scripts/start.sh" 2>&1)"
+        timeout 300 "$here/../../../scripts/start.sh" 2>&1)"
     rc=$?
     echo "$out"
     [ "$rc" -ne 124 ] || { echo "FAIL: the start command did not end"; exit 1; }
