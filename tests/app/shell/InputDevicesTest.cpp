@@ -28,7 +28,7 @@ using scenetest::RecordingHandler;
 
 constexpr uint32_t kDefaultBindings[kKeyBindingCount] = {38, 40, 37, 39, 83, 68, 32, 67, 70, 69};
 
-TEST(ScancodeTableTest, The66PairsInSearchOrder) {
+TEST(ScancodeTableTest, The67PairsInSearchOrder) {
     const ScancodeVirtualKey expected[] = {
         {SDL_SCANCODE_RETURN, 13},
         {SDL_SCANCODE_ESCAPE, 27},
@@ -57,6 +57,7 @@ TEST(ScancodeTableTest, The66PairsInSearchOrder) {
         {SDL_SCANCODE_F7, 118},
         {SDL_SCANCODE_F8, 119},
         {SDL_SCANCODE_F9, 120},
+        {SDL_SCANCODE_F10, 121},
         {SDL_SCANCODE_F11, 122},
         {SDL_SCANCODE_F12, 123},
         {SDL_SCANCODE_PRINTSCREEN, 44},
