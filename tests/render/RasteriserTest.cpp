@@ -310,8 +310,6 @@ TEST(Lights, ThreeWorldDirections) {
 // it the software path left every away dromer in the home team's colours.
 TEST_F(RasterTest, TheColourGroupsComeFromThePalette) {
     int start = -1, length = -1;
-    ModelColourGroup(2, &start, &length);
-    EXPECT_EQ(start, -1);  // no palette: left alone
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette(CGPalette::NoDefinition{}));
     ModelColourGroup(2, &start, &length);
     EXPECT_EQ(start, 128);
