@@ -47,7 +47,7 @@ void InertFrontEndShell::PresentFrame() {
 }
 
 void InertFrontEndShell::StartGamepadInput() {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Gamepad input is not built yet");
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "No gamepad input without the program's shell");
 }
 
 void InertFrontEndShell::ShowInfoBox(const char* text, const char* caption) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uintptr_t kMaxTextId = 0xFFFF;
 
-void DefaultFatal(const char* textOrId) {
+[[noreturn]] void DefaultFatal(const char* textOrId) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(textOrId);
     if (value <= kMaxTextId) {
         std::fprintf(stderr, "fatal error: text %u\n", static_cast<unsigned>(value));
@@ -29,11 +29,8 @@ GeometryFatalHandler SetGeometryFatalHandler(GeometryFatalHandler handler) {
 }
 
 void ReportGeometryFatal(const char* message) {
-    if (g_GeometryFatalHandler) {
-        g_GeometryFatalHandler(message);
-    } else {
-        DefaultFatal(message);
-    }
+    if (g_GeometryFatalHandler) g_GeometryFatalHandler(message);
+    DefaultFatal(message);
 }
 
 void ReportGeometryFatalText(unsigned textId) {

@@ -14,13 +14,13 @@ namespace {
 
 // Each kind keeps its own record of the slots it has reported.
 template <PlanKind kind>
-void NotBuilt(PlanCall& call) {
+void NoFunction(PlanCall& call) {
     static std::array<bool, PlanSlotCount(kind)> told = {};
     const int32_t n = call.Number();
     if (n < 0 || n >= PlanSlotCount(kind) || told[static_cast<std::size_t>(n)]) return;
     told[static_cast<std::size_t>(n)] = true;
-    SDL_Log("Plan %s %d is not built yet: it does nothing.", kind == PlanKind::Action ? "action" : "decision",
-            static_cast<int>(n));
+    SDL_Log("Plan %s %d has no function in the joined tables: it does nothing.",
+            kind == PlanKind::Action ? "action" : "decision", static_cast<int>(n));
 }
 
 const char* KindName(PlanKind kind) {
@@ -56,7 +56,7 @@ std::vector<std::string> JoinPlanFamilies(std::span<const std::span<const PlanEn
                                           std::span<PlanFn> table) {
     const int count = static_cast<int>(table.size());
     const PlanFn reporter =
-        kind == PlanKind::Action ? &NotBuilt<PlanKind::Action> : &NotBuilt<PlanKind::Decision>;
+        kind == PlanKind::Action ? &NoFunction<PlanKind::Action> : &NoFunction<PlanKind::Decision>;
     for (int n = 0; n < count; ++n)
         table[static_cast<std::size_t>(n)] = IsEmptyPlanSlot(kind, n) ? nullptr : reporter;
     std::vector<std::string> faults;

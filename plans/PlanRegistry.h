@@ -65,7 +65,7 @@ std::span<const std::span<const PlanEntry>> PlanActionFamilies();
 std::span<const std::span<const PlanEntry>> PlanDecisionFamilies();
 
 // Joins families into a table of count slots: the empty slots null, every
-// other slot the reporter that says once that it is not built, then each
+// other slot the reporter that says once that it has no function, then each
 // entry in its slot. The faults found (a number out of range or in an empty
 // slot, a slot filled twice), one text each; the table is filled regardless.
 std::vector<std::string> JoinPlanFamilies(std::span<const std::span<const PlanEntry>> families, PlanKind kind,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "app/core/GameSingletons.h"
 #include "geometry/MathUtil.h"
@@ -472,6 +473,13 @@ void SoftwareModelRenderer::LitRange(int* first, int* last) {
         *first = p->ShadeFirst;
         *last = p->ShadeLast;
     }
+}
+
+void SoftwareModelRenderer::ColourGroup(int group, int* start, int* length) {
+    const CGPalette* p = ThePalette();
+    if (!p || group < 0 || group >= static_cast<int>(std::size(p->groups))) return;
+    *start = p->groups[group].first;
+    *length = p->groups[group].count;
 }
 
 void SoftwareModelRenderer::RampRange(int code, int* first, int* count) {

@@ -63,6 +63,7 @@ public:
     int ShadeIndex(int shadeClass, float level, int colour) override;
     bool IsRampBase(int colour) override;
     void LitRange(int* first, int* last) override;
+    void ColourGroup(int group, int* start, int* length) override;
     void RampRange(int code, int* first, int* count) override;
     int ClassifyForDraw(const PolygonSet& set, const ModelPolygon& polygon, const TransformedVertex* vertices,
                         bool hasBackFace, uint8_t* outcode) override;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kPlayerBlocks[kTeamRows] = {0, 1, 3, 4};
 constexpr int kGoalsStat = 36;
 constexpr int kShotsStat = 40;
 constexpr int kShotPercentStat = 41;
@@ -96,7 +95,7 @@ CareerMatchSide CareerSideOf(const TeamRecord& team) {
     CareerMatchSide side;
     side.teamName = team.teamName;
     for (int r = 0; r < kTeamRows; ++r) {
-        if (const ObjectDef* def = team.definitions[kPlayerBlocks[r]].get()) side.playerNames[r] = def->name;
+        if (const ObjectDef* def = team.definitions[kTeamRowBlocks[r]].get()) side.playerNames[r] = def->name;
         std::copy(std::begin(team.statistics[r]), std::end(team.statistics[r]), side.statistics[r]);
     }
     return side;

@@ -1,7 +1,8 @@
 #pragma once
-// What the match asks of the layers above the scene and of the match rules
-// that are not built yet. The shell installs its implementation as a service
-// (app/shell/Wiring.cpp); until then, and in tests, the inert one answers.
+// What the match asks of the layers above the scene: sounds and levels, the
+// HUD, the window and the front end. The shell installs its implementation as
+// a service (app/shell/Wiring.cpp); until then, and in tests, the inert one
+// answers.
 class Sceneman;
 
 class MatchPort {

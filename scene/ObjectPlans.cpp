@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "base/CaseBlind.h"
 #include "plans/base/PlanService.h"
+#include "scene/CoachObject.h"
 #include "scene/EngineObject.h"
 #include "scene/Sceneman.h"
 
@@ -14,21 +15,6 @@ bool g_AutoPlayActive = false;
 namespace {
 
 constexpr uint32_t kPreviousBehaviorIndex = 0xABCDABCA;
-
-bool RunsHumanPlan(EngineObject* object) {
-    PlanRuntime* plan = object ? object->GetPlanRuntime() : nullptr;
-    return plan && plan->planName && std::strcmp(plan->planName, "Human") == 0;
-}
-
-// Neither the dromer nor its partner plays on the "Human" plan, and the
-// viewed dromer is neither of them.
-bool AiManagesDromer(EngineObject& dromer) {
-    Sceneman* scene = TheSceneman();
-    EngineObject* partner = scene ? scene->GetObject(dromer.GetPartnerId()) : nullptr;
-    if (RunsHumanPlan(&dromer) || RunsHumanPlan(partner)) return false;
-    const int viewed = scene ? scene->viewedPlayer : -1;
-    return viewed != dromer.GetId() && viewed != dromer.GetPartnerId();
-}
 
 }  // namespace
 
@@ -79,7 +65,9 @@ void EngineObject::ChooseControlPlan() {
 }
 
 void EngineObject::SelectPlanAndBehavior(uint16_t planIndex, int behavior) {
-    if (GetId() <= 3 && (g_AutoPlayActive || (FixedPlansEnabled() && AiManagesDromer(*this)))) {
+    if (GetId() <= 3 &&
+        (g_AutoPlayActive ||
+         (FixedPlansEnabled() && (!TheSceneman() || AiManagesDromer(*TheSceneman(), GetId()))))) {
         SelectPlan(planIndex);
         if (static_cast<uint32_t>(behavior) != kPreviousBehaviorIndex && currentPlan &&
             currentPlan->planName && EqualsNoCase(currentPlan->planName, "Human")) {

@@ -19,8 +19,6 @@ constexpr float kNearDistance = 10.0f;
 constexpr float kRecoveryMsPerFactor = 13500.0f;
 constexpr int kSpecialGoalieSet = 3;
 constexpr int kGoalieBlock = 2;
-// The definition block of each player row.
-constexpr std::array<int, kTeamRows> kRowBlock = {0, 1, 3, 4};
 
 PlayerObject* PlayingDromer(const TeamRecord& team, int block) {
     return dynamic_cast<PlayerObject*>(team.objects[block]);
@@ -176,7 +174,7 @@ bool Sceneman::SubstitutePlayer(int slot, int row) {
     PlayerObject* dromer = team ? PlayingDromer(*team, block) : nullptr;
     if (!dromer) return true;
     int32_t& playing = block == 0 ? team->firstPlayingRow : team->secondPlayingRow;
-    ObjectDef* incoming = team->definitions[kRowBlock[row]].get();
+    ObjectDef* incoming = team->definitions[kTeamRowBlocks[row]].get();
     if (!incoming) return true;
     const int32_t now = MatchTime();
     if (ValidRow(playing)) {
@@ -204,7 +202,7 @@ void ApplyDifficultyRatings(Sceneman& scene, int n) {
         TeamRecord* team = Team(scene, side);
         if (!team) continue;
         for (int row = 0; row < kTeamRows; ++row) {
-            const ObjectDef* def = team->definitions[kRowBlock[row]].get();
+            const ObjectDef* def = team->definitions[kTeamRowBlocks[row]].get();
             if (!def || def->ratingKind != 1 || !def->ratingSets[n]) continue;
             const std::vector<float>& set = *def->ratingSets[n];
             const int32_t playing = row == 0 ? team->firstPlayingRow : team->secondPlayingRow;

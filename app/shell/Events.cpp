@@ -40,6 +40,7 @@ constexpr int kKeyF3 = 114;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyPause = 19;
 constexpr int kKeyEscape = 27;
+constexpr uint16_t kMatchRunning = 1;
 
 Screen* CurrentScreen() {
     return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
@@ -316,12 +317,28 @@ int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) {
 void OnFocusChanged(bool focused) {
     if (g_ClosingDown || focused == g_AppContext.hasFocus) return;
     g_AppContext.hasFocus = focused;
+    Match* match = TheSceneman() ? TheMatch() : nullptr;
     if (focused) {
         SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-        RedrawExposedWindow();
+        if (g_PausedByKey) {
+            // The player paused it: it stays paused, only its picture comes back.
+            g_AppContext.screenSaverState = SetScreenSaverEnabled(false);
+            GameFrame();
+        } else if (match) {
+            if (g_AppContext.savedMatchState == kMatchRunning) match->SetMatchPaused(1);
+            if (match->GetMatchState() == kMatchRunning) {
+                g_AppContext.screenSaverState = SetScreenSaverEnabled(g_AppContext.screenSaverState != 0);
+            }
+        } else {
+            RedrawExposedWindow();
+        }
     } else {
         ReleaseHeldKeys();
         SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        if (!g_PausedByKey && match) {
+            g_AppContext.savedMatchState = match->GetMatchState();
+            if (match->GetMatchState() == kMatchRunning) match->SetMatchPaused(0);
+        }
         g_AppContext.screenSaverState = SetScreenSaverEnabled(true);
     }
 }

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Searched in this order; Alt keys and F10 have no entry.
+// Searched in this order; Alt keys have no entry. F10 is here although a
+// Windows window only sees it as a system key: the F10 hotkey needs it.
 constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
     {SDL_SCANCODE_RETURN, 13},
     {SDL_SCANCODE_ESCAPE, 27},
@@ -34,6 +35,7 @@ constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
     {SDL_SCANCODE_F7, 118},
     {SDL_SCANCODE_F8, 119},
     {SDL_SCANCODE_F9, 120},
+    {SDL_SCANCODE_F10, 121},
     {SDL_SCANCODE_F11, 122},
     {SDL_SCANCODE_F12, 123},
     {SDL_SCANCODE_PRINTSCREEN, 44},
@@ -74,7 +76,7 @@ constexpr ScancodeVirtualKey kScancodeVirtualKeyTable[] = {
     {SDL_SCANCODE_LGUI, 91},
     {SDL_SCANCODE_RGUI, 92},
 };
-static_assert(sizeof kScancodeVirtualKeyTable / sizeof kScancodeVirtualKeyTable[0] == 66);
+static_assert(sizeof kScancodeVirtualKeyTable / sizeof kScancodeVirtualKeyTable[0] == 67);
 
 }  // namespace
 

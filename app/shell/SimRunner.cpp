@@ -144,8 +144,6 @@ constexpr double kStartClockMs = 3600000.0;
 constexpr uint64_t kMaxEnumHeaderBytes = 4u << 20;
 // A row's health is its stored "id_RAT_Damage" rating.
 constexpr int kHealthRating = 15;
-// Team slot 2 is the goalie, who has no row of his own.
-constexpr int kRowSlots[kTeamRows] = {0, 1, 3, 4};
 
 void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchResult& result, bool home) {
     const SimSide& side = home ? result.home : result.away;
@@ -153,7 +151,7 @@ void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchRe
     if (!side.team) return;
     const TeamRecord& team = *side.team;
     for (int row = 0; row < kTeamRows; ++row) {
-        const ObjectDef* def = team.definitions[kRowSlots[row]].get();
+        const ObjectDef* def = team.definitions[kTeamRowBlocks[row]].get();
         out << match << ',' << seed << ',' << (result.fixed ? "fixed" : "shipped") << ',' << result.difficulty
             << ',' << result.periodMs << ',' << team.teamName << ',' << (home ? "home" : "away") << ','
             << (def ? def->name : std::string()) << ',' << row << ',' << team.ratings[row][kHealthRating]

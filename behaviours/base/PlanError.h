@@ -1,6 +1,6 @@
 #pragma once
 // What a behaviour's or a plan's set-up, decoding or run throws: a malformed
-// instruction or plan, or a path that is not built yet. The text is the
+// instruction or plan, or a path that needs the plan layer where there is none. The text is the
 // message the catcher reports as it stands.
 #include <stdexcept>
 

@@ -121,3 +121,11 @@ void IdleExplosion(const Vec3& at, const Vec3& direction, float count, float spe
 }
 
 }  // namespace act
+
+namespace plan {
+
+bool IsPronounOperand(const PlanCall& call, int i) {
+    return call.Has(i) && (static_cast<uint32_t>(call.Int(i)) >> 16) == kRunTimePronounTag;
+}
+
+}  // namespace plan

@@ -82,3 +82,14 @@ using motion::Sub;
 using motion::Unit;
 
 }  // namespace act
+
+namespace plan {
+
+// Operand i is a run-time pronoun (0xFEDCnnnn) as the plan wrote it.
+bool IsPronounOperand(const PlanCall& call, int i);
+
+}  // namespace plan
+
+// How strongly the main camera smooths its motion; a plan action sets it and
+// turns it into the camera's smoothing windows.
+extern float g_CameraSmoothing;

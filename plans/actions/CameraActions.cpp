@@ -9,7 +9,6 @@
 #include "behaviours/CameraItemSupport.h"
 #include "geometry/models/Materials.h"
 #include "geometry/models/ModelRenderer.h"
-#include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
 #include "plans/actions/ActionTerms.h"

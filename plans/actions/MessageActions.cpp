@@ -1,6 +1,6 @@
-#include "plans/ActionTerms.h"
 #include "plans/DecisionTerms.h"
 #include "plans/PlanFamilies.h"
+#include "plans/actions/ActionTerms.h"
 #include "scene/Match.h"
 #include "scene/MatchMessages.h"
 #include "scene/MatchPort.h"

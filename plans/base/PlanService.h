@@ -3,7 +3,8 @@
 // interactor creation, the numbered actions and set functions met in a
 // behaviour's declaration, run-time pronouns and the firing of interactor
 // bodies, and the keeping of each object's plans. The plan layer installs its service in the singleton table;
-// until it does, the inert service below answers, and each path says it is not built.
+// until it does (the behaviour tests, a program without plans), the inert service below answers: it makes no
+// interactors and runs no actions, and each such path says that there is no plan layer.
 #include <SDL3/SDL_log.h>
 
 #include <cstdint>
@@ -55,21 +56,21 @@ inline PlanService& ThePlanService() {
 
 inline CollInteractor* PlanService::CreateCollInteractor(EngineObject*, const PlanInstruction*,
                                                          GameBehaviorObject*, CollInteractor*) {
-    throw PlanError("Collision interactors are not built yet.");
+    throw PlanError("No plan layer: collision interactors cannot be made.");
 }
 
 inline MsgInteractor* PlanService::CreateMsgInteractor(EngineObject*, const PlanInstruction*,
                                                        GameBehaviorObject*, MsgInteractor*) {
-    throw PlanError("Message interactors are not built yet.");
+    throw PlanError("No plan layer: message interactors cannot be made.");
 }
 
 inline bool PlanService::RunAction(int32_t, const PlanInstruction&) {
-    throw PlanError("Plan actions are not built yet.");
+    throw PlanError("No plan layer: plan actions cannot run.");
 }
 
 inline bool PlanService::RunSetFunction(int32_t, EngineObject*, const PlanInstruction&, GameBehaviorObject*,
                                         Interactor*) {
-    throw PlanError("Plan set functions are not built yet.");
+    throw PlanError("No plan layer: plan set functions cannot run.");
 }
 
 inline int32_t PlanService::GlobalValue(uint16_t, EngineObject*, const PlanInstruction*) {

@@ -439,7 +439,7 @@ TEST_F(Declaration, MalformedBodiesAreRefusedWithTheSetUpError) {
     }
 }
 
-TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
+TEST_F(Declaration, PathsThatNeedThePlanLayerSaySoWithoutIt) {
     g_GameSingletons[GameSingletons::PlanService].Destroy();
     std::vector<in::NodePtr> bodies;
     bodies.push_back(in::DeclareBehavior(1, "x", in::CollInteractorDecl(0)));
@@ -455,7 +455,7 @@ TEST_F(Declaration, PathsThatAreNotBuiltSaySo) {
             thrown = message.c_str();
         }
         ASSERT_NE(thrown, nullptr);
-        EXPECT_NE(std::string(thrown).find("not built yet"), std::string::npos) << thrown;
+        EXPECT_NE(std::string(thrown).find("No plan layer"), std::string::npos) << thrown;
     }
 }
 

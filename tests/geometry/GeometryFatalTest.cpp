@@ -12,4 +12,11 @@ TEST(GeometryFatalDeathTest, WithoutAHandlerEveryFatalErrorAborts) {
     EXPECT_DEATH(ReportGeometryFatalText(61), "fatal error: text 61");
 }
 
+// A handler that returns does not let the caller go on past the error.
+TEST(GeometryFatalDeathTest, AHandlerThatReturnsStillEndsTheProgram) {
+    SetGeometryFatalHandler([](const char*) {});
+    EXPECT_DEATH(ReportGeometryFatal("No surface."), "No surface\\.");
+    SetGeometryFatalHandler(nullptr);
+}
+
 }  // namespace

@@ -306,4 +306,16 @@ TEST(Lights, ThreeWorldDirections) {
     EXPECT_NEAR(std::abs(g_LightFrom180Degrees.y), 0.0f, 1e-6f);
 }
 
+// The away side's colours move by the palette's third colour group: without
+// it the software path left every away dromer in the home team's colours.
+TEST_F(RasterTest, TheColourGroupsComeFromThePalette) {
+    int start = -1, length = -1;
+    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette(CGPalette::NoDefinition{}));
+    ModelColourGroup(2, &start, &length);
+    EXPECT_EQ(start, 128);
+    EXPECT_EQ(length, 32);
+    ModelColourGroup(6, &start, &length);
+    EXPECT_EQ(start, 128);  // no such group: left alone
+}
+
 }  // namespace

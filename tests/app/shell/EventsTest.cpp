@@ -110,7 +110,7 @@ TEST_F(EventsTest, AltChordsF1AndUnmappedKeysGiveNothing) {
     Send(KeyEvent(true, SDL_SCANCODE_X, SDLK_X, SDL_KMOD_LALT));
     Send(KeyEvent(true, SDL_SCANCODE_X, SDLK_X, SDL_KMOD_RALT));
     Send(KeyEvent(true, SDL_SCANCODE_LALT, SDLK_LALT));
-    Send(KeyEvent(true, SDL_SCANCODE_F10, SDLK_F10));
+    Send(KeyEvent(true, SDL_SCANCODE_F13, SDLK_F13));
     Send(KeyEvent(true, SDL_SCANCODE_F1, SDLK_F1));
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(g_KeyDownTable[int{'X'}], 0);
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
         KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
         KeyCase{"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, KeyCase{"F9", SDL_SCANCODE_F9, SDLK_F9, 120},
-        KeyCase{"F10", SDL_SCANCODE_F10, SDLK_F10, 0}, KeyCase{"F11", SDL_SCANCODE_F11, SDLK_F11, 122},
+        KeyCase{"F10", SDL_SCANCODE_F10, SDLK_F10, 121}, KeyCase{"F11", SDL_SCANCODE_F11, SDLK_F11, 122},
         KeyCase{"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19}, KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, 38},
         KeyCase{"Keypad0", SDL_SCANCODE_KP_0, SDLK_KP_0, 96},
         KeyCase{"Keypad7", SDL_SCANCODE_KP_7, SDLK_KP_7, 103},

@@ -10,6 +10,7 @@
 #include "app/core/GameOptions.h"
 #include "app/shell/Events.h"
 #include "app/shell/Gamepad.h"
+#include "app/shell/Hotkeys.h"
 #include "app/shell/KeyCodes.h"
 #include "app/shell/Splash.h"
 #include "scene/DeviceObjects.h"
@@ -27,7 +28,7 @@ using scenetest::RecordingHandler;
 
 constexpr uint32_t kDefaultBindings[kKeyBindingCount] = {38, 40, 37, 39, 83, 68, 32, 67, 70, 69};
 
-TEST(ScancodeTableTest, The66PairsInSearchOrder) {
+TEST(ScancodeTableTest, The67PairsInSearchOrder) {
     const ScancodeVirtualKey expected[] = {
         {SDL_SCANCODE_RETURN, 13},
         {SDL_SCANCODE_ESCAPE, 27},
@@ -56,6 +57,7 @@ TEST(ScancodeTableTest, The66PairsInSearchOrder) {
         {SDL_SCANCODE_F7, 118},
         {SDL_SCANCODE_F8, 119},
         {SDL_SCANCODE_F9, 120},
+        {SDL_SCANCODE_F10, 121},
         {SDL_SCANCODE_F11, 122},
         {SDL_SCANCODE_F12, 123},
         {SDL_SCANCODE_PRINTSCREEN, 44},
@@ -111,7 +113,8 @@ TEST(KeyNamesTest, PlatformNamesOfTheFirstPair) {
     EXPECT_STREQ(GetKeyName(38), "Up");
     EXPECT_STREQ(GetKeyName(17), "Left Ctrl");
     EXPECT_STREQ(GetKeyName('G'), "G");
-    EXPECT_STREQ(GetKeyName(121), "?");  // F10 has no pair
+    EXPECT_STREQ(GetKeyName(121), "F10");
+    EXPECT_STREQ(GetKeyName(255), "?");
 }
 
 SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode key, bool repeat = false) {
@@ -248,6 +251,32 @@ TEST_F(MatchInputTest, LosingTheFocusReleasesKeysToTheDevice) {
     Send(lost);
     EXPECT_EQ(device->GetHeldKeys(), 0u);
     EXPECT_EQ(Commands(), std::vector<int>{21});
+}
+
+TEST_F(MatchInputTest, TheFocusPausesAndResumesTheMatchUnlessThePauseKeyPausedIt) {
+    auto focus = [this](bool gained) {
+        SDL_Event e{};
+        e.type = gained ? SDL_EVENT_WINDOW_FOCUS_GAINED : SDL_EVENT_WINDOW_FOCUS_LOST;
+        Send(e);
+    };
+    g_AppContext.hasFocus = true;
+    focus(false);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 2);
+    focus(true);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 1);
+
+    TheMatch()->SetMatchPaused(0);  // paused by Escape: it stays paused
+    focus(false);
+    focus(true);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 2);
+
+    // Paused by the Pause key: the focus leaves it to the key.
+    g_AppContext.savedMatchState = 1;
+    g_PausedByKey = true;
+    focus(false);
+    focus(true);
+    EXPECT_EQ(TheMatch()->GetMatchState(), 2);
+    g_PausedByKey = false;
 }
 
 // Gamepads through SDL's own virtual joysticks: plugged in and out while the

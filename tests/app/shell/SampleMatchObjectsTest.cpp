@@ -65,7 +65,8 @@ protected:
     }
 
     // A fixed number of ticks with an explosion over dromer 0 from tick 20; the
-    // explosion's own agenda item is not built, so the test steps it.
+    // explosion is set off directly, without the agenda item that would step
+    // it, so the test steps it.
     RunResult Run() {
         RunResult result;
         Sceneman* scene = Start();
