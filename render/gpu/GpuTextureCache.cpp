@@ -20,6 +20,12 @@ namespace {
 // not one, and is refused before it is read.
 constexpr uint64_t kMaxTextureFileBytes = 64u << 20;
 
+// A model texture is at most a few hundred pixels on a side. A header may
+// declare far more in a few bytes, and the decoder would allocate the whole
+// picture (and the upload as much again) before finding the pixels missing;
+// 4096 also keeps within the texture size every GPU device must accept.
+constexpr int kMaxTextureSide = 4096;
+
 std::string LowerCase(std::string_view name) {
     std::string out(name);
     for (char& c : out)
@@ -124,6 +130,12 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
         return Magenta();
     }
     int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
+        (w > kMaxTextureSide || h > kMaxTextureSide)) {
+        SDL_Log("Texture %s did not load: %d x %d pixels, more than %d on a side", resolved.c_str(), w, h,
+                kMaxTextureSide);
+        return Magenta();
+    }
     // The GPU's first texture row is the image's bottom row, as the models' coordinates expect.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
