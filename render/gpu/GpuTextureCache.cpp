@@ -11,6 +11,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/ImageChecks.h"
 #include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
 
@@ -127,6 +128,11 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
     if (status != ReadStatus::kOk) {
         SDL_Log("Texture %s did not load: %s", resolved.c_str(),
                 DescribeReadStatus(status, kMaxTextureFileBytes).c_str());
+        return Magenta();
+    }
+    if (!JpegTablesFit(bytes)) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(),
+                "a JPEG Huffman table of more than 256 codes");
         return Magenta();
     }
     int w = 0, h = 0, n = 0;

@@ -153,6 +153,21 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     EXPECT_EQ(fake.made.back().width, 4096);
 }
 
+// JPEG data whose Huffman table holds more codes than the decoder's tables is
+// refused before it is decoded.
+TEST_F(GpuTextureCacheTest, JpegTablesTooLargeForTheDecoderAreRefused) {
+    std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x3F, 0x00, 60};
+    file.resize(file.size() + 15, 16);
+    file.resize(file.size() + 300, 1);
+    writers::WriteFileBytes(m_dir.Path() / "Textures" / "Huff.bmp", file.data(), file.size());
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    EXPECT_EQ(cache.Get("huff"), cache.Magenta());
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Huff.bmp").string() +
+                                 " did not load: a JPEG Huffman table of more than 256 codes");
+}
+
 TEST(GpuTextures, MipmapChainLengths) {
     EXPECT_EQ(GpuMipLevels(256, 64), 9);
     EXPECT_EQ(GpuMipLevels(64, 256), 9);
