@@ -150,6 +150,12 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
         SDL_Log("Texture %s did not load: %s", resolved.c_str(), stbi_failure_reason());
         return Magenta();
     }
+    // A header may declare a picture of no pixels, which the decoder hands back.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(rgba);
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), "a picture of no pixels");
+        return Magenta();
+    }
     SDL_GPUTexture* texture = m_upload(rgba, w, h);
     stbi_image_free(rgba);
     if (!texture) {

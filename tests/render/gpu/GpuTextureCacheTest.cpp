@@ -151,6 +151,17 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     for (const auto& upload : fake.made) EXPECT_LE(std::max(upload.width, upload.height), 1);
     EXPECT_NE(cache.Get("edge"), cache.Magenta());
     EXPECT_EQ(fake.made.back().width, 4096);
+
+    // A picture of no pixels is nothing to upload.
+    const std::string empty = "P5 0 0 255\n";
+    writers::WriteFileBytes(m_dir.Path() / "Textures" / "Empty.bmp", empty.data(), empty.size());
+    const size_t uploads = fake.made.size();
+    LogLines().clear();
+    EXPECT_EQ(cache.Get("empty"), cache.Magenta());
+    EXPECT_EQ(fake.made.size(), uploads);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Empty.bmp").string() +
+                                 " did not load: a picture of no pixels");
 }
 
 // JPEG data whose Huffman table holds more codes than the decoder's tables is
