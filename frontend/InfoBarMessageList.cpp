@@ -28,10 +28,15 @@ bool InfoBarMessageList::Load(const char* name) {
     if (!file.Open(path.c_str(), FileStream::kRead))
         g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
     ReadLines([&file](std::string& line) {
-        const char* text = nullptr;
-        if (file.ReadLine(&text) == 0) return false;
-        line = text;
-        return true;
+        // A blank line reads as no bytes; each read takes at least one byte
+        // while the file is not at its end, so only the end stops the list.
+        while (!file.AtEnd()) {
+            const char* text = nullptr;
+            if (file.ReadLine(&text) == 0) continue;
+            line = text;
+            return true;
+        }
+        return false;
     });
     file.Close();
     return true;

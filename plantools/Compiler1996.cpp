@@ -394,6 +394,7 @@ Compiler1996::Compiler1996(const OriginalSymbols& symbols_in, const CompileOptio
     : symbols(symbols_in),
       options(options_in),
       source(source_in),
+      lines(source_in),
       faithful(options_in.dialect == 1),
       image(static_cast<const OriginalImage&>(*symbols_in.image)) {
     image.faithful = faithful;
@@ -636,7 +637,7 @@ void Compiler1996::note(std::string_view check, std::string message, int32_t pos
     d.severity = 1;
     d.message = std::move(message);
     d.byte = position;
-    d.line = line_of(source, std::max(position, 0));
+    d.line = lines.line_of(position);
     d.check = std::string(check);
     d.position = position;
     warnings.push_back(std::move(d));
@@ -666,7 +667,7 @@ CompileResult Compiler1996::fail(std::string_view phase, std::string_view code, 
     d.code = std::string(code);
     d.message = std::move(message);
     d.byte = image.position;
-    d.line = line_of(source, image.position);
+    d.line = lines.line_of(image.position);
     d.position = -1;
     result.diagnostics.push_back(std::move(d));
     result.ok = false;

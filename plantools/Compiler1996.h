@@ -136,6 +136,7 @@ public:
     const OriginalSymbols& symbols;
     const CompileOptions& options;
     std::string_view source;
+    LineIndex lines;
     bool faithful = false;
     OriginalImage image;
     NameTables names;

@@ -9,6 +9,17 @@ int32_t line_of(std::string_view source, int64_t byte) {
     return 1 + static_cast<int32_t>(std::count(source.begin(), source.begin() + n, '\n'));
 }
 
+LineIndex::LineIndex(std::string_view source) : size_(static_cast<int64_t>(source.size())) {
+    for (size_t i = source.find('\n'); i != std::string_view::npos; i = source.find('\n', i + 1))
+        line_feeds_.push_back(static_cast<int64_t>(i));
+}
+
+int32_t LineIndex::line_of(int64_t byte) const {
+    const int64_t n = std::min<int64_t>(std::max<int64_t>(byte, 0), size_);
+    return 1 + static_cast<int32_t>(std::lower_bound(line_feeds_.begin(), line_feeds_.end(), n) -
+                                    line_feeds_.begin());
+}
+
 namespace {
 
 bool is_trim_byte(char c) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ortex {
 
@@ -20,6 +21,18 @@ struct Diagnostic {
 
 // 1 + the line feeds among the first min(max(byte, 0), size) bytes of the source.
 int32_t line_of(std::string_view source, int64_t byte);
+
+// line_of for many bytes of one source: the line feeds are found once, so that
+// a diagnostic per word does not rescan the source before it.
+class LineIndex {
+public:
+    explicit LineIndex(std::string_view source);
+    int32_t line_of(int64_t byte) const;
+
+private:
+    std::vector<int64_t> line_feeds_;
+    int64_t size_ = 0;
+};
 
 // "NAME[:LINE]: error [PHASE/CODE][ (byte B)]: MESSAGE" or "NAME[:LINE]: warning: MESSAGE[ [CHECK]]".
 std::string format_diagnostic(const Diagnostic& diagnostic, std::string_view source_name, bool trim);

@@ -34,6 +34,7 @@ PlanLint::PlanLint(std::string_view source_in, const OriginalSymbols& symbols_in
                    const std::vector<TokenRecord>& tokens_in, const std::vector<uint32_t>& words_in,
                    std::vector<Diagnostic>& diagnostics_in, bool faithful_in)
     : source(source_in),
+      lines(source_in),
       symbols(symbols_in),
       tokens(tokens_in),
       words(words_in),
@@ -71,7 +72,7 @@ void PlanLint::note(std::string_view check, std::string message, int32_t positio
     d.position = position;
     if (position >= 0) {
         d.byte = position;
-        d.line = line_of(source, position);
+        d.line = lines.line_of(position);
     }
     diagnostics.push_back(std::move(d));
 }

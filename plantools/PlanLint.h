@@ -27,6 +27,7 @@ public:
              const std::vector<uint32_t>& words, std::vector<Diagnostic>& diagnostics, bool faithful);
 
     std::string_view source;
+    LineIndex lines;
     const OriginalSymbols& symbols;
     const std::vector<TokenRecord>& tokens;
     const std::vector<uint32_t>& words;

@@ -336,7 +336,12 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     }
     const std::string& header = *files.enum_ids;
     Vocabulary parsed;
-    if (!parsed.parse_header(header, error)) return false;
+    std::string message;
+    int32_t line = 0;
+    if (!parsed.parse_header(header, &message, &line)) {
+        if (error != nullptr) *error = enum_ids + ":" + std::to_string(line) + ": " + message;
+        return false;
+    }
     const std::vector<std::string> block_names = parsed.enum_names();
     auto block_source = [&](size_t block) {
         return block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block);
@@ -455,8 +460,9 @@ bool load_enum_header(SymbolTable& table, const std::string& path, std::string* 
     if (!read_text_file(path, text, error)) return false;
     Vocabulary parsed;
     std::string message;
-    if (!parsed.parse_header(text, &message)) {
-        if (error != nullptr) *error = path + ": " + message;
+    int32_t line = 0;
+    if (!parsed.parse_header(text, &message, &line)) {
+        if (error != nullptr) *error = path + ":" + std::to_string(line) + ": " + message;
         return false;
     }
     for (const auto& e : parsed.enums) {

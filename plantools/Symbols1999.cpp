@@ -1,5 +1,6 @@
 #include "plantools/Symbols1999.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/CaseBlind.h"
@@ -35,11 +36,14 @@ public:
         records.push_back(SymbolRecord{std::move(name), value, std::move(source)});
     }
 
-    std::string token(SourceReader& reader) {
+    // A fault of the tokenizer names the file and the line it stopped on.
+    std::string token(SourceReader& reader, const std::string& file) {
         try {
             return Compiler1999::next_token(reader, buffer);
         } catch (const Hazard& h) {
-            throw std::runtime_error("symbol files: " + h.message);
+            const auto end = reader.text.begin() + std::clamp<int64_t>(reader.position, 0, reader.length);
+            const auto line = 1 + std::count(reader.text.begin(), end, '\n');
+            throw std::runtime_error("symbol files: " + file + ":" + std::to_string(line) + ": " + h.message);
         }
     }
 
@@ -51,7 +55,7 @@ public:
         for (;;) {
             if (reader.at_end())
                 throw std::runtime_error(file + " has no 'enum': the 1999 loader would hang");
-            if (CompareNoCase(token(reader), "enum") == 0) break;
+            if (CompareNoCase(token(reader, file), "enum") == 0) break;
         }
         while (reader.current() != '{') {
             if (reader.current() < 0)
@@ -63,7 +67,7 @@ public:
         uint16_t counter = 0;
         const int64_t limit = int64_t{reader.length} + 2;
         for (int64_t round = 0; round < limit && !reader.at_end(); ++round) {
-            const std::string member = token(reader);
+            const std::string member = token(reader, file);
             if (buffer[0] == '=') {
                 // The explicit value is not read: numbering goes on.
                 while (reader.current() != ',' && !reader.at_end()) ++reader.position;
@@ -102,7 +106,7 @@ public:
         for (int64_t round = 0; round < limit; ++round) {
             reader.skip_line();
             while (!reader.at_end()) {
-                std::string name = token(reader);
+                std::string name = token(reader, "Animassm.txt");
                 if (name.rfind("AA_", 0) != 0) break;
                 add(std::move(name), number++, "Animassm");
             }
@@ -115,7 +119,7 @@ public:
         load_source_1999(reader, text, "SndFiles", true);
         for (int64_t i = 0; !reader.at_end() && i <= int64_t{reader.length} + 1; ++i) {
             if (reader.at_comment()) reader.skip_line();
-            const std::string name = token(reader);
+            const std::string name = token(reader, "SndFiles.lst");
             if (name.size() >= 249)
                 throw std::runtime_error(
                     "SndFiles.lst: a name of 249 or more bytes overflows the loader's buffer");

@@ -203,8 +203,21 @@ bool Vocabulary::merge_into_namespace(std::uint8_t ns, std::string_view source_t
 
 namespace {
 
+// Where a byte of the text without comments stood in the text: each mark is
+// (position without comments, position in the text), and the bytes after a
+// mark follow it one for one up to the next.
+using CommentMarks = std::vector<std::pair<std::size_t, std::size_t>>;
+
+std::size_t original_position(const CommentMarks& marks, std::size_t cleaned) {
+    auto after = std::upper_bound(marks.begin(), marks.end(), cleaned,
+                                  [](std::size_t c, const auto& mark) { return c < mark.first; });
+    if (after == marks.begin()) return cleaned;
+    --after;
+    return after->second + (cleaned - after->first);
+}
+
 // Line comments become one LF, block comments one space. Quotes are not special.
-std::string strip_comments(std::string_view text) {
+std::string strip_comments(std::string_view text, CommentMarks& marks) {
     std::string out;
     out.reserve(text.size());
     const std::size_t n = text.size();
@@ -212,13 +225,17 @@ std::string strip_comments(std::string_view text) {
     while (i < n) {
         if (text[i] == '/' && i + 1 < n && text[i + 1] == '/') {
             const std::size_t lf = text.find('\n', i + 2);
+            marks.emplace_back(out.size(), i);
             out += '\n';
             i = lf == std::string_view::npos ? n : lf + 1;
+            marks.emplace_back(out.size(), i);
         } else if (text[i] == '/' && i + 1 < n && text[i + 1] == '*') {
             // The closing star must lie at least two bytes after the slash: "/*/" stays open.
             const std::size_t close = text.find("*/", i + 2);
+            marks.emplace_back(out.size(), i);
             out += ' ';
             i = close == std::string_view::npos ? n : close + 2;
+            marks.emplace_back(out.size(), i);
         } else {
             out += text[i++];
         }
@@ -282,8 +299,9 @@ private:
         return std::string(m_text.substr(start, m_pos - start));
     }
 
-    bool Fail(std::string message) {
+    bool Fail(std::string message, std::size_t at) {
         if (m_error) *m_error = std::move(message);
+        failed_at = at;
         return false;
     }
 
@@ -333,32 +351,35 @@ private:
         std::int64_t running = e.size();
         for (;;) {
             while (!AtEnd() && (is_space(Byte()) || Byte() == ',')) ++m_pos;
-            if (AtEnd()) return Fail("unterminated enum " + e.type_name);
+            if (AtEnd()) return Fail("unterminated enum " + e.type_name, m_pos);
             const unsigned char c = Byte();
             if (c == '}') {
                 ++m_pos;
                 return true;
             }
             if (!starts_identifier(c)) {
-                return Fail(std::string("unexpected '") + static_cast<char>(c) + "' in enum " + e.type_name);
+                return Fail(std::string("unexpected '") + static_cast<char>(c) + "' in enum " + e.type_name,
+                            m_pos);
             }
+            const std::size_t member_at = m_pos;
             std::string member = ReadIdentifier();
             SkipSpace();
             if (Byte() == '=' && !AtEnd()) {
                 ++m_pos;
                 SkipSpace();
-                if (!ReadLiteral(running)) return Fail("bad value for " + member + " in enum " + e.type_name);
+                if (!ReadLiteral(running))
+                    return Fail("bad value for " + member + " in enum " + e.type_name, member_at);
             }
-            if (running < 0) return Fail("negative value for " + member);
+            if (running < 0) return Fail("negative value for " + member, member_at);
             // Each enum's table is dense, so a few large values in a small file
             // could otherwise ask for gigabytes.
             const std::int64_t growth = std::max<std::int64_t>(0, running + 1 - e.size());
             if (running > kMaxEnumValue || m_slots + growth > kMaxHeaderSlots) {
-                return Fail("value too large for " + member + " in enum " + e.type_name);
+                return Fail("value too large for " + member + " in enum " + e.type_name, member_at);
             }
             m_slots += growth;
             if (e.add(member, static_cast<std::int32_t>(running)) < 0) {
-                return Fail("duplicate symbol " + member + " in enum " + e.type_name);
+                return Fail("duplicate symbol " + member + " in enum " + e.type_name, member_at);
             }
             ++running;
         }
@@ -369,13 +390,23 @@ private:
     std::string* m_error;
     std::size_t m_pos = 0;
     std::int64_t m_slots = 0;  // member-table entries of the whole vocabulary
+
+public:
+    std::size_t failed_at = 0;  // in the text without comments
 };
 
 }  // namespace
 
-bool Vocabulary::parse_header(std::string_view text, std::string* error) {
-    const std::string cleaned = strip_comments(text);
-    return HeaderParser(*this, cleaned, error).Run();
+bool Vocabulary::parse_header(std::string_view text, std::string* error, std::int32_t* error_line) {
+    CommentMarks marks;
+    const std::string cleaned = strip_comments(text, marks);
+    HeaderParser parser(*this, cleaned, error);
+    if (parser.Run()) return true;
+    if (error_line != nullptr) {
+        const std::size_t at = std::min(original_position(marks, parser.failed_at), text.size());
+        *error_line = 1 + static_cast<std::int32_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    }
+    return false;
 }
 
 bool Vocabulary::parse_header_file(const std::string& path, std::string* error) {

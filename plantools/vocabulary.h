@@ -92,8 +92,10 @@ public:
     bool merge_into_namespace(std::uint8_t ns, std::string_view source_type_name);
 
     // Parses the C enums of a header into this vocabulary. On failure the
-    // message goes to the error text and whatever was added stays.
-    bool parse_header(std::string_view text, std::string* error = nullptr);
+    // message goes to the error text, the line it stopped on (from 1) to
+    // error_line, and whatever was added stays.
+    bool parse_header(std::string_view text, std::string* error = nullptr,
+                      std::int32_t* error_line = nullptr);
     bool parse_header_file(const std::string& path, std::string* error = nullptr);
     // Adds the first word of each accepted line at the next free value.
     void add_list(const std::string& type_name, std::string_view text, const ListFormat& format);

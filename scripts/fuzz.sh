@@ -51,6 +51,10 @@ for f in "$build"/sample/Data/AnimData/*.wba; do
   { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_anim/$(basename "$f")"
 done
 { printf '\x00'; cat "$build"/sample/Data/AnimData/AnimAssm.txt; } >"$build/seeds/fuzz_anim/AnimAssm.txt"
+# Menu art and model textures: the sample's JPEG and texture bitmaps.
+mkdir -p "$build/seeds/fuzz_menu_jpeg" "$build/seeds/fuzz_gpu_textures"
+cp "$build"/sample/Data/assets8/*.jpg "$build/seeds/fuzz_menu_jpeg/"
+cp "$build"/sample/Data/Textures/*.bmp "$build/seeds/fuzz_gpu_textures/"
 mkdir -p "$build/seeds/fuzz_sounds"
 cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$build/seeds/fuzz_sounds/"
 data="$build/sample/Data"
@@ -62,6 +66,10 @@ mkdir -p "$build/seeds/fuzz_gauntlet" "$build/seeds/fuzz_ini" "$build/seeds/fuzz
 cp "$data/gauntlet.cfg" "$build/seeds/fuzz_gauntlet/"
 cp "$data/quobe.ini" "$build/seeds/fuzz_ini/"
 cp "$data/SndFiles.lst" "$data/game.cfg" "$data/HitAnims.lst" "$build/seeds/fuzz_file_stream/"
+mkdir -p "$build/seeds/fuzz_jumbo" "$build/seeds/fuzz_infobar_list" "$build/seeds/fuzz_key_bindings"
+cp "$data/jumbo.txt" "$build/seeds/fuzz_jumbo/"
+cp "$data/infobtxt.lst" "$build/seeds/fuzz_infobar_list/"
+cp "$data/quobe.ini" "$build/seeds/fuzz_key_bindings/"
 # First byte odd for teams.cat and Prefs.txt, even for game.cfg and a key configuration.
 mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
 { printf '\x01'; cat "$data/teams.cat"; } >"$build/seeds/fuzz_game_config/teams.cat"

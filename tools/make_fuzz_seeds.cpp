@@ -2,6 +2,10 @@
 // they read, so that a run starts inside the format rather than at its magic
 // numbers. The text seeds live in tests/fuzz/corpus/.
 //   make_fuzz_seeds FOLDER  (writes FOLDER/<target>/<seed>)
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "plantools/Compile.h"
 #include "plantools/Symbols1996.h"
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -63,6 +68,44 @@ std::vector<uint8_t> PlanImage() {
     return result.pbn;
 }
 
+// A small gradient picture of 3 bytes a pixel.
+std::vector<uint8_t> Gradient(int width, int height) {
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    return rgb;
+}
+
+void AppendBytes(void* context, void* bytes, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+}
+
+std::vector<uint8_t> Jpeg(int width, int height) {
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(AppendBytes, &out, width, height, 3, Gradient(width, height).data(), 80);
+    return out;
+}
+
+std::vector<uint8_t> Png(int width, int height) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(AppendBytes, &out, width, height, 3, Gradient(width, height).data(), width * 3);
+    return out;
+}
+
+// An 8-bit run-length texture of four colours.
+std::vector<uint8_t> Rle8Texture() {
+    std::vector<uint8_t> indices(16 * 4);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i / 5 % 4);
+    writers::BmpLayout layout;
+    layout.width = 16;
+    layout.height = 4;
+    layout.bitCount = 8;
+    layout.compression = 1;
+    layout.colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    layout.pixels = writers::EncodeRle8(indices, 16, 4);
+    return writers::WriteBmp(layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +123,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
+    WriteSeed(folder, "fuzz_menu_jpeg", "small.jpg", Jpeg(16, 8));
+    WriteSeed(folder, "fuzz_gpu_textures", "small.jpg", Jpeg(8, 8));
+    WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
+    WriteSeed(folder, "fuzz_gpu_textures", "rle8.bmp", Rle8Texture());
     return 0;
 }

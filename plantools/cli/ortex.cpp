@@ -13,8 +13,10 @@
 #include "plantools/Decompile.h"
 #include "plantools/SymbolTable.h"
 #include "plantools/Symbols1996.h"
+#include "plantools/keywords.h"
 #include "plantools/numbers.h"
 #include "plantools/pbn.h"
+#include "plantools/vocabulary.h"
 
 namespace {
 
@@ -331,8 +333,30 @@ bool load_scene(const Args& args, const std::string& plan_name, ortex::cc::Scene
     return true;
 }
 
+// The 1996 loader takes whatever tokens enumIDs.h holds for symbols, so a
+// damaged header would only show as a fault somewhere in the plan. It is read
+// as C enums first, as the decompiler reads it, and refused with its own line.
+bool check_enum_header(const std::string& game, std::string& error) {
+    std::string path, text;
+    if (!ortex::find_file_nocase(game, {"enumIDs.h"}, path)) return true;  // the load reports it missing
+    if (!read_file(path, text, error)) return false;
+    ortex::Vocabulary parsed;
+    std::string message;
+    int32_t line = 0;
+    if (!parsed.parse_header(text, &message, &line)) {
+        error = path + ":" + std::to_string(line) + ": " + message;
+        return false;
+    }
+    if (parsed.enums.empty()) {
+        error = path + ": no enum in it: not an enum header";
+        return false;
+    }
+    return true;
+}
+
 bool load_compile_symbols(const Args& args, ortex::cc::OriginalSymbols& symbols, std::string& error,
                           const ortex::cc::Scene* scene = nullptr) {
+    if (args.dialect != 2 && args.dialect != 3 && !check_enum_header(args.game, error)) return false;
     try {
         if (args.dialect == 2 || args.dialect == 3)
             symbols = ortex::cc::load_symbols_1999(args.game, args.dialect, &error, scene);
@@ -407,7 +431,13 @@ bool read_plan_words(const std::string& path, std::vector<uint32_t>& words, std:
         error = display_name(path) + ": " + error;
         return false;
     }
-    return true;
+    // Every plan ends in END_PLAN; without one (a file of zeros, say) there is
+    // nothing to decompile or dump, whatever the options.
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == ortex::kInstructionMarker && words[i + 1] == ortex::node_ids::END_PLAN) return true;
+    }
+    error = display_name(path) + " is not a binary plan: it holds no END_PLAN statement";
+    return false;
 }
 
 int run_decompile(const Args& args) {

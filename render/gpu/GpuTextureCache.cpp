@@ -11,6 +11,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/ImageChecks.h"
 #include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
 
@@ -19,6 +20,12 @@ namespace {
 // A model texture is a BMP of at most a few megabytes; anything far larger is
 // not one, and is refused before it is read.
 constexpr uint64_t kMaxTextureFileBytes = 64u << 20;
+
+// A model texture is at most a few hundred pixels on a side. A header may
+// declare far more in a few bytes, and the decoder would allocate the whole
+// picture (and the upload as much again) before finding the pixels missing;
+// 4096 also keeps within the texture size every GPU device must accept.
+constexpr int kMaxTextureSide = 4096;
 
 std::string LowerCase(std::string_view name) {
     std::string out(name);
@@ -123,13 +130,30 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
                 DescribeReadStatus(status, kMaxTextureFileBytes).c_str());
         return Magenta();
     }
+    if (!JpegTablesFit(bytes)) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(),
+                "a JPEG Huffman table of more than 256 codes");
+        return Magenta();
+    }
     int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
+        (w > kMaxTextureSide || h > kMaxTextureSide)) {
+        SDL_Log("Texture %s did not load: %d x %d pixels, more than %d on a side", resolved.c_str(), w, h,
+                kMaxTextureSide);
+        return Magenta();
+    }
     // The GPU's first texture row is the image's bottom row, as the models' coordinates expect.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!rgba) {
         SDL_Log("Texture %s did not load: %s", resolved.c_str(), stbi_failure_reason());
+        return Magenta();
+    }
+    // A header may declare a picture of no pixels, which the decoder hands back.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(rgba);
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), "a picture of no pixels");
         return Magenta();
     }
     SDL_GPUTexture* texture = m_upload(rgba, w, h);

@@ -146,6 +146,12 @@ TEST(MessageListFile, IsReadFromTheDataFolderAndAMissingOneIsFatal) {
     EXPECT_EQ(list.texts[0], "Hello there");
     EXPECT_EQ(list.GetNumber(1), 6);
 
+    // A blank line, first or not, ends nothing: only the end of the file does.
+    writers::WriteFileText(tmp.Path() / "Data" / "blank.lst", "\r\nA 1 One\n\r\n\nB 2 Two");
+    InfoBarMessageList blank;
+    blank.Load("blank.lst");
+    EXPECT_EQ(blank.texts, (std::vector<std::string>{"One", "Two"}));
+
     testsupport::ReporterCapture capture;
     const std::string fatal = capture.FatalOf([&] { list.Load("missing.lst"); });
     EXPECT_NE(fatal.find("ERROR OPENING INFOBAR LIST FILE "), std::string::npos) << fatal;

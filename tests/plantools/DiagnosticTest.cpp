@@ -50,6 +50,12 @@ TEST(FormatDiagnostic, LineOfCountsLineFeedsBeforeTheByte) {
     EXPECT_EQ(ortex::line_of(text, 2), 2);
     EXPECT_EQ(ortex::line_of(text, 5), 3);
     EXPECT_EQ(ortex::line_of(text, 200000), 4);
+    // The index answers as the scan does, for every byte and beyond.
+    for (const std::string_view source : {text, std::string_view(""), std::string_view("\n\nx\n\n")}) {
+        const ortex::LineIndex index(source);
+        for (int64_t byte = -2; byte <= static_cast<int64_t>(source.size()) + 2; ++byte)
+            EXPECT_EQ(index.line_of(byte), ortex::line_of(source, byte)) << byte;
+    }
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(CommandFixture, RefusalsAndDiagnostics) {
                            std::string("\x02\0\0\0\xff\xef\xcd\xab\x00\x00\x07\x00", 12));
     run = Game("decompile", Q(dir.Path() / "cut.pbn"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "ortex: cut.pbn: truncated token stream at dword 2\n");
+    EXPECT_EQ(run.output, "ortex: " + (dir.Path() / "cut.pbn").string() +
+                              " is not a binary plan: it holds no END_PLAN statement\n");
 
     EXPECT_EQ(Ortex("frobnicate x").status, 2);
     EXPECT_EQ(Ortex("decompile " + Q(dir.Path() / "cut.pbn")).status, 2);  // no --game
@@ -164,6 +165,65 @@ TEST_F(CommandFixture, OutputIsCheckedAndNeverReplacesTheInput) {
     EXPECT_EQ(run.output.rfind("// My Plan.txt -- ORTEX compiler source decompiled from My Plan.PBN by", 0),
               0u)
         << run.output;
+}
+
+// A file with no END_PLAN is no plan, whichever command reads it and whatever
+// its options.
+TEST_F(CommandFixture, AFileThatIsNoPlanIsRefusedAlikeByEveryCommand) {
+    const std::string zeros(64, '\0');
+    const std::string values("\x02\0\0\0\x07\0\0\0\x05\0\0\0", 12);
+    writers::WriteFileText(dir.Path() / "zeros.pbn", zeros);
+    writers::WriteFileText(dir.Path() / "values.pbn", values);
+    for (const char* name : {"zeros.pbn", "values.pbn"}) {
+        const fs::path file = dir.Path() / name;
+        for (const std::string& command :
+             {"decompile --game " + Q(game), "decompile --verify --game " + Q(game),
+              "decompile --dialect 1 --annotate --game " + Q(game),
+              "decompile --dialect 3 --braced --game " + Q(game), std::string("dump")}) {
+            const Result run = Ortex(command + " " + Q(file));
+            EXPECT_EQ(run.status, 1) << command << " " << name;
+            EXPECT_EQ(run.output,
+                      "ortex: " + file.string() + " is not a binary plan: it holds no END_PLAN statement\n")
+                << command << " " << name;
+        }
+    }
+}
+
+// The compile-time loaders take any bytes of the enum header for symbols; a
+// header that is no C enum header is refused with its own name and line, not
+// blamed on a line of the plan.
+TEST_F(CommandFixture, AFaultyEnumHeaderIsNamedWithItsLine) {
+    const fs::path pbn = dir.Path() / "Chaser.pbn";
+    ASSERT_EQ(Game("compile", Q(plans / "Chaser.txt") + " -o " + Q(pbn)).status, 0);
+    const std::string header =
+        std::string(plantest::kEnumHeader) + "enum Broken {\n    id_BRK_A,\n    id_BRK_B = id_BRK_A\n};\n";
+    writers::WriteFileText(game / "EnumIDs.H", header);
+    const std::string line =
+        std::to_string(std::count(plantest::kEnumHeader.begin(), plantest::kEnumHeader.end(), '\n') + 3);
+    const std::string path = (game / "EnumIDs.H").string();
+    for (const std::string_view command :
+         {"compile", "compile --dialect 1", "lint", "decompile", "decompile --dialect 1"}) {
+        const fs::path input = command.starts_with("decompile") ? pbn : plans / "Chaser.txt";
+        const Result run = Game(std::string(command), Q(input) + " -o " + Q(dir.Path() / "out"));
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.output, "ortex: " + path + ":" + line + ": bad value for id_BRK_B in enum Broken\n")
+            << command;
+    }
+
+    // Bytes that are no header at all.
+    std::string noise(700, '\0');
+    uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    for (const std::string& text : {noise, std::string("no enum here\n")}) {
+        writers::WriteFileText(game / "EnumIDs.H", text);
+        const Result run = Game("compile", Q(plans / "Chaser.txt") + " -o " + Q(dir.Path() / "out"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output.rfind("ortex: " + path + ":", 0), 0u) << run.output;
+        EXPECT_EQ(run.output.find("Chaser"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(CommandFixture, FindingsKindsOfFileAndStandardStreams) {

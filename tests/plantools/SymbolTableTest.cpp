@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::NameFrom<&FillCase::name>());
 
 TEST(SymbolTable, HeaderFailures) {
-    Filled f = Fill("enum A { X, X };");
+    Filled f = Fill("enum A {\n  X,\n  X };");
     EXPECT_FALSE(f.ok);
-    EXPECT_EQ(f.error, "duplicate symbol X in enum A");
+    EXPECT_TRUE(f.error.ends_with("/e.h:3: duplicate symbol X in enum A")) << f.error;
 
     SymbolTable table;
     std::string error;
@@ -383,7 +383,7 @@ TEST(SymbolTable, HeaderFolderScan) {
     WriteFileText(dir.Path() / "c.h", "struct S { int a; };");
     SymbolTable failing;
     EXPECT_FALSE(load_enum_headers(failing, dir.Str(), &error));
-    EXPECT_EQ(error, (dir.Path() / "c.h").string() + ": unexpected ';' in enum S");
+    EXPECT_EQ(error, (dir.Path() / "c.h").string() + ":1: unexpected ';' in enum S");
 
     TempDir empty;
     EXPECT_FALSE(load_enum_headers(table, empty.Str(), &error));

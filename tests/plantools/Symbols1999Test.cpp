@@ -127,8 +127,9 @@ TEST(Symbols1999, Failures) {
          "reservedEnumIDs.h has no '{': the 1999 loader would read past it"},
         {Files(std::string(399999, ' '), "enum G { z };"),
          "This plan file: enumIDs is too large.  Why not break it up into separate plans?\n"},
-        {Files("enum R { " + std::string(256, 'x') + " };", "enum G { z };"),
-         "symbol files: a token of 256 or more bytes overflows the original's 256-byte token buffer"},
+        {Files("enum R {\n  a,\n  " + std::string(256, 'x') + " };", "enum G { z };"),
+         "symbol files: reservedEnumIDs.h:3: a token of 256 or more bytes overflows the original's 256-byte "
+         "token buffer"},
         {Files("enum R { x };", "enum G { z };", std::nullopt, std::string(249, 's') + "\n"),
          "SndFiles.lst: a name of 249 or more bytes overflows the loader's buffer"},
         {Files(many, "enum G { z };"), "more than 17999 symbols: the 1999 loader writes past its object"},

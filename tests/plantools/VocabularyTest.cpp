@@ -145,6 +145,28 @@ TEST(ParseHeader, FailureKeepsEarlierEnumsAndWorksWithoutErrorText) {
     EXPECT_EQ(v.find_enum("C"), nullptr);
 }
 
+// The line is counted in the header as written, comments and all.
+TEST(ParseHeader, FailureNamesTheLineOfTheHeader) {
+    const struct {
+        const char* text;
+        int32_t line;
+    } cases[] = {
+        {"enum A { X, 1 };", 1},
+        {"enum A {\n  X,\n  Y = 1 + 2\n};", 3},
+        {"/* one\n two\n three */ enum A {\n X,\n X };", 5},
+        {"// one\n// two\nenum A { X, /* a\n b */ Y = B };", 4},
+        {"enum A {\n X,\n Y", 3},
+        {"enum A { X };\r\nenum B {\r\n #define Q\r\n};", 3},
+    };
+    for (const auto& c : cases) {
+        Vocabulary v;
+        std::string error;
+        int32_t line = 0;
+        EXPECT_FALSE(v.parse_header(c.text, &error, &line)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text << " -> " << error;
+    }
+}
+
 TEST(ParseHeader, ReadsAFileWithCrLf) {
     writers::TempDir dir;
     writers::WriteFileText(dir.File("ENUMIDS.H"),

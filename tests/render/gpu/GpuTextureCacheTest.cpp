@@ -1,6 +1,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +115,68 @@ TEST_F(GpuTextureCacheTest, FallbacksAreWhiteAndMagenta) {
     fake.fail = true;
     EXPECT_EQ(cache.Get("wood"), missing);
     EXPECT_NE(LogLines().back().find("did not upload"), std::string::npos) << LogLines().back();
+}
+
+// A texture declaring more than 4096 pixels on a side is refused, named, before
+// it is decoded; 4096 itself loads.
+TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
+    const auto write = [this](const char* name, int width, int height) {
+        writers::BmpLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.bitCount = 8;
+        layout.colours = {0x102030};
+        layout.pixels.assign(size_t((width + 3) / 4 * 4) * size_t(height), 0);
+        const std::vector<uint8_t> file = writers::WriteBmp(layout);
+        writers::WriteFileBytes(m_dir.Path() / "Textures" / name, file.data(), file.size());
+    };
+    write("Wide.bmp", 4097, 1);
+    write("Tall.bmp", 2, 5000);
+    write("Edge.bmp", 4096, 2);
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    const struct {
+        const char* name;
+        const char* file;
+        const char* size;
+    } refused[] = {{"wide", "Wide.bmp", "4097 x 1"}, {"TALL", "Tall.bmp", "2 x 5000"}};
+    for (const auto& r : refused) {
+        LogLines().clear();
+        EXPECT_EQ(cache.Get(r.name), cache.Magenta()) << r.name;
+        ASSERT_EQ(LogLines().size(), 1u) << r.name;
+        const std::string file = (m_dir.Path() / "Textures" / r.file).string();
+        EXPECT_EQ(LogLines()[0].rfind("Texture " + file + " did not load: " + r.size, 0), 0u)
+            << LogLines()[0];
+    }
+    for (const auto& upload : fake.made) EXPECT_LE(std::max(upload.width, upload.height), 1);
+    EXPECT_NE(cache.Get("edge"), cache.Magenta());
+    EXPECT_EQ(fake.made.back().width, 4096);
+
+    // A picture of no pixels is nothing to upload.
+    const std::string empty = "P5 0 0 255\n";
+    writers::WriteFileBytes(m_dir.Path() / "Textures" / "Empty.bmp", empty.data(), empty.size());
+    const size_t uploads = fake.made.size();
+    LogLines().clear();
+    EXPECT_EQ(cache.Get("empty"), cache.Magenta());
+    EXPECT_EQ(fake.made.size(), uploads);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Empty.bmp").string() +
+                                 " did not load: a picture of no pixels");
+}
+
+// JPEG data whose Huffman table holds more codes than the decoder's tables is
+// refused before it is decoded.
+TEST_F(GpuTextureCacheTest, JpegTablesTooLargeForTheDecoderAreRefused) {
+    std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x3F, 0x00, 60};
+    file.resize(file.size() + 15, 16);
+    file.resize(file.size() + 300, 1);
+    writers::WriteFileBytes(m_dir.Path() / "Textures" / "Huff.bmp", file.data(), file.size());
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    EXPECT_EQ(cache.Get("huff"), cache.Magenta());
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Huff.bmp").string() +
+                                 " did not load: a JPEG Huffman table of more than 256 codes");
 }
 
 TEST(GpuTextures, MipmapChainLengths) {
