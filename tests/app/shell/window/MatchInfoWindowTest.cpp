@@ -1,0 +1,199 @@
+// A whole short match on the sample installation in the real window, then
+// its statistics on the match information's team data, reached by key
+// presses as a player would. Runs under a virtual X server (under_xvfb.sh).
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/core/GameSingletons.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/Events.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/MainWindow.h"
+#include "frontend/FrontEndFlow.h"
+#include "frontend/JumbotronScreen.h"
+#include "frontend/LeagueSetupUIScreen.h"
+#include "frontend/MatchInfoUIScreen.h"
+#include "frontend/Screen.h"
+#include "frontend/Widget.h"
+#include "scene/FixedStepClock.h"
+#include "scene/GauntletLadder.h"
+#include "scene/Match.h"
+#include "scene/Sceneman.h"
+#include "scene/PlayerObject.h"
+#include "tests/app/shell/window/SampleWindowFixture.h"
+#include "tools/writers/SampleFrontEnd.h"
+#include "tools/writers/SampleTeamCards.h"
+#include "tools/writers/SettingsFiles.h"
+#include "tools/writers/TempDir.h"
+
+namespace {
+
+class MatchInfoWindowTest : public shelltest::SampleWindowTest {
+protected:
+    void TearDown() override {
+        g_AutopilotRequested = false;
+        SampleWindowTest::TearDown();
+    }
+    static void PressKey(SDL_Scancode scancode) {
+        for (bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+            event.key.windowID = SDL_GetWindowID(GetMainWindow());
+            event.key.scancode = scancode;
+            event.key.key = SDL_GetKeyFromScancode(scancode, SDL_KMOD_NONE, false);
+            event.key.down = down;
+            ASSERT_TRUE(SDL_PushEvent(&event)) << SDL_GetError();
+        }
+        Steps(1);
+    }
+    static void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(PumpEvents()) << "the window was closed";
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+    }
+    static bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
+        const Uint64 giveUpMs = SDL_GetTicks() + giveUpAfterMs;
+        while (g_AppContext.appState != state && SDL_GetTicks() < giveUpMs) {
+            if (!PumpEvents()) return false;
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+        return g_AppContext.appState == state;
+    }
+    // Steps until the widgets of the screen stop moving (their frames are
+    // drawn by then), or a few seconds.
+    static void SettleWidgets() {
+        const Uint64 giveUpMs = SDL_GetTicks() + 5000;
+        Screen* s = Current();
+        std::vector<int> last;
+        for (int quiet = 0; quiet < 5 && SDL_GetTicks() < giveUpMs;) {
+            Steps(1);
+            std::vector<int> frames;
+            for (int i = 0; s && i <= s->LastIndex(); ++i)
+                frames.push_back(s->GetWidget(i) ? s->GetWidget(i)->GetFrame() : -1);
+            quiet = frames == last ? quiet + 1 : 0;
+            last = frames;
+            SDL_Delay(60);  // the widgets step every 50 ms of the wall clock
+        }
+    }
+    // Tab until the control has the focus; false when it never comes.
+    static bool FocusOn(int index) {
+        for (int i = 0; i < 40; ++i) {
+            const Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
+            if (w && w->IsHovered()) return true;
+            PressKey(SDL_SCANCODE_TAB);
+        }
+        return false;
+    }
+    static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
+    // A left click on a control of the current screen, as the window gets it.
+    static void Click(int index) {
+        Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
+        ASSERT_NE(w, nullptr) << index;
+        ASSERT_FALSE(w->IsHidden()) << index;
+        int32_t width = 0, height = 0;
+        w->GetSize(&width, &height);
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(GetMainWindow(), &ww, &wh);
+        SDL_GetWindowSizeInPixels(GetMainWindow(), &pw, &ph);
+        const float density = ww > 0 ? float(pw) / float(ww) : 1.0f;
+        const LetterboxRect box = GetLetterboxRect(pw, ph);
+        const float x = (box.x + (float(w->GetX() + width / 2) + 0.5f) * box.width / 640.0f) / density;
+        const float y = (box.y + (float(w->GetY() + height / 2) + 0.5f) * box.height / 480.0f) / density;
+        PushMouseMotion(x, y);
+        for (bool down : {true, false}) PushLeftButton(x, y, down);
+        Steps(1);
+    }
+    // The front-end picture inside a rectangle.
+    static std::vector<uint32_t> Area(int x, int y, int w, int h) {
+        std::vector<uint32_t> out;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) out.push_back(FrontEndFrameBuffer[row * kFrontEndWidth + col]);
+        return out;
+    }
+};
+
+TEST_F(MatchInfoWindowTest, AFinishedMatchShowsItsStatisticsAndTheRosterClearsThem) {
+    // Periods of two seconds (the setting is in milliseconds); the autopilot
+    // plays, so that no key is needed during play.
+    std::string ini = writers::QuobeIniText();
+    const std::string period = "PeriodLength=300000";
+    ini.replace(ini.find(period), period.size(), "PeriodLength=1000");
+    writers::WriteFileText(folder.tmp.Path() / "Data" / "quobe.ini", ini);
+    writers::WriteSampleFrontEnd(folder.tmp.Path());
+    writers::WriteSampleTeamCards(folder.tmp.Path());
+    g_AutopilotRequested = true;
+    OpenMatchWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    g_AppContext.windowReady = true;
+    SDL_WarpMouseInWindow(window, 1, 1);
+    g_TournamentMode = 0;
+
+    g_PreviousAppState = kAppStateMainMenu;
+    g_AppContext.appState = kAppStateDromeExterior;
+    Steps(1);
+    Match* match = TheMatch();
+    ASSERT_NE(match, nullptr);
+    ASSERT_EQ(match->GetPeriodLength(), 1000);
+    for (int period = 1; period <= 3; ++period) {
+        SCOPED_TRACE(period);
+        // Enter on the drome exterior, or on the jumbotron between periods.
+        PressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(StepUntil(kAppStateMatch));
+        if (period == 1) TheSceneman()->BroadcastSceneMessage(0, 0, 23);  // the face-off
+        ASSERT_TRUE(StepUntil(kAppStateJumbotron, 60000)) << "the period did not end";
+        EXPECT_EQ(match->GetPeriod(), period + 1);
+        Steps(1);
+        ASSERT_EQ(typeid(*Current()), typeid(JumbotronScreen));
+    }
+
+    std::cerr << "score " << match->GetHomeScore() << "-" << match->GetAwayScore() << "\n";
+    for (TeamRecord* t : {TheSceneman()->GetHomeTeam(), TheSceneman()->GetAwayTeam()})
+        for (int r = 0; r < 4; ++r) {
+            for (int e = 0; e < 49; ++e) std::cerr << t->statistics[r][e] << " ";
+            std::cerr << "\n";
+        }
+    for (int id = 0; id < 4; ++id) {
+        auto* d = dynamic_cast<PlayerObject*>(TheSceneman()->GetObject(id));
+        if (!d) continue;
+        for (int e = 0; e < 49; ++e) std::cerr << d->stats.values[e] << " ";
+        std::cerr << " dromer\n";
+    }
+    // The jumbotron's information, the match information's info button, the
+    // statistics page.
+    Click(JumbotronScreen::kInformation);
+    ASSERT_TRUE(StepUntil(kAppStateMatchInfo));
+    Steps(1);
+    Click(4);
+    ASSERT_TRUE(StepUntil(kAppStateLeagueSetup));
+    Steps(1);
+    auto* data = dynamic_cast<LeagueSetupUIScreen*>(Current());
+    ASSERT_NE(data, nullptr);
+    SettleWidgets();
+    // Right of the roster's picture, where the statistics' cells are.
+    auto cellsArea = [] { return Area(330, 94, 260, 210); };
+    const std::vector<uint32_t> before = cellsArea();
+    Click(9);
+    SettleWidgets();
+    EXPECT_EQ(data->Page(), 9);
+    std::string shown;
+    for (int i = 31; i <= 80; ++i) shown += std::string(data->GetWidget(i)->GetLabel()) + "|";
+    std::cerr << shown << "\n";
+    const std::vector<uint32_t> stats = cellsArea();
+    EXPECT_NE(stats, before);
+
+    Click(8);
+    SettleWidgets();
+    EXPECT_EQ(data->Page(), 8);
+    EXPECT_EQ(cellsArea(), before) << "the statistics stay on the roster";
+}
+
+}  // namespace
