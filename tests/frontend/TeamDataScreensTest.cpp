@@ -164,7 +164,8 @@ TEST_F(TeamDataTest, PagesAfterTheStatisticsLeaveNothingOfThem) {
     for (int k = 0; k < 4; ++k) scene.GetHomeTeam()->statistics[k][39] = 88;
     WriteArt("Hviewl", 640, 480, 0x101010);
     WriteArt("curgame", 600, 320, 0x203020);
-    for (const std::string& page : {std::string("Pcrost"), FrontEndTeamArt(TeamArt::ArenaData, 0), std::string("objdes")})
+    for (const std::string& page :
+         {std::string("Pcrost"), FrontEndTeamArt(TeamArt::ArenaData, 0), std::string("objdes")})
         WriteArt(page, 320, 240, 0x0000AA);
     // Right of the smaller pictures, where the cells' numbers are.
     auto stale = [] {

@@ -114,8 +114,8 @@ void WriteScreenPictures(Art& art) {
     const char* columns[5] = {"1", "2", "3", "4", "ALL"};
     const int columnX[5] = {245, 309, 382, 447, 510};
     for (int c = 0; c < 5; ++c) texts.push_back({columnX[c], 76, 2, columns[c]});
-    const char* rows[10] = {"POINTS",   "POINT TRIES", "POINT PCT", "2 PT GOALS", "4 PT GOALS",
-                            "RUN TIME", "",            "",          "INJURIES",   "KNOCKOUTS"};
+    const char* rows[10] = {"POINTS", "POINT TRIES", "POINT PCT", "2 PT GOALS", "4 PT GOALS", "RUN TIME", "",
+                            "",       "INJURIES",    "KNOCKOUTS"};
     for (int r = 0; r < 10; ++r) texts.push_back({120, 97 + 21 * r, 2, rows[r]});
     art.Text("curgame", 600, 320, 0x283828, texts);
     art.Picture("objdes", 320, 240, 0x382838);

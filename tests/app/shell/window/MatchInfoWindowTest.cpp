@@ -4,13 +4,15 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/IniFile.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
 #include "app/shell/MainLoop.h"
@@ -25,12 +27,9 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
-#include "scene/PlayerObject.h"
 #include "tests/app/shell/window/SampleWindowFixture.h"
 #include "tools/writers/SampleFrontEnd.h"
 #include "tools/writers/SampleTeamCards.h"
-#include "tools/writers/SettingsFiles.h"
-#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -116,18 +115,16 @@ protected:
     static std::vector<uint32_t> Area(int x, int y, int w, int h) {
         std::vector<uint32_t> out;
         for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) out.push_back(FrontEndFrameBuffer[row * kFrontEndWidth + col]);
+            for (int col = x; col < x + w; ++col)
+                out.push_back(FrontEndFrameBuffer[row * kFrontEndWidth + col]);
         return out;
     }
 };
 
 TEST_F(MatchInfoWindowTest, AFinishedMatchShowsItsStatisticsAndTheRosterClearsThem) {
-    // Periods of two seconds (the setting is in milliseconds); the autopilot
+    // Periods of a second (the setting is in milliseconds); the autopilot
     // plays, so that no key is needed during play.
-    std::string ini = writers::QuobeIniText();
-    const std::string period = "PeriodLength=300000";
-    ini.replace(ini.find(period), period.size(), "PeriodLength=1000");
-    writers::WriteFileText(folder.tmp.Path() / "Data" / "quobe.ini", ini);
+    ASSERT_TRUE(WriteIniInt("Options", "PeriodLength", 1000));
     writers::WriteSampleFrontEnd(folder.tmp.Path());
     writers::WriteSampleTeamCards(folder.tmp.Path());
     g_AutopilotRequested = true;
@@ -155,18 +152,6 @@ TEST_F(MatchInfoWindowTest, AFinishedMatchShowsItsStatisticsAndTheRosterClearsTh
         ASSERT_EQ(typeid(*Current()), typeid(JumbotronScreen));
     }
 
-    std::cerr << "score " << match->GetHomeScore() << "-" << match->GetAwayScore() << "\n";
-    for (TeamRecord* t : {TheSceneman()->GetHomeTeam(), TheSceneman()->GetAwayTeam()})
-        for (int r = 0; r < 4; ++r) {
-            for (int e = 0; e < 49; ++e) std::cerr << t->statistics[r][e] << " ";
-            std::cerr << "\n";
-        }
-    for (int id = 0; id < 4; ++id) {
-        auto* d = dynamic_cast<PlayerObject*>(TheSceneman()->GetObject(id));
-        if (!d) continue;
-        for (int e = 0; e < 49; ++e) std::cerr << d->stats.values[e] << " ";
-        std::cerr << " dromer\n";
-    }
     // The jumbotron's information, the match information's info button, the
     // statistics page.
     Click(JumbotronScreen::kInformation);
@@ -178,18 +163,43 @@ TEST_F(MatchInfoWindowTest, AFinishedMatchShowsItsStatisticsAndTheRosterClearsTh
     auto* data = dynamic_cast<LeagueSetupUIScreen*>(Current());
     ASSERT_NE(data, nullptr);
     SettleWidgets();
-    // Right of the roster's picture, where the statistics' cells are.
-    auto cellsArea = [] { return Area(330, 94, 260, 210); };
+    // Where the statistics' cells are and the roster's pictures are not: the
+    // totals column, and the last rows right of the roster picture. Left of
+    // the cells the page names the rows.
+    auto cellsArea = [] {
+        std::vector<uint32_t> area = Area(480, 94, 120, 210);
+        const std::vector<uint32_t> lower = Area(330, 210, 270, 94);
+        area.insert(area.end(), lower.begin(), lower.end());
+        return area;
+    };
+    auto rowName = [](int row) { return Area(100, 94 + 21 * row, 140, 18); };
     const std::vector<uint32_t> before = cellsArea();
+
+    // The match's numbers, home then visitors: the totals column of some row
+    // is not zero.
     Click(9);
     SettleWidgets();
-    EXPECT_EQ(data->Page(), 9);
-    std::string shown;
-    for (int i = 31; i <= 80; ++i) shown += std::string(data->GetWidget(i)->GetLabel()) + "|";
-    std::cerr << shown << "\n";
+    ASSERT_EQ(data->Page(), 9);
     const std::vector<uint32_t> stats = cellsArea();
-    EXPECT_NE(stats, before);
+    EXPECT_NE(stats, before) << "no numbers drawn";
+    for (int row : {0, 9}) {
+        const std::vector<uint32_t> name = rowName(row);
+        EXPECT_NE(std::count(name.begin(), name.end(), name.front()), std::ptrdiff_t(name.size()))
+            << "row " << row << " has no name";
+    }
+    std::string totals;
+    for (bool home : {true, false}) {
+        EXPECT_EQ(data->HomeShown(), home);
+        for (int row = 0; row < 10; ++row)
+            totals += std::string(data->GetWidget(31 + 5 * row + 4)->GetLabel()) + "|";
+        Click(17);
+        SettleWidgets();
+    }
+    const bool counted = totals.find_first_of("123456789") != std::string::npos;
+    EXPECT_TRUE(counted) << "score " << match->GetHomeScore() << "-" << match->GetAwayScore() << ", totals "
+                         << totals;
 
+    // The roster leaves nothing of the statistics beside its picture.
     Click(8);
     SettleWidgets();
     EXPECT_EQ(data->Page(), 8);
