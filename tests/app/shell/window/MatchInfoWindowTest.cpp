@@ -1,6 +1,6 @@
 // A whole short match on the sample installation in the real window, then
 // its statistics on the match information's team data, reached by key
-// presses as a player would. Runs under a virtual X server (under_xvfb.sh).
+// presses and clicks as a player would. Runs under a virtual X server (under_xvfb.sh).
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,11 +20,8 @@
 #include "frontend/FrontEndFlow.h"
 #include "frontend/JumbotronScreen.h"
 #include "frontend/LeagueSetupUIScreen.h"
-#include "frontend/MatchInfoUIScreen.h"
 #include "frontend/Screen.h"
 #include "frontend/Widget.h"
-#include "scene/FixedStepClock.h"
-#include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/window/SampleWindowFixture.h"
@@ -82,15 +79,6 @@ protected:
             last = frames;
             SDL_Delay(60);  // the widgets step every 50 ms of the wall clock
         }
-    }
-    // Tab until the control has the focus; false when it never comes.
-    static bool FocusOn(int index) {
-        for (int i = 0; i < 40; ++i) {
-            const Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
-            if (w && w->IsHovered()) return true;
-            PressKey(SDL_SCANCODE_TAB);
-        }
-        return false;
     }
     static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
     // A left click on a control of the current screen, as the window gets it.
