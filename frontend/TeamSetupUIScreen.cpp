@@ -227,6 +227,11 @@ void TeamSetupUIScreen::ShowTeamDataPage() {
     LoadPageArt();
     ShowObjectPage(page == 11);
     ShowRosterCards(page == 8);
+    // What the page before drew may lie outside this one's pictures (a larger
+    // page, the statistics' cells, the roster's cards): hidden widgets are not
+    // painted over, so the whole screen is.
+    SetFullRedraw(1);
+    Refresh();
 }
 
 void TeamSetupUIScreen::ShowRosterCards(bool show) {

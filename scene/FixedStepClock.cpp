@@ -1,5 +1,6 @@
 #include "scene/FixedStepClock.h"
 
+#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "scene/RenderInterpolator.h"
 
@@ -27,7 +28,10 @@ float FixedStepClock() {
     }
     g_LastClockNs = now;
     int steps = 0;
-    while (g_StepAccumulatorNs >= kStepNs && steps < kMaxStepsPerFrame) {
+    // A step that leaves the match (a period's end) ends the frame's steps:
+    // the ones still owed would play on and end the next period at once.
+    const int32_t state = g_AppContext.appState;
+    while (g_StepAccumulatorNs >= kStepNs && steps < kMaxStepsPerFrame && g_AppContext.appState == state) {
         TheGameLoop().Step();
         g_StepAccumulatorNs -= kStepNs;
         ++steps;

@@ -155,6 +155,40 @@ TEST_F(TeamDataTest, StatisticsViewsCycleAndTheLifetimeLabelFollows) {
     EXPECT_TRUE(label->IsHidden());
 }
 
+// A page that follows the statistics paints the whole screen again: neither
+// the larger statistics picture nor the cells' digits stay beside its own
+// smaller picture.
+TEST_F(TeamDataTest, PagesAfterTheStatisticsLeaveNothingOfThem) {
+    Sceneman& scene = MakeLoadedScene();
+    WriteCards(2);
+    for (int k = 0; k < 4; ++k) scene.GetHomeTeam()->statistics[k][39] = 88;
+    WriteArt("Hviewl", 640, 480, 0x101010);
+    WriteArt("curgame", 600, 320, 0x203020);
+    for (const std::string& page :
+         {std::string("Pcrost"), FrontEndTeamArt(TeamArt::ArenaData, 0), std::string("objdes")})
+        WriteArt(page, 320, 240, 0x0000AA);
+    // Right of the smaller pictures, where the cells' numbers are.
+    auto stale = [] {
+        int n = 0;
+        for (int y = 94; y < 300; ++y)
+            for (int x = 330; x < 600; ++x) n += Pixel(x, y) != 0x101010u;
+        return n;
+    };
+    for (int button : {8, 10, 11}) {
+        SCOPED_TRACE(button);
+        auto* s = MakeCurrent(new LeagueSetupUIScreen);
+        s->Refresh();
+        ASSERT_EQ(stale(), 0);
+        Click(s, 9);
+        ASSERT_GT(stale(), 0);
+        Click(s, button);
+        EXPECT_EQ(s->Page(), button);
+        // Whatever else the arrival asks for, a redraw of what is dirty.
+        s->Refresh();
+        EXPECT_EQ(stale(), 0);
+    }
+}
+
 // The tree's slots show the opponents already beaten with their third picture
 // and those still to come with their second.
 TEST_F(TeamDataTest, TreeSlotsFollowTheLadderPosition) {

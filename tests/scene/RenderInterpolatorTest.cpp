@@ -15,6 +15,8 @@ using namespace scenetest;
 namespace {
 
 int g_steps = 0;
+// The step whose tick ends the period and leaves the match.
+int g_leaveMatchAtStep = -1;
 
 // A camera whose drawing records what it sees: the first component's x and
 // the depth pushed for it, and its own eye.
@@ -95,7 +97,9 @@ protected:
 private:
     std::optional<ClockOverride> m_clock;
     struct CountedSteps : InertGameLoop {
-        void Step() override { ++g_steps; }
+        void Step() override {
+            if (++g_steps == g_leaveMatchAtStep) g_AppContext.appState = kAppStateJumbotron;
+        }
     };
     std::optional<PortOverride<GameLoop, CountedSteps>> m_loop;
 };
@@ -227,6 +231,20 @@ TEST_F(RenderInterpolatorTest, FreedComponentsLeaveTheViews) {
     ForgetFreedTransforms(&o.components[1], 2);
     ASSERT_EQ(CameraViews().size(), 1u);
     EXPECT_EQ(CameraViews()[0].components, std::vector<ModComp*>{&o.components[0]});
+}
+
+// A step that ends a period runs no more steps in its frame, however many
+// are owed.
+TEST_F(RenderInterpolatorTest, AStepThatLeavesTheMatchEndsTheFramesSteps) {
+    g_AppContext.appState = kAppStateMatch;
+    FixedStepClock();
+    g_leaveMatchAtStep = g_steps + 2;
+    Now() += 4 * kStepNs;
+    FixedStepClock();
+    EXPECT_EQ(g_steps, g_leaveMatchAtStep);
+    EXPECT_EQ(g_AppContext.appState, kAppStateJumbotron);
+    g_leaveMatchAtStep = -1;
+    g_AppContext.appState = kAppStateLobby;
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ uint32_t Hue(int i) {
 
 }  // namespace
 
+void WriteTextPicture(const fs::path& art, const std::string& name, int width, int height, uint32_t colour,
+                      const std::vector<PictureText>& texts) {
+    Picture p(width, height, colour);
+    for (const PictureText& t : texts) p.Text(t.text, t.x, t.y, t.scale, 0xFFFFFF);
+    Save(art, name, p);
+}
+
 void WriteMenuScreen(const fs::path& art, const std::string& name, uint32_t colour,
                      const std::string& title) {
     Picture p(640, 480, colour);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace writers {
 
@@ -15,6 +16,13 @@ void WriteSampleFrontEnd(const std::filesystem::path& root);
 // written as large as it fits, saved as name.bmp in the folder art.
 void WriteLabelledPicture(const std::filesystem::path& art, const std::string& name, int width, int height,
                           uint32_t colour, const std::string& label);
+// A picture of a colour with texts at their places, in glyphs of scale pixels.
+struct PictureText {
+    int x, y, scale;
+    std::string text;
+};
+void WriteTextPicture(const std::filesystem::path& art, const std::string& name, int width, int height,
+                      uint32_t colour, const std::vector<PictureText>& texts);
 // A 640 x 480 screen picture of one colour with its title and its name.
 void WriteMenuScreen(const std::filesystem::path& art, const std::string& name, uint32_t colour,
                      const std::string& title);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/TeamArtNames.h"
 #include "tools/writers/SampleFrontEnd.h"
@@ -33,6 +34,9 @@ public:
     explicit Art(fs::path folder) : m_folder(std::move(folder)) {}
     void Picture(const std::string& name, int w, int h, uint32_t colour) {
         WriteLabelledPicture(m_folder, name, w, h, colour, name);
+    }
+    void Text(const std::string& name, int w, int h, uint32_t colour, const std::vector<PictureText>& texts) {
+        WriteTextPicture(m_folder, name, w, h, colour, texts);
     }
     // Idle, pointer-over (lighter) and held (darker) pictures of a button.
     void Button(const std::string& base, int w, int h, uint32_t colour) {
@@ -103,7 +107,17 @@ void WriteScreenPictures(Art& art) {
 
     // The team-data pages and arena objects.
     art.Picture("Pcrost", 320, 240, 0x303850);
-    art.Picture("curgame", 600, 320, 0x283828);
+    // The statistics page names its rows and columns; the screen writes the
+    // numbers into the cells (columns at x 245, 309, 382, 447, 510, rows 21
+    // apart from y 94).
+    std::vector<PictureText> texts = {{6, 6, 2, "curgame"}};
+    const char* columns[5] = {"1", "2", "3", "4", "ALL"};
+    const int columnX[5] = {245, 309, 382, 447, 510};
+    for (int c = 0; c < 5; ++c) texts.push_back({columnX[c], 76, 2, columns[c]});
+    const char* rows[10] = {"POINTS", "POINT TRIES", "POINT PCT", "2 PT GOALS", "4 PT GOALS", "RUN TIME", "",
+                            "",       "INJURIES",    "KNOCKOUTS"};
+    for (int r = 0; r < 10; ++r) texts.push_back({120, 97 + 21 * r, 2, rows[r]});
+    art.Text("curgame", 600, 320, 0x283828, texts);
     art.Picture("objdes", 320, 240, 0x382838);
     art.Picture("tournbk", 320, 240, 0x383828);
     for (const ArenaObjectArt& object : kArenaObjectArt) {

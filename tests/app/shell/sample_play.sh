@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Twenty batch matches of the two sample teams on their sample plans: none
-# stalls, both sides score over them, the table counts passes, shots and
-# checks, and a second run from the same seed writes the same bytes.
+# stalls, both sides score over them, the table counts passes, shots, checks,
+# points and point tries, and a second run from the same seed writes the same bytes.
 #   sample_play.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
@@ -42,7 +42,8 @@ away_goals=$(( $(total "$score" away) / 4 ))
 echo "goals: home $home_goals, away $away_goals"
 [ "$home_goals" -gt 0 ] || fail "the home side never scored"
 [ "$away_goals" -gt 0 ] || fail "the away side never scored"
-for stat in id_STAT_Passes id_STAT_Shots id_STAT_Checks; do
+# The match information's statistics page shows the points and their tries.
+for stat in id_STAT_Passes id_STAT_Shots id_STAT_Checks id_STAT_Points id_STAT_PointTries; do
     n="$(total "$(column "$stat")" "")"
     echo "$stat: $n"
     [ "$n" -gt 0 ] || fail "no $stat over twenty matches"
