@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -238,6 +239,25 @@ WbmModel Drome() {
     return m;
 }
 
+// The drome floor's texture. The floor's coordinates run over 128 texels and
+// the GPU repeats the texture, so one tile covers a stride or two of the
+// floor: pale ice with a faint grain and a thin seam, seamless at its edges.
+void WriteFloorTexture(const fs::path& texturesDir) {
+    constexpr int kSize = 64;
+    std::vector<uint32_t> ice(size_t(kSize) * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int grain = ((x * 13 + y * 7) % 9) - 4;
+            const bool seam = x == 0 || y == 0;
+            const int r = (seam ? 150 : 188) + grain, g = (seam ? 162 : 200) + grain,
+                      b = (seam ? 178 : 214) + grain;
+            ice[size_t(y) * kSize + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+        }
+    BmpLayout layout{kSize, kSize, 24, 0, {}, StoreRows(ice, kSize, kSize, 24, false)};
+    const std::vector<uint8_t> bytes = WriteBmp(layout);
+    WriteFileBytes(texturesDir / "FLOOR.bmp", bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 void WriteSampleModels(const fs::path& dataDir) {
@@ -258,6 +278,7 @@ void WriteSampleModels(const fs::path& dataDir) {
         WriteFileText(dataDir / folder / "ARNNIGHT.mat", night);
         WriteFileText(dataDir / folder / "AWAYKIT.mat", awayKit);
     }
+    WriteFloorTexture(dataDir / "Textures");
 }
 
 }  // namespace writers

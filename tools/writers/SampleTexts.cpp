@@ -35,9 +35,9 @@ void WriteSampleExecutable(const std::filesystem::path& path) {
     pe.WriteTo(path.string());
 }
 
-void WriteSampleTextsAndSettings(const std::filesystem::path& root) {
+void WriteSampleTextsAndSettings(const std::filesystem::path& root, bool keepSettings) {
     WriteSampleExecutable(root / "TORVEX.EXE");
-    WriteSampleSettings(root);
+    WriteSampleSettings(root, keepSettings);
 }
 
 }  // namespace writers
