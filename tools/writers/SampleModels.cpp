@@ -137,7 +137,7 @@ WbmModel Mine() {
     WbmModel m;
     m.name = "MINE";
     m.materialFile = "MINE";
-    m.materials = {{200, 0.3f, 0.7f, 0.2f}};
+    m.materials = {{184, 0.3f, 0.7f, 0.2f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
     m.lods = {{BoxComponent(0, {0, 0, 0.4f}, {0.6f, 0.6f, 0.4f}, 0)}};
     return m;
@@ -176,7 +176,7 @@ WbmModel Drome() {
     WbmModel m;
     m.name = "ARNDRO";
     m.materialFile = "ARNDRO";
-    m.materials = {{40, 0.4f, 0.6f, 0.0f, 1}, {48, 0.3f, 0.7f, 0.0f}, {56, 0.3f, 0.7f, 0.0f}};
+    m.materials = {{32, 0.95f, 0.1f, 0.0f, 1}, {48, 0.75f, 0.3f, 0.0f}, {80, 0.75f, 0.3f, 0.0f}};
     m.textures = {"FLOOR"};
     m.descs = {
         {0, {}, {1.0f, 1.0f, 1.0f}, {}}, {1, {}, {1.0f, 1.0f, 1.0f}, {}}, {2, {}, {1.0f, 1.0f, 1.0f}, {}}};
@@ -262,9 +262,11 @@ void WriteFloorTexture(const fs::path& texturesDir) {
 
 void WriteSampleModels(const fs::path& dataDir) {
     const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Mine(), Debris(), Drome()};
-    const std::string night = MaterialFileText({{"floor", 48, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
-                                                {"ends", 64, 0.2f, 0.5f, 0.0f, "", "ends"},
-                                                {"sides", 80, 0.2f, 0.5f, 0.0f, "", ""}});
+    // Floodlit: the drome's lights reach few of its facets, so most of its
+    // light is ambient.
+    const std::string night = MaterialFileText({{"floor", 32, 0.95f, 0.1f, 0.0f, "FLOOR", ""},
+                                                {"ends", 48, 0.75f, 0.3f, 0.0f, "", "ends"},
+                                                {"sides", 80, 0.75f, 0.3f, 0.0f, "", ""}});
     const std::string awayKit = MaterialFileText({{"body", 128, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"trim", 136, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"skin", 64, 0.3f, 0.7f, 0.0f, "", ""},
