@@ -167,7 +167,8 @@ void MenuArt::Border(uint32_t c) {
 
 void MenuArt::Blit(const MenuArt& other, int x, int y) {
     for (int yy = 0; yy < other.height; ++yy)
-        for (int xx = 0; xx < other.width; ++xx) Put(x + xx, y + yy, other.pixels[size_t(yy) * other.width + xx]);
+        for (int xx = 0; xx < other.width; ++xx)
+            Put(x + xx, y + yy, other.pixels[size_t(yy) * other.width + xx]);
 }
 
 void MenuArt::Save(const fs::path& art, const std::string& name) const {

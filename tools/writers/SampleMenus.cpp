@@ -111,8 +111,9 @@ void Lounge(const fs::path& art) {
         sign.Save(art, Numbered("gs%02d", i));
     }
     const std::pair<const char*, const char*> buttons[] = {
-        {"Singl", "SINGLE PLAYER"}, {"Multi", "NETWORK"},   {"Loadgm", "LOAD GAME"}, {"tolobb", "TO THE LOBBY"},
-        {"Exhib", "EXHIBITION"},    {"Tourn", "TOURNAMENT"}, {"Prvius", "BACK"}};
+        {"Singl", "SINGLE PLAYER"}, {"Multi", "NETWORK"},    {"Loadgm", "LOAD GAME"},
+        {"tolobb", "TO THE LOBBY"}, {"Exhib", "EXHIBITION"}, {"Tourn", "TOURNAMENT"},
+        {"Prvius", "BACK"}};
     for (const auto& [name, label] : buttons) ButtonArt(art, name, 140, 24, "r", "d", label);
     WriteMenuScreen(art, "gintro", 0x2A1C3A, "TOURNAMENT");
 }
