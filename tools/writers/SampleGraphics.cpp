@@ -116,8 +116,8 @@ std::vector<uint32_t> SamplePaletteColours() {
         uint32_t hue;
         double darkest;
     };
-    const Ramp large[6] = {{0xE4EEF8, 0.55}, {0x98B0D0, 0.45}, {0xE0A880, 0.3},
-                           {0x90A4C0, 0.45}, {0x9040C0, 0.2},  {0x20B0B0, 0.2}};
+    const Ramp large[6] = {{0xA0B4C8, 0.45}, {0xA8C0E0, 0.45}, {0xE0A880, 0.3},
+                           {0xB4C4DC, 0.45}, {0x9040C0, 0.2},  {0x20B0B0, 0.2}};
     for (int r = 0; r < 6; ++r)
         for (int s = 0; s < 16; ++s)
             colours[32 + r * 16 + s] =

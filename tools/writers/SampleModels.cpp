@@ -241,7 +241,7 @@ WbmModel Drome() {
 
 // The drome floor's texture. The floor's coordinates run over 128 texels and
 // the GPU repeats the texture, so one tile covers a stride or two of the
-// floor: pale ice with a faint grain and a thin seam, seamless at its edges.
+// floor: grey-blue ice with a faint grain and a thin seam, seamless at its edges.
 void WriteFloorTexture(const fs::path& texturesDir) {
     constexpr int kSize = 64;
     std::vector<uint32_t> ice(size_t(kSize) * kSize);
@@ -249,8 +249,8 @@ void WriteFloorTexture(const fs::path& texturesDir) {
         for (int x = 0; x < kSize; ++x) {
             const int grain = ((x * 13 + y * 7) % 9) - 4;
             const bool seam = x == 0 || y == 0;
-            const int r = (seam ? 150 : 188) + grain, g = (seam ? 162 : 200) + grain,
-                      b = (seam ? 178 : 214) + grain;
+            const int r = (seam ? 96 : 124) + grain, g = (seam ? 106 : 136) + grain,
+                      b = (seam ? 120 : 152) + grain;
             ice[size_t(y) * kSize + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
         }
     BmpLayout layout{kSize, kSize, 24, 0, {}, StoreRows(ice, kSize, kSize, 24, false)};
