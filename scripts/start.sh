@@ -7,7 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 game="${GAME_DIR:-$build/sample-install}"
-"$build/tools/make_sample_install" "$game"
+# The game's files afresh; the player's options, key configuration, saves and
+# career stay.
+"$build/tools/make_sample_install" --update "$game"
 cmake --install "$build" --prefix "$game" >/dev/null
 cd "$game"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,5 +1,8 @@
 // The lobby, the lounge, the tournament intro and the drome exterior: what
 // each control does and where it leads.
+#include <algorithm>
+#include <map>
+
 #include "frontend/DromeExteriorScreen.h"
 #include "frontend/GameIntroScreen.h"
 #include "frontend/LobbyScreen.h"
@@ -240,6 +243,43 @@ TEST_F(DromeTest, PicturesComeFromCheckedIndexes) {
     EXPECT_NE(drome->GetBackground(), nullptr);  // "Dromext"
     EXPECT_EQ(drome->GetWidget(DromeExteriorScreen::kHostPicture)->FrameAt(0).bitmap, nullptr);
     EXPECT_EQ(drome->GetWidget(DromeExteriorScreen::kVisitorPicture)->FrameAt(0).bitmap, nullptr);
+}
+
+// The share of a picture's area whose colour is not its commonest: near 0 for
+// a plain patch of background.
+double Drawn(const DIBitmap* bitmap, int x, int y, int w, int h) {
+    if (!bitmap || w <= 0 || h <= 0) return 0.0;
+    std::map<uint32_t, int> counts;
+    for (int yy = y; yy < y + h && yy < bitmap->height; ++yy)
+        for (int xx = x; xx < x + w && xx < bitmap->width; ++xx)
+            ++counts[bitmap->pixels[size_t(yy) * size_t(bitmap->width) + size_t(xx)]];
+    int total = 0, most = 0;
+    for (const auto& [colour, n] : counts) total += n, most = std::max(most, n);
+    return total ? 1.0 - double(most) / total : 0.0;
+}
+
+// A new player finds every control without the pointer over it: the resting
+// frame of each door, sign and button shows it, and the drome exterior shows
+// the way into the drome beside its pictures.
+TEST_F(LobbyTest, EveryControlShowsAtRestAndTheDromeShowsItsWayIn) {
+    auto idleDrawn = [](Screen* s, int index) {
+        const Widget* w = s->GetWidget(index);
+        if (!w || w->FramesAdded() == 0) return 0.0;
+        const WidgetFrame& f = w->FrameAt(0);
+        return Drawn(f.bitmap, f.sourceX, f.sourceY, f.width, f.height);
+    };
+    auto* lobby = Show(new LobbyScreen);
+    for (int index :
+         {LobbyScreen::kDataDoor, LobbyScreen::kPlayDoor, LobbyScreen::kOptionsDoor, LobbyScreen::kPlaySign})
+        EXPECT_GE(idleDrawn(lobby, index), 0.1) << "lobby widget " << index;
+    auto* lounge = Show(new MainMenuScreen);
+    for (int index : {MainMenuScreen::kArenaDoor, MainMenuScreen::kFirst, MainMenuScreen::kSecond,
+                      MainMenuScreen::kThird, MainMenuScreen::kBack})
+        EXPECT_GE(idleDrawn(lounge, index), 0.1) << "lounge widget " << index;
+    auto* drome = Show(new DromeExteriorScreen);
+    EXPECT_GE(idleDrawn(drome, DromeExteriorScreen::kKiosk), 0.1);
+    // Right of the pictures' column, where a click starts the match.
+    EXPECT_GE(Drawn(drome->GetBackground(), 200, 100, 440, 380), 0.1);
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ TEST(SampleDrome, RelitOnlyOnRequestWithAFixedLightPerComponent) {
     Lit().clear();
     scene.Frame();
     ASSERT_FALSE(Lit().empty());
-    // Floor (40), ends (48), sides (56) of the three-component sample drome.
+    // Floor (32), ends (48), sides (80) of the three-component sample drome.
     for (const LitWith& l : Lit()) {
-        const Vec3& expected = l.base == 40   ? g_LightFrom180Degrees
+        const Vec3& expected = l.base == 32   ? g_LightFrom180Degrees
                                : l.base == 48 ? g_LightFrom303Degrees
                                               : g_LightFrom54Degrees;
         EXPECT_TRUE(Same(l.light, expected)) << l.base;

@@ -93,34 +93,7 @@ const char* Glyph(char c) {
     }
 }
 
-struct Picture {
-    int width, height;
-    std::vector<uint32_t> pixels;
-    Picture(int w, int h, uint32_t colour) : width(w), height(h), pixels(size_t(w) * h, colour) {}
-    void Put(int x, int y, uint32_t c) {
-        if (x >= 0 && x < width && y >= 0 && y < height) pixels[size_t(y) * width + x] = c;
-    }
-    // The text in glyphs of scale pixels, at (x, y), with a dark shadow.
-    void Text(const std::string& text, int x, int y, int scale, uint32_t colour) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const int d = pass == 0 ? 1 : 0;
-            const uint32_t c = pass == 0 ? 0x000000 : colour;
-            for (size_t i = 0; i < text.size(); ++i) {
-                const char* g = Glyph(text[i]);
-                for (int r = 0; r < 5; ++r)
-                    for (int b = 0; b < 3; ++b)
-                        if ((g[r] - '0') >> (2 - b) & 1)
-                            for (int dy = 0; dy < scale; ++dy)
-                                for (int dx = 0; dx < scale; ++dx)
-                                    Put(x + d + (int(i) * 4 + b) * scale + dx, y + d + r * scale + dy, c);
-            }
-        }
-    }
-    void Border(uint32_t c) {
-        for (int x = 0; x < width; ++x) Put(x, 0, c), Put(x, height - 1, c);
-        for (int y = 0; y < height; ++y) Put(0, y, c), Put(width - 1, y, c);
-    }
-};
+using Picture = MenuArt;
 
 void Save(const fs::path& art, const std::string& name, const Picture& p) {
     BmpLayout layout;
@@ -152,9 +125,61 @@ uint32_t Hue(int i) {
 
 void WriteTextPicture(const fs::path& art, const std::string& name, int width, int height, uint32_t colour,
                       const std::vector<PictureText>& texts) {
-    Picture p(width, height, colour);
+    MenuArt p(width, height, colour);
     for (const PictureText& t : texts) p.Text(t.text, t.x, t.y, t.scale, 0xFFFFFF);
-    Save(art, name, p);
+    p.Save(art, name);
+}
+
+MenuArt::MenuArt(int w, int h, uint32_t colour) : width(w), height(h), pixels(size_t(w) * h, colour) {}
+
+void MenuArt::Put(int x, int y, uint32_t c) {
+    if (x >= 0 && x < width && y >= 0 && y < height) pixels[size_t(y) * width + x] = c;
+}
+
+void MenuArt::Fill(int x, int y, int w, int h, uint32_t c) {
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) Put(xx, yy, c);
+}
+
+void MenuArt::Outline(int x, int y, int w, int h, int thickness, uint32_t c) {
+    Fill(x, y, w, thickness, c);
+    Fill(x, y + h - thickness, w, thickness, c);
+    Fill(x, y, thickness, h, c);
+    Fill(x + w - thickness, y, thickness, h, c);
+}
+
+void MenuArt::Text(const std::string& text, int x, int y, int scale, uint32_t colour) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const int d = pass == 0 ? 1 : 0;
+        const uint32_t c = pass == 0 ? 0x000000 : colour;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char* g = Glyph(text[i]);
+            for (int r = 0; r < 5; ++r)
+                for (int b = 0; b < 3; ++b)
+                    if ((g[r] - '0') >> (2 - b) & 1)
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                Put(x + d + (int(i) * 4 + b) * scale + dx, y + d + r * scale + dy, c);
+        }
+    }
+}
+
+void MenuArt::CentredText(const std::string& text, int centreX, int y, int scale, uint32_t colour) {
+    Text(text, centreX - (int(text.size()) * 4 - 1) * scale / 2, y, scale, colour);
+}
+
+void MenuArt::Border(uint32_t c) {
+    Outline(0, 0, width, height, 1, c);
+}
+
+void MenuArt::Blit(const MenuArt& other, int x, int y) {
+    for (int yy = 0; yy < other.height; ++yy)
+        for (int xx = 0; xx < other.width; ++xx)
+            Put(x + xx, y + yy, other.pixels[size_t(yy) * other.width + xx]);
+}
+
+void MenuArt::Save(const fs::path& art, const std::string& name) const {
+    writers::Save(art, name, *this);
 }
 
 void WriteMenuScreen(const fs::path& art, const std::string& name, uint32_t colour,

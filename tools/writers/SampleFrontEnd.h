@@ -12,6 +12,23 @@ namespace writers {
 // which screen and which widget is which.
 void WriteSampleFrontEnd(const std::filesystem::path& root);
 
+// A 24-bit picture being drawn, with the front end's small block letters.
+struct MenuArt {
+    int width, height;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+    MenuArt(int w, int h, uint32_t colour);
+    void Put(int x, int y, uint32_t colour);
+    void Fill(int x, int y, int w, int h, uint32_t colour);
+    void Outline(int x, int y, int w, int h, int thickness, uint32_t colour);
+    // Glyphs 3 x 5 of scale pixels, 4 x scale apart, with a dark shadow.
+    void Text(const std::string& text, int x, int y, int scale, uint32_t colour);
+    void CentredText(const std::string& text, int centreX, int y, int scale, uint32_t colour);
+    void Border(uint32_t colour);
+    void Blit(const MenuArt& other, int x, int y);
+    // As name.bmp in the folder art.
+    void Save(const std::filesystem::path& art, const std::string& name) const;
+};
+
 // One picture of a colour (0x00RRGGBB) with a white border and the label
 // written as large as it fits, saved as name.bmp in the folder art.
 void WriteLabelledPicture(const std::filesystem::path& art, const std::string& name, int width, int height,

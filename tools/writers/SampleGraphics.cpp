@@ -108,13 +108,27 @@ std::vector<uint32_t> SamplePaletteColours() {
                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     for (int i = 0; i < 16; ++i) colours[i] = basics[i];
     for (int i = 16; i < 32; ++i) colours[i] = Shade(0xFFFFFF, (i - 16) / 15.0);
-    const uint32_t large[6] = {0x3070D0, 0xD03020, 0x30B040, 0xF09020, 0x9040C0, 0x20B0B0};
+    // The large ramps: the drome's floor (32), ends (48) and sides (80), the
+    // dromers' skin (64), the goals and ramps (96) and a spare (112). The
+    // drome is lit on a steep curve that keeps most of its facets in the
+    // lower half of a ramp, so its ramps start from a light shade.
+    struct Ramp {
+        uint32_t hue;
+        double darkest;
+    };
+    const Ramp large[6] = {{0xA0B4C8, 0.45}, {0xA8C0E0, 0.45}, {0xE0A880, 0.3},
+                           {0xB4C4DC, 0.45}, {0x9040C0, 0.2},  {0x20B0B0, 0.2}};
     for (int r = 0; r < 6; ++r)
-        for (int s = 0; s < 16; ++s) colours[32 + r * 16 + s] = Shade(large[r], 0.12 + 0.88 * s / 15.0);
-    const uint32_t small[14] = {0xE0C060, 0xA06030, 0x60A0E0, 0xE06090, 0xC0E040, 0x4060A0, 0xE0E0E0,
-                                0xB02020, 0x2040B0, 0x80C0A0, 0xC08040, 0x6050A0, 0xF0A0A0, 0x90A050};
+        for (int s = 0; s < 16; ++s)
+            colours[32 + r * 16 + s] =
+                Shade(large[r].hue, large[r].darkest + (1 - large[r].darkest) * s / 15.0);
+    // The small ramps. The home side wears 128 and 136, gold with navy trim;
+    // the away side's models move them by 32, to red with white trim. The rok
+    // is the only magenta (200).
+    const uint32_t small[14] = {0xF0C020, 0x203080, 0x60A0E0, 0xE06090, 0xE02828, 0xF0F0F0, 0xE0E0E0,
+                                0x902020, 0x2040B0, 0xFF30E0, 0xC08040, 0x6050A0, 0xF0A0A0, 0x90A050};
     for (int r = 0; r < 14; ++r)
-        for (int s = 0; s < 8; ++s) colours[128 + r * 8 + s] = Shade(small[r], 0.2 + 0.8 * s / 7.0);
+        for (int s = 0; s < 8; ++s) colours[128 + r * 8 + s] = Shade(small[r], 0.3 + 0.7 * s / 7.0);
     for (int i = 240; i < 256; ++i) colours[i] = Shade(0xFFF0D0, (i - 239) / 16.0);
     return colours;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/TempDir.h"
 
@@ -59,42 +60,44 @@ void Frame(const fs::path& art, const std::string& name, int w, int h, int borde
 
 }  // namespace
 
-void WriteSampleInfoBarList(const fs::path& data) {
-    // Entries are numbered from 0 in file order; the match and the key
-    // handlers name 79, 86, 89 and 90 to 92.
+std::string SampleInfoBarListText() {
+    // The program shows 79 for the Pause key, 84 to 87 for the texture keys,
+    // 88 or 89 and 90 + difficulty at the start of a match; the referee's
+    // plan shows 0 at a goal. The rest are spare.
+    struct Named {
+        int entry;
+        const char* name;
+        int number;
+        const char* text;
+    };
+    static const Named kNamed[] = {
+        {0, "GOAL", 1, "Goal!"},
+        {79, "PAUSED", 0, "Game paused"},
+        {84, "TEXTURES_ON", 0, "Textures on"},
+        {85, "TEXTURES_OFF", 0, "Textures off"},
+        {86, "DROME_TEXTURED", 0, "Textured drome"},
+        {87, "DROME_SHADED", 0, "Shaded drome"},
+        {88, "EXHIBITION", 1, "Exhibition match"},
+        {89, "TOURNAMENT", 1, "Tournament match"},
+        {90, "ROOKIE", 1, "Rookie difficulty"},
+        {91, "PRO", 1, "Pro difficulty"},
+        {92, "LEGEND", 1, "Legend difficulty"},
+    };
     std::string text = "# HUD messages: name, number, text\r\n";
     for (int i = 0; i < 100; ++i) {
-        std::string line;
-        switch (i) {
-            case 79:
-                line = "CAMERA 79 Camera changed";
-                break;
-            case 86:
-                line = "CONTROL 86 Control changed";
-                break;
-            case 89:
-                line = "WELCOME 89 Welcome to the drome";
-                break;
-            case 90:
-                line = "EASY 90 Rookie difficulty";
-                break;
-            case 91:
-                line = "MEDIUM 91 Pro difficulty";
-                break;
-            case 92:
-                line = "HARD 92 Legend difficulty";
-                break;
-            default:
-                line = "MSG" + std::to_string(i) + " " + std::to_string(i) + " Message " + std::to_string(i);
-                break;
-        }
+        std::string line = "SPARE_" + std::to_string(i) + " 0 Message " + std::to_string(i);
+        for (const Named& n : kNamed)
+            if (n.entry == i) line = std::string(n.name) + " " + std::to_string(n.number) + " " + n.text;
         text += line + "\r\n";
     }
-    WriteFileText(data / "infobtxt.lst", text);
+    return text;
+}
+
+void WriteSampleInfoBarList(const fs::path& data) {
+    WriteOnlyFileText(data, kInfoTextListName, SampleInfoBarListText());
 }
 
 void WriteSampleHud(const fs::path& root) {
-    WriteSampleInfoBarList(root / "Data");
     const fs::path art = root / "Data" / "assets8";
     fs::create_directories(art);
     Frame(art, "frper", 80, 52, 2, 0xC0C0C0);

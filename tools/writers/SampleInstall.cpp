@@ -33,16 +33,18 @@ void WriteSampleMatchFiles(const fs::path& root) {
     WriteSampleSounds(root);
     WriteSampleAnimations(data);
     WriteSampleAnimationLists(data);
+    // Before the symbol files, which keep it.
+    WriteSampleInfoBarList(data);
     WritePlanSymbolFiles1999(data, /*keepExisting=*/true);
     WriteSampleGameConfig(data);
     WriteSampleModels(data);
     WriteSamplePlans(data / "Plans");
 }
 
-void WriteSampleInstallation(const fs::path& root) {
+void WriteSampleInstallation(const fs::path& root, bool keepPlayerFiles) {
     WriteInstallSkeleton(root);
     // Each subsystem's sample files are written here, one call per writer.
-    WriteSampleTextsAndSettings(root);
+    WriteSampleTextsAndSettings(root, keepPlayerFiles);
     // Before the symbol files, which keep it.
     WriteSampleEnumHeader(root / "Data");
     WriteSampleMatchFiles(root);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/TempDir.h"
 
@@ -136,7 +137,7 @@ WbmModel Mine() {
     WbmModel m;
     m.name = "MINE";
     m.materialFile = "MINE";
-    m.materials = {{200, 0.3f, 0.7f, 0.2f}};
+    m.materials = {{184, 0.3f, 0.7f, 0.2f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
     m.lods = {{BoxComponent(0, {0, 0, 0.4f}, {0.6f, 0.6f, 0.4f}, 0)}};
     return m;
@@ -175,7 +176,7 @@ WbmModel Drome() {
     WbmModel m;
     m.name = "ARNDRO";
     m.materialFile = "ARNDRO";
-    m.materials = {{40, 0.4f, 0.6f, 0.0f, 1}, {48, 0.3f, 0.7f, 0.0f}, {56, 0.3f, 0.7f, 0.0f}};
+    m.materials = {{32, 0.95f, 0.1f, 0.0f, 1}, {48, 0.75f, 0.3f, 0.0f}, {80, 0.75f, 0.3f, 0.0f}};
     m.textures = {"FLOOR"};
     m.descs = {
         {0, {}, {1.0f, 1.0f, 1.0f}, {}}, {1, {}, {1.0f, 1.0f, 1.0f}, {}}, {2, {}, {1.0f, 1.0f, 1.0f}, {}}};
@@ -238,13 +239,34 @@ WbmModel Drome() {
     return m;
 }
 
+// The drome floor's texture. The floor's coordinates run over 128 texels and
+// the GPU repeats the texture, so one tile covers a stride or two of the
+// floor: grey-blue ice with a faint grain and a thin seam, seamless at its edges.
+void WriteFloorTexture(const fs::path& texturesDir) {
+    constexpr int kSize = 64;
+    std::vector<uint32_t> ice(size_t(kSize) * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int grain = ((x * 13 + y * 7) % 9) - 4;
+            const bool seam = x == 0 || y == 0;
+            const int r = (seam ? 96 : 124) + grain, g = (seam ? 106 : 136) + grain,
+                      b = (seam ? 120 : 152) + grain;
+            ice[size_t(y) * kSize + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+        }
+    BmpLayout layout{kSize, kSize, 24, 0, {}, StoreRows(ice, kSize, kSize, 24, false)};
+    const std::vector<uint8_t> bytes = WriteBmp(layout);
+    WriteFileBytes(texturesDir / "FLOOR.bmp", bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 void WriteSampleModels(const fs::path& dataDir) {
     const WbmModel models[] = {Dromer(), Rok(), Goal(), Ramp(), Mine(), Debris(), Drome()};
-    const std::string night = MaterialFileText({{"floor", 48, 0.2f, 0.5f, 0.0f, "FLOOR", ""},
-                                                {"ends", 64, 0.2f, 0.5f, 0.0f, "", "ends"},
-                                                {"sides", 80, 0.2f, 0.5f, 0.0f, "", ""}});
+    // Floodlit: the drome's lights reach few of its facets, so most of its
+    // light is ambient.
+    const std::string night = MaterialFileText({{"floor", 32, 0.95f, 0.1f, 0.0f, "FLOOR", ""},
+                                                {"ends", 48, 0.75f, 0.3f, 0.0f, "", "ends"},
+                                                {"sides", 80, 0.75f, 0.3f, 0.0f, "", ""}});
     const std::string awayKit = MaterialFileText({{"body", 128, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"trim", 136, 0.3f, 0.7f, 0.0f, "", ""},
                                                   {"skin", 64, 0.3f, 0.7f, 0.0f, "", ""},
@@ -258,6 +280,7 @@ void WriteSampleModels(const fs::path& dataDir) {
         WriteFileText(dataDir / folder / "ARNNIGHT.mat", night);
         WriteFileText(dataDir / folder / "AWAYKIT.mat", awayKit);
     }
+    WriteFloorTexture(dataDir / "Textures");
 }
 
 }  // namespace writers

@@ -8,6 +8,7 @@
 #include "plantools/Symbols1996.h"
 #include "tools/writers/PlanSymbolFolder.h"
 #include "tools/writers/PlanWords.h"
+#include "tools/writers/SampleHud.h"
 #include "tools/writers/SampleSounds.h"
 #include "tools/writers/TempDir.h"
 
@@ -20,7 +21,7 @@ ortex::cc::OriginalSymbols SampleSymbols() {
     files.enum_ids = SampleEnumHeaderText();
     files.anim_assm = AnimAssemblyListText();
     files.snd_files = SampleSoundListText();
-    files.info_text = InfoTextListText();
+    files.info_text = SampleInfoBarListText();
     return ortex::cc::parse_symbols_1996(files, false);
 }
 

@@ -13,8 +13,8 @@ const std::map<uint32_t, std::string>& SampleGameTexts() {
         {66, "id_MSG_"},                            // trigger keywords naming a plan symbol
         {67, "Torvane"},                            // window title
         {91, "Collision plane without a normal."},  // fatal report of a degenerate plane
-        {159, "Face-off"},                          // the HUD's two intro texts
-        {160, "Skate to the rok!"},
+        {159, "Enter: leave the match"},            // the HUD's two texts after Escape in a match
+        {160, "Escape: back to the match"},
         {161, "vs."},
         {162, "Leave the drome and quit?"},  // quit questions, picked at random
         {163, "Hang up your skates?"},
@@ -35,9 +35,9 @@ void WriteSampleExecutable(const std::filesystem::path& path) {
     pe.WriteTo(path.string());
 }
 
-void WriteSampleTextsAndSettings(const std::filesystem::path& root) {
+void WriteSampleTextsAndSettings(const std::filesystem::path& root, bool keepSettings) {
     WriteSampleExecutable(root / "TORVEX.EXE");
-    WriteSampleSettings(root);
+    WriteSampleSettings(root, keepSettings);
 }
 
 }  // namespace writers

@@ -15,7 +15,8 @@ const std::map<uint32_t, std::string>& SampleGameTexts();
 
 void WriteSampleExecutable(const std::filesystem::path& path);
 
-// TORVEX.EXE in root, and quobe.ini, Prefs.txt and the key configuration.
-void WriteSampleTextsAndSettings(const std::filesystem::path& root);
+// TORVEX.EXE in root, and quobe.ini, Prefs.txt and the key configuration
+// (those the player already has stay, with keepSettings).
+void WriteSampleTextsAndSettings(const std::filesystem::path& root, bool keepSettings = false);
 
 }  // namespace writers

@@ -103,10 +103,15 @@ void WriteKeyConfig(const std::filesystem::path& path, const KeyConfigSample& sa
     WriteFileText(path, KeyConfigText(sample));
 }
 
-void WriteSampleSettings(const std::filesystem::path& root) {
-    WriteQuobeIni(root / "Data" / "quobe.ini");
-    WritePrefs(root / "Data" / "Prefs.txt", "Data\\DftKeybd.cfg");
-    WriteKeyConfig(root / "Data" / "DftKeybd.cfg", KeyConfigSample());
+void WriteSampleSettings(const std::filesystem::path& root, bool keepPresent) {
+    const std::filesystem::path data = root / "Data";
+    auto write = [&](const char* name, const std::string& text) {
+        if (keepPresent && !FindAllNoCase(data, name).empty()) return;
+        WriteOnlyFileText(data, name, text);
+    };
+    write("quobe.ini", QuobeIniText());
+    write("Prefs.txt", "Data\\DftKeybd.cfg\r\n");
+    write("DftKeybd.cfg", KeyConfigText(KeyConfigSample()));
 }
 
 }  // namespace writers

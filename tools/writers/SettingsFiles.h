@@ -40,6 +40,8 @@ void WriteKeyConfig(const std::filesystem::path& path, const KeyConfigSample& sa
 
 // quobe.ini and Prefs.txt in root/Data, and the key configuration Prefs.txt
 // names, "Data\DftKeybd.cfg" (read relative to the installation folder).
-void WriteSampleSettings(const std::filesystem::path& root);
+// With keepPresent, a file already there under any letter case is the
+// player's and stays as it is.
+void WriteSampleSettings(const std::filesystem::path& root, bool keepPresent = false);
 
 }  // namespace writers

@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "base/CaseBlind.h"
+
 namespace writers {
 
 namespace fs = std::filesystem;
@@ -48,6 +50,21 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> FindAllNoCase(const fs::path& folder, std::string_view name) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return found;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (EqualsNoCase(entry.path().filename().string(), name)) found.push_back(entry.path());
+    return found;
+}
+
+void WriteOnlyFileText(const fs::path& folder, std::string_view name, std::string_view text) {
+    for (const fs::path& other : FindAllNoCase(folder, name))
+        if (other.filename() != fs::path(name)) fs::remove(other);
+    WriteFileText(folder / name, text);
 }
 
 }  // namespace writers

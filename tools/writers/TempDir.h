@@ -30,4 +30,10 @@ void WriteFileBytes(const std::filesystem::path& path, const void* data, size_t 
 void WriteFileText(const std::filesystem::path& path, std::string_view text);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
+// The files of a folder whose names equal name, letter case aside.
+std::vector<std::filesystem::path> FindAllNoCase(const std::filesystem::path& folder, std::string_view name);
+// Writes folder/name and removes the files whose names differ from it only in
+// letter case, which a case-blind lookup could read instead.
+void WriteOnlyFileText(const std::filesystem::path& folder, std::string_view name, std::string_view text);
+
 }  // namespace writers

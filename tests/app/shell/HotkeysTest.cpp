@@ -15,6 +15,8 @@
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/HudDouble.h"
 #include "tests/support/PortOverride.h"
+#include "tools/writers/SampleInstall.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -90,6 +92,40 @@ TEST_F(HotkeysTest, PauseTogglesWithItsMessageButNotAfterEscape) {
     hud->introShown = 0;
     HandleHotkey(kPause);
     EXPECT_EQ(State(), kPaused);
+}
+
+// The sample installation's list: one file, whichever letter case a lookup
+// takes, and each entry the program shows says what it shows.
+TEST_F(HotkeysTest, TheSampleListGivesEachShownEntryItsText) {
+    writers::TempDir install;
+    writers::WriteSampleInstallation(install.Path());
+    EXPECT_EQ(writers::FindAllNoCase(install.Path() / "Data", "infobtxt.lst").size(), 1u);
+    const PathString saved = g_AppContext.dataFolder;
+    g_AppContext.dataFolder = PathString((install.Str() + "/Data/").c_str());
+    messages->texts.clear();
+    messages->numbers.clear();
+    const bool loaded = messages->Load("infobtxt.lst");
+    g_AppContext.dataFolder = saved;
+    ASSERT_TRUE(loaded);
+
+    HandleHotkey(kPause);
+    ASSERT_EQ(messages->queue.size(), 1u);
+    EXPECT_EQ(messages->queue.front().text, "Game paused");
+
+    const std::pair<int, const char*> shown[] = {{kMsgTexturesOn, "Textures on"},
+                                                 {kMsgTexturesOff, "Textures off"},
+                                                 {kMsgDromeTextured, "Textured drome"},
+                                                 {kMsgDromeShaded, "Shaded drome"},
+                                                 {88, "Exhibition match"},
+                                                 {89, "Tournament match"},
+                                                 {90, "Rookie difficulty"},
+                                                 {91, "Pro difficulty"},
+                                                 {92, "Legend difficulty"},
+                                                 {0, "Goal!"}};
+    for (const auto& [entry, text] : shown) {
+        ASSERT_LT(size_t(entry), messages->texts.size());
+        EXPECT_EQ(messages->texts[size_t(entry)], text) << entry;
+    }
 }
 
 TEST_F(HotkeysTest, EscapeWithoutPausingShowsTheIntroTextsUntilEscapeAgain) {

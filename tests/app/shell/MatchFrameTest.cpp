@@ -2,6 +2,7 @@
 // 8-bit frame from a fixed camera at a fixed tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,38 @@ TEST_F(MatchFrame, TheSampleDromeFromAFixedCameraMatchesItsGoldenFrame) {
     EXPECT_LE(differing, frame.size() / 100) << differing << " pixels differ";
     // The same tick from the same camera gives the same picture.
     EXPECT_EQ(Frame(), frame);
+}
+
+// A new player must see the drome, the two teams and the rok at a glance: the
+// drome's lit facets are light, and the teams' and the rok's colours stand
+// well apart from each other and from the drome's.
+TEST_F(MatchFrame, TheSampleDromeIsLightAndTheTeamsAndTheRokStandApart) {
+    const std::vector<uint8_t> frame = Frame();
+    ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
+    const auto* palette = g_GameSingletons[GameSingletons::Palette].Get<CGPalette>();
+    ASSERT_NE(palette, nullptr);
+    auto luma = [](const PaletteEntry& e) { return (299 * e.r + 587 * e.g + 114 * e.b) / 1000; };
+    std::vector<int> lumas;
+    for (uint8_t index : frame) lumas.push_back(luma(palette->BaseEntries()[index]));
+    std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 4, lumas.end());
+    EXPECT_GE(lumas[lumas.size() / 4], 120) << "a quarter of the frame is darker";
+
+    // The ramps' lit ends: the home side's kit (128), the away side's (moved
+    // by 32), the rok (200), and the drome's floor, ends and sides.
+    struct Named {
+        const char* what;
+        int base;
+    };
+    const Named players[] = {{"home", 128}, {"away", 160}, {"rok", 200}};
+    const Named all[] = {{"home", 128}, {"away", 160}, {"rok", 200},
+                         {"floor", 32}, {"ends", 48},  {"sides", 80}};
+    for (const Named& a : players)
+        for (const Named& b : all) {
+            if (a.base == b.base) continue;
+            const PaletteEntry x = palette->GetRampTopColour(a.base), y = palette->GetRampTopColour(b.base);
+            const int dr = x.r - y.r, dg = x.g - y.g, db = x.b - y.b;
+            EXPECT_GE(dr * dr + dg * dg + db * db, 100 * 100) << a.what << " and " << b.what;
+        }
 }
 
 }  // namespace

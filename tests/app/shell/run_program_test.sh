@@ -29,6 +29,9 @@
 #   small-screen           on a 1280 x 1024 display the window fits the screen
 #   start-headless         the README's start command without a display ends
 #                          by itself (no window, no box waiting for a click)
+#   start-keeps-player     the start command over an installation a player has
+#                          used: options, key configuration and saves stay,
+#                          game files that went missing are written again
 # Exit code 77 means skipped.
 set -uo pipefail
 mode="$1" make_sample="$2" build="$3" render_drivers="${4:-}"
@@ -241,6 +244,25 @@ start-headless)
     grep -qF "sample matches" <<<"$out" || { echo "FAIL: no batch of sample matches"; exit 1; }
     grep -qE "^4 of 4 matches" <<<"$out" || { echo "FAIL: the batch did not play its matches"; exit 1; }
     [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+    echo "PASS"
+    ;;
+start-keeps-player)
+    # What a player leaves behind: changed options, a key configuration, a save.
+    sed -i -e 's/^PeriodLength=.*/PeriodLength=120000\r/' -e 's/^Renderer=.*/Renderer=0\r/' "$game/Data/quobe.ini"
+    sed -i '1s/^32 /65 /' "$game/Data/DftKeybd.cfg"
+    cp "$game/Data/DftKeybd.cfg" "$game/Data/Mine.cfg" && printf 'Data\\Mine.cfg\r\n' >"$game/Data/Prefs.txt"
+    head -c 300 /dev/urandom >"$game/Data/SAVE03.BIN"
+    mkdir -p "$game/kept" && cp "$game/Data/quobe.ini" "$game/Data/DftKeybd.cfg" "$game/Data/Prefs.txt" \
+        "$game/Data/SAVE03.BIN" "$game/kept/"
+    rm "$game/Data/assets8/Lobby.bmp"
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY BUILD_DIR="$build" GAME_DIR="$game" \
+        timeout 300 "$here/../../../scripts/start.sh" 2>&1)"
+    [ $? -ne 124 ] || { echo "FAIL: the start command did not end"; exit 1; }
+    echo "$out"
+    for file in quobe.ini DftKeybd.cfg Prefs.txt SAVE03.BIN; do
+        cmp "$game/kept/$file" "$game/Data/$file" || { echo "FAIL: Data/$file was not kept"; exit 1; }
+    done
+    [ -f "$game/Data/assets8/Lobby.bmp" ] || { echo "FAIL: a missing game file was not written again"; exit 1; }
     echo "PASS"
     ;;
 small-screen)

@@ -176,7 +176,7 @@ TEST_F(DevToolsWindowTest, F2OpensTheDebugWindowWhoseSwitchChangesTheFrameAndATo
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->WasActive);
     EXPECT_FALSE(ListImages(0).empty());
-    EXPECT_EQ(ListImages(1), std::vector<std::string>{"STEELPLT"});
+    EXPECT_EQ(ListImages(1), (std::vector<std::string>{"FLOOR", "STEELPLT"}));
     EXPECT_EQ(g_TickCount, ticks);  // the match stands still under a tool
 
     // The model viewer draws the chosen dromer alone into the software frame.
