@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The root the singleton table holds and destroys every pool through.
@@ -51,12 +52,14 @@ public:
         return true;
     }
 
+    // A lent object is new-made, whatever its last holder left in it.
     Base* Acquire() override {
         Base* h = m_free;
         m_free = h->*Link;
-        h->*Link = nullptr;
         if (!m_free) m_free = Create();
-        return h;
+        T* object = static_cast<T*>(h);
+        object->~T();
+        return ::new (static_cast<void*>(object)) T();
     }
 
     // Destroys an object that is out on loan and forgets it; a pool without

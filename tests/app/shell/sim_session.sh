@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The batch simulation of the installed program in a sample installation: the
 # usage text, a CSV path that cannot be made, three played matches and their
-# table, and the same bytes again from the same seed.
+# table, the same bytes again from the same seed, and a shorter run's rows as
+# the first rows of a longer one.
 #   sim_session.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
@@ -52,4 +53,9 @@ ls "$game" | grep -q "first.csv." && fail "a temporary file was left beside the 
 
 run 0 0 1 3 fixed 7 second.csv
 cmp first.csv second.csv || fail "the same seed gave other bytes"
+
+# A run's first matches do not depend on how many follow.
+run 0 homers aways 2 7 two.csv
+[ "$(wc -l <two.csv)" -eq 17 ] || fail "$(wc -l <two.csv) lines in the two-match table, expected 17"
+head -n 17 first.csv | cmp - two.csv || fail "the first two matches of a longer run differ"
 echo "PASS"
