@@ -257,6 +257,7 @@ TEST_F(SimUsageTest, AMatchAfterAnotherPlaysAsInAFreshScene) {
     const std::string afterAnother = play(9);
     StopGameSystems();
     ASSERT_TRUE(StartGameSystems());
+    SetAutopilot(true);
     const std::string fresh = play(9);
     SetAutopilot(false);
     SetBatchMode(false);

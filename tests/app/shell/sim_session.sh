@@ -51,6 +51,12 @@ header+=",id_STAT_Goals,id_STAT_Shots,id_STAT_QuickReleases,"
     fail "matches and seeds: $(tail -n +2 first.csv | cut -d, -f1,2 | uniq | tr '\n' ' ')"
 ls "$game" | grep -q "first.csv." && fail "a temporary file was left beside the CSV"
 
+# The table's bytes are pinned: a change that only makes the batch faster keeps
+# them. A change meant to change the play updates the digest.
+digest="$(sha256sum first.csv | cut -d' ' -f1)"
+[ "$digest" = 25615daa68bdceb600720429ec3c95730740bb3fe1e08948d5e315e2e61614b4 ] ||
+    fail "the table's digest is $digest"
+
 run 0 0 1 3 fixed 7 second.csv
 cmp first.csv second.csv || fail "the same seed gave other bytes"
 
