@@ -38,6 +38,7 @@
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
 #include "scene/FreeCamera.h"
+#include "scene/GamePools.h"
 #include "scene/GameplayGeometry.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
@@ -92,6 +93,7 @@ void ForgetLastMatch() {
     g_SteeringLatches = {};
     g_StatIntervalOpen = 0;
     CTrackPasser_Receiver::s_previousVelocitySet = false;
+    TheGamePoolFactory().RenewFreeObjects();
 }
 
 void EnterMatch() {

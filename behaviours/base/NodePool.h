@@ -14,6 +14,9 @@ public:
     virtual ~PooledOwnerRoot() = default;
     // Fills the pool; called once at start-up.
     virtual void Preallocate() = 0;
+    // Makes every free object new again, so that a new match lends nothing
+    // that the last one left; objects on loan stay as they are.
+    virtual void RenewFree() = 0;
 };
 
 // A pool that lends objects of one base type.
@@ -45,6 +48,16 @@ public:
         }
     }
 
+    void RenewFree() override {
+        for (Base* h = m_free; h; h = h->*Link) {
+            Base* link = h->*Link;
+            T* object = static_cast<T*>(h);
+            object->~T();
+            h = ::new (static_cast<void*>(object)) T();
+            h->*Link = link;
+        }
+    }
+
     bool Release(Base* object) override {
         if (!object) return true;
         object->*Link = m_free;
@@ -52,14 +65,12 @@ public:
         return true;
     }
 
-    // A lent object is new-made, whatever its last holder left in it.
     Base* Acquire() override {
         Base* h = m_free;
         m_free = h->*Link;
+        h->*Link = nullptr;
         if (!m_free) m_free = Create();
-        T* object = static_cast<T*>(h);
-        object->~T();
-        return ::new (static_cast<void*>(object)) T();
+        return h;
     }
 
     // Destroys an object that is out on loan and forgets it; a pool without
