@@ -273,3 +273,10 @@ void BehaviorPoolFactory::DestroyPools() {
     DestroyBehaviorPools();
     DestroyAgendaPools();
 }
+
+void BehaviorPoolFactory::RenewFreeObjects() {
+    for (int kind = 0; kind < kAgendaKindCount; ++kind)
+        if (AgendaItemPool* pool = FindAgendaPool(kind)) pool->RenewFree();
+    for (int id = 0; id < kBehaviorIdCount; ++id)
+        if (BehaviorObjectPool* pool = FindBehaviorPool(id)) pool->RenewFree();
+}

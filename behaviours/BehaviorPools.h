@@ -16,4 +16,5 @@ public:
     void CreatePools() override;
     void PreallocatePools() override;
     void DestroyPools() override;
+    void RenewFreeObjects() override;
 };

@@ -13,7 +13,7 @@ constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
 
 // The product a b into out (which may alias neither), by the four paths of the projective flags; terms
 // that the affine case makes zero are skipped, and an affine product leaves row 3 of out as it was.
-void Multiply(const float* a, bool aProjective, const float* b, bool bProjective, float* out) {
+void Multiply(const float* a, bool aProjective, const float* b, bool bProjective, float* __restrict out) {
     if (!bProjective) {
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
@@ -257,11 +257,16 @@ void TransformObject::MirrorZ(bool flag) {
 }
 
 void TransformObject::Compose(TransformObject* out, const TransformObject* other) const {
-    // Through a copy of out's matrix so that out may be this or other; an affine product keeps out's row 3.
-    float result[16];
-    std::memcpy(result, out->matrix, sizeof result);
-    Multiply(matrix, projective, other->matrix, other->projective, result);
-    std::memcpy(out->matrix, result, sizeof result);
+    // An affine product keeps out's row 3. When out is this or other the product
+    // goes through a copy of out's matrix.
+    if (out != this && out != other) {
+        Multiply(matrix, projective, other->matrix, other->projective, out->matrix);
+    } else {
+        float result[16];
+        std::memcpy(result, out->matrix, sizeof result);
+        Multiply(matrix, projective, other->matrix, other->projective, result);
+        std::memcpy(out->matrix, result, sizeof result);
+    }
     out->projective = projective || other->projective;
     out->MarkChanged();
 }

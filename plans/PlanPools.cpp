@@ -7,6 +7,7 @@
 #include "plans/GamePlanService.h"
 #include "plans/Interpreter.h"
 #include "plans/PlanTables.h"
+#include "plans/base/Interactor.h"
 #include "scene/GamePools.h"
 
 void RegisterPlanFunctions() {
@@ -53,4 +54,9 @@ GamePoolFactory* MakeGamePoolFactory() {
 
 void InstallPlanService() {
     g_GameSingletons[GameSingletons::PlanService].Reset<PlanService>(new GamePlanService);
+}
+
+void PlanPoolFactory::RenewFreeObjects() {
+    if (CollInteractorPool* pool = FindCollInteractorPool()) pool->RenewFree();
+    if (MsgInteractorPool* pool = FindMsgInteractorPool()) pool->RenewFree();
 }

@@ -14,6 +14,7 @@ public:
     void CreatePools() override;
     void PreallocatePools() override;
     void DestroyPools() override;
+    void RenewFreeObjects() override;
 };
 
 // The behaviours' pools and then the plans', the order the scene needs them in.

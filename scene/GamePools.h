@@ -12,6 +12,9 @@ public:
     // Fills every pool's free list once all pools exist.
     virtual void PreallocatePools() = 0;
     virtual void DestroyPools() = 0;
+    // Makes the free objects of every pool new again: what the objects that
+    // left gave back carries nothing into the ones that come.
+    virtual void RenewFreeObjects() {}
 };
 
 // No layer above: there are no pools to make.
@@ -34,6 +37,9 @@ public:
     }
     void DestroyPools() override {
         for (auto& factory : m_factories) factory->DestroyPools();
+    }
+    void RenewFreeObjects() override {
+        for (auto& factory : m_factories) factory->RenewFreeObjects();
     }
 
 private:

@@ -104,15 +104,19 @@ void Match::MatchTick() {
     if (scene) scene->TickObjects();
 }
 
-void Match::InitMatchClock() {
+void Match::ResetTickTime() {
     tickRate = previousTickRate = 18.0f;
     tickRateSquared = previousTickRateSquared = 324.0f;
     tickTime = previousTickTime = kTimeScale / 18.0f;
     tickTime2 = previousTickTime2 = tickTime * tickTime;
     tickScale = 32.0f * tickTime2;
     for (float& s : m_stepSamples) s = tickTime * kStepSampleWeight;
-    m_matchTime = m_previousMatchTime = 0;
     m_sampleIndex = 0;
+}
+
+void Match::InitMatchClock() {
+    ResetTickTime();
+    m_matchTime = m_previousMatchTime = 0;
     m_period = 1;
     m_periodStart = m_clockStopTime = GetMatchTimeMs();
     m_clockState = -1;

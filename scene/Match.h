@@ -37,6 +37,8 @@ public:
     // and messages; a paused match only views the main camera.
     void MatchTick();
     void InitMatchClock();
+    // The tick-time block as start-up sets it, before the first tick's sample.
+    void ResetTickTime();
     void UpdateMatchClock();
     // The game clock less the time spent paused.
     int32_t GetMatchTimeMs() const;

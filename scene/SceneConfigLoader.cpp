@@ -4,6 +4,7 @@
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
 #include "scene/GameConfig.h"
+#include "scene/GamePools.h"
 #include "scene/Sceneman.h"
 
 EngineObject* SceneConfigLoader::CreateFromFile(ConfigFile& file, ObjectDef* def, int id) {
@@ -98,6 +99,7 @@ void SceneConfigLoader::UnloadEnvironment() {
         m_scene.RemoveLoadedObject(m_environment->objectIds[i]);
     }
     m_environment.reset();
+    TheGamePoolFactory().RenewFreeObjects();
 }
 
 void SceneConfigLoader::ResetEnvironment() {

@@ -123,6 +123,25 @@ bool SceneObjectTable::Activate(int id) {
     return true;
 }
 
+void SceneObjectTable::GatherDromers() {
+    EngineObject* dromers[kObjectIdCount];
+    EngineObject* rest[kObjectIdCount];
+    int dromerCount = 0, restCount = 0, devices = 0;
+    while (devices < m_activeCount && IsDeviceType(m_activeList[devices]->GetTypeCode())) ++devices;
+    for (int i = devices; i < m_activeCount; ++i) {
+        EngineObject* object = m_activeList[i];
+        if (object->GetTypeCode() == 1) {
+            dromers[dromerCount++] = object;
+        } else {
+            rest[restCount++] = object;
+        }
+    }
+    std::stable_sort(dromers, dromers + dromerCount,
+                     [](const EngineObject* a, const EngineObject* b) { return a->GetId() < b->GetId(); });
+    std::copy(dromers, dromers + dromerCount, m_activeList + devices);
+    std::copy(rest, rest + restCount, m_activeList + devices + dromerCount);
+}
+
 bool SceneObjectTable::Deactivate(int id) {
     EngineObject* object = Get(id);
     return object && RemoveEntry(m_activeList, m_activeCount, object);

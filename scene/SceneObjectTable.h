@@ -58,6 +58,9 @@ public:
 
     bool Activate(int id);
     bool Deactivate(int id);
+    // Puts the dromers together in id order after the leading input devices,
+    // however the loads and unloads before left them; the rest keep their order.
+    void GatherDromers();
     int ActiveCount() const { return m_activeCount; }
     EngineObject* Active(int position) const {
         return position >= 0 && position < m_activeCount ? m_activeList[position] : nullptr;

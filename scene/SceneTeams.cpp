@@ -1,5 +1,6 @@
 #include "scene/SceneTeams.h"
 
+#include "scene/GamePools.h"
 #include "scene/Sceneman.h"
 
 SceneTeams::~SceneTeams() = default;
@@ -43,6 +44,7 @@ bool SceneTeams::UnloadTeam(int side) {
     if (!slot) return false;
     RemoveTeamObjects(*slot);
     slot.reset();
+    TheGamePoolFactory().RenewFreeObjects();
     return true;
 }
 

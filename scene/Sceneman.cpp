@@ -386,7 +386,10 @@ void Sceneman::RemoveTeamObjects(TeamRecord& record) {
     m_teams.RemoveTeamObjects(record);
 }
 bool Sceneman::LoadTeams(int home, int away) {
-    return m_teams.LoadTeams(home, away);
+    const bool loaded = m_teams.LoadTeams(home, away);
+    // The tick order of a match must not depend on the loads of the matches before.
+    m_objects.GatherDromers();
+    return loaded;
 }
 
 bool Sceneman::SelectArena(int n) {

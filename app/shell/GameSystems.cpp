@@ -17,6 +17,8 @@
 #include "app/shell/MainWindow.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
+#include "behaviours/CAvoidObjects.h"
+#include "behaviours/CTrackPasser_Receiver.h"
 #include "behaviours/MotionSupport.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/InfoBar.h"
@@ -25,7 +27,10 @@
 #include "geometry/RandomStream.h"
 #include "geometry/anim/AnimLibrary.h"
 #include "geometry/models/ModelDatabase.h"
+#include "plans/DecisionTerms.h"
 #include "plans/PlanPools.h"
+#include "plans/actions/HitActions.h"
+#include "plans/actions/MotionActions.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
@@ -33,11 +38,14 @@
 #include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
 #include "scene/FreeCamera.h"
+#include "scene/GamePools.h"
+#include "scene/GameplayGeometry.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/MatchStats.h"
 #include "scene/RenderInterpolator.h"
 #include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 
 namespace {
 
@@ -71,10 +79,33 @@ void ClearAndSwitch() {
     SwitchFrontEndScreen();
 }
 
+// What the plans, behaviours and steering keep from one tick to the next and
+// the last match must not hand to a new one.
+void ForgetLastMatch() {
+    plan::g_DecisionStamps = {};
+    g_PlanSwitch = 0;
+    g_LastHit = {};
+    ForgetBoostBases();
+    ResetPlanPoints();
+    g_AvoidBehindCount = 0;
+    g_CheckStrength = g_CheckDirection = 0;
+    g_HeldKeyRepeat = {};
+    g_SteeringLatches = {};
+    g_StatIntervalOpen = 0;
+    CTrackPasser_Receiver::s_previousVelocitySet = false;
+    TheGamePoolFactory().RenewFreeObjects();
+}
+
 void EnterMatch() {
     if (AudioMgr* audio = TheAudioMgr()) {
         audio->UnloadGroup(kFrontEndSoundGroup);
         audio->StopSound(kFrontEndBackground);
+    }
+    // A new match's tick time warms up from the start, whatever the last match
+    // left; the teams' motion records are made with it.
+    if (Match* match = TheMatch(); match && match->GetPeriod() == 1) {
+        match->ResetTickTime();
+        ForgetLastMatch();
     }
     if (Sceneman* scene = TheSceneman()) {
         scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
@@ -159,6 +190,7 @@ bool StartGameSystems() {
     auto* messages = new InfoBarMessageList;
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
+    ForgetLastMatch();
     scene->InitSceneman("game.cfg");
     motion::DerivePlanPositions();
     SetAutopilot(g_AutopilotRequested);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The root the singleton table holds and destroys every pool through.
@@ -13,6 +14,9 @@ public:
     virtual ~PooledOwnerRoot() = default;
     // Fills the pool; called once at start-up.
     virtual void Preallocate() = 0;
+    // Makes every free object new again, so that a new match lends nothing
+    // that the last one left; objects on loan stay as they are.
+    virtual void RenewFree() = 0;
 };
 
 // A pool that lends objects of one base type.
@@ -41,6 +45,16 @@ public:
             Base* object = Create();
             previous->*Link = object;
             previous = object;
+        }
+    }
+
+    void RenewFree() override {
+        for (Base* h = m_free; h; h = h->*Link) {
+            Base* link = h->*Link;
+            T* object = static_cast<T*>(h);
+            object->~T();
+            h = ::new (static_cast<void*>(object)) T();
+            h->*Link = link;
         }
     }
 

@@ -398,6 +398,15 @@ struct BaseSpeeds {
 };
 BaseSpeeds g_SingleBoost, g_TeamBoost;
 
+}  // namespace
+
+void ForgetBoostBases() {
+    g_SingleBoost.Forget();
+    g_TeamBoost.Forget();
+}
+
+namespace {
+
 float Boosted(float factor, float base) {
     return std::clamp(static_cast<float>(TruncateToInt(factor * base + 0.5f)) + 0.99f, 0.99f, 10.99f);
 }

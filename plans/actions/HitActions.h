@@ -14,6 +14,9 @@ struct LastHit {
 };
 extern LastHit g_LastHit;
 
+// The speed ratings that boosts restore are taken afresh at the next boost.
+void ForgetBoostBases();
+
 // Flags W, X and Y: count 2 sets the owner's flag, any other count chooses 1
 // while it is set (action 109 = decision 97, 111 = 98; 134 has no decision).
 void FlagW(PlanCall& call);

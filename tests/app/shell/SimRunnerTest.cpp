@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,35 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
     EXPECT_TRUE(std::getline(csv, header));
     EXPECT_EQ(header.rfind(kFixedColumns, 0), 0u);
     EXPECT_FALSE(std::getline(csv, more));
+}
+
+// Nothing of one match reaches the next: after a match, a match of another
+// seed from the same clock gives the rows it gives in a scene just started.
+TEST_F(SimUsageTest, AMatchAfterAnotherPlaysAsInAFreshScene) {
+    SetBatchMode(true);
+    auto play = [](uint32_t seed) {
+        g_TournamentMode = 0;
+        g_SelectedHomeTeam = 0, g_SelectedAwayTeam = 1, g_SelectedArena = 0;
+        double clockMs = 3600000.0;
+        g_FixedClockMs = 3600000;
+        long long ticks = 0;
+        EXPECT_TRUE(SimulateMatch(seed, clockMs, ticks));
+        std::ostringstream rows;
+        WriteSimCsvRows(rows, 0, seed);
+        return rows.str();
+    };
+    ASSERT_TRUE(StartGameSystems());
+    SetAutopilot(true);
+    play(7);
+    const std::string afterAnother = play(9);
+    StopGameSystems();
+    ASSERT_TRUE(StartGameSystems());
+    SetAutopilot(true);
+    const std::string fresh = play(9);
+    SetAutopilot(false);
+    SetBatchMode(false);
+    EXPECT_EQ(afterAnother, fresh);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 8);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The batch simulation of the installed program in a sample installation: the
 # usage text, a CSV path that cannot be made, three played matches and their
-# table, and the same bytes again from the same seed.
+# table, the same bytes again from the same seed, and a shorter run's rows as
+# the first rows of a longer one.
 #   sim_session.sh GAME_FOLDER
 set -uo pipefail
 game="$1"
@@ -50,6 +51,17 @@ header+=",id_STAT_Goals,id_STAT_Shots,id_STAT_QuickReleases,"
     fail "matches and seeds: $(tail -n +2 first.csv | cut -d, -f1,2 | uniq | tr '\n' ' ')"
 ls "$game" | grep -q "first.csv." && fail "a temporary file was left beside the CSV"
 
+# The table's bytes are pinned: a change that only makes the batch faster keeps
+# them. A change meant to change the play updates the digest.
+digest="$(sha256sum first.csv | cut -d' ' -f1)"
+[ "$digest" = 25615daa68bdceb600720429ec3c95730740bb3fe1e08948d5e315e2e61614b4 ] ||
+    fail "the table's digest is $digest"
+
 run 0 0 1 3 fixed 7 second.csv
 cmp first.csv second.csv || fail "the same seed gave other bytes"
+
+# A run's first matches do not depend on how many follow.
+run 0 homers aways 2 7 two.csv
+[ "$(wc -l <two.csv)" -eq 17 ] || fail "$(wc -l <two.csv) lines in the two-match table, expected 17"
+head -n 17 first.csv | cmp - two.csv || fail "the first two matches of a longer run differ"
 echo "PASS"
