@@ -118,7 +118,9 @@ TEST_P(SimArgumentsTest, FillsTheOptionsAndSaysHowManyWordsItTook) {
         EXPECT_EQ(g_SimOptions.output, c.output);
         EXPECT_EQ(g_SimOptions.arena, c.arena);
         EXPECT_EQ(g_SimOptions.unknownWord.has_value(), c.unknownWord != nullptr);
-        if (c.unknownWord) EXPECT_EQ(g_SimOptions.unknownWord, c.unknownWord);
+        if (c.unknownWord) {
+            EXPECT_EQ(g_SimOptions.unknownWord, c.unknownWord);
+        }
     }
     g_SimOptions = SimOptions{};
     SetBatchMode(false);
