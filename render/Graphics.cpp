@@ -45,8 +45,9 @@ void LoadGraphicsSettings() {
         const GraphicsFlagRow& row = GraphicsFlagTable[i];
         GraphicsSettings.flags[i] = ReadIniInt("Graphics", row.key, row.defaultValue) != 0 ? 1 : 0;
     }
+    // The developer tools' slider goes from 0 to 1.5.
     GraphicsSettings.shadowSoftness =
-        static_cast<float>(ReadIniInt("Graphics", "ShadowSoftness", 12)) / 100.0f;
+        static_cast<float>(ReadIniIntInRange("Graphics", "ShadowSoftness", 12, 0, 150)) / 100.0f;
     GraphicsSettings.loaded = true;
 }
 

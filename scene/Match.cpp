@@ -83,8 +83,8 @@ Match::Match() {
     m_difficulty = options->GetDifficulty();
     m_brutality = options->GetBrutality();
     m_periodLength = options->GetPeriodLength();
-    m_attackMode = ReadIniInt("Options", "AttackMode", 0);
-    m_teammateMode = ReadIniInt("Options", "TeammateMode", 0);
+    m_attackMode = ReadIniIntInRange("Options", "AttackMode", 0, 0, 1);
+    m_teammateMode = ReadIniIntInRange("Options", "TeammateMode", 0, 0, 1);
     m_ladder = std::make_unique<GauntletLadder>(8, 2);
     ReadGauntletFile(*m_ladder, "gauntlet.cfg");
 }
@@ -193,8 +193,10 @@ void Match::UpdateMatchClock() {
         }
     }
 
-    if (m_matchTime - m_periodStart >= m_periodLength + grace && elapsed >= m_periodLength &&
-        !g_NoPeriodEnd) {
+    // The sum in 64 bits: a period length near the top of its type must not overflow.
+    const int32_t sincePeriodStart =
+        static_cast<int32_t>(static_cast<uint32_t>(m_matchTime) - static_cast<uint32_t>(m_periodStart));
+    if (sincePeriodStart >= int64_t{m_periodLength} + grace && elapsed >= m_periodLength && !g_NoPeriodEnd) {
         EndPeriod(scene);
     }
 }

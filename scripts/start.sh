@@ -14,7 +14,6 @@ cmake --install "$build" --prefix "$game" >/dev/null
 cd "$game"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: a batch of 4 sample matches runs instead of the window."
-  # The batch still starts the video system, which has no device here.
-  SDL_VIDEO_DRIVER=offscreen exec ./torvane_Yrra -sim 0 1 4 "$@"
+  exec ./torvane_Yrra -sim 0 1 4 "$@"
 fi
 exec ./torvane_Yrra "$@"

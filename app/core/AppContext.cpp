@@ -6,12 +6,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "app/core/ProcessHost.h"
 
 namespace {
 
 bool g_BatchMode = false;
+// The batch's messages shown so far: a loader that fails the same way for
+// every object, or in every match, is reported once a run.
+std::set<std::string> g_BatchMessagesShown;
+
+// A batch message as one line of a log: paths with forward slashes only, no
+// line breaks inside or at the end.
+std::string BatchMessageLine(const char* message) {
+    std::string line(message ? message : "");
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    for (char& c : line) {
+        if (c == '\\') c = '/';
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -26,6 +43,10 @@ bool IsBatchMode() {
 }
 void SetBatchMode(bool on) {
     g_BatchMode = on;
+    g_BatchMessagesShown.clear();
+}
+int BatchMessageCount() {
+    return static_cast<int>(g_BatchMessagesShown.size());
 }
 
 const char* AppContext::ReportMessage(const char* format, ...) {
@@ -42,7 +63,7 @@ void AppContext::ReportError(const char* format, ...) {
     va_start(args, format);
     messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
-    ShowMessage(messageBuffer.c_str());
+    Show(messageBuffer.c_str(), false);
     if (IsBatchMode()) EndProcess(3);
     // Once the window is bound the orderly quit ends the program; before that
     // there is nothing half-built worth returning to.
@@ -57,10 +78,21 @@ void AppContext::ReportErrorText(const char* textOrId) {
 }
 
 void AppContext::ShowMessage(const char* message) {
-    if (TheProcessHost().ShowMessage(message)) return;
+    Show(message, true);
+}
+
+void AppContext::Show(const char* message, bool onceInBatch) {
+    std::string line;
     if (IsBatchMode()) {
-        std::printf("error: %s\n", message);
-        std::fflush(stdout);
+        line = BatchMessageLine(message);
+        if (!g_BatchMessagesShown.insert(line).second && onceInBatch) return;
+        message = line.c_str();
+    }
+    if (TheProcessHost().ShowMessage(message)) return;
+    // Standard output carries the batch's results only.
+    if (IsBatchMode()) {
+        std::fprintf(stderr, "error: %s\n", message);
+        std::fflush(stderr);
         return;
     }
     std::fprintf(stderr, "%s\n", message);

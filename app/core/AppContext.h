@@ -65,6 +65,8 @@ public:
     // ReportError with a text id of the original executable (a value up to
     // 0xFFFF) or a plain text. The text is shown as it is, never used as a format.
     [[noreturn]] void ReportErrorText(const char* textOrId);
+    // In batch mode the message becomes one line with forward slashes, and a
+    // text already shown in this run is not shown again.
     void ShowMessage(const char* message);
 
     // From here on Quit ends the program through the process host.
@@ -107,6 +109,8 @@ public:
     PathString messageBuffer;
 
 private:
+    void Show(const char* message, bool onceInBatch);
+
     int m_quitExitCode = 0;
 };
 
@@ -114,10 +118,14 @@ private:
 // order of static construction and destruction.
 extern AppContext g_AppContext;
 
-// The batch simulation is running: reporters print to standard output and
-// fatal errors end with exit code 3. Set by the batch runner's argument parser.
+// The batch simulation is running: reporters print "error: " lines on standard
+// error and fatal errors end with exit code 3. Set by the batch runner's
+// argument parser.
 bool IsBatchMode();
+// Also forgets the batch messages shown so far.
 void SetBatchMode(bool on);
+// How many different messages were shown since batch mode was set.
+int BatchMessageCount();
 
 // The application state seen by the last run of the application-state handler.
 extern int32_t g_PreviousAppState;

@@ -13,23 +13,25 @@ GameOptions::GameOptions()
       periodLengthKey("PeriodLength"),
       installLevel(ReadIniInt("Misc", "InstallLevel", 0)) {}
 
+// A value out of its range, from a hand-edited file, reads as the default: the
+// match would otherwise overflow its clock or play periods of no length.
 int32_t GameOptions::GetDifficulty() const {
-    return ReadIniInt(sectionName, difficultyKey, 1);
+    return ReadIniIntInRange(sectionName, difficultyKey, 1, 0, 2);
 }
 int32_t GameOptions::GetBrutality() const {
-    return ReadIniInt(sectionName, brutalityKey, 1);
+    return ReadIniIntInRange(sectionName, brutalityKey, 1, 0, 1);
 }
 int32_t GameOptions::GetSfxVolume() const {
-    return ReadIniInt(sectionName, sfxVolumeKey, 7);
+    return ReadIniIntInRange(sectionName, sfxVolumeKey, 7, 0, 7);
 }
 int32_t GameOptions::GetMusicVolume() const {
-    return ReadIniInt(sectionName, musicVolumeKey, 4);
+    return ReadIniIntInRange(sectionName, musicVolumeKey, 4, 0, 7);
 }
 int32_t GameOptions::GetScreenSize() const {
-    return ReadIniInt(sectionName, screenSizeKey, 6);
+    return ReadIniIntInRange(sectionName, screenSizeKey, 6, 0, 6);
 }
 int32_t GameOptions::GetPeriodLength() const {
-    return ReadIniInt(sectionName, periodLengthKey, 300000);
+    return ReadIniIntInRange(sectionName, periodLengthKey, 300000, kMinPeriodLength, kMaxPeriodLength);
 }
 
 bool GameOptions::SetDifficulty(int32_t value) {

@@ -3,10 +3,19 @@
 // install level read once from "Misc".
 #include <cstdint>
 
+// The period lengths a settings file may ask for, in ms: from a second (short
+// periods serve quick tests of the plans) to a period (with the stops after
+// goals) that the batch still plays out before it takes the match for stalled.
+constexpr int32_t kMinPeriodLength = 1000;
+constexpr int32_t kMaxPeriodLength = 1200000;
+
 class GameOptions {
 public:
     GameOptions();
 
+    // Each setting's default when the key is missing or its value is out of
+    // range: Difficulty 0-2, Brutality 0-1, the volumes 0-7, ScreenSize 0-6,
+    // PeriodLength kMinPeriodLength-kMaxPeriodLength.
     int32_t GetDifficulty() const;
     int32_t GetBrutality() const;
     int32_t GetSfxVolume() const;

@@ -174,6 +174,12 @@ int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue) {
     return IniFile::GetInt(QuobeIniPath(), section, key, defaultValue);
 }
 
+int32_t ReadIniIntInRange(const char* section, const char* key, int32_t defaultValue, int32_t low,
+                          int32_t high) {
+    const int32_t value = ReadIniInt(section, key, defaultValue);
+    return value >= low && value <= high ? value : defaultValue;
+}
+
 std::string ReadIniString(const char* section, const char* key, const char* defaultValue) {
     return IniFile::GetString(QuobeIniPath(), section, key, defaultValue ? defaultValue : "");
 }

@@ -40,6 +40,8 @@ SDL_Surface* MakeAppIcon() {
 }
 
 bool BoxesToStandardError() {
+    // A batch run has no one to answer a box.
+    if (IsBatchMode()) return true;
     const char* route = std::getenv("YRRA_MESSAGE_BOXES");
     return route && std::strcmp(route, "stderr") == 0;
 }

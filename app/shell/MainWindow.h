@@ -22,8 +22,8 @@ void SetInitialWindowSize();
 // 1 warning, anything else information. Returns the pressed button's id
 // (OK 0, Cancel 1, Yes 2, No 3).
 //
-// With the environment variable YRRA_MESSAGE_BOXES=stderr the box is written
-// to standard error as "caption: message" and answered with its Escape button,
+// In batch mode, or with the environment variable YRRA_MESSAGE_BOXES=stderr,
+// the box is written to standard error as "caption: message" and answered with its Escape button,
 // so that scripted runs never block.
 int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind);
 bool AskYesNo(const char* message, const char* caption);

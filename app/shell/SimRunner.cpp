@@ -2,8 +2,10 @@
 
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_filesystem.h>
+#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,9 +53,21 @@ int ReadIntPrefix(const char* word) {
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int>(magnitude);
 }
 
-bool EndsWith(const char* word, size_t length, const char* tail) {
-    size_t n = std::strlen(tail);
-    return length >= n && std::strcmp(word + length - n, tail) == 0;
+// A seed is all digits and fits in 32 bits.
+bool ReadSeed(const char* word, uint32_t& seed) {
+    if (*word == '\0') return false;
+    uint64_t value = 0;
+    for (const char* p = word; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > UINT32_MAX) return false;
+    }
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool EndsWithNoCase(std::string_view word, std::string_view tail) {
+    return word.size() >= tail.size() && EqualsNoCase(word.substr(word.size() - tail.size()), tail);
 }
 
 }  // namespace
@@ -68,19 +82,23 @@ int ParseSimArguments(int wordCount, char** words) {
     for (; taken < wordCount && taken < 7; ++taken) {
         const char* word = words[taken];
         if (word[0] == '-') break;
-        size_t length = std::strlen(word);
-        if (std::strcmp(word, "shipped") == 0) {
+        const std::string_view text(word);
+        if (text == "shipped") {
             options.fixed = false;
-        } else if (std::strcmp(word, "fixed") == 0) {
+        } else if (text == "fixed") {
             options.fixed = true;
-        } else if (length >= 4 && EndsWith(word, length, ".csv")) {
+        } else if (EndsWithNoCase(text, ".csv")) {
             options.output = word;
-        } else if (length >= 6 && std::strncmp(word, "arena=", 6) == 0) {
+        } else if (text.size() >= 6 && text.substr(0, 6) == "arena=") {
             options.arena = word + 6;
-        } else {
-            options.seed = ReadUnsignedPrefix(word);
+        } else if (!ReadSeed(word, options.seed) && !options.unknownWord) {
+            // Taken as anything else, a mistyped word would quietly change the run.
+            options.unknownWord = word;
         }
     }
+    // A fifth optional word is no switch either: it would be lost.
+    if (taken < wordCount && words[taken][0] != '-' && !options.unknownWord)
+        options.unknownWord = words[taken];
     options.filled = true;
     g_SimOptions = options;
     SetBatchMode(true);
@@ -177,6 +195,31 @@ std::string DefaultCsvPath() {
     return std::string(base ? base : "") + "sim_results.csv";
 }
 
+// The stop signal that arrived, or 0. The run looks at it between matches.
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    g_StopSignal = signal;
+}
+
+// A signal the process was started with ignored (a background job's SIGINT)
+// stays ignored.
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+const char* Plural(int n, const char* one, const char* more) {
+    return n == 1 ? one : more;
+}
+
 }  // namespace
 
 void WriteSimCsvHeader(std::ostream& out, const ortex::Enum* statIds) {
@@ -250,10 +293,17 @@ int RunBatchSimulation() {
         away = FindSimTeam(*catalog, options.away);
         arena = options.arena.empty() ? home : FindSimTeam(*catalog, options.arena);
     }
-    if (!home.found || !away.found || !arena.found || options.count <= 0) {
+    if (options.unknownWord) {
+        std::fprintf(stderr,
+                     "error: -sim: \"%s\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in "
+                     ".csv\n",
+                     options.unknownWord->c_str());
+        std::fflush(stderr);
+    }
+    if (options.unknownWord || !home.found || !away.found || !arena.found || options.count <= 0) {
         PrintSimUsage();
         if (catalog) PrintTeamList(*catalog);
-        return 2;
+        return kSimUsage;
     }
 
     const ortex::Vocabulary vocabulary = ReadEnumHeader();
@@ -265,9 +315,10 @@ int RunBatchSimulation() {
     // the last complete table; one that cannot be made stops the run at once.
     if (!WriteFileReplacing(path, csv.str())) {
         g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
-        return 1;
+        return kSimWriteFailed;
     }
 
+    CatchStopSignals();
     SetAutopilot(true);
     SetFixedPlans(options.fixed);
     double clockMs = kStartClockMs;
@@ -275,21 +326,29 @@ int RunBatchSimulation() {
     g_FixedClockMs = WrapClockMs(clockMs);
     const auto start = std::chrono::steady_clock::now();
     long long ticks = 0;
-    int completed = 0;
-    for (int i = 0; i < options.count; ++i) {
+    int written = 0;
+    int stalled = 0;
+    bool writeFailed = false;
+    for (int i = 0; i < options.count && !g_StopSignal && !writeFailed; ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;
         g_SelectedAwayTeam = away.index;
         g_SelectedArena = arena.index;
         if (!SimulateMatch(seed, clockMs, ticks)) {
+            ++stalled;
             std::printf("match %d (seed %u) stalled and was dropped\n", i, seed);
+            std::fflush(stdout);
             continue;
         }
         WriteSimCsvRows(csv, i, seed);
-        if (!WriteFileReplacing(path, csv.str()))
+        if (WriteFileReplacing(path, csv.str())) {
+            ++written;
+        } else {
+            // The file keeps the matches before this one; the run cannot add to it.
             g_AppContext.ShowMessage(("The CSV file " + path + " could not be written.").c_str());
-        ++completed;
+            writeFailed = true;
+        }
         const TeamRecord* homeTeam = scene->GetHomeTeam();
         const TeamRecord* awayTeam = scene->GetAwayTeam();
         std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
@@ -301,8 +360,24 @@ int RunBatchSimulation() {
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
             .count();
     const double seconds = static_cast<double>(nanoseconds) / 1e9;
-    std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
-                completed, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
+    std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n", written,
+                options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
                 static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
-    return 0;
+    const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
+    int status = kSimComplete;
+    if (writeFailed) {
+        std::printf("stopped: the CSV could not be written; it holds %d %s\n", written,
+                    Plural(written, "match", "matches"));
+        status = kSimWriteFailed;
+    } else if (const int signal = g_StopSignal) {
+        std::printf("interrupted by %s: the CSV holds %d %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM",
+                    written, Plural(written, "match", "matches"));
+        status = 128 + signal;
+    } else if (stalled > 0 || messages > 0) {
+        std::printf("completed with problems: %d %s dropped as stalled, %d %s on standard error\n", stalled,
+                    Plural(stalled, "match", "matches"), messages, Plural(messages, "message", "messages"));
+        status = kSimProblems;
+    }
+    std::fflush(stdout);
+    return status;
 }

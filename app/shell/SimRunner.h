@@ -2,6 +2,7 @@
 // The batch simulation's entry points.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 class TeamCatalog;
@@ -16,10 +17,11 @@ struct SimOptions {
     std::string away;
     int count = 0;
     uint32_t seed = 1;
-    bool fixed = true;    // fixed plans; false: the plans as shipped
-    std::string output;   // empty: "sim_results.csv" in the program's folder
-    std::string arena;    // empty: the home team's arena
-    bool filled = false;  // the record holds a parsed command line
+    bool fixed = true;                       // fixed plans; false: the plans as shipped
+    std::string output;                      // empty: "sim_results.csv" in the program's folder
+    std::string arena;                       // empty: the home team's arena
+    std::optional<std::string> unknownWord;  // the first word that is none of the above: a usage error
+    bool filled = false;                     // the record holds a parsed command line
 };
 extern SimOptions g_SimOptions;
 
@@ -27,8 +29,17 @@ extern SimOptions g_SimOptions;
 // than three words it takes them all and fills nothing, so the program starts
 // interactively; a filled record puts the program in batch mode.
 int ParseSimArguments(int wordCount, char** words);
-// Runs the batch simulation; returns the process's exit status: 0 after a run,
-// 2 after the usage text, 1 when the CSV cannot be created.
+// The batch's exit statuses. A fatal error ends the process with 3 on its own;
+// a stop signal ends the run after the match under way with 128 + its number
+// (130 for SIGINT, 143 for SIGTERM).
+enum SimStatus : int {
+    kSimComplete = 0,     // every match completed and nothing was reported
+    kSimWriteFailed = 1,  // the CSV could not be created, or written after a match
+    kSimUsage = 2,        // a word the batch does not know, an unknown team or COUNT below 1
+    kSimFatal = 3,
+    kSimProblems = 4,  // completed, but matches were dropped as stalled or messages were reported
+};
+// Runs the batch simulation; returns the process's exit status.
 int RunBatchSimulation();
 
 // A catalog entry chosen by a word of the command line.

@@ -52,6 +52,9 @@ constexpr const char* kStartupCaption = "Torvane Yrra";
 constexpr int kBoxError = 2;
 
 [[noreturn]] void FailStartup(const char* message) {
+    // The batch has no one to click a box away: the message goes to its log
+    // and the run ends as any fatal error does.
+    if (IsBatchMode()) g_AppContext.ReportErrorText(message);
     ShowMessageBox(message, kStartupCaption, 0, kBoxError);
     g_AppContext.EndProcess(1);
 }
@@ -61,6 +64,12 @@ bool StartApplication(const std::string& line) {
     g_CommandLine = line;
     InstallFatalHandlers();
     InstallGameServices();
+    if (IsBatchMode()) {
+        // The batch shows nothing, so it needs no display whatever the
+        // environment names; it handles the stop signals itself.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    }
 
     // The fixed texts are for missing files; a file that is there but cannot
     // be used gets a message that names it and says why.
@@ -189,8 +198,8 @@ void OpenPeekDialog() {
 
 void ShowMessageInBox(const char* message) {
     if (IsBatchMode()) {
-        std::printf("error: %s\n", message);
-        std::fflush(stdout);
+        std::fprintf(stderr, "error: %s\n", message);
+        std::fflush(stderr);
         return;
     }
     bool wasEnabled = SetScreenSaverEnabled(true);

@@ -494,10 +494,10 @@ namespace {
 TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
     writers::WriteFileText(
         dataDir / "quobe.ini",
-        "[Options]\r\nDifficulty=2\r\nBrutality=3\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
+        "[Options]\r\nDifficulty=2\r\nBrutality=0\r\nPeriodLength=120000\r\nAttackMode=1\r\n");
     Sceneman& scene = MakeScene();
     EXPECT_EQ(TheMatch()->GetDifficulty(), 2);
-    EXPECT_EQ(TheMatch()->GetBrutality(), 3);
+    EXPECT_EQ(TheMatch()->GetBrutality(), 0);
     EXPECT_EQ(TheMatch()->GetPeriodLength(), 120000);
     EXPECT_EQ(TheMatch()->GetAttackMode(), 1);
     EXPECT_EQ(TheMatch()->GetTeammateMode(), 0);
@@ -507,13 +507,22 @@ TEST_F(ConfigTest, SettingsComeFromTheOptionsSection) {
     EXPECT_FALSE(TheMatch()->SetDifficulty(3));
 }
 
-TEST_F(ConfigTest, DifficultyOutsideTheRatingSetsTakesSetZero) {
-    writers::WriteFileText(dataDir / "quobe.ini", "[Options]\r\nDifficulty=9\r\n");
+// A hand-edited file: the match plays each setting out of its range as its
+// default, and so the default difficulty's rating set.
+TEST_F(ConfigTest, SettingsOutOfTheirRangePlayAsTheirDefaults) {
+    writers::WriteFileText(dataDir / "quobe.ini",
+                           "[Options]\r\nDifficulty=9\r\nBrutality=3\r\nPeriodLength=0\r\nAttackMode=5\r\n"
+                           "TeammateMode=2\r\n");
     Sceneman& scene = MakeScene();
     ASSERT_TRUE(scene.InitSceneman("game.cfg"));
-    // The second skaters' speed in their first sets.
-    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 8.0f);
-    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 7.0f);
+    EXPECT_EQ(TheMatch()->GetDifficulty(), 1);
+    EXPECT_EQ(TheMatch()->GetBrutality(), 1);
+    EXPECT_EQ(TheMatch()->GetPeriodLength(), 300000);
+    EXPECT_EQ(TheMatch()->GetAttackMode(), 0);
+    EXPECT_EQ(TheMatch()->GetTeammateMode(), 0);
+    // The second skaters' speed in their second sets.
+    EXPECT_FLOAT_EQ(scene.GetHomeTeam()->ratings[1][4], 9.0f);
+    EXPECT_FLOAT_EQ(scene.GetAwayTeam()->ratings[1][4], 8.0f);
 }
 
 }  // namespace

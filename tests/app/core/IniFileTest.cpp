@@ -271,6 +271,41 @@ TEST_F(QuobeIni, GameOptions) {
     EXPECT_EQ(options.GetSfxVolume(), 7);  // every read reads the file
 }
 
+TEST_F(QuobeIni, OptionsOutOfTheirRangeReadAsTheirDefaults) {
+    struct Case {
+        const char* line;
+        int32_t (GameOptions::*get)() const;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"Difficulty=2", &GameOptions::GetDifficulty, 2},
+        {"Difficulty=3", &GameOptions::GetDifficulty, 1},
+        {"Difficulty=-1", &GameOptions::GetDifficulty, 0},  // a negative number reads as 0
+        {"Brutality=0", &GameOptions::GetBrutality, 0},
+        {"Brutality=3", &GameOptions::GetBrutality, 1},
+        {"SfxVolume=0", &GameOptions::GetSfxVolume, 0},
+        {"SfxVolume=8", &GameOptions::GetSfxVolume, 7},
+        {"MusicVolume=7", &GameOptions::GetMusicVolume, 7},
+        {"MusicVolume=70", &GameOptions::GetMusicVolume, 4},
+        {"ScreenSize=0", &GameOptions::GetScreenSize, 0},
+        {"ScreenSize=7", &GameOptions::GetScreenSize, 6},
+        {"PeriodLength=180000", &GameOptions::GetPeriodLength, 180000},
+        {"PeriodLength=1000", &GameOptions::GetPeriodLength, 1000},
+        {"PeriodLength=999", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=0", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=1200000", &GameOptions::GetPeriodLength, 1200000},
+        {"PeriodLength=1200001", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=2147483647", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=99999999999", &GameOptions::GetPeriodLength, 300000},
+    };
+    GameOptions options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFileText(m_dir.Path() / "DATA" / "quobe.ini", std::string("[Options]\r\n") + c.line + "\r\n");
+        EXPECT_EQ((options.*c.get)(), c.expected);
+    }
+}
+
 TEST_F(QuobeIni, SampleFileHoldsTheDefaults) {
     WriteQuobeIni(m_dir.Path() / "DATA" / "quobe.ini");
     GameOptions options;

@@ -92,6 +92,7 @@ struct SimCase {
     bool fixed;
     const char* output;
     const char* arena;
+    const char* unknownWord = nullptr;  // a usage error
 };
 std::ostream& operator<<(std::ostream& out, const SimCase& c) {
     for (const char* w : c.words) out << w << ' ';
@@ -116,6 +117,10 @@ TEST_P(SimArgumentsTest, FillsTheOptionsAndSaysHowManyWordsItTook) {
         EXPECT_EQ(g_SimOptions.fixed, c.fixed);
         EXPECT_EQ(g_SimOptions.output, c.output);
         EXPECT_EQ(g_SimOptions.arena, c.arena);
+        EXPECT_EQ(g_SimOptions.unknownWord.has_value(), c.unknownWord != nullptr);
+        if (c.unknownWord) {
+            EXPECT_EQ(g_SimOptions.unknownWord, c.unknownWord);
+        }
     }
     g_SimOptions = SimOptions{};
     SetBatchMode(false);
@@ -138,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Reds"},
         // At most four optional words; a later seed replaces an earlier one.
         SimCase{"AtMostFourOptionalWords",
-                {"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "77"},
+                {"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "-m"},
                 7,
                 true,
                 2,
@@ -146,27 +151,44 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 ".csv",
                 ""},
-        SimCase{"SwitchEndsTheWords", {"HOME", "AWAY", "2", "5", "-b", "9"}, 4, true, 2, 5, true, "", ""},
-        // Case matters; a word that is nothing else is a seed, digits or not.
-        SimCase{"WordsAsSeeds", {"HOME", "AWAY", "many", "SHIPPED"}, 4, true, 0, 0, true, "", ""},
-        SimCase{"NegativeCountAndUpperCaseCsv",
-                {"HOME", "AWAY", "-4", "a.CSV", "arena"},
-                5,
+        // A fifth would be lost among the switches.
+        SimCase{"AFifthOptionalWord",
+                {"HOME", "AWAY", "2", "5", "fixed", "9", ".csv", "77"},
+                7,
                 true,
-                -4,
-                0,
+                2,
+                9,
                 true,
+                ".csv",
                 "",
-                ""},
-        SimCase{"HugeSeedSaturates",
-                {"HOME", "AWAY", "1", "99999999999", "arena="},
+                "77"},
+        SimCase{"SwitchEndsTheWords", {"HOME", "AWAY", "2", "5", "-b", "9"}, 4, true, 2, 5, true, "", ""},
+        // The output file's extension in any case.
+        SimCase{"UpperCaseCsv", {"HOME", "AWAY", "1", "7", "OUT.CSV"}, 5, true, 1, 7, true, "OUT.CSV", ""},
+        SimCase{"MixedCaseCsv", {"HOME", "AWAY", "1", "a.Csv"}, 4, true, 1, 1, true, "a.Csv", ""},
+        SimCase{"NegativeCount", {"HOME", "AWAY", "-4", "arena="}, 4, true, -4, 1, true, "", ""},
+        // Any other word is a usage error, the first one named; case matters
+        // for the plan words.
+        SimCase{"WordNotASeed", {"HOME", "AWAY", "1", "many", "7"}, 5, true, 1, 7, true, "", "", "many"},
+        SimCase{
+            "PlanWordInUpperCase", {"HOME", "AWAY", "1", "SHIPPED"}, 4, true, 1, 1, true, "", "", "SHIPPED"},
+        SimCase{
+            "OtherExtension", {"HOME", "AWAY", "1", "7", "out.txt"}, 5, true, 1, 7, true, "", "", "out.txt"},
+        SimCase{"CsvNotAtTheEnd", {"HOME", "AWAY", "1", "OUT.CSV2"}, 4, true, 1, 1, true, "", "", "OUT.CSV2"},
+        SimCase{"ArenaWithoutItsSign", {"HOME", "AWAY", "1", "arena"}, 4, true, 1, 1, true, "", "", "arena"},
+        SimCase{"DigitsThenLetters", {"HOME", "AWAY", "1", "7x"}, 4, true, 1, 1, true, "", "", "7x"},
+        SimCase{"SeedPastThirtyTwoBits",
+                {"HOME", "AWAY", "1", "4294967296", "arena=0"},
                 5,
                 true,
                 1,
-                4294967295u,
+                1,
                 true,
                 "",
-                ""}),
+                "0",
+                "4294967296"},
+        SimCase{"LargestSeed", {"HOME", "AWAY", "1", "4294967295"}, 4, true, 1, 4294967295u, true, "", ""},
+        SimCase{"EmptyWord", {"HOME", "AWAY", "1", ""}, 4, true, 1, 1, true, "", "", ""}),
     testsupport::NameFrom<&SimCase::name>());
 
 }  // namespace

@@ -69,12 +69,33 @@ TEST_F(ReporterTest, FatalErrorExitCodes) {
     EXPECT_EQ(g_exitCalls, 1);
 }
 
-TEST_F(ReporterTest, BatchModePrintsErrorLinesOnStandardOutput) {
-    PortOverride<ProcessHost, ProcessHost> console{GameSingletons::ProcessPort};
+TEST_F(ReporterTest, BatchModePrintsEachMessageOnceAsAnErrorLineOnStandardError) {
     SetBatchMode(true);
-    testing::internal::CaptureStdout();
-    g_AppContext.ReportMessage("team %d missing", 7);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error: team 7 missing\n");
+    {
+        PortOverride<ProcessHost, ProcessHost> console{GameSingletons::ProcessPort};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        g_AppContext.ReportMessage("team %d missing", 7);
+        // The same loader error for every object, and in every match.
+        for (int i = 0; i < 3; ++i)
+            g_AppContext.ReportMessage("Animation file %s could not be opened!", "C:\\g/Data\\a.wba");
+        g_AppContext.ReportMessage("Failed to compile %s. in %s\n", "OffWing", "Rika");
+        g_AppContext.ReportMessage("Incomplete Team def:\n%s!", "line");
+        g_AppContext.ReportMessage("team %d missing", 8);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "error: team 7 missing\n"
+                  "error: Animation file C:/g/Data/a.wba could not be opened!\n"
+                  "error: Failed to compile OffWing. in Rika\n"
+                  "error: Incomplete Team def: line!\n"
+                  "error: team 8 missing\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(BatchMessageCount(), 5);
+    }
+    // A fatal error is shown even when its text was shown before.
+    EXPECT_EQ(EndCode([] { g_AppContext.ReportError("team %d missing", 7); }), 3);
+    EXPECT_EQ(ReporterCapture::Shown(), std::vector<std::string>{"team 7 missing"});
+    SetBatchMode(false);
+    EXPECT_EQ(BatchMessageCount(), 0);
 }
 
 TEST_F(ReporterTest, TextsAreNeverUsedAsFormats) {

@@ -193,11 +193,34 @@ TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     g_SimOptions.output = path;
     SetBatchMode(true);
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const int status = RunBatchSimulation();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     SetBatchMode(false);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(out, "error: The CSV file " + path + " cannot be created.\n");
+    EXPECT_EQ(status, kSimWriteFailed);
+    EXPECT_EQ(err, "error: The CSV file " + path + " cannot be created.\n");
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(SimUsageTest, AWordTheParserDidNotKnowIsNamedAndGivesTheUsage) {
+    ASSERT_TRUE(StartGameSystems());
+    g_SimOptions.home = "0";
+    g_SimOptions.away = "1";
+    g_SimOptions.count = 1;
+    g_SimOptions.unknownWord = "OUT.CSV2";
+    g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = RunBatchSimulation();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, kSimUsage);
+    EXPECT_EQ(err,
+              "error: -sim: \"OUT.CSV2\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in "
+              ".csv\n");
+    EXPECT_EQ(out.rfind("usage: torvane_Yrra -sim HOME AWAY", 0), 0u) << out;
+    EXPECT_FALSE(std::filesystem::exists(g_SimOptions.output));
 }
 
 TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall) {
@@ -224,10 +247,14 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
     g_NoPeriodEnd = false;
     SetAutopilot(false);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, kSimProblems);
     EXPECT_NE(out.find("match 0 (seed 4294967295) stalled and was dropped\nmatch 1 (seed 0) stalled and was "
                        "dropped\n0 of 2 matches, 0 ticks in "),
               std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("\ncompleted with problems: 2 matches dropped as stalled, 0 messages on standard error\n"),
+        std::string::npos)
         << out;
     std::ifstream csv(g_SimOptions.output);
     std::string header, more;

@@ -9,6 +9,8 @@
 #                          with 0)
 #   batch                  -sim headless: usage, an uncreatable CSV, three
 #                          matches and the same CSV bytes from the same seed
+#   sim-CASE               -sim in an empty environment (sim_cli.sh): headless,
+#                          messages, status, signals, full-disk, words, settings
 #   sample-play            twenty batch matches of the sample teams: goals on
 #                          both sides, passes, shots and checks, the same bytes
 #   no-texts, no-pack      the start-up failures with their fixed texts
@@ -27,8 +29,8 @@
 #   quit-paths             the window's close and SIGTERM, from the splash, the
 #                          lobby and the pause menu, each end with exit code 0
 #   small-screen           on a 1280 x 1024 display the window fits the screen
-#   start-headless         the README's start command without a display ends
-#                          by itself (no window, no box waiting for a click)
+#   start-headless         the README's start command in an environment without
+#                          a display plays its batch of sample matches
 #   start-keeps-player     the start command over an installation a player has
 #                          used: options, key configuration and saves stay,
 #                          game files that went missing are written again
@@ -235,15 +237,14 @@ debug-overlay)
     window_session window
     ;;
 start-headless)
-    # As a user would run it: no message-box routing, no display.
-    out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u YRRA_MESSAGE_BOXES BUILD_DIR="$build" GAME_DIR="$game" \
+    # As on a server: nothing in the environment but the way to the tools.
+    out="$(env -i PATH="$PATH" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} BUILD_DIR="$build" GAME_DIR="$game" \
         timeout 300 "$here/../../../scripts/start.sh" 2>&1)"
     rc=$?
     echo "$out"
-    [ "$rc" -ne 124 ] || { echo "FAIL: the start command did not end"; exit 1; }
-    grep -qF "sample matches" <<<"$out" || { echo "FAIL: no batch of sample matches"; exit 1; }
-    grep -qE "^4 of 4 matches" <<<"$out" || { echo "FAIL: the batch did not play its matches"; exit 1; }
     [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+    grep -qF "sample matches" <<<"$out" || { echo "FAIL: no batch of sample matches"; exit 1; }
+    grep -qE "^4 of 4 matches, " <<<"$out" || { echo "FAIL: the four matches were not played"; exit 1; }
     echo "PASS"
     ;;
 start-keeps-player)
@@ -274,6 +275,10 @@ window | frontend-walk | quit-paths)
     ;;
 batch)
     "$here/sim_session.sh" "$game"
+    exit $?
+    ;;
+sim-*)
+    "$here/sim_cli.sh" "$game" "${mode#sim-}"
     exit $?
     ;;
 sample-play)

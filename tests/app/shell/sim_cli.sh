@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# The batch simulation as a headless server runs it: an empty environment (no
+# display, no video driver, no message-box routing), its messages, its exit
+# statuses, its stop signals, a full disk and the settings it reads.
+#   sim_cli.sh GAME_FOLDER CASE
+# CASE: headless, messages, status, signals, full-disk, words, settings.
+set -uo pipefail
+game="$1" case="$2"
+cd "$game" || exit 1
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Nothing from the caller's environment but what finds the program's tools
+# (and the sanitizers' options, which only matter for sanitizer builds).
+clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
+
+# Runs the batch; standard output in $out, standard error in $err.
+sim() {  # expected-status words...
+    local code="$1"
+    shift
+    "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim "$@" >"$game/out.txt" 2>"$game/err.txt"
+    rc=$?
+    out="$(cat "$game/out.txt")" err="$(cat "$game/err.txt")"
+    printf '%s\n' "$out" "--- standard error:" "$err"
+    [ "$rc" -eq "$code" ] || fail "-sim $*: exit status $rc, expected $code"
+}
+
+# The file has whole rows only: a header and eight rows of 61 fields a match.
+matches_in() {  # csv
+    awk -F, 'NF != 61 { bad = 1 } END { if (bad || (NR - 1) % 8) print "torn"; else print (NR - 1) / 8 }' "$1"
+}
+
+keep="$game.keep"
+restore() {  # a fresh copy of the installation for the next case
+    rm -rf "$game/Data" && cp -a "$keep/Data" "$game/Data"
+    rm -rf "$game/Yrra_data.pak" "$game/TORVEX.EXE" "$game/torvane_Yrra_strings.txt"
+    cp -a "$keep/Yrra_data.pak" "$keep/TORVEX.EXE" "$game/"
+    [ -e "$keep/torvane_Yrra_strings.txt" ] && cp -a "$keep/torvane_Yrra_strings.txt" "$game/"
+    rm -f "$game"/*.csv
+}
+snapshot() {
+    rm -rf "$keep" && mkdir "$keep" && cp -a "$game/Data" "$game/Yrra_data.pak" "$game/TORVEX.EXE" "$keep/"
+    [ -e "$game/torvane_Yrra_strings.txt" ] && cp -a "$game/torvane_Yrra_strings.txt" "$keep/"
+}
+trap 'rm -rf "$keep"' EXIT
+
+summary='^[0-9]+ of [0-9]+ matches, [0-9]+ ticks in [0-9.]+ s: [0-9]+ ticks a second, [0-9]+x real time$'
+
+case "$case" in
+headless)
+    sim 0 0 1 1 one.csv
+    grep -qE "^match 0: Home Rollers [0-9]+, Away Skaters [0-9]+$" <<<"$out" || fail "no match line"
+    grep -qE "^1 of 1 matches" <<<"$out" || fail "no summary"
+    [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    ;;
+messages)
+    # The first run writes the text cache; the damage below needs it there or not.
+    sim 0 0 1 1 one.csv
+    snapshot
+    cache="$(find "$game" -maxdepth 1 -iname 'torvane_Yrra_strings.txt')"
+    [ -n "$cache" ] || fail "no text cache was written"
+    # Start-up failures, with and without the message-box routing: the message
+    # on standard error, nothing on standard output, the fatal status.
+    for damage in cache-folder truncated-pack damaged-exe; do
+        for boxes in "" stderr; do
+            restore
+            case "$damage" in
+            cache-folder)
+                rm -f "$cache" && mkdir "$cache"
+                line="error: Torvane Yrra cannot read its text cache: torvane_Yrra_strings.txt is a folder, not a file."
+                ;;
+            truncated-pack)
+                truncate -s 100 Yrra_data.pak
+                line="error: Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged."
+                ;;
+            damaged-exe)
+                rm -f "$cache" && printf 'MZ but nothing more' >TORVEX.EXE
+                line="error: Torvane Yrra cannot read its texts: TORVEX.EXE is damaged or is not a Windows program."
+                ;;
+            esac
+            clean_env+=(${boxes:+YRRA_MESSAGE_BOXES=$boxes})
+            sim 3 0 1 1
+            clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
+            [ -z "$out" ] || fail "$damage: standard output is not empty"
+            grep -qxF "$line" <<<"$err" || fail "$damage (boxes: ${boxes:-none}): no line \"$line\""
+        done
+    done
+    # A loader's error in every match: one line on standard error for the
+    # whole run, its path with forward slashes; the results alone on standard
+    # output.
+    restore
+    rm -f Data/AnimData/skate.wba
+    sim 4 0 1 2 two.csv
+    [ "$(grep -c "skate.wba" <<<"$err")" -eq 1 ] || fail "the missing animation was not reported once"
+    grep -qxF "error: Animation file $game/Data/AnimData/skate.wba could not be opened!" <<<"$err" ||
+        fail "the line does not name the file with forward slashes"
+    grep -vE "^match [01]: |$summary|^two.csv$|^completed with problems: " <<<"$out" &&
+        fail "standard output holds more than the results"
+    [ "$(matches_in two.csv)" = 2 ] || fail "two.csv: $(matches_in two.csv)"
+    ;;
+status)
+    snapshot
+    # A run with reported problems completes its matches but does not end with 0.
+    for damage in damaged-plan missing-animation folder-enum-header stalled; do
+        restore
+        case "$damage" in
+        damaged-plan) truncate -s 20 Data/Plans/OffWing.pbn ;;
+        missing-animation) rm -f Data/AnimData/skate.wba ;;
+        folder-enum-header) rm -f Data/EnumIDs.H && mkdir Data/EnumIDs.H ;;
+        # The referee on the coach's plan never starts the clock.
+        stalled) cp Data/Plans/Coach.pbn Data/Plans/Referee.pbn ;;
+        esac
+        sim 4 0 1 1 one.csv
+        grep -qE "^completed with problems: " <<<"$out" || fail "$damage: the summary does not say so"
+    done
+    grep -qxF "match 0 (seed 1) stalled and was dropped" <<<"$out" || fail "no stalled match"
+    grep -qxF "completed with problems: 1 match dropped as stalled, 0 messages on standard error" <<<"$out" ||
+        fail "the stall is not summed up"
+    # The fatal error of a file the run cannot do without.
+    restore
+    rm -f Data/DftKeybd.cfg
+    sim 3 0 1 1
+    grep -qF "error: Configuration file" <<<"$err" || fail "the key configuration is not named"
+    # A CSV that cannot be made.
+    restore
+    sim 1 0 1 1 "$game/missing/out.csv"
+    grep -qxF "error: The CSV file $game/missing/out.csv cannot be created." <<<"$err" || fail "the path was not named"
+    ;;
+signals)
+    # Job control, so that the background run does not start with SIGINT ignored.
+    set -m
+    for signal in INT TERM; do
+        rm -f long.csv
+        (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 long.csv >"$game/out.txt" 2>"$game/err.txt") &
+        pid=$!
+        for _ in $(seq 600); do
+            grep -q "^match 0: " "$game/out.txt" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        grep -q "^match 0: " "$game/out.txt" || fail "SIG$signal: no first match"
+        kill -s "$signal" "$pid"
+        # Ending after the match under way: a minute is plenty on any machine.
+        for _ in $(seq 600); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -s KILL "$pid"
+            fail "SIG$signal: still running a minute later"
+        fi
+        wait "$pid"
+        rc=$?
+        cat "$game/out.txt" "$game/err.txt"
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$rc" -eq "$expected" ] || fail "SIG$signal: exit status $rc, expected $expected"
+        held="$(matches_in long.csv)"
+        [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: long.csv: $held"
+        grep -qE "^$held of 100000 matches, " "$game/out.txt" || fail "SIG$signal: the summary does not count $held"
+        grep -qxF "interrupted by SIG$signal: the CSV holds $held matches" "$game/out.txt" ||
+            fail "SIG$signal: the summary does not say it was interrupted"
+        ls "$game" | grep -q "long.csv." && fail "a temporary file was left beside the CSV"
+    done
+    ;;
+full-disk)
+    # Room for the table of about two matches and its rewrite beside it.
+    disk="$game/disk"
+    mkdir "$disk"
+    limit=()
+    if mount -t tmpfs -o size=8k yrra-full-disk "$disk" 2>/dev/null; then
+        trap 'umount "$disk"; rm -rf "$keep"' EXIT
+    else
+        # Without the right to mount, a limit on the size of the files written
+        # shows the same failed write.
+        limit=(bash -c 'trap "" XFSZ; ulimit -f 8; exec "$@"' limit)
+    fi
+    "${clean_env[@]}" "${limit[@]}" ./torvane_Yrra -sim 0 1 8 "$disk/out.csv" >"$game/out.txt" 2>"$game/err.txt"
+    rc=$?
+    out="$(cat "$game/out.txt")" err="$(cat "$game/err.txt")"
+    printf '%s\n' "$out" "--- standard error:" "$err"
+    [ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
+    grep -qxF "error: The CSV file $disk/out.csv could not be written." <<<"$err" || fail "no error line"
+    held="$(matches_in "$disk/out.csv")"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] && [ "$held" -lt 8 ] || fail "out.csv: $held"
+    # It stops at the first failed write.
+    [ "$(grep -c "^match " <<<"$out")" -eq $((held + 1)) ] || fail "it went on past the failed write"
+    grep -qE "^$held of 8 matches, " <<<"$out" || fail "the summary does not count the $held matches in the file"
+    grep -qxF "stopped: the CSV could not be written; it holds $held matches" <<<"$out" ||
+        fail "the summary does not say why it stopped"
+    ;;
+words)
+    # The output file's extension in any case; nothing else written.
+    sim 0 homers aways 1 7 OUT.CSV
+    [ "$(matches_in OUT.CSV)" = 1 ] || fail "OUT.CSV: $(matches_in OUT.CSV)"
+    [ -e sim_results.csv ] && fail "sim_results.csv was written"
+    grep -qxF "OUT.CSV" <<<"$out" || fail "the summary does not name OUT.CSV"
+    # A word that is none of the batch's words is a usage error.
+    sim 2 homers aways 1 7 results.txt
+    grep -qxF "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] [OUTPUT.csv]" <<<"$out" ||
+        fail "no usage line"
+    grep -qxF "error: -sim: \"results.txt\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in .csv" \
+        <<<"$err" || fail "the word is not named"
+    [ -e sim_results.csv ] && fail "sim_results.csv was written"
+    [ -e results.txt ] && fail "results.txt was written"
+    ;;
+settings)
+    # Settings out of their range play as their defaults: periods of 300000 ms.
+    for length in 2147483647 0 -5; do
+        sed -i "s/^PeriodLength=.*/PeriodLength=$length\r/" Data/quobe.ini
+        grep -q "^PeriodLength=$length" Data/quobe.ini || fail "quobe.ini was not changed"
+        sim 0 0 1 1 one.csv
+        grep -qE "^1 of 1 matches" <<<"$out" || fail "PeriodLength=$length: the match did not complete"
+        [ "$(cut -d, -f5 one.csv | sort -u | grep -v period_ms)" = 300000 ] ||
+            fail "PeriodLength=$length: period_ms $(cut -d, -f5 one.csv | sort -u | tr '\n' ' ')"
+    done
+    ;;
+*)
+    fail "unknown case $case"
+    ;;
+esac
+echo "PASS"
