@@ -47,6 +47,8 @@ bool g_StartupRenderer = false;
 // renderer draws there, frames are shown with SDL's software renderer and the
 // GPU device is set aside; it is made again when the GPU renderer is picked.
 bool g_GpuDeviceSetAside = false;
+// Counts the renderers made: a new one starts with an empty window.
+uint64_t g_RendererMade = 0;
 
 void ForgetTextures() {
     g_FrameTexture = g_MatchTexture = g_HudTexture = nullptr;
@@ -87,6 +89,7 @@ bool RendererNamed() {
 }
 
 bool CreateRenderer() {
+    ++g_RendererMade;
     // A renderer named by the user (SDL's driver hint) is taken as asked;
     // otherwise the "gpu" renderer first, so that its device can be shared.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -321,7 +324,7 @@ namespace {
 // end draws again whenever a control moves, mostly the picture it showed.
 std::vector<uint32_t> g_PresentedArgb;
 int g_PresentedArgbSize[4] = {};
-SDL_Renderer* g_PresentedArgbRenderer = nullptr;
+uint64_t g_PresentedArgbRenderer = 0;
 
 bool SameAsPresented(const uint32_t* pixels, int rowBytes, int width, int height) {
     int outW = 0, outH = 0;
@@ -329,7 +332,7 @@ bool SameAsPresented(const uint32_t* pixels, int rowBytes, int width, int height
     const int size[4] = {width, height, outW, outH};
     const bool sameSize = std::equal(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
     const size_t rowPixels = size_t(width);
-    bool same = sameSize && g_PresentedArgbRenderer == g_Renderer && g_Prompts.empty() &&
+    bool same = sameSize && g_PresentedArgbRenderer == g_RendererMade && g_Prompts.empty() &&
                 g_PresentedArgb.size() == rowPixels * size_t(height);
     for (int y = 0; same && y < height; ++y)
         same = std::memcmp(g_PresentedArgb.data() + size_t(y) * rowPixels,
@@ -341,7 +344,7 @@ bool SameAsPresented(const uint32_t* pixels, int rowBytes, int width, int height
         std::memcpy(g_PresentedArgb.data() + size_t(y) * rowPixels,
                     reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes), rowPixels * 4);
     std::copy(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
-    g_PresentedArgbRenderer = g_Renderer;
+    g_PresentedArgbRenderer = g_RendererMade;
     return false;
 }
 

@@ -44,13 +44,14 @@ void RecordTick() {
 }
 
 int32_t GetTicksPerSecond() {
+    if (g_TickRate.StandingStill(ReadSteadyClockNs())) return 0;
     return static_cast<int32_t>(std::lround(g_TickRate.PerSecond()));
 }
 
 float GetTickDrift() {
     // Each step is worth kStepMs of play, so the ticks of a second of wall
     // time ran that far ahead of it (behind, when negative).
-    if (g_TickRate.PerSecond() == 0.0) return 0.0f;
+    if (g_TickRate.PerSecond() == 0.0 || g_TickRate.StandingStill(ReadSteadyClockNs())) return 0.0f;
     return static_cast<float>(g_TickRate.PerSecond() * kStepMs - 1000.0);
 }
 

@@ -33,6 +33,8 @@ public:
     // Of the last whole window; 0 before the first.
     double PerSecond() const { return m_perSecond; }
     double LongestGapMs() const { return m_longestGapMs; }
+    // Nothing happened for longer than the stand-still limit.
+    bool StandingStill(int64_t nowNs) const { return m_lastNs == 0 || nowNs - m_lastNs > m_standStillNs; }
     // Every happening counted, stand-stills and resets included.
     int64_t Total() const { return m_total; }
     void Reset();

@@ -71,9 +71,11 @@ bool MatchPaused() {
 }
 
 bool PausedFrameDue() {
+    constexpr int64_t kFrameNs = 33333333;
     const int64_t now = ReadSteadyClockNs();
-    if (g_DispatchedEventCount == g_EventsAtPausedFrame && now - g_LastPausedFrameNs < kPausedFrameNs &&
-        !DebugOverlayNeedsPresent())
+    const int64_t since = now - g_LastPausedFrameNs;
+    const bool eventCame = g_DispatchedEventCount != g_EventsAtPausedFrame;
+    if (!DebugOverlayNeedsPresent() && since < kPausedFrameNs && !(eventCame && since >= kFrameNs))
         return false;
     g_LastPausedFrameNs = now;
     g_EventsAtPausedFrame = g_DispatchedEventCount;
@@ -108,6 +110,8 @@ bool MainLoopStep() {
                 WaitForNextFrame();
             } else {
                 g_FramePacerTarget = 0;
+                // Its slow steps are no tick rate.
+                ResetTickRate();
                 return true;
             }
         } else if (GetGraphicsFlag(2)) {

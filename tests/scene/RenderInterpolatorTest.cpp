@@ -252,4 +252,8 @@ TEST_F(RenderInterpolatorTest, TickFiguresArePerSecondOfRunning) {
     ticks(15, 2 * kStepNs + 1);
     EXPECT_EQ(GetTicksPerSecond(), 15);
     EXPECT_NEAR(GetTickDrift(), -500.0f, 1.0f);
+    // No match ticking (the front end, a pause): no ticks and no drift.
+    Now() += 1500000000;
+    EXPECT_EQ(GetTicksPerSecond(), 0);
+    EXPECT_EQ(GetTickDrift(), 0.0f);
 }
