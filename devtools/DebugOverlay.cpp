@@ -213,6 +213,10 @@ void DebugOverlayPresenter::RendererLost(SDL_Renderer* renderer) {
     DebugOverlayRendererLost(renderer);
 }
 
+bool DebugOverlayPresenter::NeedsPresent() {
+    return DebugOverlayNeedsPresent();
+}
+
 void ReadOverlayDialogs(const char* basePath) {
     if (!basePath) return;
     const std::string exePath = ResolveBackslashPath((std::string(basePath) + "TORVEX.EXE").c_str());

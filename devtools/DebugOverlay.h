@@ -14,6 +14,7 @@ class DebugOverlayPresenter : public PresenterOverlay {
 public:
     void Draw(SDL_Renderer* renderer) override;
     void RendererLost(SDL_Renderer* renderer) override;
+    bool NeedsPresent() override;
 };
 
 // Reads the original dialogs and icon from the executable in the game folder.

@@ -15,6 +15,7 @@
 #include "devtools/ToolWindows.h"
 #include "geometry/models/ModComp.h"
 #include "render/Graphics.h"
+#include "render/Presenter.h"
 #include "render/TextureMap.h"
 #include "scene/DeviceObjects.h"
 #include "scene/FixedStepClock.h"
@@ -254,7 +255,9 @@ void DrawDebugWindow() {
     if (ImGui::Begin("Torvane Yrra", nullptr,
                      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize)) {
         if (!DrawCaptionBar("Torvane Yrra")) ToggleDebugWindow();
-        ImGui::Text("%.0f FPS, %d ticks a second", ImGui::GetIO().Framerate, GetTicksPerSecond());
+        // The presenter's own count: the library's estimate runs only while
+        // the overlay draws, and counts the waits of an idle screen.
+        ImGui::Text("%.0f FPS, %d ticks a second", PresentedFrameRate().PerSecond(), GetTicksPerSecond());
         if (ClassicBeginTabBar("tabs")) {
             for (const DebugTabRow& row : DebugTabTable) {
                 if (!ClassicTabItem(row.name, row.name == g_RequestedDebugTab)) continue;
@@ -382,6 +385,9 @@ void DrawTimingTab() {
                          "A match draws as often as it can, blending between the 30 Hz simulation ticks. Off "
                          "draws once a tick.");
     ClassicHeading("Simulation");
+    ImGui::Text("%.0f frames a second, the slowest %.0f ms", PresentedFrameRate().PerSecond(),
+                PresentedFrameRate().LongestGapMs());
+    Note("Over the last second. A frame slower than 33 ms misses the 30 Hz tick.");
     ImGui::Text("%d ticks a second", GetTicksPerSecond());
     Note("Should read 30 in a match.");
     ImGui::Text("Clock drift %+.0f ms a second", GetTickDrift());

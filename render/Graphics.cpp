@@ -40,7 +40,10 @@ bool OptionsExist() {
 
 void LoadGraphicsSettings() {
     if (GraphicsSettings.loaded || !OptionsExist()) return;
-    GraphicsSettings.Renderer = ReadIniInt("Graphics", "Renderer", 1) == 0 ? 0 : 1;
+    const int32_t stored = ReadIniInt("Graphics", "Renderer", kRendererGpu);
+    GraphicsSettings.Renderer = stored == kRendererSoftware         ? kRendererSoftware
+                                : stored == kRendererGpuOnAnyDevice ? kRendererGpuOnAnyDevice
+                                                                    : kRendererGpu;
     for (int i = 0; i < kGraphicsFlagCount; ++i) {
         const GraphicsFlagRow& row = GraphicsFlagTable[i];
         GraphicsSettings.flags[i] = ReadIniInt("Graphics", row.key, row.defaultValue) != 0 ? 1 : 0;
@@ -166,13 +169,21 @@ bool PresenterHasGpuDevice() {
 
 int GetRenderer() {
     LoadGraphicsSettings();
-    return PresenterHasGpuDevice() ? GraphicsSettings.Renderer : 0;
+    if (!PresenterHasGpuDevice() || GraphicsSettings.Renderer == kRendererSoftware) return 0;
+    if (GraphicsSettings.Renderer == kRendererGpuOnAnyDevice) return 1;
+    // A match on a processor's Vulkan driver draws a frame or two a second.
+    return TheRenderShell().GpuDeviceIsCpu() ? 0 : 1;
 }
 
 void ToggleRenderer() {
     LoadGraphicsSettings();
     if (!PresenterHasGpuDevice() || !OptionsExist()) return;
-    GraphicsSettings.Renderer = GraphicsSettings.Renderer ? 0 : 1;
+    if (GetRenderer() == 1) {
+        GraphicsSettings.Renderer = kRendererSoftware;
+    } else {
+        GraphicsSettings.Renderer =
+            TheRenderShell().GpuDeviceIsCpu() ? kRendererGpuOnAnyDevice : kRendererGpu;
+    }
     WriteIniInt("Graphics", "Renderer", GraphicsSettings.Renderer);
 }
 

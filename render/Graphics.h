@@ -50,6 +50,8 @@ public:
     virtual void OnPixelSizeChanged(int width, int height) = 0;
     virtual bool HasGpuDevice() = 0;
     virtual bool SplashRunning() = 0;
+    // The GPU device is a processor's software driver.
+    virtual bool GpuDeviceIsCpu() { return false; }
 };
 
 // No window: nothing is sized, there is no GPU device and no splash.
@@ -81,8 +83,15 @@ struct GraphicsFlagRow {
 };
 extern const GraphicsFlagRow GraphicsFlagTable[kGraphicsFlagCount];
 
+// The stored "Renderer": the software renderer; the GPU renderer where the
+// device is a real GPU (the default); the GPU renderer on any device, as the
+// player picks it where the device is a CPU's.
+constexpr int32_t kRendererSoftware = 0;
+constexpr int32_t kRendererGpu = 1;
+constexpr int32_t kRendererGpuOnAnyDevice = 2;
+
 struct GraphicsSettingsData {
-    int32_t Renderer = 1;
+    int32_t Renderer = kRendererGpu;
     uint8_t flags[kGraphicsFlagCount] = {};
     bool loaded = false;
     float shadowSoftness = 0.12f;
@@ -92,7 +101,10 @@ extern GraphicsSettingsData GraphicsSettings;
 
 bool GetGraphicsFlag(int index);
 void ToggleGraphicsFlag(int index);
+// 1 for the GPU renderer, 0 for the software one: the stored choice where
+// the presenter has a GPU device, but on a CPU device only a pick of its own.
 int GetRenderer();
+// Switches to the other renderer from the next frame and stores the choice.
 void ToggleRenderer();
 float GetShadowSoftness();
 void SetShadowSoftness(float fraction);

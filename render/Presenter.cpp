@@ -9,10 +9,12 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
+#include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "base/CaseBlind.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
+#include "render/gpu/GpuDeviceKind.h"
 #include "render/gpu/GpuRenderer.h"
 
 namespace {
@@ -39,6 +41,14 @@ struct PresentingScope {
 // first present after that.
 bool g_StartupRendererWanted = false;
 bool g_StartupRenderer = false;
+
+// On a processor's Vulkan driver SDL's "gpu" renderer takes longer to show a
+// frame than the software renderer takes to draw it. While the software
+// renderer draws there, frames are shown with SDL's software renderer and the
+// GPU device is set aside; it is made again when the GPU renderer is picked.
+bool g_GpuDeviceSetAside = false;
+// Counts the renderers made: a new one starts with an empty window.
+uint64_t g_RendererMade = 0;
 
 void ForgetTextures() {
     g_FrameTexture = g_MatchTexture = g_HudTexture = nullptr;
@@ -73,18 +83,27 @@ void DestroyRenderer() {
     g_Renderer = nullptr;
 }
 
+bool RendererNamed() {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return named && *named;
+}
+
 bool CreateRenderer() {
+    ++g_RendererMade;
     // A renderer named by the user (SDL's driver hint) is taken as asked;
     // otherwise the "gpu" renderer first, so that its device can be shared.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if ((!named || !*named) && g_StartupRendererWanted) {
+    if ((!named || !*named) && (g_StartupRendererWanted || g_GpuDeviceSetAside)) {
         // The window's surface must be a plain one: one drawn through an
         // accelerated renderer would probe the drivers all the same.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         g_Renderer = SDL_CreateRenderer(g_MainWindow, SDL_SOFTWARE_RENDERER);
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        g_StartupRenderer = g_Renderer != nullptr;
-        if (g_Renderer) return true;
+        g_StartupRenderer = g_Renderer != nullptr && g_StartupRendererWanted;
+        if (g_Renderer) {
+            if (g_GpuDeviceSetAside) SDL_SetRenderVSync(g_Renderer, 1);
+            return true;
+        }
     }
     if (!named || !*named) {
         SDL_PropertiesID props = SDL_CreateProperties();
@@ -97,6 +116,9 @@ bool CreateRenderer() {
     }
     if (!g_Renderer) g_Renderer = SDL_CreateRenderer(g_MainWindow, nullptr);
     if (!g_Renderer) g_AppContext.ReportError("SDL could not make a renderer: %s", SDL_GetError());
+    // An uncapped match draws as often as the display shows, not as often
+    // as a core can (SDL waits in the present where the driver does not).
+    if (g_Renderer) SDL_SetRenderVSync(g_Renderer, 1);
     return true;
 }
 
@@ -113,6 +135,7 @@ bool EnsureWindowRenderer() {
         // and the renderer's GPU device with everything made on it.
         g_Renderer = nullptr;
         g_StartupRenderer = false;
+        g_GpuDeviceSetAside = false;
         ForgetTextures();
         ForgetGpuRenderer();
         g_RendererWindow = g_MainWindow;
@@ -140,9 +163,31 @@ bool EnsureTexture(SDL_Texture*& texture, SDL_PixelFormat format, int width, int
     return true;
 }
 
+// Sets the GPU device aside, or makes it again, as the renderer choice asks.
+void FitRendererToChoice() {
+    if (!g_Renderer || RendererNamed()) return;
+    if (g_GpuDeviceSetAside) {
+        if (GetRenderer() != 1) return;
+        DestroyRenderer();
+        if (SDL_WindowHasSurface(g_MainWindow)) SDL_DestroyWindowSurface(g_MainWindow);
+        g_GpuDeviceSetAside = false;
+        EnsureWindowRenderer();
+        return;
+    }
+    SDL_GPUDevice* device = GetRendererGpuDevice(g_Renderer);
+    if (!device || !GpuDeviceIsCpu(device) || GetRenderer() != 0) return;
+    DestroyRenderer();
+    g_GpuDeviceSetAside = true;
+    EnsureWindowRenderer();
+}
+
 // Ready to draw into a target of the window's size.
 bool ReadyToPresent() {
     bool ready = EnsureWindowRenderer();
+    if (ready) {
+        FitRendererToChoice();
+        ready = g_Renderer != nullptr;
+    }
     if (ready && !TargetMatchesWindow() && IsSoftwareRenderer()) {
         // A software renderer made while the window changed size can be left
         // with a surface of the old size that SDL still takes for the
@@ -172,9 +217,13 @@ void ConvertIndexed(const uint8_t* pixels, int pitch, int width, int height, con
     SDL_UpdateTexture(texture, nullptr, g_Converted.data(), width * 4);
 }
 
+// A screen that waited more than two seconds for a change was not drawing.
+RateMeter g_PresentRate(2000000000);
+
 void Finish() {
     ThePresenterOverlay().Draw(g_Renderer);
     SDL_RenderPresent(g_Renderer);
+    g_PresentRate.Count(ReadSteadyClockNs());
 }
 
 }  // namespace
@@ -215,6 +264,10 @@ bool IsPresenting() {
     return g_Presenting;
 }
 
+const RateMeter& PresentedFrameRate() {
+    return g_PresentRate;
+}
+
 bool EnsurePresenter() {
     if (g_Presenting) return g_Renderer != nullptr;
     PresentingScope scope;
@@ -225,10 +278,15 @@ SDL_Renderer* GetPresenterRenderer() {
     return g_Renderer;
 }
 
+bool PresenterGpuDeviceSetAside() {
+    return g_GpuDeviceSetAside && g_Renderer && g_RendererWindow == g_MainWindow;
+}
+
 void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
                       const PresentedColour* palette) {
     if (g_Presenting) return;
     PresentingScope scope;
+    ForgetPresentedFrame();
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width || !ReadyToPresent()) return;
     SDL_Texture* picture = nullptr;
     if (GetRenderer() == 1) {
@@ -260,6 +318,42 @@ void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
     Finish();
 }
 
+namespace {
+
+// The front-end frame shown last, with the size it was shown at: the front
+// end draws again whenever a control moves, mostly the picture it showed.
+std::vector<uint32_t> g_PresentedArgb;
+int g_PresentedArgbSize[4] = {};
+uint64_t g_PresentedArgbRenderer = 0;
+
+bool SameAsPresented(const uint32_t* pixels, int rowBytes, int width, int height) {
+    int outW = 0, outH = 0;
+    SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
+    const int size[4] = {width, height, outW, outH};
+    const bool sameSize = std::equal(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
+    const size_t rowPixels = size_t(width);
+    bool same = sameSize && g_PresentedArgbRenderer == g_RendererMade && g_Prompts.empty() &&
+                g_PresentedArgb.size() == rowPixels * size_t(height);
+    for (int y = 0; same && y < height; ++y)
+        same = std::memcmp(g_PresentedArgb.data() + size_t(y) * rowPixels,
+                           reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes),
+                           rowPixels * 4) == 0;
+    if (same) return true;
+    g_PresentedArgb.resize(rowPixels * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(g_PresentedArgb.data() + size_t(y) * rowPixels,
+                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes), rowPixels * 4);
+    std::copy(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
+    g_PresentedArgbRenderer = g_RendererMade;
+    return false;
+}
+
+}  // namespace
+
+void ForgetPresentedFrame() {
+    g_PresentedArgb.clear();
+}
+
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height) {
     if (!g_MainWindow || !pixels || width <= 0 || height <= 0 || g_Presenting) return;
     // Making the renderer lets SDL send the window's pending events; they are
@@ -267,6 +361,10 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
     // a renderer that is only half made.
     PresentingScope scope;
     if (!ReadyToPresent()) return;
+    // Nothing new to show: the window keeps its picture.
+    if (rowBytes >= width * 4 && SameAsPresented(pixels, rowBytes, width, height) &&
+        !ThePresenterOverlay().NeedsPresent())
+        return;
     if (!EnsureTexture(g_FrameTexture, SDL_PIXELFORMAT_XRGB8888, width, height, SDL_SCALEMODE_LINEAR)) return;
     SDL_UpdateTexture(g_FrameTexture, nullptr, pixels, rowBytes);
     const FittedRect fit = DrawCentred(g_FrameTexture, width, height, true);
@@ -283,6 +381,7 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
 bool PresentClear(uint8_t r, uint8_t g, uint8_t b) {
     if (g_Presenting) return false;
     PresentingScope scope;
+    ForgetPresentedFrame();
     if (!ReadyToPresent()) return false;
     SDL_SetRenderDrawColor(g_Renderer, r, g, b, 255);
     SDL_RenderClear(g_Renderer);
@@ -292,6 +391,7 @@ bool PresentClear(uint8_t r, uint8_t g, uint8_t b) {
 
 void SetControllerPrompts(std::vector<ControllerPrompt> prompts) {
     g_Prompts = std::move(prompts);
+    ForgetPresentedFrame();
 }
 
 std::vector<uint8_t> FindPromptImage(const std::string& name) {

@@ -15,10 +15,17 @@ struct SDL_Texture;
 void PresentWithStartupRenderer(bool on);
 // True while a present call runs; the event layer defers events meanwhile.
 bool IsPresenting();
+// The frames presented a second and the longest wait between two, over the
+// last second of presenting.
+class RateMeter;
+const RateMeter& PresentedFrameRate();
 // Creates the renderer on first use ("gpu" first, any other after); false
 // when there is none.
 bool EnsurePresenter();
 SDL_Renderer* GetPresenterRenderer();
+// The GPU device is a processor's and was set aside while the software
+// renderer draws: the frames are shown through SDL's software renderer.
+bool PresenterGpuDeviceSetAside();
 // The 8-bit match frame through the palette, never upscaled, with the HUD
 // overlay on top when one was drawn since the last present.
 void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
@@ -36,6 +43,8 @@ public:
     virtual ~PresenterOverlay() = default;
     virtual void Draw(SDL_Renderer* renderer) = 0;
     virtual void RendererLost(SDL_Renderer* renderer) = 0;
+    // The overlay has something to show this frame, or to take off the screen.
+    virtual bool NeedsPresent() { return false; }
 };
 
 // No overlay.
@@ -46,6 +55,9 @@ public:
 };
 
 PresenterOverlay& ThePresenterOverlay();
+// The window's picture was lost (uncovered, resized): the next front-end
+// frame is shown even when it is the one shown last.
+void ForgetPresentedFrame();
 
 struct ControllerPrompt {
     std::string button;

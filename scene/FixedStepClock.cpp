@@ -1,5 +1,7 @@
 #include "scene/FixedStepClock.h"
 
+#include <cmath>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "scene/RenderInterpolator.h"
@@ -11,11 +13,9 @@ double g_SimTimeMs = 0.0;
 
 namespace {
 
-int64_t g_windowStartNs = 0;
-double g_windowStartSimMs = 0.0;
-int32_t g_windowTicks = 0;
-int32_t g_ticksPerSecond = 0;
-float g_tickDriftMs = 0.0f;
+// A step that waited more than a second stood still (a pause, a lost focus, a
+// first frame that builds its device objects); that is not drift.
+RateMeter g_TickRate(1000000000);
 
 }  // namespace
 
@@ -44,27 +44,21 @@ void RecordTick() {
     ClearCameraViews();
     g_SimTimeMs += kStepMs;
     ++g_TickCount;
-    const int64_t now = ReadSteadyClockNs();
-    if (g_windowStartNs == 0 || now - g_windowStartNs > 5000000000LL) {
-        g_windowStartNs = now;
-        g_windowStartSimMs = g_SimTimeMs;
-        g_windowTicks = 0;
-    }
-    ++g_windowTicks;
-    if (now - g_windowStartNs >= 1000000000LL) {
-        g_ticksPerSecond = g_windowTicks;
-        g_tickDriftMs = static_cast<float>((g_SimTimeMs - g_windowStartSimMs) -
-                                           static_cast<double>(now - g_windowStartNs) / 1e6);
-        g_windowStartNs = now;
-        g_windowStartSimMs = g_SimTimeMs;
-        g_windowTicks = 0;
-    }
+    g_TickRate.Count(ReadSteadyClockNs());
 }
 
 int32_t GetTicksPerSecond() {
-    return g_ticksPerSecond;
+    if (g_TickRate.StandingStill(ReadSteadyClockNs())) return 0;
+    return static_cast<int32_t>(std::lround(g_TickRate.PerSecond()));
 }
 
 float GetTickDrift() {
-    return g_tickDriftMs;
+    // Each step is worth kStepMs of play, so the ticks of a second of wall
+    // time ran that far ahead of it (behind, when negative).
+    if (g_TickRate.PerSecond() == 0.0 || g_TickRate.StandingStill(ReadSteadyClockNs())) return 0.0f;
+    return static_cast<float>(g_TickRate.PerSecond() * kStepMs - 1000.0);
+}
+
+void ResetTickRate() {
+    g_TickRate.Reset();
 }

@@ -20,5 +20,8 @@ float FixedStepClock();
 // Called at the start of every step, before the match tick.
 void RecordTick();
 
+// Steps a second over the last second of running, and how many milliseconds a
+// second they ran ahead of the wall clock.
 int32_t GetTicksPerSecond();
 float GetTickDrift();
+void ResetTickRate();

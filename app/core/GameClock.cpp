@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,7 +35,10 @@ int64_t ClockSource::SystemTime100Ns() {
     return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 void ClockSource::SleepNs(int64_t nanoseconds) {
-    SDL_DelayPrecise(static_cast<Uint64>(nanoseconds));
+    // A plain sleep: SDL's precise delay wakes every millisecond and spins
+    // at the end, a tenth of a core at 30 frames a second. Waking a little
+    // late costs nothing, as the pacer's deadlines keep their spacing.
+    SDL_DelayNS(static_cast<Uint64>(nanoseconds));
 }
 
 // The installed source, or the real clocks (also while the table is torn down).
@@ -79,6 +83,34 @@ void WaitForNextFrame() {
         return;
     }
     if (target > now) TheClockSource().SleepNs(target - now);
+}
+
+void RateMeter::Count(int64_t nowNs) {
+    constexpr int64_t kWindowNs = 1000000000;
+    ++m_total;
+    const int64_t gap = nowNs - m_lastNs;
+    if (m_lastNs == 0 || gap < 0 || gap > m_standStillNs) {
+        m_windowStartNs = m_lastNs = nowNs;
+        m_windowCount = 0;
+        m_windowLongestNs = 0;
+        return;
+    }
+    m_lastNs = nowNs;
+    ++m_windowCount;
+    m_windowLongestNs = std::max(m_windowLongestNs, gap);
+    const int64_t elapsed = nowNs - m_windowStartNs;
+    if (elapsed < kWindowNs) return;
+    m_perSecond = static_cast<double>(m_windowCount) * 1e9 / static_cast<double>(elapsed);
+    m_longestGapMs = static_cast<double>(m_windowLongestNs) / 1e6;
+    m_windowStartNs = nowNs;
+    m_windowCount = 0;
+    m_windowLongestNs = 0;
+}
+
+void RateMeter::Reset() {
+    const int64_t total = m_total;
+    *this = RateMeter(m_standStillNs);
+    m_total = total;
 }
 
 WallClockTime GetWallClockTime() {

@@ -21,6 +21,35 @@ int32_t GetGameTimeMs();
 // up; more than a second behind, the deadlines start again from now.
 void WaitForNextFrame();
 
+// How often something happens, over windows of at least a second of the
+// steady clock, and the longest wait between two happenings in the last
+// window. A wait longer than the stand-still limit (a pause, a lost focus, a
+// long load) ends the window without a figure: the figures are of running,
+// not of standing still.
+class RateMeter {
+public:
+    explicit RateMeter(int64_t standStillNs) : m_standStillNs(standStillNs) {}
+    void Count(int64_t nowNs);
+    // Of the last whole window; 0 before the first.
+    double PerSecond() const { return m_perSecond; }
+    double LongestGapMs() const { return m_longestGapMs; }
+    // Nothing happened for longer than the stand-still limit.
+    bool StandingStill(int64_t nowNs) const { return m_lastNs == 0 || nowNs - m_lastNs > m_standStillNs; }
+    // Every happening counted, stand-stills and resets included.
+    int64_t Total() const { return m_total; }
+    void Reset();
+
+private:
+    int64_t m_standStillNs;
+    int64_t m_windowStartNs = 0;
+    int64_t m_lastNs = 0;
+    int64_t m_windowLongestNs = 0;
+    int32_t m_windowCount = 0;
+    double m_perSecond = 0.0;
+    double m_longestGapMs = 0.0;
+    int64_t m_total = 0;
+};
+
 struct WallClockTime {
     int32_t seconds;
     int32_t milliseconds;  // 0 to 999

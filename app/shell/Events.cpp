@@ -27,6 +27,7 @@
 bool g_QuitRequested = false;
 bool g_InLiveResizeStep = false;
 uint8_t g_KeyDownTable[256];
+uint64_t g_DispatchedEventCount = 0;
 
 namespace {
 
@@ -139,6 +140,7 @@ bool PumpEvents() {
 }
 
 void DispatchEvent(const SDL_Event& event) {
+    ++g_DispatchedEventCount;
     switch (event.type) {
         case SDL_EVENT_QUIT:
             g_QuitRequested = true;
@@ -148,6 +150,7 @@ void DispatchEvent(const SDL_Event& event) {
             g_QuitRequested = true;
             break;
         case SDL_EVENT_WINDOW_EXPOSED:
+            ForgetPresentedFrame();
             RedrawExposedWindow();
             if (event.window.data1 != 0 && !g_InLiveResizeStep) {
                 g_InLiveResizeStep = true;

@@ -34,6 +34,8 @@ constexpr int kEventQueueSize = 64;
 extern bool g_QuitRequested;
 extern bool g_InLiveResizeStep;
 extern uint8_t g_KeyDownTable[256];
+// Every event dispatched so far: a screen that waits for a change looks here.
+extern uint64_t g_DispatchedEventCount;
 
 bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event);
 void QueueEvent(const SDL_Event& event);

@@ -1,7 +1,7 @@
 #pragma once
 
 // One step of the interactive loop; true when the loop should wait for an
-// event (the window has no focus).
+// event (the window has no focus, or a paused match stands still).
 bool MainLoopStep();
 // While PumpEvents says go on: one step, and a wait of at most 100 ms for an
 // event when the step asks for it.

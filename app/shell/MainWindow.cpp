@@ -1,12 +1,17 @@
 #include "app/shell/MainWindow.h"
 
 #include <SDL3/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameText.h"
@@ -38,6 +43,64 @@ SDL_Surface* MakeAppIcon() {
     }
     return icon;
 }
+
+// SDL shows a box from a child process of its own and waits for it whatever
+// signal comes, and the child takes SDL's signal handling with it, which only
+// asks for a quit. While a box is open, SIGINT and SIGTERM end the box's
+// process; once SDL is back they go on to SDL, so that they quit the program
+// here as everywhere else.
+volatile sig_atomic_t g_SignalDuringBox = 0;
+char g_BoxChildrenPath[64];
+
+void EndBoxProcesses(int signal) {
+    g_SignalDuringBox = signal;
+    const int saved = errno;
+    const int fd = open(g_BoxChildrenPath, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char text[256];
+        const ssize_t n = read(fd, text, sizeof text);
+        close(fd);
+        pid_t pid = 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (text[i] >= '0' && text[i] <= '9') {
+                pid = pid * 10 + (text[i] - '0');
+            } else {
+                if (pid > 0) kill(pid, SIGKILL);
+                pid = 0;
+            }
+        }
+        if (pid > 0) kill(pid, SIGKILL);
+    }
+    errno = saved;
+}
+
+class BoxSignalScope {
+public:
+    BoxSignalScope() {
+        g_SignalDuringBox = 0;
+        std::snprintf(g_BoxChildrenPath, sizeof g_BoxChildrenPath, "/proc/self/task/%ld/children",
+                      static_cast<long>(gettid()));
+        struct sigaction action {};
+        action.sa_handler = EndBoxProcesses;
+        sigemptyset(&action.sa_mask);
+        // A signal the program was started to ignore stays ignored.
+        for (auto [signal, previous] : {std::pair{SIGINT, &m_int}, std::pair{SIGTERM, &m_term}}) {
+            sigaction(signal, nullptr, previous);
+            if (previous->sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+        }
+    }
+    ~BoxSignalScope() {
+        sigaction(SIGINT, &m_int, nullptr);
+        sigaction(SIGTERM, &m_term, nullptr);
+        if (const int signal = g_SignalDuringBox) raise(signal);
+    }
+    BoxSignalScope(const BoxSignalScope&) = delete;
+    BoxSignalScope& operator=(const BoxSignalScope&) = delete;
+
+private:
+    struct sigaction m_int {};
+    struct sigaction m_term {};
+};
 
 bool BoxesToStandardError() {
     // A batch run has no one to answer a box.
@@ -139,7 +202,8 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0) result = pressed;
+    BoxSignalScope signals;
+    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !g_SignalDuringBox) result = pressed;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/models/ModelRenderer.h"
 #include "render/Graphics.h"
 #include "render/Presenter.h"
+#include "render/gpu/GpuDeviceKind.h"
 #include "render/gpu/GpuDrawQueue.h"
 #include "render/gpu/GpuMesh.h"
 #include "render/gpu/GpuMeshCache.h"
@@ -76,7 +77,13 @@ void QueueShadow(const PolygonSet& set, const TransformedVertex* vertices, const
 }  // namespace
 
 bool PresenterGpuDeviceReady() {
-    return EnsurePresenter() && GetRendererGpuDevice(GetPresenterRenderer()) != nullptr;
+    return EnsurePresenter() &&
+           (GetRendererGpuDevice(GetPresenterRenderer()) != nullptr || PresenterGpuDeviceSetAside());
+}
+
+bool PresenterRenderShell::GpuDeviceIsCpu() {
+    return PresenterGpuDeviceReady() &&
+           (PresenterGpuDeviceSetAside() || ::GpuDeviceIsCpu(GetRendererGpuDevice(GetPresenterRenderer())));
 }
 
 bool GpuModelRenderer::GraphicsFlag(int index) {

@@ -68,11 +68,13 @@ public:
                           int32_t* frameHeight) override;
 };
 
-// Whether the presenter's renderer (made on first use) has a GPU device.
+// Whether the presenter's renderer (made on first use) has a GPU device, or
+// set it aside.
 bool PresenterGpuDeviceReady();
 
 // The render shell's answer on the GPU device taken from the presenter.
 class PresenterRenderShell : public InertRenderShell {
 public:
     bool HasGpuDevice() override { return PresenterGpuDeviceReady(); }
+    bool GpuDeviceIsCpu() override;
 };

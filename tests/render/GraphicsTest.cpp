@@ -11,9 +11,11 @@
 namespace {
 
 bool g_GpuDevice = false;
+bool g_CpuDevice = false;
 
 struct GpuQuery : InertRenderShell {
     bool HasGpuDevice() override { return g_GpuDevice; }
+    bool GpuDeviceIsCpu() override { return g_GpuDevice && g_CpuDevice; }
 };
 
 class GraphicsTest : public RenderTest {
@@ -22,6 +24,7 @@ protected:
         RenderTest::SetUp();
         ForgetGraphicsSettings();
         g_GpuDevice = false;
+        g_CpuDevice = false;
         InstallGamePort<RenderShell>(GameSingletons::RenderShellPort, new GpuQuery);
     }
     void TearDown() override {
@@ -83,6 +86,41 @@ TEST_F(GraphicsTest, RendererNeedsAGpuDevice) {
     ToggleRenderer();
     EXPECT_EQ(GetRenderer(), 0);
     EXPECT_EQ(IniFile::Find(QuobeIniPath(), "Graphics", "Renderer").value_or(""), "0");
+}
+
+// A processor's Vulkan driver draws a match at a frame or two a second: the
+// software renderer unless the player picked the GPU renderer on it.
+TEST_F(GraphicsTest, ACpuDeviceDrawsWithTheSoftwareRendererUnlessPicked) {
+    g_GpuDevice = true;
+    g_CpuDevice = true;
+    struct Case {
+        const char* stored;
+        int renderer;
+    } cases[] = {
+        {"", 0}, {"Renderer=1\r\n", 0}, {"Renderer=5\r\n", 0}, {"Renderer=0\r\n", 0}, {"Renderer=2\r\n", 1}};
+    for (const auto& c : cases) {
+        ForgetGraphicsSettings();
+        WriteIni(c.stored);
+        EXPECT_EQ(GetRenderer(), c.renderer) << c.stored;
+    }
+    // The pick is stored as a pick of its own, and read back as one.
+    ForgetGraphicsSettings();
+    WriteIni("Renderer=1\r\n");
+    ToggleRenderer();
+    EXPECT_EQ(GetRenderer(), 1);
+    EXPECT_EQ(IniFile::Find(QuobeIniPath(), "Graphics", "Renderer").value_or(""), "2");
+    ForgetGraphicsSettings();
+    EXPECT_EQ(GetRenderer(), 1);
+    ToggleRenderer();
+    EXPECT_EQ(GetRenderer(), 0);
+    EXPECT_EQ(IniFile::Find(QuobeIniPath(), "Graphics", "Renderer").value_or(""), "0");
+    // On a real GPU a stored pick of either kind draws with it.
+    g_CpuDevice = false;
+    ToggleRenderer();
+    EXPECT_EQ(IniFile::Find(QuobeIniPath(), "Graphics", "Renderer").value_or(""), "1");
+    ForgetGraphicsSettings();
+    WriteIni("Renderer=2\r\n");
+    EXPECT_EQ(GetRenderer(), 1);
 }
 
 TEST_F(GraphicsTest, ShadowSoftnessIsSavedAsRoundedPercent) {

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
+#include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
@@ -165,3 +166,49 @@ TEST_F(PresenterTest, HardwareChoiceWithoutADeviceShowsTheSoftwareFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// An overlay with something to show, or nothing.
+bool g_OverlayWantsPresent = false;
+struct OverlayQuery : InertPresenterOverlay {
+    bool NeedsPresent() override { return g_OverlayWantsPresent; }
+};
+
+}  // namespace
+
+// The front end draws again whenever a control moves, mostly the picture on
+// show: that one is not presented again unless the window lost its picture or
+// the overlay has something to show.
+TEST_F(PresenterTest, TheFrontEndFrameOnShowIsNotPresentedAgain) {
+    PortOverride<PresenterOverlay, OverlayQuery> overlay(GameSingletons::PresenterOverlayPort);
+    std::vector<uint32_t> frame(640 * 480, 0x204060);
+    auto presents = [&] {
+        const int64_t before = PresentedFrameRate().Total();
+        PresentArgbFrame(frame.data(), 640 * 4, 640, 480);
+        return PresentedFrameRate().Total() - before;
+    };
+    struct Step {
+        const char* what;
+        void (*change)(std::vector<uint32_t>&);
+        int64_t presented;
+    } steps[] = {
+        {"the first frame", [](std::vector<uint32_t>&) {}, 1},
+        {"the same again", [](std::vector<uint32_t>&) {}, 0},
+        {"one pixel changed", [](std::vector<uint32_t>& f) { f[640 * 479 + 639] = 0xFFFFFF; }, 1},
+        {"the same again", [](std::vector<uint32_t>&) {}, 0},
+        {"the window's picture lost", [](std::vector<uint32_t>&) { ForgetPresentedFrame(); }, 1},
+        {"the overlay up", [](std::vector<uint32_t>&) { g_OverlayWantsPresent = true; }, 1},
+        {"the overlay gone", [](std::vector<uint32_t>&) { g_OverlayWantsPresent = false; }, 0},
+    };
+    for (const Step& s : steps) {
+        s.change(frame);
+        EXPECT_EQ(presents(), s.presented) << s.what;
+    }
+    EXPECT_EQ(Pixel(639, 479) & 0xFFFFFF, 0xFFFFFFu);
+    // A match frame in between: the front end's next frame is shown again.
+    std::vector<uint8_t> match(320 * 240, 0);
+    PresentedColour palette[256] = {};
+    Present8BitFrame(match.data(), 320, 320, 240, palette);
+    EXPECT_EQ(presents(), 1);
+}

@@ -248,3 +248,30 @@ TEST_F(RenderInterpolatorTest, AStepThatLeavesTheMatchEndsTheFramesSteps) {
 }
 
 }  // namespace
+
+// The debug window's tick figures: per second of running, whatever the pause
+// between (a pause of four seconds once read as a drift of -4085 ms a second).
+TEST_F(RenderInterpolatorTest, TickFiguresArePerSecondOfRunning) {
+    auto ticks = [&](int count, int64_t spacingNs) {
+        for (int i = 0; i < count; ++i) {
+            Now() += spacingNs;
+            RecordTick();
+        }
+    };
+    ResetTickRate();
+    RecordTick();
+    ticks(30, kStepNs + 1);
+    EXPECT_EQ(GetTicksPerSecond(), 30);
+    EXPECT_NEAR(GetTickDrift(), 0.0f, 0.5f);
+    ticks(1, 4118000000);
+    EXPECT_EQ(GetTicksPerSecond(), 30);
+    EXPECT_NEAR(GetTickDrift(), 0.0f, 0.5f);
+    // Half speed: fifteen ticks a second, half a second behind each second.
+    ticks(15, 2 * kStepNs + 1);
+    EXPECT_EQ(GetTicksPerSecond(), 15);
+    EXPECT_NEAR(GetTickDrift(), -500.0f, 1.0f);
+    // No match ticking (the front end, a pause): no ticks and no drift.
+    Now() += 1500000000;
+    EXPECT_EQ(GetTicksPerSecond(), 0);
+    EXPECT_EQ(GetTickDrift(), 0.0f);
+}

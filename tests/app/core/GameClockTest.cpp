@@ -230,3 +230,36 @@ TEST(FixedClock, ARunningTotalWrapsInsteadOfOverflowing) {
     };
     for (const Case& c : cases) EXPECT_EQ(WrapClockMs(c.ms), c.clock) << c.ms;
 }
+
+// Happenings at even spacings: the rate and the longest wait of each whole
+// second, and no figure from a wait past the stand-still limit.
+TEST(RateMeter, CountsEachSecondAndLeavesOutStandingStill) {
+    constexpr int64_t kMsNs = 1000000;
+    RateMeter meter(1000 * kMsNs);
+    int64_t now = 7'000'000'000;
+    auto run = [&](int count, int64_t spacingNs) {
+        for (int i = 0; i < count; ++i) {
+            now += spacingNs;
+            meter.Count(now);
+        }
+    };
+    EXPECT_EQ(meter.PerSecond(), 0.0);
+    meter.Count(now);
+    run(30, 33333334);  // the first second: thirty a second
+    EXPECT_NEAR(meter.PerSecond(), 30.0, 0.01);
+    EXPECT_NEAR(meter.LongestGapMs(), 33.3, 0.1);
+    run(5, 40 * kMsNs);
+    run(1, 400 * kMsNs);  // one late frame among the next second's
+    run(10, 40 * kMsNs);
+    EXPECT_NEAR(meter.PerSecond(), 16.0, 0.01);
+    EXPECT_NEAR(meter.LongestGapMs(), 400.0, 0.01);
+    // A pause of four seconds gives no figure; the next second of running does.
+    run(1, 4100 * kMsNs);
+    EXPECT_NEAR(meter.PerSecond(), 16.0, 0.01);
+    EXPECT_NEAR(meter.LongestGapMs(), 400.0, 0.01);
+    run(10, 100 * kMsNs);
+    EXPECT_NEAR(meter.PerSecond(), 10.0, 0.01);
+    EXPECT_NEAR(meter.LongestGapMs(), 100.0, 0.01);
+    meter.Reset();
+    EXPECT_EQ(meter.PerSecond(), 0.0);
+}

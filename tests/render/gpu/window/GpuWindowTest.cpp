@@ -104,7 +104,7 @@ TEST_F(GpuWindowTest, SampleDromeMatchesTheSoftwareRenderersView) {
     FillDistinctPalette();
     const SoftwareFrameBufferData& f = SoftwareFrameBuffer;
 
-    GraphicsSettings.Renderer = 1;
+    GraphicsSettings.Renderer = kRendererGpuOnAnyDevice;
     ASSERT_EQ(GetRenderer(), 1);
     scene.Frame();
     EXPECT_FALSE(GpuDrawQueue.items.empty());
