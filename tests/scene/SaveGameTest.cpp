@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,6 +85,16 @@ TEST(SaveGameCodec, RefusesDamagedFiles) {
          "away playing rows -1 and 1 are not two rows of 0-3"},
         {"one row playing twice", [](SaveFileFixture& s) { s.playingRows[1][1] = 0; },
          "away playing rows 0 and 0 are not two rows of 0-3"},
+        {"NaN health", [](SaveFileFixture& s) { s.health[0][2] = NAN; },
+         "home health of row 2 is nan, not a number within +-1e+07"},
+        {"infinite health", [](SaveFileFixture& s) { s.health[1][0] = -INFINITY; },
+         "away health of row 0 is -inf, not a number within +-1e+07"},
+        {"health of 1e38", [](SaveFileFixture& s) { s.health[1][3] = 1e38f; },
+         "away health of row 3 is 1e+38, not a number within +-1e+07"},
+        {"statistics of 1e38", [](SaveFileFixture& s) { s.statBase = 1e38f; },
+         "home statistic of row 0 is 1e+38, not a number within +-1e+07"},
+        {"NaN statistics", [](SaveFileFixture& s) { s.statBase = NAN; },
+         "home statistic of row 0 is nan, not a number within +-1e+07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
