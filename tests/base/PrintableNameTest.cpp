@@ -1,8 +1,8 @@
-#include "base/PrintableName.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "base/PrintableName.h"
 
 TEST(PrintableName, EscapesWhatIsNotPrintableAsciiAndCutsRunaways) {
     const struct {
