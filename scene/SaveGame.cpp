@@ -41,7 +41,8 @@ constexpr int kHealthRating = 15;
 // The ladder position after its last opponent is one past the last column.
 constexpr int kMaxLadderPosition = kGauntletColumns;
 // No health or statistic of a ladder run comes near this; a larger value
-// would overflow the sums and whole numbers it goes into.
+// would overflow the sums and whole numbers it goes into. Health beyond it is
+// refused, statistics are held to it.
 constexpr float kMaxSavedValue = 1e7f;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -80,8 +81,6 @@ std::string CheckTeam(const SaveTeamBlock& team, const char* side, int teamCount
     };
     for (int r = 0; r < kTeamRows; ++r) {
         if (!(std::fabs(team.health[r]) <= kMaxSavedValue)) return bad("health", r, team.health[r]);
-        for (float v : team.statistics[r])
-            if (!(std::fabs(v) <= kMaxSavedValue)) return bad("statistic", r, v);
     }
     return {};
 }
@@ -149,7 +148,13 @@ std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGa
     for (SaveTeamBlock& team : record.teams) {
         team.teamNumber = GetI32(in);
         for (auto& row : team.statistics) {
-            for (float& v : row) v = GetFloat(in);
+            // A ratio of the match statistics is infinite while its divisor is
+            // 0, and saves are made with it as it is: such a value reads as 0.
+            for (float& v : row) {
+                v = GetFloat(in);
+                if (!std::isfinite(v)) v = 0.0f;
+                v = std::clamp(v, -kMaxSavedValue, kMaxSavedValue);
+            }
         }
         for (float& h : team.health) h = GetFloat(in);
         team.firstPlayingRow = GetI32(in);
