@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/core/AppContext.h"
+#include "app/core/PathString.h"
+#include "base/PrintableName.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Widget.h"
 #include "render/Bitmap.h"
@@ -127,7 +129,13 @@ void SaveLoadUIScreen::SaveToSelectedSlot() {
         scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
         scene->SelectArena(g_SelectedArena);
     }
-    WriteSaveGame(selectedSlot, BuildSaveDescription().c_str());
+    // The save goes through a temporary file, so a failed write leaves the
+    // slot's previous save as it was; the player is told, since the label
+    // alone would not show that the new save is missing.
+    if (!WriteSaveGame(selectedSlot, BuildSaveDescription().c_str()))
+        g_AppContext.ReportMessage(
+            "The game could not be saved to \"%s\"; the slot keeps what it held.",
+            PrintableName(ToForwardSlashPath(SaveGamePath(selectedSlot).c_str())).c_str());
     if (Widget* label = GetWidget(selectedLabel)) label->SetDirty(1);
     RefreshSlotLabels();
     Refresh();

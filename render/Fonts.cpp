@@ -12,8 +12,10 @@
 #include <string>
 #include <tuple>
 
+#include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/PathString.h"
+#include "render/TrueTypeCheck.h"
 
 struct FontFile {
     std::vector<uint8_t> bytes;
@@ -26,8 +28,16 @@ namespace {
 // No glyph of a text font comes near this; a larger box is taken as damage.
 constexpr int kMaxGlyphSide = 1024;
 
-void InitFont(FontFile& font) {
+// The rasteriser reads wherever a font's offsets point, so a font is checked
+// before it is given one; a damaged font is named and then treated as missing.
+void InitFont(FontFile& font, const char* name) {
     if (font.bytes.empty()) return;
+    std::string why;
+    if (!CheckTrueTypeFont(font.bytes, why)) {
+        if (name)
+            g_AppContext.ReportMessage("Font \"%s\" is damaged (%s); it is not used.", name, why.c_str());
+        return;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(font.bytes.data(), 0);
     font.loaded = offset >= 0 && stbtt_InitFont(&font.info, font.bytes.data(), offset) != 0;
 }
@@ -35,7 +45,7 @@ void InitFont(FontFile& font) {
 FontFile MakePackFont(const char* entry) {
     FontFile font;
     font.bytes = DataPack::Extract(entry);
-    InitFont(font);
+    InitFont(font, entry);
     return font;
 }
 
@@ -59,8 +69,15 @@ FontFile MakeSystemFont() {
             SDL_free(data);
         }
     }
-    if (font.bytes.empty()) font.bytes = DataPack::Extract("fonts/DejaVuSans.ttf");
-    InitFont(font);
+    const char* name = forward.c_str();
+    if (!font.bytes.empty()) {
+        InitFont(font, name);
+        if (font.loaded) return font;
+        font.bytes.clear();
+    }
+    name = "fonts/DejaVuSans.ttf";
+    font.bytes = DataPack::Extract(name);
+    InitFont(font, name);
     return font;
 }
 
@@ -132,14 +149,28 @@ void DrawText(GlyphCache* cache, int width, int height, int x, int y, const char
 
 }  // namespace
 
-FontFile* LoadFontBytes(std::vector<uint8_t> bytes) {
-    // Fonts live for the program's life, as the glyph caches that point at them.
+namespace {
+// Fonts live for the program's life, as the glyph caches that point at them.
+std::vector<std::unique_ptr<FontFile>>& LoadedFonts() {
     static std::vector<std::unique_ptr<FontFile>> fonts;
+    return fonts;
+}
+}  // namespace
+
+FontFile* LoadFontBytes(std::vector<uint8_t> bytes, const char* name) {
     auto font = std::make_unique<FontFile>();
     font->bytes = std::move(bytes);
-    InitFont(*font);
-    fonts.push_back(std::move(font));
-    return fonts.back().get();
+    InitFont(*font, name);
+    LoadedFonts().push_back(std::move(font));
+    return LoadedFonts().back().get();
+}
+
+void ReleaseFontBytes(FontFile* font) {
+    auto& caches = CacheMap();
+    for (auto it = caches.begin(); it != caches.end();)
+        it = std::get<0>(it->first) == font ? caches.erase(it) : ++it;
+    auto& fonts = LoadedFonts();
+    std::erase_if(fonts, [&](const std::unique_ptr<FontFile>& f) { return f.get() == font; });
 }
 
 bool IsFontLoaded(const FontFile* font) {

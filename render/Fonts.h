@@ -33,8 +33,11 @@ struct TextSize {
 GlyphCache* GetGlyphCache(FontFile* font, int size, int mode);
 GlyphCache* GetSystemFont(int size);
 GlyphCache* GetPixelFont(int size);
-// A font file's bytes; loaded when a font can be read from them.
-FontFile* LoadFontBytes(std::vector<uint8_t> bytes);
+// A font file's bytes; loaded when a font can be read from them. A damaged
+// font is reported under the name, when one is given.
+FontFile* LoadFontBytes(std::vector<uint8_t> bytes, const char* name = nullptr);
+// A font of LoadFontBytes and its glyph caches, freed for a caller that loads many.
+void ReleaseFontBytes(FontFile* font);
 bool IsFontLoaded(const FontFile* font);
 
 TextSize MeasureText(GlyphCache* cache, const char* text);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/PrintableName.h"
 
 namespace {
 
@@ -26,35 +29,43 @@ bool ReadInt(const char*& at, int32_t& out) {
     return true;
 }
 
+// Only finite values: "inf", "nan" and numbers beyond a float's range fail.
 bool ReadFloat(const char*& at, float& out) {
     char* end = nullptr;
     out = std::strtof(at, &end);
-    if (end == at) return false;
+    if (end == at || !std::isfinite(out)) return false;
     at = end;
     return true;
 }
 
-void ParseLine(const std::string& line, CareerTeamMap& teams, CareerPlayerMap& players) {
+// True when the line was taken in.
+bool ParseLine(const std::string& line, CareerTeamMap& teams, CareerPlayerMap& players) {
     const size_t tab = line.find('\t');
-    if (tab == std::string::npos) return;
+    if (tab == std::string::npos) return false;
     if (line[0] == '=') {
         CareerTeamRecord r;
         const char* at = line.c_str() + tab + 1;
         if (!ReadInt(at, r.matches) || !ReadInt(at, r.wins) || !ReadInt(at, r.draws) ||
             !ReadInt(at, r.losses) || !ReadInt(at, r.goalsFor) || !ReadInt(at, r.goalsAgainst))
-            return;
+            return false;
         teams[line.substr(1, tab - 1)] = r;
-        return;
+        return true;
     }
     const size_t second = line.find('\t', tab + 1);
-    if (second == std::string::npos) return;
+    if (second == std::string::npos) return false;
     CareerPlayerRecord r;
     const char* at = line.c_str() + second + 1;
-    if (!ReadInt(at, r.matches)) return;
+    if (!ReadInt(at, r.matches)) return false;
     for (float& v : r.stats) {
-        if (!ReadFloat(at, v)) return;
+        if (!ReadFloat(at, v)) return false;
     }
     players[line.substr(0, second)] = r;
+    return true;
+}
+
+// Counts saturate rather than wrap: a file may hold any 32-bit value.
+void AddSaturating(int32_t& total, int64_t add) {
+    total = static_cast<int32_t>(std::clamp<int64_t>(int64_t(total) + add, INT32_MIN, INT32_MAX));
 }
 
 void TakeCareerStatDeltas(CareerStatsFile& career, const CareerMatchSide& team, int side) {
@@ -69,23 +80,28 @@ void TakeCareerStatDeltas(CareerStatsFile& career, const CareerMatchSide& team, 
         }
         if (!changed) continue;
         CareerPlayerRecord& player = career.players[team.teamName + '\t' + team.playerNames[r]];
-        for (int k = 0; k < kMatchStatCount; ++k) player.stats[k] += delta[k];
-        if (!career.counted[side][r]) ++player.matches;
+        // A statistic that is not a finite number, or a sum that would leave
+        // the float range, leaves the total as it was.
+        for (int k = 0; k < kMatchStatCount; ++k) {
+            const float sum = player.stats[k] + delta[k];
+            if (std::isfinite(sum)) player.stats[k] = sum;
+        }
+        if (!career.counted[side][r]) AddSaturating(player.matches, 1);
         career.counted[side][r] = true;
     }
 }
 
 void AddCareerTeamResult(CareerStatsFile& career, const std::string& name, int goalsFor, int goalsAgainst) {
     CareerTeamRecord& r = career.teams[name];
-    ++r.matches;
-    r.goalsFor += goalsFor;
-    r.goalsAgainst += goalsAgainst;
+    AddSaturating(r.matches, 1);
+    AddSaturating(r.goalsFor, goalsFor);
+    AddSaturating(r.goalsAgainst, goalsAgainst);
     if (goalsFor > goalsAgainst) {
-        ++r.wins;
+        AddSaturating(r.wins, 1);
     } else if (goalsFor < goalsAgainst) {
-        ++r.losses;
+        AddSaturating(r.losses, 1);
     } else {
-        ++r.draws;
+        AddSaturating(r.draws, 1);
     }
 }
 
@@ -106,7 +122,8 @@ CareerStatsFile& TheCareerStats() {
     return career;
 }
 
-std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& players) {
+std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& players,
+                           const std::vector<std::string>& unread) {
     std::string text;
     char number[32];
     for (const auto& [name, r] : teams) {
@@ -123,20 +140,27 @@ std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& pl
         std::snprintf(number, sizeof number, "\t%d", r.matches);
         text += number;
         for (float v : r.stats) {
-            std::snprintf(number, sizeof number, "\t%.9g", static_cast<double>(v));
+            // What is written can be read back.
+            std::snprintf(number, sizeof number, "\t%.9g", std::isfinite(v) ? static_cast<double>(v) : 0.0);
             text += number;
         }
+        text += '\n';
+    }
+    for (const std::string& line : unread) {
+        text += line;
         text += '\n';
     }
     return text;
 }
 
-void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMap& players) {
+void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMap& players,
+                     std::vector<std::string>* unread) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        ParseLine(std::string(text.substr(start, end - start)), teams, players);
+        std::string line(text.substr(start, end - start));
+        if (!ParseLine(line, teams, players) && unread && !line.empty()) unread->push_back(std::move(line));
         start = end + 1;
     }
 }
@@ -146,7 +170,9 @@ void SetCareerFilePath(std::string path) {
     career.path = std::move(path);
     career.teams.clear();
     career.players.clear();
+    career.unread.clear();
     career.loaded = false;
+    career.writable = false;
 }
 
 // A line per team and per player of every team file; far below this.
@@ -155,10 +181,22 @@ constexpr uint64_t kMaxCareerFileBytes = 16u << 20;
 CareerStatsFile& LoadCareerFile() {
     CareerStatsFile& career = TheCareerStats();
     if (!career.loaded) {
-        std::string text;
-        if (!career.path.empty() && ReadWholeFile(career.path, text, kMaxCareerFileBytes) == ReadStatus::kOk)
-            ParseCareerText(text, career.teams, career.players);
         career.loaded = true;
+        if (career.path.empty()) return career;
+        std::string text;
+        const ReadStatus status = ReadWholeFile(career.path, text, kMaxCareerFileBytes);
+        if (status == ReadStatus::kOk) {
+            ParseCareerText(text, career.teams, career.players, &career.unread);
+        } else if (status != ReadStatus::kMissing) {
+            // Rewriting it from what could be read would lose it.
+            g_AppContext.ReportMessage(
+                "Career file \"%s\" cannot be read whole (%s); it is kept as it is and this run's career "
+                "statistics are not recorded.",
+                PrintableName(career.path).c_str(),
+                status == ReadStatus::kTooLarge ? "larger than 16 MiB" : "not a readable file");
+            return career;
+        }
+        career.writable = true;
     }
     return career;
 }
@@ -167,6 +205,7 @@ void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away,
                        bool matchComplete) {
     if (TheCareerStats().path.empty()) return;
     CareerStatsFile& career = LoadCareerFile();
+    if (!career.writable) return;
     TakeCareerStatDeltas(career, home, 0);
     TakeCareerStatDeltas(career, away, 1);
     if (matchComplete) {
@@ -174,7 +213,7 @@ void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away,
         AddCareerTeamResult(career, away.teamName, awayScore, homeScore);
     }
     // Not reported: the totals in memory stay and go out with the next period.
-    WriteFileReplacing(career.path, CareerFileText(career.teams, career.players));
+    WriteFileReplacing(career.path, CareerFileText(career.teams, career.players, career.unread));
 }
 
 void RecordCareerMatch(const TeamRecord& home, const TeamRecord& away, int homeScore, int awayScore,

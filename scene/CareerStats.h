@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/TeamFiles.h"
 
@@ -41,16 +42,25 @@ struct CareerStatsFile {
     std::string path;  // empty: career statistics are off
     CareerTeamMap teams;
     CareerPlayerMap players;
+    // Lines of the file that could not be read, written back as they were.
+    std::vector<std::string> unread;
     bool loaded = false;
+    // False when the file was there but could not be read whole: it is then
+    // never rewritten and nothing is recorded.
+    bool writable = false;
     float snapshot[2][kTeamRows][kMatchStatCount] = {};
     bool counted[2][kTeamRows] = {};
 };
 // The process's one career file.
 CareerStatsFile& TheCareerStats();
 
-// The file's text and its reading; a line that cannot be read is skipped.
-std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& players);
-void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMap& players);
+// The file's text and its reading. A line that cannot be read (numbers
+// missing, beyond their range or not finite) is skipped, and given to unread
+// when that is given; the text ends with the unread lines as they were.
+std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& players,
+                           const std::vector<std::string>& unread = {});
+void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMap& players,
+                     std::vector<std::string>* unread = nullptr);
 
 void SetCareerFilePath(std::string path);
 // The maps, read from the file on first use.

@@ -7,6 +7,7 @@
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/PrintableName.h"
 #include "scene/Sceneman.h"
 
 const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1] = {"id_RAT_WeightClass",
@@ -93,6 +94,11 @@ const char* const g_GoalieRatingKeys[kGoalieRatingCount + 1] = {"id_GRT_WeightCl
                                                                 "EndRatings"};
 
 namespace {
+
+// Text of a file shown in a message: bytes of a damaged file are escaped.
+std::string FileText(std::string_view text) {
+    return PrintableName(text);
+}
 
 // The line keywords of configuration files; the first three only in game.cfg.
 enum ConfigKeyword {
@@ -297,9 +303,11 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
         if (EqualsNoCase(key, "type")) {
             const int keyword =
                 pairs.NextValue(value) ? FindKeyword(value, ObjectKeywordNames(), kObjectKeywordCount) : -1;
-            if (keyword < 0) g_AppContext.ReportError("Game Config file error: bad type keyword %s!", value);
+            if (keyword < 0)
+                g_AppContext.ReportError("Game Config file error: bad type keyword %s!",
+                                         FileText(value).c_str());
             if (file.expectedKeyword >= 0 && keyword != file.expectedKeyword) {
-                g_AppContext.ReportError("Team definition file invalid %s!", file.Name().c_str());
+                g_AppContext.ReportError("Team definition file invalid %s!", FileText(file.Name()).c_str());
             }
             def.keywordIndex = keyword;
             def.typeCode = g_ObjectKeywords[keyword].typeCode;
@@ -319,17 +327,20 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
             }
         } else if (EqualsNoCase(key, "modfile")) {
             if (!pairs.NextValue(value))
-                g_AppContext.ReportError("Game Config file error: Bad model name: %s!", rest);
+                g_AppContext.ReportError("Game Config file error: Bad model name: %s!",
+                                         FileText(rest).c_str());
             def.modelFile = value;
             haveModel = true;
         } else if (EqualsNoCase(key, "name")) {
             if (!pairs.NextValue(value))
-                g_AppContext.ReportError("Game Config file error: Bad object name: %s!", rest);
+                g_AppContext.ReportError("Game Config file error: Bad object name: %s!",
+                                         FileText(rest).c_str());
             def.name = Underscores(value);
             haveName = true;
         } else if (EqualsNoCase(key, "mat")) {
             if (!pairs.NextValue(value)) {
-                g_AppContext.ReportError("Game Config file error: Bad matXref name: %s!", rest);
+                g_AppContext.ReportError("Game Config file error: Bad matXref name: %s!",
+                                         FileText(rest).c_str());
             }
             def.materialName = value;
         } else {
@@ -337,7 +348,7 @@ void ParseModelObjDef(ConfigFile& file, const char* line, const char* rest, Obje
         }
     }
     if (!haveType || !haveModel || !haveName)
-        g_AppContext.ReportError("Incomplete Game Object def: %s!", line);
+        g_AppContext.ReportError("Incomplete Game Object def: %s!", FileText(line).c_str());
     def.ratingKind = 0;
 }
 
@@ -348,7 +359,8 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
     while (pairs.NextKey(key, hasEquals)) {
         if (EqualsNoCase(key, "pos")) {
             if (!pairs.NextFloat(def.x) || !pairs.NextFloat(def.y) || !pairs.NextFloat(def.z)) {
-                g_AppContext.ReportError("Game Config file error: bad type keyword %s!", key);
+                g_AppContext.ReportError("Game Config file error: bad type keyword %s!",
+                                         FileText(key).c_str());
             }
             continue;
         }
@@ -361,7 +373,7 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
                                                      : nullptr;
         if (!target) break;  // "name" and unknown keys end the line
         if (!pairs.NextFloat(*target))
-            g_AppContext.ReportError("Game Config file error: accel param %s!", key);
+            g_AppContext.ReportError("Game Config file error: accel param %s!", FileText(key).c_str());
     }
 }
 
@@ -400,7 +412,8 @@ void ParseRatings(const char* rest, ObjectDef& def, int kind, int set) {
         if (index < 0) break;
         long v = 0;
         if (index == count || !pairs.NextInt(v)) {
-            g_AppContext.ReportError("Game Config file error: ratings for object %s!", def.name.c_str());
+            g_AppContext.ReportError("Game Config file error: ratings for object %s!",
+                                     FileText(def.name).c_str());
         }
         (*values)[index] = static_cast<float>(v);
     }
@@ -422,26 +435,30 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
             type = pairs.NextValue(value) ? FindKeyword(value, g_BubbleTypes, kBubbleTypeCount) : -1;
             if (type < 0) {
                 g_AppContext.ReportError("Game Config file error: bad collision object type keyword %s!",
-                                         value);
+                                         FileText(value).c_str());
             }
             if (type == kRandomizerBubble && def.keywordIndex == kKeywordRedRandomizer)
                 type = kRedRandomizerBubble;
         } else if (EqualsNoCase(key, "component")) {
             if (!pairs.NextInt(component))
-                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+                g_AppContext.ReportError("Game Config file error: collision radius %s!",
+                                         FileText(rest).c_str());
         } else if (EqualsNoCase(key, "radius")) {
             if (!pairs.NextFloat(radius))
-                g_AppContext.ReportError("Game Config file error: collision radius %s!", rest);
+                g_AppContext.ReportError("Game Config file error: collision radius %s!",
+                                         FileText(rest).c_str());
         } else if (EqualsNoCase(key, "centroid")) {
             if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
                 !pairs.NextFloat(centroid[2])) {
-                g_AppContext.ReportError("Game Config file error: collision centroid %s!", rest);
+                g_AppContext.ReportError("Game Config file error: collision centroid %s!",
+                                         FileText(rest).c_str());
             }
             haveCentroid = true;
         } else if (EqualsNoCase(key, "attachPoint")) {
             if (!pairs.NextFloat(attachPoint[0]) || !pairs.NextFloat(attachPoint[1]) ||
                 !pairs.NextFloat(attachPoint[2])) {
-                g_AppContext.ReportError("Game Config file error: collision attachPoint %s!", rest);
+                g_AppContext.ReportError("Game Config file error: collision attachPoint %s!",
+                                         FileText(rest).c_str());
             }
             haveAttach = true;
         } else if (EqualsNoCase(key, "useDetail")) {
@@ -450,12 +467,16 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
             break;
         }
     }
-    if (type < 0) g_AppContext.ReportError("Game Config error: collision object type missing: %s!", rest);
-    if (!haveCentroid) g_AppContext.ReportError("Game Config error: collision centroid missing: %s!", rest);
+    if (type < 0)
+        g_AppContext.ReportError("Game Config error: collision object type missing: %s!",
+                                 FileText(rest).c_str());
+    if (!haveCentroid)
+        g_AppContext.ReportError("Game Config error: collision centroid missing: %s!",
+                                 FileText(rest).c_str());
     // A scoop follows its dromer's attach point; without one it would follow nothing.
     if (type == kScoopBubble && !haveAttach) {
         g_AppContext.ReportError("Game Config file error: DromerScoopBubble of %s has no attachPoint in %s!",
-                                 def.name.c_str(), file.Name().c_str());
+                                 FileText(def.name).c_str(), FileText(file.Name()).c_str());
     }
     auto record = std::make_unique<BubbleDef>();
     record->id = static_cast<int16_t>(type);
@@ -495,7 +516,12 @@ void ParsePlanList(const char* rest, ObjectDef& def) {
 
 bool ConfigFile::Open(const char* name) {
     m_name = name ? name : "";
-    return m_stream.Open(MakeDataPath(g_AppContext.dataFolder, m_name.c_str()).c_str(), FileStream::kRead);
+    m_lineNumber = 0;
+    m_location.reset();
+    const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
+    if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
+    m_location.emplace(ToForwardSlashPath(path.c_str()));
+    return true;
 }
 
 void ConfigFile::ReportOpenFailure() const {
@@ -505,11 +531,17 @@ void ConfigFile::ReportOpenFailure() const {
 
 bool ConfigFile::ReadLine(std::string& line) {
     const char* text = nullptr;
+    int lineEnds = m_stream.LineEndsRead();
     int length = m_stream.ReadLine(&text);
     // A file that begins with line ends gives one 0 before its first line;
     // runs of line ends are swallowed whole, so one more read is enough.
-    if (length == 0 && !m_stream.AtEnd()) length = m_stream.ReadLine(&text);
+    if (length == 0 && !m_stream.AtEnd()) {
+        lineEnds = m_stream.LineEndsRead();
+        length = m_stream.ReadLine(&text);
+    }
     if (length <= 0) return false;
+    m_lineNumber = lineEnds + 1;
+    if (m_location) m_location->SetLine(m_lineNumber);
     line.assign(text, static_cast<size_t>(length));
     return true;
 }
@@ -531,7 +563,7 @@ bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
     if (id >= 0 && id < kObjectIdCount && (colId < 0 || colId >= kCollisionObjectCount)) {
         g_AppContext.ReportError(
             "Game Config file error: collision object id %d of object %d out of range in %s!",
-            static_cast<int>(colId), id, file ? file->Name().c_str() : "");
+            static_cast<int>(colId), id, FileText(file ? file->Name() : "").c_str());
     }
     record.id =
         static_cast<int16_t>(colId < 0 || colId >= kCollisionObjectCount ? kCollisionObjectCount : colId);
@@ -555,7 +587,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
         }
         if (!def) {
             g_AppContext.ReportError(
-                "Game Config file error: missing DefineObject before other parameters %s!", rest);
+                "Game Config file error: missing DefineObject before other parameters %s!",
+                FileText(rest).c_str());
         }
         switch (k) {
             case kEndObjectDefinition:
@@ -604,7 +637,7 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
     }
     if (def) {
         g_AppContext.ReportError("Game Config file error: missing of EndOfDefinition for %s!",
-                                 def->name.c_str());
+                                 FileText(def->name).c_str());
     }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
 #include "scene/ObjectDef.h"
 
@@ -13,6 +15,8 @@ public:
     // The next line, without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     const std::string& Name() const { return m_name; }
+    // The line the last ReadLine gave, counted from 1.
+    int LineNumber() const { return m_lineNumber; }
     // After a failed Open: the system's last error, unless the file was
     // already refused by name.
     void ReportOpenFailure() const;
@@ -24,6 +28,9 @@ public:
 private:
     FileStream m_stream;
     std::string m_name;
+    int m_lineNumber = 0;
+    // From a successful Open on, reports name the file and the line read.
+    std::optional<ReportLocation> m_location;
 };
 
 // The longest token a configuration line may hold.

@@ -5,6 +5,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/IniFile.h"
+#include "app/core/PathString.h"
+#include "base/PrintableName.h"
 #include "scene/GameConfig.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
@@ -88,7 +90,12 @@ int GauntletLadder::StepTeamSkippingLocked(int n, int direction, int catalogCoun
 
 bool ReadGauntletFile(GauntletLadder& ladder, const char* name) {
     ConfigFile file;
-    if (!file.Open(name)) g_AppContext.ReportError("ERROR OPENING GAUNTLET TEAM FILE ");
+    if (!file.Open(name)) {
+        g_AppContext.ReportError(
+            "ERROR OPENING GAUNTLET TEAM FILE %s",
+            PrintableName(ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, name ? name : "").c_str()))
+                .c_str());
+    }
     std::string line;
     int dataLine = 0;
     while (file.ReadLine(line)) {

@@ -9,6 +9,7 @@
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
+#include "base/PrintableName.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CareerStats.h"
 #include "scene/GauntletLadder.h"
@@ -246,8 +247,15 @@ void Match::OnBroadcast(int message) {
 void Match::StartMatch() {
     m_matchState = 1;
     Sceneman* scene = TheSceneman();
-    if (!scene || !scene->GetHomeTeam() || !scene->GetAwayTeam())
+    if (!scene || !scene->GetHomeTeam() || !scene->GetAwayTeam()) {
+        // The teams come from the HomeTeam and AwayTeam lines of the game configuration.
+        if (scene && !scene->GameConfigPath().empty()) {
+            g_AppContext.ReportError("Home team or Away Team not Assigned! (\"%s\" names no %s team)",
+                                     PrintableName(scene->GameConfigPath()).c_str(),
+                                     !scene->GetHomeTeam() ? "home" : "away");
+        }
         g_AppContext.ReportError("Home team or Away Team not Assigned!");
+    }
     UpdateMatchClock();
     scene->StartObjectPlans();
 }

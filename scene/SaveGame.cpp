@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -39,6 +40,10 @@ constexpr char kMagic[4] = {'Q', 'Z', 'T', '1'};
 constexpr int kHealthRating = 15;
 // The ladder position after its last opponent is one past the last column.
 constexpr int kMaxLadderPosition = kGauntletColumns;
+// No health or statistic of a ladder run comes near this; a larger value
+// would overflow the sums and whole numbers it goes into. Health beyond it is
+// refused, statistics are held to it.
+constexpr float kMaxSavedValue = 1e7f;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -58,7 +63,7 @@ float GetFloat(BoundedReader& in) {
 }
 
 std::string CheckTeam(const SaveTeamBlock& team, const char* side, int teamCount) {
-    char why[96];
+    char why[128];
     if (team.teamNumber < 0 || team.teamNumber >= teamCount) {
         std::snprintf(why, sizeof why, "%s team number %d is not in the catalog", side, team.teamNumber);
         return why;
@@ -68,6 +73,14 @@ std::string CheckTeam(const SaveTeamBlock& team, const char* side, int teamCount
         std::snprintf(why, sizeof why, "%s playing rows %d and %d are not two rows of 0-3", side, first,
                       second);
         return why;
+    }
+    auto bad = [&](const char* what, int row, float v) {
+        std::snprintf(why, sizeof why, "%s %s of row %d is %g, not a number within +-%g", side, what, row,
+                      static_cast<double>(v), static_cast<double>(kMaxSavedValue));
+        return std::string(why);
+    };
+    for (int r = 0; r < kTeamRows; ++r) {
+        if (!(std::fabs(team.health[r]) <= kMaxSavedValue)) return bad("health", r, team.health[r]);
     }
     return {};
 }
@@ -135,7 +148,13 @@ std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGa
     for (SaveTeamBlock& team : record.teams) {
         team.teamNumber = GetI32(in);
         for (auto& row : team.statistics) {
-            for (float& v : row) v = GetFloat(in);
+            // A ratio of the match statistics is infinite while its divisor is
+            // 0, and saves are made with it as it is: such a value reads as 0.
+            for (float& v : row) {
+                v = GetFloat(in);
+                if (!std::isfinite(v)) v = 0.0f;
+                v = std::clamp(v, -kMaxSavedValue, kMaxSavedValue);
+            }
         }
         for (float& h : team.health) h = GetFloat(in);
         team.firstPlayingRow = GetI32(in);

@@ -1,8 +1,10 @@
 #include "scene/SceneConfigLoader.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/PrintableName.h"
 #include "scene/GameConfig.h"
 #include "scene/GamePools.h"
 #include "scene/Sceneman.h"
@@ -10,7 +12,8 @@
 EngineObject* SceneConfigLoader::CreateFromFile(ConfigFile& file, ObjectDef* def, int id) {
     if (id < 0 || id >= kObjectIdCount) {
         g_AppContext.ReportError("Game Config file error: object %s has no valid id (%d) in %s!",
-                                 def ? def->name.c_str() : "", id, file.Name().c_str());
+                                 PrintableName(def ? def->name : "").c_str(), id,
+                                 PrintableName(file.Name()).c_str());
     }
     return m_scene.CreateSceneObject(def, id);
 }
@@ -27,6 +30,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
         g_AppContext.QuitAfterFailure();
         return false;
     }
+    m_gameConfigPath = ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, name).c_str());
     static const char* const kDeclarations[3] = {"Environment", "HomeTeam", "AwayTeam"};
     std::string line;
     char keyword[kConfigTokenSize];
@@ -39,7 +43,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
         const char* after = end ? SkipPastChar(end, "=") : nullptr;
         if (!after || !NextToken(after, value, nullptr, " \t\r\n", kConfigTokenSize, &end)) {
             g_AppContext.ReportMessage("Badly formed Game Config file %s declaration %s!", kDeclarations[k],
-                                       line.c_str());
+                                       PrintableName(line).c_str());
             return false;
         }
         if (k == 0) {

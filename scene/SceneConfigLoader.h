@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "geometry/CollisionShape.h"
 #include "scene/ObjectDef.h"
@@ -38,9 +39,12 @@ public:
     // Drops the record without touching the objects (they are gone already).
     void ReleaseEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_environment.get(); }
+    // The game configuration file last opened, as a path to show; empty before.
+    const std::string& GameConfigPath() const { return m_gameConfigPath; }
 
 private:
     Sceneman& m_scene;
+    std::string m_gameConfigPath;
     std::unique_ptr<EnvironmentRecord> m_environment;
 
     // Creates the object of a definition read from a file; an id outside the

@@ -92,6 +92,7 @@ public:
     bool LoadEnvironmentFile(const char* name);
     void UnloadEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_config.GetEnvironment(); }
+    const std::string& GameConfigPath() const { return m_config.GameConfigPath(); }
     const CollisionShape* GetEnvironmentSurface() const {
         return GetEnvironment() ? GetEnvironment()->surface : nullptr;
     }

@@ -6,6 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/PrintableName.h"
 #include "scene/GameConfig.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
@@ -72,7 +73,7 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
             pos = end;
         }
         if (!haveName) {
-            g_AppContext.ReportMessage("Incomplete Team def:\n%s!", line.c_str());
+            g_AppContext.ReportMessage("Incomplete Team def:\n%s!", PrintableName(line).c_str());
             return nullptr;
         }
         return record;
@@ -83,9 +84,11 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
 std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
     Sceneman* scene = TheSceneman();
     ConfigFile file;
-    if (!file.Open(path)) g_AppContext.ReportError("Can't Open away team file %s!", path);
+    if (!file.Open(path))
+        g_AppContext.ReportError("Can't Open away team file %s!", PrintableName(path).c_str());
     std::unique_ptr<TeamRecord> record = ParseTeamDefinition(file);
-    if (!record) g_AppContext.ReportError("Away team definition error in file %s!", path);
+    if (!record)
+        g_AppContext.ReportError("Away team definition error in file %s!", PrintableName(path).c_str());
     SetTeamString(record->fileName, path);
     for (int block = 0; block < kTeamBlocks; ++block) {
         int id = -1;
@@ -99,7 +102,8 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
         // Blocks 0-4 are dromers and 5-8 body parts; the rok block is free.
         file.expectedKeyword = block < 5 ? kKeywordDromer : block < 9 ? kKeywordBodyPart : -1;
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id, block == 9);
-        if (!def) g_AppContext.ReportError("Team definition file incomplete %s!", path);
+        if (!def)
+            g_AppContext.ReportError("Team definition file incomplete %s!", PrintableName(path).c_str());
         if (side) def->awaySide = 1;
         record->definitions[block] = std::move(def);
     }
@@ -139,7 +143,8 @@ TeamCatalog::TeamCatalog() {
         if (!NextToken(line.c_str(), entry, nullptr, " \t\r\n", kConfigTokenSize, nullptr)) {
             // A token too long for the reader is still a name, and too long.
             const char* start = line.c_str() + std::strspn(line.c_str(), " \t");
-            if (*start && *start != '#') g_AppContext.ReportError("Team filename to long %s!", start);
+            if (*start && *start != '#')
+                g_AppContext.ReportError("Team filename to long %s!", PrintableName(start).c_str());
             continue;
         }
         if (entry[0] == '#') continue;
@@ -148,14 +153,15 @@ TeamCatalog::TeamCatalog() {
             break;
         }
         if (std::strlen(entry) >= kTeamStringSize)
-            g_AppContext.ReportError("Team filename to long %s!", entry);
+            g_AppContext.ReportError("Team filename to long %s!", PrintableName(entry).c_str());
         ConfigFile team;
         if (!team.Open(entry)) {
             g_AppContext.ReportError("team definition file could not be opened while building catalog %s!",
-                                     entry);
+                                     PrintableName(entry).c_str());
         }
         std::unique_ptr<TeamRecord> record = ParseTeamDefinition(team);
-        if (!record) g_AppContext.ReportError("Team definition error in file %s!", entry);
+        if (!record)
+            g_AppContext.ReportError("Team definition error in file %s!", PrintableName(entry).c_str());
         SetTeamString(record->fileName, entry);
         m_teams.push_back(std::move(record));
     }

@@ -4,7 +4,7 @@
 # nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
 # Arguments that begin with "-" go to libFuzzer as they are, after the
-# script's own (-max_len=16384), so that they win: e.g. -max_len=65536,
+# script's own (-max_len=16384, 65536 for fonts), so that they win: e.g. -max_len=65536,
 # -seed=7, -jobs=2, -dict=FILE.
 # Each target starts from its seeds: tests/fuzz/corpus/TARGET (text inputs in
 # the tree), the binary seeds make_fuzz_seeds writes, and for the executable
@@ -76,6 +76,10 @@ mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
 { printf '\x00'; cat "$data/game.cfg"; } >"$build/seeds/fuzz_game_config/game.cfg"
 { printf '\x01'; cat "$data/Prefs.txt"; } >"$build/seeds/fuzz_prefs/Prefs.txt"
 { printf '\x00'; cat "$data/DftKeybd.cfg"; } >"$build/seeds/fuzz_prefs/DftKeybd.cfg"
+# Font seeds: the pack's pixel font (the large sans font would mostly be cut
+# at the length limit).
+mkdir -p "$build/seeds/fuzz_fonts"
+cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.
@@ -92,7 +96,10 @@ for t in "${targets[@]}"; do
     echo "== $t ($secs s)"
     run=(-max_total_time="$secs" "$corpus")
   fi
-  if "$build/tests/fuzz/$t" "${run[0]}" -max_len=16384 -artifact_prefix="$build/$t-" \
+  # A font is larger than the other inputs.
+  maxlen=16384
+  [ "$t" = fuzz_fonts ] && maxlen=65536
+  if "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -artifact_prefix="$build/$t-" \
       ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else

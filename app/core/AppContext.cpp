@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/core/ProcessHost.h"
+#include "base/PrintableName.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ const char* AppContext::ReportMessage(const char* format, ...) {
     va_start(args, format);
     messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
+    AppendLocation();
     ShowMessage(messageBuffer.c_str());
     return messageBuffer.c_str();
 }
@@ -63,6 +65,7 @@ void AppContext::ReportError(const char* format, ...) {
     va_start(args, format);
     messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
+    AppendLocation();
     Show(messageBuffer.c_str(), false);
     if (IsBatchMode()) EndProcess(3);
     // Once the window is bound the orderly quit ends the program; before that
@@ -112,5 +115,30 @@ void AppContext::EndProcess(int exitCode) {
 }
 
 void ReportSdlError() {
-    g_AppContext.ReportMessage("%s", SDL_GetError());
+    // The error may hold a path taken from a damaged file.
+    g_AppContext.ReportMessage("%s", PrintableName(SDL_GetError(), 400).c_str());
+}
+
+void AppContext::AppendLocation() {
+    if (!m_location) return;
+    std::string where = " (in \"" + m_location->m_file + "\"";
+    if (m_location->m_line > 0) where += ", line " + std::to_string(m_location->m_line);
+    where += ")";
+    messageBuffer.Append(static_cast<int>(where.size()), where.c_str());
+}
+
+ReportLocation::ReportLocation(const std::string& file)
+    : m_outer(g_AppContext.m_location), m_file(PrintableName(file, 400)) {
+    g_AppContext.m_location = this;
+}
+
+ReportLocation::~ReportLocation() {
+    // Locations normally end innermost first; one that does not is taken out
+    // of the chain wherever it stands.
+    for (ReportLocation** at = &g_AppContext.m_location; *at; at = &(*at)->m_outer) {
+        if (*at == this) {
+            *at = m_outer;
+            break;
+        }
+    }
 }

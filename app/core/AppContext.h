@@ -49,6 +49,8 @@ enum AppState : int32_t {
     kAppStateTrainingEnd = 28,
 };
 
+class ReportLocation;
+
 class AppContext {
 public:
     // Shows one reported message (replaces the message box or the console line).
@@ -110,8 +112,31 @@ public:
 
 private:
     void Show(const char* message, bool onceInBatch);
-
+    friend class ReportLocation;
+    // After a report's text: where the innermost file being read stands.
+    void AppendLocation();
     int m_quitExitCode = 0;
+    ReportLocation* m_location = nullptr;
+};
+
+// While one lives, every report ends with the file being read and the line
+// reached in it, so that a message about a damaged file leads to it. The
+// innermost location is shown.
+class ReportLocation {
+public:
+    // file is shown as given, with bytes outside printable ASCII escaped.
+    explicit ReportLocation(const std::string& file);
+    ~ReportLocation();
+    ReportLocation(const ReportLocation&) = delete;
+    ReportLocation& operator=(const ReportLocation&) = delete;
+    // 0: no line yet.
+    void SetLine(int line) { m_line = line; }
+
+private:
+    friend class AppContext;
+    ReportLocation* m_outer = nullptr;
+    std::string m_file;
+    int m_line = 0;
 };
 
 // Defined with the singleton table, whose source unit fixes its place in the

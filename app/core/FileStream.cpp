@@ -17,6 +17,7 @@ FileStream::~FileStream() {
 bool FileStream::Open(const char* path, int mode) {
     Close();
     m_openStatus = ReadStatus::kOk;
+    m_lineEnds = 0;
     std::string resolved = ResolveBackslashPath(path);
     switch (mode) {
         case kCreate:
@@ -74,6 +75,7 @@ int FileStream::ReadLine(const char** line) {
     char c;
     while (length < kLineMax && Read(&c, 1) == 1) {
         if (c == '\r' || c == '\n') {
+            if (c == '\n') ++m_lineEnds;
             // Swallow the whole run of line ends and give back the first byte of
             // the next line.
             while (Read(&c, 1) == 1) {
@@ -81,6 +83,7 @@ int FileStream::ReadLine(const char** line) {
                     Seek(-1, kFromCurrent);
                     break;
                 }
+                if (c == '\n') ++m_lineEnds;
             }
             break;
         }

@@ -42,6 +42,9 @@ public:
     // given, receives the line buffer, valid until the next call.
     int ReadLine(const char** line = nullptr);
     const char* LineBuffer() const { return m_line; }
+    // The LF bytes ReadLine has gone past since the file was opened: the line
+    // the next read starts on, less one.
+    int LineEndsRead() const { return m_lineEnds; }
     // Nothing is left to read (or nothing is open). Tells the end of the file
     // from the 0 that ReadLine gives for text beginning with a line end.
     bool AtEnd();
@@ -54,4 +57,5 @@ private:
     SDL_IOStream* m_handle = nullptr;
     char m_line[kLineMax + 1] = {};
     ReadStatus m_openStatus = ReadStatus::kOk;
+    int m_lineEnds = 0;
 };

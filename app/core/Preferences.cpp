@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/PrintableName.h"
 
 KeyConfigBinding g_KeyConfigBindings[kKeyConfigBindingCount] = {};
 float g_PhysicsTuning[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -102,9 +104,10 @@ bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* 
     std::string text;
     const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path), text, kMaxKeyConfigBytes);
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
-        g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.", path);
+        g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.",
+                                 PrintableName(path ? path : "").c_str());
     } else if (status != ReadStatus::kOk) {
-        g_AppContext.ReportError("Configuration file \"%s\" %s.", path,
+        g_AppContext.ReportError("Configuration file \"%s\" %s.", PrintableName(path ? path : "").c_str(),
                                  DescribeReadStatus(status, kMaxKeyConfigBytes).c_str());
     }
     FormattedInput in(std::move(text));
@@ -145,20 +148,27 @@ bool ReadPreferences(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
     std::string text;
     std::string keyConfig = kDefaultKeyConfig;
+    // A name taken from the preferences file is reported with where it stands.
+    std::optional<ReportLocation> namedAt;
     const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxPreferencesBytes);
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
-        g_AppContext.ReportMessage("Preferences file \"%s\" is missing or cannot be opened.", path.c_str());
+        g_AppContext.ReportMessage("Preferences file \"%s\" is missing or cannot be opened.",
+                                   PrintableName(path.c_str()).c_str());
     } else if (status != ReadStatus::kOk) {
         g_AppContext.ReportMessage("Preferences file \"%s\" %s; the default key configuration is used.",
-                                   path.c_str(), DescribeReadStatus(status, kMaxPreferencesBytes).c_str());
+                                   PrintableName(path.c_str()).c_str(),
+                                   DescribeReadStatus(status, kMaxPreferencesBytes).c_str());
     } else {
         size_t begin = 0;
         while (begin < text.size() && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
         size_t end = begin;
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        if (end == begin) g_AppContext.ReportError("Zero bytes read from %s!", path.c_str());
+        if (end == begin)
+            g_AppContext.ReportError("Zero bytes read from %s!", PrintableName(path.c_str()).c_str());
         // A longer name is cut to what the original's path buffer holds.
         keyConfig = text.substr(begin, std::min(end - begin, kMaxKeyConfigName));
+        namedAt.emplace(ToForwardSlashPath(path.c_str()));
+        namedAt->SetLine(1 + static_cast<int>(std::count(text.begin(), text.begin() + long(begin), '\n')));
     }
     g_KeyConfigPath = PathString(keyConfig.c_str());
     return ReadKeyConfig(g_KeyConfigPath.c_str(), kDefaultKeyConfig, g_KeyConfigBindings);

@@ -7,6 +7,7 @@
 #include "frontend/SaveLoadUIScreen.h"
 #include "scene/SaveGame.h"
 #include "tests/frontend/ScreenSceneFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/writers/SaveFileWriter.h"
 
 namespace {
@@ -199,6 +200,41 @@ TEST_F(SaveLoadTest, SavingWritesTheSlotAndReplacesItsLabel) {
     Click(s, SaveLoadUIScreen::kSave);
     EXPECT_EQ(Label(s, 9), "Match 6 Home Rollers VS. Away Skaters");
     for (int slot = 0; slot < 9; ++slot) EXPECT_FALSE(std::filesystem::exists(SlotFile(slot))) << slot;
+}
+
+// A save that cannot be written is reported and the slot keeps its old save.
+TEST_F(SaveLoadTest, FailedSaveIsReportedAndKeepsTheOldSave) {
+    MakeLoadedScene();
+    g_SelectedHomeTeam = 0;
+    g_SelectedAwayTeam = 1;
+    g_SelectedArena = 1;
+    g_TournamentMode = 1;
+    writers::SaveFileFixture old;
+    old.description = "Old run";
+    WriteSlot(4, old);
+    const std::vector<uint8_t> before = writers::ReadFileBytes(SlotFile(4));
+    auto* s = MakeCurrent(new SaveLoadUIScreen);
+    Click(s, 24 + 4);
+    std::vector<std::string>& shown = testsupport::ReporterCapture::Shown();
+    shown.clear();
+    {
+        testsupport::FileSizeLimit full(100);  // the disk fills part-way through the save
+        Click(s, SaveLoadUIScreen::kSave);
+    }
+    EXPECT_EQ(writers::ReadFileBytes(SlotFile(4)), before);
+    EXPECT_EQ(Label(s, 4), "Old run");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(
+        shown.back().find("could not be saved to \"" + ToForwardSlashPath(SaveGamePath(4).c_str()) + "\""),
+        std::string::npos)
+        << shown.back();
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // With room again the save is made, without a word.
+    Click(s, SaveLoadUIScreen::kSave);
+    EXPECT_EQ(Label(s, 4).rfind("Match ", 0), 0u);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 // Past 10, 11 or 12 ladder steps at difficulty 0, 1 or 2 there is no save button.

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/core/DataPack.h"
 #include "app/core/GameSingletons.h"
 #include "render/Bitmap.h"
 #include "render/Fonts.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -121,6 +124,162 @@ TEST_F(FontsTest, FrontEndTextTurnsTheColourAround) {
         ASSERT_EQ(p, 0x00332211u);
     }
     EXPECT_GT(drawn, 0);
+}
+
+// Damage done to a copy of a good font.
+using Bytes = std::vector<uint8_t>;
+
+uint32_t Get(const Bytes& b, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | b.at(at + size_t(i));
+    return v;
+}
+void Put(Bytes& b, size_t at, int n, uint32_t v) {
+    for (int i = n - 1; i >= 0; --i, v >>= 8) b.at(at + size_t(i)) = uint8_t(v);
+}
+// The directory record of a table: its offset field is at the result + 8.
+size_t Record(const Bytes& b, const char* tag) {
+    for (size_t i = 0, n = Get(b, 4, 2); i < n; ++i)
+        if (std::memcmp(&b.at(12 + 16 * i), tag, 4) == 0) return 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+size_t TableAt(const Bytes& b, const char* tag) {
+    return Get(b, Record(b, tag) + 8, 4);
+}
+// Each non-empty glyph's offset in the file.
+std::vector<size_t> Glyphs(const Bytes& b) {
+    const size_t loca = TableAt(b, "loca"), glyf = TableAt(b, "glyf");
+    const bool shortForm = Get(b, TableAt(b, "head") + 50, 2) == 0;
+    const size_t count = Get(b, TableAt(b, "maxp") + 4, 2);
+    std::vector<size_t> glyphs;
+    for (size_t g = 0; g < count; ++g) {
+        auto at = [&](size_t i) { return shortForm ? Get(b, loca + 2 * i, 2) * 2 : Get(b, loca + 4 * i, 4); };
+        if (at(g + 1) > at(g)) glyphs.push_back(glyf + at(g));
+    }
+    return glyphs;
+}
+
+struct FontDamage {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+};
+
+const FontDamage kFontDamages[] = {
+    {"CutInsideTheDirectory", [](Bytes& b) { b.resize(60); }},
+    {"CharacterMapBeyondTheFile", [](Bytes& b) { Put(b, Record(b, "cmap") + 8, 4, 0xFFFFFF00u); }},
+    {"GlyphTableLongerThanTheFile", [](Bytes& b) { Put(b, Record(b, "glyf") + 12, 4, 0x7FFFFFFFu); }},
+    {"CharacterMapOfAnUnsupportedForm",
+     [](Bytes& b) {
+         const size_t cmap = TableAt(b, "cmap");
+         for (size_t i = 0; i < Get(b, cmap + 2, 2); ++i) Put(b, cmap + Get(b, cmap + 8 + 8 * i, 4), 2, 2);
+     }},
+    {"SubtableOffsetBeyondTheMap",
+     [](Bytes& b) {
+         const size_t cmap = TableAt(b, "cmap");
+         for (size_t i = 0; i < Get(b, cmap + 2, 2); ++i) Put(b, cmap + 8 + 8 * i, 4, 0x00FFFFF0u);
+     }},
+    {"NoLongMetrics", [](Bytes& b) { Put(b, TableAt(b, "hhea") + 34, 2, 0); }},
+    {"MoreGlyphsThanLocations", [](Bytes& b) { Put(b, TableAt(b, "maxp") + 4, 2, 0xFFFF); }},
+    {"LocationsGoBackwards",
+     [](Bytes& b) {
+         const size_t loca = TableAt(b, "loca");
+         const int entry = Get(b, TableAt(b, "head") + 50, 2) == 0 ? 2 : 4;
+         for (size_t g = 30; g < 40; ++g) Put(b, loca + entry * g, entry, 0xFFFF);
+     }},
+    {"ContourCountsPastTheGlyphs",
+     [](Bytes& b) {
+         for (size_t g : Glyphs(b)) Put(b, g, 2, 0x7FFF);
+     }},
+    {"InstructionsPastTheGlyphs",
+     [](Bytes& b) {
+         for (size_t g : Glyphs(b))
+             if (int16_t(Get(b, g, 2)) > 0) Put(b, g + 10 + 2 * Get(b, g, 2), 2, 0xFFFF);
+     }},
+    {"ContourEndsPastThePoints",
+     [](Bytes& b) {
+         for (size_t g : Glyphs(b))
+             if (int16_t(Get(b, g, 2)) > 0) Put(b, g + 10, 2, 0xFFF0);
+     }},
+    {"GlyphsMadeOfThemselves",
+     [](Bytes& b) {
+         const std::vector<size_t> glyphs = Glyphs(b);
+         const size_t loca = TableAt(b, "loca"), glyf = TableAt(b, "glyf");
+         const bool shortForm = Get(b, TableAt(b, "head") + 50, 2) == 0;
+         for (size_t g = 0; g + 1 < Get(b, TableAt(b, "maxp") + 4, 2); ++g) {
+             const size_t at = glyf + (shortForm ? Get(b, loca + 2 * g, 2) * 2 : Get(b, loca + 4 * g, 4));
+             if (std::find(glyphs.begin(), glyphs.end(), at) == glyphs.end()) continue;
+             Put(b, at, 2, 0xFFFF);            // a composite
+             Put(b, at + 10, 2, 0x0002);       // placed by offsets, the last component
+             Put(b, at + 12, 2, uint32_t(g));  // of itself
+             Put(b, at + 14, 2, 0);
+         }
+     }},
+};
+
+class DamagedFontTest : public FontsTest, public ::testing::WithParamInterface<FontDamage> {};
+
+// Whatever a damaged font holds, it is either refused under its name or every
+// character can be measured and drawn without reading outside it.
+void ExpectRefusedOrSafe(Bytes bytes) {
+    testsupport::ReporterCapture reports;
+    FontFile* font = LoadFontBytes(std::move(bytes), "fonts/Damaged.ttf");
+    struct Release {
+        FontFile* font;
+        ~Release() { ReleaseFontBytes(font); }
+    } release{font};
+    if (!IsFontLoaded(font)) {
+        ASSERT_EQ(reports.Shown().size(), 1u);
+        EXPECT_NE(reports.Last().find("\"fonts/Damaged.ttf\" is damaged"), std::string::npos)
+            << reports.Last();
+        return;
+    }
+    EXPECT_TRUE(reports.Shown().empty());
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += char(c);
+    for (int mode : {0, 1}) {
+        GlyphCache* cache = GetGlyphCache(font, 16, mode);
+        ASSERT_NE(cache, nullptr);
+        MeasureText(cache, all.c_str());
+        std::vector<uint8_t> pixels(64 * 32);
+        for (size_t i = 0; i + 1 < all.size(); i += 4)
+            DrawText8(cache, pixels.data(), 64, 64, 32, 0, 4, all.substr(i, 4).c_str(), 1);
+    }
+}
+
+TEST_P(DamagedFontTest, IsRefusedByName) {
+    Bytes bytes = writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/fonts/PixelOperator.ttf");
+    GetParam().damage(bytes);
+    testsupport::ReporterCapture reports;
+    EXPECT_FALSE(IsFontLoaded(LoadFontBytes(bytes, "fonts/Damaged.ttf")));
+    ASSERT_EQ(reports.Shown().size(), 1u);
+    EXPECT_NE(reports.Last().find("\"fonts/Damaged.ttf\" is damaged"), std::string::npos) << reports.Last();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::ValuesIn(kFontDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pack's fonts with 200 bytes flipped after the file header, as a damaged
+// data pack gives them.
+TEST_F(FontsTest, FlippedBytesNeverReadOutsideTheFont) {
+    for (const char* name : {"PixelOperator.ttf", "DejaVuSans.ttf"}) {
+        const Bytes good = writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/fonts/" + name);
+        {
+            testsupport::ReporterCapture reports;
+            EXPECT_TRUE(IsFontLoaded(LoadFontBytes(good, name)));
+            EXPECT_TRUE(reports.Shown().empty());
+        }
+        uint32_t seed = 12345;
+        for (int round = 0; round < 24; ++round) {
+            Bytes bytes = good;
+            for (int i = 0; i < 200; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                bytes[12 + (seed >> 8) % (bytes.size() - 12)] ^= uint8_t(1 + (seed & 0x7F));
+            }
+            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+            ExpectRefusedOrSafe(std::move(bytes));
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "scene/CareerStats.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -106,7 +107,8 @@ TEST_F(CareerTest, FileIsTabSeparatedWithNineDigitFloatsAndReadsBackEqual) {
     ParseCareerText(text, teamsBack, playersBack);
     EXPECT_EQ(CareerFileText(teamsBack, playersBack), text);
     EXPECT_EQ(playersBack["Zeta\tOne"].stats[1], 1e20f);
-    EXPECT_TRUE(std::isnan(playersBack["Zeta\tOne"].stats[48]));
+    // What is not a number is written as 0, so that the line reads back.
+    EXPECT_EQ(playersBack["Zeta\tOne"].stats[48], 0.0f);
 }
 
 TEST_F(CareerTest, UnreadableLinesAreSkipped) {
@@ -130,6 +132,9 @@ TEST_F(CareerTest, UnreadableLinesAreSkipped) {
         {"player without matches", "T\tP\tx" + floats, 0, 0},
         {"blank", "", 0, 0},
         {"carriage return", "T\tP\t3" + floats + "\r", 0, 1},
+        {"infinite float", "T\tP\t3\tinf" + floats.substr(floats.find('\t', 1)), 0, 0},
+        {"NaN float", "T\tP\t3" + floats.substr(0, floats.rfind('\t')) + "\tnan", 0, 0},
+        {"float beyond the range", "T\tP\t3\t1e39" + floats.substr(floats.find('\t', 1)), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -193,6 +198,68 @@ TEST_F(CareerTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadText(path), before);
     // The totals in memory still hold the period.
     EXPECT_EQ(LoadCareerFile().players["A\tA player 0"].stats[0], 2.0f);
+}
+
+// A file too large to read whole is neither taken as empty nor rewritten.
+TEST_F(CareerTest, FileThatCannotBeReadWholeIsKeptAndNamed) {
+    std::string big = "=Team\t1\t1\t0\t0\t3\t1\n";
+    while (big.size() <= (17u << 20)) big += big;
+    writers::WriteFileBytes(path, reinterpret_cast<const uint8_t*>(big.data()), big.size());
+    testsupport::ReporterCapture reports;
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[0][0] = 1;
+    RecordCareerMatch(a, b, 1, 0, false);
+    RecordCareerMatch(a, b, 1, 0, true);
+    EXPECT_TRUE(ReadText(path) == big);
+    ASSERT_EQ(reports.Shown().size(), 1u);
+    EXPECT_NE(reports.Last().find("\"" + path + "\" cannot be read whole"), std::string::npos)
+        << reports.Last();
+}
+
+TEST_F(CareerTest, LinesThatDoNotReadAreWrittenBackAsTheyWere) {
+    std::string floats;
+    for (int k = 0; k < 49; ++k) floats += "\t1";
+    const std::string kept[] = {"a note the player wrote", "T\tP\t2\tinf" + floats.substr(2), "=Short\t1\t2",
+                                "T\tQ\tx" + floats + "\r"};
+    std::string text = "=A\t1\t1\t0\t0\t2\t0\n";
+    for (const std::string& line : kept) text += line + "\n";
+    writers::WriteFileBytes(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[1][2] = 1;
+    RecordCareerMatch(a, b, 1, 0, true);
+    const std::string after = ReadText(path);
+    for (const std::string& line : kept) EXPECT_NE(after.find("\n" + line + "\n"), std::string::npos) << line;
+    EXPECT_EQ(Reloaded().teams["A"].matches, 2);
+    // And again after a second rewrite: nothing doubles.
+    RecordCareerMatch(a, b, 1, 0, false);
+    EXPECT_EQ(ReadText(path), after);
+}
+
+// A statistic that is not a finite number, or a sum beyond the float range,
+// leaves the total as it was; counts saturate.
+TEST_F(CareerTest, NonFiniteValuesAreNeverWrittenAndCountsDoNotWrap) {
+    const std::string text = "=A\t2147483647\t2147483647\t0\t0\t2147483647\t0\n";
+    writers::WriteFileBytes(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[0][0] = INFINITY;
+    a.statistics[0][1] = NAN;
+    a.statistics[0][2] = 3e38f;
+    a.statistics[0][3] = 1;
+    RecordCareerMatch(a, b, 5, 0, false);
+    a.statistics[0][2] = -3e38f;  // a change of -6e38
+    a.statistics[0][3] = 2;
+    RecordCareerMatch(a, b, 5, 0, true);
+    const std::string written = ReadText(path);
+    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+    CareerStatsFile career = Reloaded();
+    const CareerPlayerRecord& p = career.players["A\tA player 0"];
+    EXPECT_EQ(p.stats[0], 0.0f);
+    EXPECT_EQ(p.stats[1], 0.0f);
+    EXPECT_EQ(p.stats[2], 3e38f);
+    EXPECT_EQ(p.stats[3], 2.0f);
+    EXPECT_EQ(career.teams["A"].matches, INT32_MAX);
+    EXPECT_EQ(career.teams["A"].goalsFor, INT32_MAX);
 }
 
 }  // namespace

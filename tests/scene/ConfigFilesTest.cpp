@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,8 @@ TEST_P(KeywordIdTest, IdsComeFromTheKeywordsRange) {
     writers::WriteConfigFile(dataDir, "two.cfg", {{k.keyword, "Second"}});
     if (k.second < 0) {
         EXPECT_EQ(FatalOf([&] { scene.ReadObjectDefinitionFile("two.cfg"); }),
-                  std::string("Error: Too many ") + k.keyword + " objects!");
+                  std::string("Error: Too many ") + k.keyword + " objects! (in \"" +
+                      (dataDir / "two.cfg").string() + "\", line 1)");
     } else {
         ASSERT_TRUE(scene.ReadObjectDefinitionFile("two.cfg"));
         ASSERT_NE(scene.GetObject(k.second), nullptr);
@@ -294,7 +296,8 @@ TEST_F(ConfigTest, BadlyFormedGameCfgDeclarationStopsReadingWithAMessage) {
     EXPECT_FALSE(scene.InitSceneman("game.cfg"));
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown().front(),
-              "Badly formed Game Config file Environment declaration Environment ARENA1.ENV!");
+              "Badly formed Game Config file Environment declaration Environment ARENA1.ENV! (in \"" +
+                  (dataDir / "game.cfg").string() + "\", line 1)");
     EXPECT_EQ(scene.GetHomeTeam(), nullptr);
     // common.cfg is still read.
     EXPECT_NE(scene.GetObject(86), nullptr);
@@ -341,7 +344,8 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
     EXPECT_EQ(scene.GetCatalog()->Count(), 30);
     EXPECT_STREQ(scene.GetCatalog()->Get(29)->teamName, "Team 29");
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "More than max allowed teams ( 30 ) in catalog!");
+    EXPECT_EQ(Shown()[0], "More than max allowed teams ( 30 ) in catalog! (in \"" +
+                              (dataDir / "teams.cat").string() + "\", line 32)");
 }
 
 // Every refusal of a configuration, arena or team file, with its message.
@@ -388,7 +392,9 @@ TEST_P(RefusalTest, IsFatalWithItsMessage) {
         if (r.loader == 1) scene.LoadHomeTeamFile(r.file);
         if (r.loader == 2) scene.LoadEnvironmentFile(r.file);
     });
-    EXPECT_EQ(shown, r.message);
+    // The message, then the file read and the line reached in it.
+    EXPECT_EQ(shown.substr(0, std::strlen(r.message)), r.message);
+    EXPECT_NE(shown.find(" (in \"" + (dataDir / r.file).string() + "\", line "), std::string::npos) << shown;
 }
 
 const std::string kEightRamps = RampsText(8);
@@ -472,18 +478,24 @@ TEST_F(ConfigTest, CatalogRefusals) {
     struct Case {
         std::vector<std::string> entries;
         const char* message;
+        const char* file;  // where the reading stood, and its line
+        int line;
     };
     const std::string longName(33, 'x');
     for (const Case& c :
-         {Case{{}, "Error: empty team catalog!"},
+         {Case{{}, "Error: empty team catalog!", "teams.cat", 1},
           Case{{"MISSING.TEM"},
-               "team definition file could not be opened while building catalog MISSING.TEM!"},
-          Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"},
-          Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!"}}) {
+               "team definition file could not be opened while building catalog MISSING.TEM!",
+               "teams.cat",
+               2},
+          Case{{longName}, "Team filename to long xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!", "teams.cat", 2},
+          Case{{"NOHEAD.TEM"}, "Team definition error in file NOHEAD.TEM!", "NOHEAD.TEM", 2}}) {
         writers::WriteSampleGameConfig(dataDir);
         writers::WriteConfigFile(dataDir, "NOHEAD.TEM", {{"Dromer", "D"}});
         writers::WriteTeamsCat(dataDir, c.entries);
-        EXPECT_EQ(FatalOf([&] { MakeScene(); }), c.message);
+        EXPECT_EQ(FatalOf([&] { MakeScene(); }), std::string(c.message) + " (in \"" +
+                                                     (dataDir / c.file).string() + "\", line " +
+                                                     std::to_string(c.line) + ")");
     }
 }
 

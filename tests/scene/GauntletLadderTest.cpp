@@ -71,7 +71,8 @@ TEST_F(GauntletTest, LineWithoutOpponentsEndsTheReading) {
     writers::WriteFileText(dataDir / "gauntlet.cfg", "# c\r\nA 1\r\n# c\r\nB\r\nC 5\r\n");
     MakeScene();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "Gauntlet Error--Opponent Team errors on line: 1!");
+    EXPECT_EQ(Shown()[0], "Gauntlet Error--Opponent Team errors on line: 1! (in \"" + dataDir.string() +
+                              "/gauntlet.cfg\", line 4)");
     EXPECT_EQ(Row(0)[0], 1);
     EXPECT_EQ(Row(2)[0], -1);
     EXPECT_EQ(Ladder().unlocked, 0);  // not read after an error
@@ -81,7 +82,8 @@ TEST_F(GauntletTest, LineWithoutOpponentsEndsTheReading) {
     EXPECT_EQ(Ladder().unlocked, 1);
 
     std::filesystem::remove(dataDir / "gauntlet.cfg");
-    EXPECT_EQ(FatalOf([&] { MakeScene(); }), "ERROR OPENING GAUNTLET TEAM FILE ");
+    EXPECT_EQ(FatalOf([&] { MakeScene(); }),
+              "ERROR OPENING GAUNTLET TEAM FILE " + dataDir.string() + "/gauntlet.cfg");
 }
 
 TEST_F(GauntletTest, LockedTeamsAreSteppedOver) {

@@ -1,4 +1,7 @@
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,12 @@ TEST(SaveGameCodec, RefusesDamagedFiles) {
          "away playing rows -1 and 1 are not two rows of 0-3"},
         {"one row playing twice", [](SaveFileFixture& s) { s.playingRows[1][1] = 0; },
          "away playing rows 0 and 0 are not two rows of 0-3"},
+        {"NaN health", [](SaveFileFixture& s) { s.health[0][2] = NAN; },
+         "home health of row 2 is nan, not a number within +-1e+07"},
+        {"infinite health", [](SaveFileFixture& s) { s.health[1][0] = -INFINITY; },
+         "away health of row 0 is -inf, not a number within +-1e+07"},
+        {"health of 1e38", [](SaveFileFixture& s) { s.health[1][3] = 1e38f; },
+         "away health of row 3 is 1e+38, not a number within +-1e+07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -93,6 +102,25 @@ TEST(SaveGameCodec, RefusesDamagedFiles) {
         record.difficulty = 77;
         EXPECT_EQ(Decode(SaveFileBytes(save), record), c.reason);
         EXPECT_EQ(record.difficulty, 77);  // untouched
+    }
+}
+
+// Statistics that are not finite read as 0 (the match's ratios are infinite
+// while their divisor is 0); those beyond the range are held to it.
+TEST(SaveGameCodec, StatisticsAreFiniteAndBounded) {
+    const float values[] = {INFINITY, -INFINITY, NAN, 1e38f, -1e38f, 12.5f};
+    const float read[] = {0.0f, 0.0f, 0.0f, 1e7f, -1e7f, 12.5f};
+    std::vector<uint8_t> bytes = SaveFileBytes(SaveFileFixture{});
+    for (size_t i = 0; i < std::size(values); ++i) {
+        // Statistic i of the home team's row 0, then of the away team's row 3.
+        std::memcpy(&bytes[96 + 4 * i], &values[i], 4);
+        std::memcpy(&bytes[904 + 4 + 3 * 196 + 4 * i], &values[i], 4);
+    }
+    SaveGameRecord record;
+    ASSERT_EQ(Decode(bytes, record), "");
+    for (size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(record.teams[0].statistics[0][i], read[i]) << i;
+        EXPECT_EQ(record.teams[1].statistics[3][i], read[i]) << i;
     }
 }
 

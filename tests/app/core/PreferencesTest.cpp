@@ -196,7 +196,8 @@ TEST_F(Preferences, FatalCases) {
 
     WritePrefs(m_dir.Path() / "Data" / "Prefs.txt", "Data\\Missing.cfg");
     EXPECT_EQ(ReadEndingFatally("Prefs.txt"),
-              "Configuration file \"Data\\Missing.cfg\" is missing or cannot be opened.");
+              "Configuration file \"Data\\Missing.cfg\" is missing or cannot be opened. (in \"" +
+                  m_dir.Str() + "/Data/Prefs.txt\", line 1)");
 
     // A name longer than the original's path buffer is cut, never overflows.
     WritePrefs(m_dir.Path() / "Data" / "Prefs.txt", "%s%n" + std::string(300, 'k'));
@@ -217,9 +218,11 @@ TEST_F(Preferences, KeyConfigurationsThatAreNoFileAreRefused) {
         {"Data\\Big.cfg",
          "Configuration file \"Data\\Big.cfg\" is larger than 64 KiB, more than such a file can hold."},
     };
+    // The name came from the preferences file, which the message names too.
+    const std::string namedIn = " (in \"" + m_dir.Str() + "/Data/Prefs.txt\", line 1)";
     for (const auto& c : cases) {
         WritePrefs(m_dir.Path() / "Data" / "Prefs.txt", c.name);
-        EXPECT_EQ(ReadEndingFatally("Prefs.txt"), c.message);
+        EXPECT_EQ(ReadEndingFatally("Prefs.txt"), c.message + namedIn);
     }
 }
 

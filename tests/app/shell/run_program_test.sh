@@ -82,6 +82,8 @@ remove_texts_cache() {
 
 keyconfig='Data\DftKeybd.cfg'
 prefs="$game/Data\\Prefs.txt"
+# Where the key configuration's name was read, as a message names it.
+named_in_prefs=" (in \"$game/Data/Prefs.txt\", line 1)"
 
 case "$mode" in
 no-texts)
@@ -109,7 +111,7 @@ folder-pack)
     ;;
 folder-keyconfig)
     rm -f "$game/Data/DftKeybd.cfg" && mkdir "$game/Data/DftKeybd.cfg"
-    expect_failure 1 "${late}Configuration file \"$keyconfig\" is a folder, not a file."
+    expect_failure 1 "${late}Configuration file \"$keyconfig\" is a folder, not a file.$named_in_prefs"
     ;;
 folder-prefs)
     # Not fatal: the default key configuration is used and the program runs on.
@@ -145,12 +147,12 @@ empty-prefs)
     ;;
 missing-keyconfig)
     rm -f "$game/Data/DftKeybd.cfg"
-    expect_failure 1 "${late}Configuration file \"$keyconfig\" is missing or cannot be opened."
+    expect_failure 1 "${late}Configuration file \"$keyconfig\" is missing or cannot be opened.$named_in_prefs"
     ;;
 prefs-dev-zero)
     # Read as it is, the device never ends.
     printf '/dev/zero\r\n' >"$game/Data/Prefs.txt"
-    expect_failure 1 "${late}Configuration file \"/dev/zero\" is not a regular file."
+    expect_failure 1 "${late}Configuration file \"/dev/zero\" is not a regular file.$named_in_prefs"
     ;;
 big-pack)
     rm -f "$game/Yrra_data.pak" && truncate -s 300M "$game/Yrra_data.pak"
@@ -168,7 +170,7 @@ caption-utf8)
     remove_texts_cache
     printf '0x0023=Erreur\n0x0043=Torvane \xc3\xa9t\xc3\xa9\n' >"$game/torvane_Yrra_strings.txt"
     rm -f "$game/Data/DftKeybd.cfg"
-    expect_failure 1 $'Torvane \xc3\xa9t\xc3\xa9 Erreur: '"Configuration file \"$keyconfig\" is missing or cannot be opened."
+    expect_failure 1 $'Torvane \xc3\xa9t\xc3\xa9 Erreur: '"Configuration file \"$keyconfig\" is missing or cannot be opened.$named_in_prefs"
     ;;
 special-files)
     # Each file read whole would hang start-up (a pipe waits for a writer) or

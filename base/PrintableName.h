@@ -1,0 +1,26 @@
+#pragma once
+// A name to show in a message when it may come from a damaged file: bytes
+// outside printable ASCII are shown as \xNN, so that a message never carries
+// undecoded bytes, and a runaway name is cut.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+inline std::string PrintableName(std::string_view bytes, size_t maxShown = 160) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == maxShown) {
+            out += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
