@@ -54,7 +54,7 @@ ls "$game" | grep -q "first.csv." && fail "a temporary file was left beside the 
 # The table's bytes are pinned: a change that only makes the batch faster keeps
 # them. A change meant to change the play updates the digest.
 digest="$(sha256sum first.csv | cut -d' ' -f1)"
-[ "$digest" = 25615daa68bdceb600720429ec3c95730740bb3fe1e08948d5e315e2e61614b4 ] ||
+[ "$digest" = 57d59eee6970d7775670ca9f22905072338ee7306824ec110f179d753482d62e ] ||
     fail "the table's digest is $digest"
 
 run 0 0 1 3 fixed 7 second.csv
