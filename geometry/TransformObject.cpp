@@ -11,42 +11,44 @@ constexpr int At(int r, int c) {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// Four lanes of a row. Each lane gets the same products and sums, in the same order, as the scalar
+// formula (contraction is off), so the results are the same bits.
+typedef float Row __attribute__((vector_size(16)));
+
+Row LoadRow(const float* m, int r) {
+    Row v;
+    std::memcpy(&v, m + At(r, 0), sizeof v);
+    return v;
+}
+
+void StoreRow(float* m, int r, Row v) {
+    std::memcpy(m + At(r, 0), &v, sizeof v);
+}
+
+Row Splat(float x) {
+    return Row{x, x, x, x};
+}
+
 // The product a b into out (which may alias neither), by the four paths of the projective flags; terms
 // that the affine case makes zero are skipped, and an affine product leaves row 3 of out as it was.
 void Multiply(const float* a, bool aProjective, const float* b, bool bProjective, float* __restrict out) {
+    const Row b0 = LoadRow(b, 0), b1 = LoadRow(b, 1), b2 = LoadRow(b, 2);
+    const int rows = aProjective ? 4 : 3;
     if (!bProjective) {
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                out[At(r, c)] =
-                    a[At(r, 0)] * b[At(0, c)] + a[At(r, 1)] * b[At(1, c)] + a[At(r, 2)] * b[At(2, c)];
-            }
-            out[At(r, 3)] = a[At(r, 0)] * b[At(0, 3)] + a[At(r, 1)] * b[At(1, 3)] +
-                            a[At(r, 2)] * b[At(2, 3)] + a[At(r, 3)];
-        }
-        if (aProjective) {
-            for (int c = 0; c < 3; ++c) {
-                out[At(3, c)] =
-                    a[At(3, 0)] * b[At(0, c)] + a[At(3, 1)] * b[At(1, c)] + a[At(3, 2)] * b[At(2, c)];
-            }
-            out[At(3, 3)] = a[At(3, 0)] * b[At(0, 3)] + a[At(3, 1)] * b[At(1, 3)] +
-                            a[At(3, 2)] * b[At(2, 3)] + a[At(3, 3)];
+        // Adding -0 leaves every value as it is, so only column 3 takes a's translation.
+        for (int r = 0; r < rows; ++r) {
+            const Row sum = Splat(a[At(r, 0)]) * b0 + Splat(a[At(r, 1)]) * b1 + Splat(a[At(r, 2)]) * b2;
+            StoreRow(out, r, sum + Row{-0.0f, -0.0f, -0.0f, a[At(r, 3)]});
         }
         return;
     }
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out[At(r, c)] = a[At(r, 0)] * b[At(0, c)] + a[At(r, 1)] * b[At(1, c)] +
-                            a[At(r, 2)] * b[At(2, c)] + a[At(r, 3)] * b[At(3, c)];
-        }
+    const Row b3 = LoadRow(b, 3);
+    for (int r = 0; r < rows; ++r) {
+        StoreRow(out, r,
+                 Splat(a[At(r, 0)]) * b0 + Splat(a[At(r, 1)]) * b1 + Splat(a[At(r, 2)]) * b2 +
+                     Splat(a[At(r, 3)]) * b3);
     }
-    if (aProjective) {
-        for (int c = 0; c < 4; ++c) {
-            out[At(3, c)] = a[At(3, 0)] * b[At(0, c)] + a[At(3, 1)] * b[At(1, c)] +
-                            a[At(3, 2)] * b[At(2, c)] + a[At(3, 3)] * b[At(3, c)];
-        }
-    } else {
-        for (int c = 0; c < 4; ++c) out[At(3, c)] = b[At(3, c)];
-    }
+    if (!aProjective) StoreRow(out, 3, b3);
 }
 
 }  // namespace

@@ -376,3 +376,16 @@ TEST(TransformObject, InverseRotateVectorUndoesARotation) {
 }
 
 }  // namespace
+
+// A sum of negative zeros stays negative zero: the product must not add a zero to columns 0 to 2.
+TEST(TransformObject, AffineProductKeepsTheSignOfAZeroSum) {
+    TransformObject a, b, out;
+    const float row[4] = {-1, -1, -1, 5};
+    std::memcpy(a.matrix, row, sizeof row);
+    a.identity = false;
+    b.matrix[0] = 0;  // column 0 of b is all zero
+    a.Compose(&out, &b);
+    EXPECT_TRUE(std::signbit(out.matrix[0]));
+    EXPECT_EQ(out.matrix[1], -1.0f);
+    EXPECT_EQ(out.matrix[3], 5.0f);
+}
