@@ -47,37 +47,6 @@ using Frame = std::vector<uint32_t>;
 
 class FrontEndWalkTest : public shelltest::SampleWindowTest {
 protected:
-    // A press and release of one key, as the keyboard would give them.
-    static void PressKey(SDL_Scancode scancode) {
-        for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
-            event.key.windowID = SDL_GetWindowID(GetMainWindow());
-            event.key.scancode = scancode;
-            event.key.key = SDL_GetKeyFromScancode(scancode, SDL_KMOD_NONE, false);
-            event.key.down = down;
-            ASSERT_TRUE(SDL_PushEvent(&event)) << SDL_GetError();
-        }
-        Steps(1);
-    }
-    // Main-loop steps, each after the events that came.
-    static void Steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(PumpEvents()) << "the window was closed";
-            g_AppContext.hasFocus = true;
-            MainLoopStep();
-        }
-    }
-    // Steps on the real clock until the state is reached; false after the time given.
-    static bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
-        const Uint64 giveUpMs = SDL_GetTicks() + giveUpAfterMs;
-        while (g_AppContext.appState != state && SDL_GetTicks() < giveUpMs) {
-            if (!PumpEvents()) return false;
-            g_AppContext.hasFocus = true;
-            MainLoopStep();
-        }
-        return g_AppContext.appState == state;
-    }
     // Steps for a while on the real clock, so that widgets finish their moves.
     static void Settle(int ms) {
         const Uint64 until = SDL_GetTicks() + Uint64(ms);

@@ -36,34 +36,6 @@ protected:
         g_AutopilotRequested = false;
         SampleWindowTest::TearDown();
     }
-    static void PressKey(SDL_Scancode scancode) {
-        for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
-            event.key.windowID = SDL_GetWindowID(GetMainWindow());
-            event.key.scancode = scancode;
-            event.key.key = SDL_GetKeyFromScancode(scancode, SDL_KMOD_NONE, false);
-            event.key.down = down;
-            ASSERT_TRUE(SDL_PushEvent(&event)) << SDL_GetError();
-        }
-        Steps(1);
-    }
-    static void Steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(PumpEvents()) << "the window was closed";
-            g_AppContext.hasFocus = true;
-            MainLoopStep();
-        }
-    }
-    static bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
-        const Uint64 giveUpMs = SDL_GetTicks() + giveUpAfterMs;
-        while (g_AppContext.appState != state && SDL_GetTicks() < giveUpMs) {
-            if (!PumpEvents()) return false;
-            g_AppContext.hasFocus = true;
-            MainLoopStep();
-        }
-        return g_AppContext.appState == state;
-    }
     // Steps until the widgets of the screen stop moving (their frames are
     // drawn by then), or a few seconds.
     static void SettleWidgets() {

@@ -13,6 +13,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
@@ -33,6 +34,38 @@ namespace shelltest {
 
 class SampleWindowTest : public ::testing::Test {
 protected:
+    // A press and release of one key, as the keyboard would give them.
+    static void PressKey(SDL_Scancode scancode) {
+        for (bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+            event.key.windowID = SDL_GetWindowID(GetMainWindow());
+            event.key.scancode = scancode;
+            event.key.key = SDL_GetKeyFromScancode(scancode, SDL_KMOD_NONE, false);
+            event.key.down = down;
+            ASSERT_TRUE(SDL_PushEvent(&event)) << SDL_GetError();
+        }
+        Steps(1);
+    }
+    // Main-loop steps, each after the events that came.
+    static void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(PumpEvents()) << "the window was closed";
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+    }
+    // Steps on the real clock until the state is reached; false after the time given.
+    static bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
+        const Uint64 giveUpMs = SDL_GetTicks() + giveUpAfterMs;
+        while (g_AppContext.appState != state && SDL_GetTicks() < giveUpMs) {
+            if (!PumpEvents()) return false;
+            g_AppContext.hasFocus = true;
+            MainLoopStep();
+        }
+        return g_AppContext.appState == state;
+    }
+
     void SetUp() override {
         // The test programs default to the offscreen driver; this one wants a window.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "x11", SDL_HINT_OVERRIDE);
