@@ -12,7 +12,11 @@ namespace {
 // SDL's Vulkan device picks a discrete or integrated GPU over a CPU device;
 // so its device is a CPU one exactly when no other kind is installed. SDL
 // tells neither the device it took nor its kind, so the devices are listed
-// on an instance of our own.
+// on an instance of our own. The instance and the library stay for the
+// process: the software driver keeps allocations past its unloading, which
+// would then be lost.
+VkInstance g_ProbeInstance = VK_NULL_HANDLE;
+
 bool OnlyCpuVulkanDevices() {
     if (!SDL_Vulkan_LoadLibrary(nullptr)) return false;
     bool cpuOnly = false;
@@ -27,7 +31,7 @@ bool OnlyCpuVulkanDevices() {
     info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
     info.pApplicationInfo = &app;
     if (createInstance && createInstance(&info, nullptr, &instance) == VK_SUCCESS) {
-        auto destroy = reinterpret_cast<PFN_vkDestroyInstance>(getProc(instance, "vkDestroyInstance"));
+        g_ProbeInstance = instance;
         auto enumerate =
             reinterpret_cast<PFN_vkEnumeratePhysicalDevices>(getProc(instance, "vkEnumeratePhysicalDevices"));
         auto properties = reinterpret_cast<PFN_vkGetPhysicalDeviceProperties>(
@@ -45,9 +49,7 @@ bool OnlyCpuVulkanDevices() {
                 }
             }
         }
-        if (destroy) destroy(instance, nullptr);
     }
-    SDL_Vulkan_UnloadLibrary();
     return cpuOnly;
 }
 
