@@ -68,7 +68,7 @@ cp "$data/quobe.ini" "$build/seeds/fuzz_ini/"
 cp "$data/SndFiles.lst" "$data/game.cfg" "$data/HitAnims.lst" "$build/seeds/fuzz_file_stream/"
 mkdir -p "$build/seeds/fuzz_jumbo" "$build/seeds/fuzz_infobar_list" "$build/seeds/fuzz_key_bindings"
 cp "$data/jumbo.txt" "$build/seeds/fuzz_jumbo/"
-cp "$data/infobtxt.lst" "$build/seeds/fuzz_infobar_list/"
+cp "$data/InfoBTxt.LST" "$build/seeds/fuzz_infobar_list/"
 cp "$data/quobe.ini" "$build/seeds/fuzz_key_bindings/"
 # First byte odd for teams.cat and Prefs.txt, even for game.cfg and a key configuration.
 mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
