@@ -223,11 +223,11 @@ void CameraObject::ViewIt() {
     for (int i = 0; i < scene->GetActiveCount(); ++i) {
         EngineObject* object = scene->GetActive(i);
         if (!object) continue;
-        float centre[3];
-        object->GetBoundingCentre(centre);
         const uint32_t flags = object->GetFlags();
         if (!(flags & (kFlagOutOfPlay | kFlagTransformUpdated))) object->UpdateTransformAtLod();
         if (batch) continue;
+        float centre[3];
+        object->GetBoundingCentre(centre);
         if (flags & kFlagOutOfPlay) {
             object->SetVisible(0);
         } else if (flags & kFlagNeverCulled) {

@@ -193,6 +193,7 @@ void EngineObject::ApplyFixedRotation() {
 }
 
 bool EngineObject::BindComponents(bool reinit) {
+    playReadsKnown = false;
     ModelDatabase* db = TheModelDatabase();
     for (int i = 0; i < componentCount; ++i) {
         ModComp& c = components[i];
@@ -256,7 +257,9 @@ void EngineObject::ComputeBoundingSphere() {
     const Vec3 kept = motion->position;
     motion->position = {};
     visible = 1;
+    composeEveryComponent = true;
     UpdateTransformAtLod();
+    composeEveryComponent = false;
     motion->position = kept;
     Vec3 sum;
     int count = 0;
@@ -320,6 +323,7 @@ void EngineObject::PushForDrawing(CameraObject* camera) {
 
 void EngineObject::InitCollision(BubbleDef* record) {
     if (!record) return;
+    playReadsKnown = false;
     if (record->kind == 1 || record->kind == 4 || record->kind == 5) {
         // Hull faces of ramp bubbles are made by the renderer's hull transform.
         bubbles = std::make_unique<BoundBubble>();
@@ -487,7 +491,76 @@ void EngineObject::UpdateTransform(int16_t root) {
     flags |= kFlagTransformUpdated;
     orientation.Compose(&worldTransform, &baseTransform);
     worldTransform.AddTranslation(&motion->position);
-    if (root >= 0 && root < componentCount) components[root].UpdateTree(-1, &worldTransform, 0);
+    if (root < 0 || root >= componentCount) return;
+    // A batch draws nothing: the components the play does not read can wait.
+    const bool onlyRead = IsBatchMode() && !composeEveryComponent && root == rootComponent;
+    components[root].UpdateTree(-1, &worldTransform, 0, onlyRead ? PlayReadComponents() : nullptr);
+}
+
+namespace {
+
+// Components the play reads by their place in the model: the root, the head
+// the camera looks over and the carrier holds the rok in (9), and the hand a
+// dromer steers toward (15).
+constexpr int kComponentsReadByPlace[] = {0, 9, 15};
+
+// A bubble chain longer than this is damaged; its rest is not followed.
+constexpr int kMaxBubbles = 4096;
+// Visits of the walk below the root; a damaged link list (a cycle) can make
+// more, and then every component is composed.
+constexpr int kMaxWalkVisits = 1 << 16;
+
+// Follows the transform walk from component c as ModComp::UpdateTree does and
+// sets wanted[] of each component whose visit leads to a read one; true when
+// this visit does.
+bool MarkWalk(ModComp* components, int n, int c, int16_t parentId, int depth, const std::vector<uint8_t>& read,
+              std::vector<uint8_t>& wanted, int& budget) {
+    if (--budget < 0) return true;
+    const ModComp& comp = components[c];
+    bool leads = read[c] != 0;
+    const int16_t ownId = comp.desc ? comp.desc->id : comp.index;
+    if (depth < n) {
+        for (int k = 0; k < comp.ChildCount(); ++k) {
+            const ModComp* child = comp.Child(k);
+            if (!child || (child->desc && child->desc->id == parentId)) continue;
+            if (child->index < 0 || child->index >= n) continue;
+            if (MarkWalk(components, n, child->index, ownId, depth + 1, read, wanted, budget)) leads = true;
+        }
+    }
+    if (leads) wanted[c] = 1;
+    return leads;
+}
+
+}  // namespace
+
+const uint8_t* EngineObject::PlayReadComponents() {
+    if (playReadsKnown && playReads.size() == static_cast<size_t>(componentCount)) return playReads.data();
+    const int n = componentCount;
+    std::vector<uint8_t> read(static_cast<size_t>(n), 0);
+    for (int i : kComponentsReadByPlace)
+        if (i < n) read[i] = 1;
+    auto mark = [&](const TransformObject* t) {
+        for (int i = 0; i < n && t; ++i)
+            if (t == &components[i].world) read[i] = 1;
+    };
+    // The collision bubbles follow their components' world transforms.
+    std::vector<const BoundBubble*> pending;
+    if (bubbles) pending.push_back(bubbles.get());
+    for (int seen = 0; !pending.empty() && seen < kMaxBubbles; ++seen) {
+        const BoundBubble* b = pending.back();
+        pending.pop_back();
+        mark(b->transform);
+        if (b->attach) mark(b->attach->transform);
+        for (int k = 0; b->children && k < b->childCount; ++k) pending.push_back(&b->children[k]);
+    }
+    // A component on the way down to one that is read is composed too.
+    playReads.assign(static_cast<size_t>(n), 0);
+    int budget = kMaxWalkVisits;
+    if (rootComponent >= 0 && rootComponent < n)
+        MarkWalk(components.get(), n, rootComponent, -1, 0, read, playReads, budget);
+    if (budget < 0) playReads.assign(static_cast<size_t>(n), 1);
+    playReadsKnown = true;
+    return playReads.data();
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {

@@ -196,6 +196,13 @@ protected:
     TransformObject orientation;
     TransformObject worldTransform;
     std::unique_ptr<BoundBubble> bubbles;
+    // Per component: whether the play reads its world transform or that of a
+    // component linked below it. Worked out again after the model's links or
+    // the bubbles change.
+    std::vector<uint8_t> playReads;
+    bool playReadsKnown = false;
+    // Set while the bounds are measured, which read every component.
+    bool composeEveryComponent = false;
     int32_t controlState = 2;
     uint8_t visible = 0;
     uint32_t flags = 0;
@@ -226,4 +233,5 @@ private:
     void SetUpShadow();
     void CountPolygons();
     void ComputeBoundingSphere();
+    const uint8_t* PlayReadComponents();
 };
