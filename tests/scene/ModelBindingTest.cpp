@@ -1,6 +1,8 @@
 #include <optional>
 
+#include "app/core/AppContext.h"
 #include "geometry/models/ModComp.h"
+#include "scene/BoundBubble.h"
 #include "scene/CameraObject.h"
 #include "scene/SurfaceMotion.h"
 #include "tests/scene/SceneFixture.h"
@@ -34,6 +36,19 @@ WbmModel ChainModel(const std::string& name, int components = 1, int levels = 1)
             lod.push_back(t);
         }
         m.lods.push_back(lod);
+    }
+    return m;
+}
+
+// A model of triangles linked as a tree: parents[c] is component c's parent
+// (-1 for the root), every link made both ways.
+WbmModel TreeModel(const std::string& name, const std::vector<int>& parents) {
+    WbmModel m = ChainModel(name, static_cast<int>(parents.size()));
+    for (auto& d : m.descs) d.links.clear();
+    for (size_t c = 0; c < parents.size(); ++c) {
+        if (parents[c] < 0) continue;
+        m.descs[c].links.push_back(static_cast<int16_t>(parents[c]));
+        m.descs[parents[c]].links.push_back(static_cast<int16_t>(c));
     }
     return m;
 }
@@ -193,6 +208,44 @@ TEST_F(ModelBindingTest, TransformsAndTheBoundingSphere) {
     EXPECT_EQ(second[11], 31.0f);
     // The fixed rotation turns x into y.
     EXPECT_NEAR(second[4], 1.0f, 1e-6f);
+}
+
+TEST_F(ModelBindingTest, ABatchComposesOnlyTheComponentsThePlayReads) {
+    // Everything hangs from the root but 17, below 16; a bubble rides on 17.
+    std::vector<int> parents(18, 0);
+    parents[0] = -1;
+    parents[17] = 16;
+    Write(TreeModel("STAR", parents));
+    struct BatchOff {
+        ~BatchOff() { SetBatchMode(false); }
+    } off;
+    SetBatchMode(true);
+    EngineObject& object = Make(0, "STAR");
+    // Measuring the bounds composes every component.
+    EXPECT_EQ(object.GetComponent(17)->world.GetMatrix()[11], 2.0f);
+    auto bubble = std::make_unique<BubbleDef>();
+    bubble->id = 30;
+    bubble->kind = 1;
+    bubble->sphere = std::make_unique<BubbleSphere>();
+    bubble->sphere->component = 17;
+    bubble->sphere->radius = 1.0f;
+    object.InitCollision(bubble.get());
+
+    object.GetMotion()->position = {10, 20, 30};
+    object.UpdateTransformAtLod();
+    for (int c = 0; c < 18; ++c) {
+        const bool read = c == 0 || c == 9 || c == 15 || c == 16 || c == 17;
+        EXPECT_EQ(object.GetComponent(c)->world.GetMatrix()[3], read ? 10.0f : 0.0f) << "component " << c;
+    }
+    float centre[3];
+    object.GetBubbles()->GetWorldCentre(centre);
+    EXPECT_EQ(centre[2], 32.0f);
+
+    // Drawn, every component follows.
+    SetBatchMode(false);
+    object.GetMotion()->position = {-5, 0, 0};
+    object.UpdateTransformAtLod();
+    for (int c = 0; c < 18; ++c) EXPECT_EQ(object.GetComponent(c)->world.GetMatrix()[3], -5.0f) << c;
 }
 
 struct Fatal {

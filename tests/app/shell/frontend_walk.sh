@@ -25,10 +25,9 @@ xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "
 splash="$(drawn splash)" || fail "no splash picture came"
 echo "splash: $splash"
 
-# Three splash pictures, one key each; a splash that moved on by itself
-# leaves a Space for the lobby, which ignores it.
-xdotool key --window "$wid" space space space
+to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
 press_until Escape bluish pause || fail "Escape on the lobby opened no pause menu (${key_after:-nothing new})"
+greenish "$key_before" || fail "Escape was pressed on a picture not the lobby's ($key_before)"
 lobby="$key_before" pause="$key_after"
 echo "lobby: $lobby"
 echo "pause menu: $pause"

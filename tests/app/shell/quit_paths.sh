@@ -25,10 +25,7 @@ quit_once() {  # place how
     find_window || fail "no window appeared"
     drawn splash >/dev/null || fail "no splash picture came"
     if [ "$place" != splash ]; then
-        # A splash that moved on by itself leaves a Space for the lobby, which
-        # ignores it.
-        xdotool key --window "$wid" space space space
-        settled lobby >/dev/null || fail "the lobby did not come"
+        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
     fi
     if [ "$place" = pause ]; then
         press_until Escape bluish pause || fail "Escape opened no pause menu"

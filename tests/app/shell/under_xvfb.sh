@@ -28,9 +28,11 @@ trap 'exit 143' TERM INT
 
 # The server takes a free display number itself and writes it once it accepts
 # connections, so that servers started side by side (other test runs on the
-# same machine) never take the same one.
+# same machine) never take the same one. It does not reset when its last
+# client leaves: the probe below is one, and a program connecting while the
+# server resets may find no display.
 : >"$state/display"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$state/display" 2>"$state/xvfb.log" &
 xvfb_pid=$!
 display=""
 deadline=$((SECONDS + 60))

@@ -98,6 +98,23 @@ ended() {
 # Bluish: the blue channel clearly above red and green (the pause pictures'
 # colour; the lobby is greenish).
 bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 10 && v[3] > v[2] + 10) }'; }
+# Greenish: the green channel clearly above red and not below blue (the lobby).
+greenish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[2] > v[1] + 10 && v[2] >= v[3]) }'; }
+
+# A Space for each splash picture still up, until the lobby's, whose colour
+# is left in lobby_picture. On a slow machine a key may reach a splash long
+# after it was pressed, so a picture is taken for the lobby's only once it is
+# there (greenish, and settled). False when none came.
+to_lobby() {
+    local _
+    for _ in 1 2 3 4 5 6; do
+        lobby_picture="$(settled splash-step)" || return 1
+        greenish "$lobby_picture" && return 0
+        xdotool key --window "$wid" space
+        settled splash-next "$lobby_picture" >/dev/null || return 1
+    done
+    return 1
+}
 
 # key test name -> presses KEY on a settled picture until TEST (given the new
 # picture's colour and name) holds of the picture it brings. Until the lobby
