@@ -193,7 +193,7 @@ void EngineObject::ApplyFixedRotation() {
 }
 
 bool EngineObject::BindComponents(bool reinit) {
-    playReadsKnown = false;
+    playStepsKnown = false;
     ModelDatabase* db = TheModelDatabase();
     for (int i = 0; i < componentCount; ++i) {
         ModComp& c = components[i];
@@ -323,7 +323,7 @@ void EngineObject::PushForDrawing(CameraObject* camera) {
 
 void EngineObject::InitCollision(BubbleDef* record) {
     if (!record) return;
-    playReadsKnown = false;
+    playStepsKnown = false;
     if (record->kind == 1 || record->kind == 4 || record->kind == 5) {
         // Hull faces of ramp bubbles are made by the renderer's hull transform.
         bubbles = std::make_unique<BoundBubble>();
@@ -493,8 +493,20 @@ void EngineObject::UpdateTransform(int16_t root) {
     worldTransform.AddTranslation(&motion->position);
     if (root < 0 || root >= componentCount) return;
     // A batch draws nothing: the components the play does not read can wait.
-    const bool onlyRead = IsBatchMode() && !composeEveryComponent && root == rootComponent;
-    components[root].UpdateTree(-1, &worldTransform, 0, onlyRead ? PlayReadComponents() : nullptr);
+    if (IsBatchMode() && !composeEveryComponent && root == rootComponent && PlanPlaySteps()) {
+        for (const ComposeStep& step : playSteps) {
+            ModComp& c = components[step.component];
+            if (step.scale) {
+                if (c.rescaled) c.world.ApplyScale();
+                continue;
+            }
+            c.ApplyPendingPivotScale();
+            const TransformObject* parent = step.parent < 0 ? &worldTransform : &components[step.parent].world;
+            parent->Compose(&c.world, &c.local);
+        }
+        return;
+    }
+    components[root].UpdateTree(-1, &worldTransform, 0);
 }
 
 namespace {
@@ -506,61 +518,81 @@ constexpr int kComponentsReadByPlace[] = {0, 9, 15};
 
 // A bubble chain longer than this is damaged; its rest is not followed.
 constexpr int kMaxBubbles = 4096;
-// Visits of the walk below the root; a damaged link list (a cycle) can make
-// more, and then every component is composed.
-constexpr int kMaxWalkVisits = 1 << 16;
 
-// Follows the transform walk from component c as ModComp::UpdateTree does and
-// sets wanted[] of each component whose visit leads to a read one; true when
-// this visit does.
-bool MarkWalk(ModComp* components, int n, int c, int16_t parentId, int depth, const std::vector<uint8_t>& read,
-              std::vector<uint8_t>& wanted, int& budget) {
-    if (--budget < 0) return true;
-    const ModComp& comp = components[c];
-    bool leads = read[c] != 0;
-    const int16_t ownId = comp.desc ? comp.desc->id : comp.index;
-    if (depth < n) {
-        for (int k = 0; k < comp.ChildCount(); ++k) {
-            const ModComp* child = comp.Child(k);
-            if (!child || (child->desc && child->desc->id == parentId)) continue;
-            if (child->index < 0 || child->index >= n) continue;
-            if (MarkWalk(components, n, child->index, ownId, depth + 1, read, wanted, budget)) leads = true;
+struct StepPlanner {
+    ModComp* components;
+    int count;
+    std::vector<uint8_t> read;
+    std::vector<uint8_t> visits;
+    std::vector<EngineObject::ComposeStep> steps;
+    bool single = true;  // no component is visited twice
+
+    // Follows the walk of ModComp::UpdateTree from component c and keeps the
+    // steps of the visits that lead to a read component; true when this one does.
+    bool Visit(int c, int parent, int16_t parentId, int depth) {
+        if (visits[c]++) {
+            single = false;
+            return true;
         }
+        const ModComp& comp = components[c];
+        const size_t first = steps.size();
+        steps.push_back({static_cast<int16_t>(c), static_cast<int16_t>(parent), false});
+        bool leads = read[c] != 0;
+        const int16_t ownId = comp.desc ? comp.desc->id : comp.index;
+        if (depth < count) {
+            for (int k = 0; k < comp.ChildCount() && single; ++k) {
+                const ModComp* child = comp.Child(k);
+                if (!child || (child->desc && child->desc->id == parentId)) continue;
+                const int j = child->index;
+                if (j < 0 || j >= count || child != &components[j]) {
+                    single = false;
+                    break;
+                }
+                if (Visit(j, c, ownId, depth + 1)) leads = true;
+            }
+        }
+        if (!leads) {
+            steps.resize(first);
+            return false;
+        }
+        steps.push_back({static_cast<int16_t>(c), -1, true});
+        return true;
     }
-    if (leads) wanted[c] = 1;
-    return leads;
-}
+};
 
 }  // namespace
 
-const uint8_t* EngineObject::PlayReadComponents() {
-    if (playReadsKnown && playReads.size() == static_cast<size_t>(componentCount)) return playReads.data();
+bool EngineObject::PlanPlaySteps() {
+    if (playStepsKnown) return playStepsUsable;
+    playStepsKnown = true;
+    playStepsUsable = false;
+    playSteps.clear();
     const int n = componentCount;
-    std::vector<uint8_t> read(static_cast<size_t>(n), 0);
+    StepPlanner planner{components.get(), n, std::vector<uint8_t>(static_cast<size_t>(n), 0),
+                        std::vector<uint8_t>(static_cast<size_t>(n), 0), {}};
     for (int i : kComponentsReadByPlace)
-        if (i < n) read[i] = 1;
+        if (i < n) planner.read[i] = 1;
     auto mark = [&](const TransformObject* t) {
         for (int i = 0; i < n && t; ++i)
-            if (t == &components[i].world) read[i] = 1;
+            if (t == &components[i].world) planner.read[i] = 1;
     };
     // The collision bubbles follow their components' world transforms.
     std::vector<const BoundBubble*> pending;
     if (bubbles) pending.push_back(bubbles.get());
-    for (int seen = 0; !pending.empty() && seen < kMaxBubbles; ++seen) {
+    for (int seen = 0; !pending.empty(); ++seen) {
+        if (seen == kMaxBubbles) return false;
         const BoundBubble* b = pending.back();
         pending.pop_back();
         mark(b->transform);
         if (b->attach) mark(b->attach->transform);
         for (int k = 0; b->children && k < b->childCount; ++k) pending.push_back(&b->children[k]);
     }
-    // A component on the way down to one that is read is composed too.
-    playReads.assign(static_cast<size_t>(n), 0);
-    int budget = kMaxWalkVisits;
-    if (rootComponent >= 0 && rootComponent < n)
-        MarkWalk(components.get(), n, rootComponent, -1, 0, read, playReads, budget);
-    if (budget < 0) playReads.assign(static_cast<size_t>(n), 1);
-    playReadsKnown = true;
-    return playReads.data();
+    planner.Visit(rootComponent, -1, -1, 0);
+    // Links that reach a component twice (a damaged model) take the whole walk.
+    if (!planner.single) return false;
+    playSteps = std::move(planner.steps);
+    playStepsUsable = true;
+    return true;
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {

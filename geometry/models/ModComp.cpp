@@ -157,8 +157,7 @@ namespace {
 
 // A walk from the root never goes deeper than the model has components; the
 // bound keeps a damaged link list (a cycle) from recursing without end.
-void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, int passThrough, int depth,
-              const uint8_t* only) {
+void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, int passThrough, int depth) {
     c.ApplyPendingPivotScale();
     parentWorld->Compose(&c.world, &c.local);
     const int16_t ownId = c.desc ? c.desc->id : c.index;
@@ -167,8 +166,7 @@ void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, 
         for (int i = 0; i < c.ChildCount(); ++i) {
             ModComp* child = c.Child(i);
             if (!child || (child->desc && child->desc->id == parentId)) continue;
-            if (only && (child->index < 0 || child->index >= limit || !only[child->index])) continue;
-            WalkTree(*child, ownId, &c.world, passThrough, depth + 1, only);
+            WalkTree(*child, ownId, &c.world, passThrough, depth + 1);
         }
     }
     if (c.rescaled) c.world.ApplyScale();
@@ -184,9 +182,8 @@ void ModComp::ApplyPendingPivotScale() {
     flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
 }
 
-void ModComp::UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough,
-                         const uint8_t* only) {
-    WalkTree(*this, parentId, parentWorld, passThrough, 0, only);
+void ModComp::UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough) {
+    WalkTree(*this, parentId, parentWorld, passThrough, 0);
 }
 
 void ModComp::UpdateTransform(const TransformObject* parentWorld) {

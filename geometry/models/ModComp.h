@@ -62,10 +62,7 @@ public:
     // A new local translation set by the animation player is scaled by the
     // descriptor's pivot scale once, before the next composition.
     void ApplyPendingPivotScale();
-    // With `only`, a linked component whose entry (by index) is 0 is passed
-    // over with everything below it.
-    void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough,
-                    const uint8_t* only = nullptr);
+    void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough);
     void UpdateTransform(const TransformObject* parentWorld);
     void Light();
     void Draw();

@@ -246,6 +246,31 @@ TEST_F(ModelBindingTest, ABatchComposesOnlyTheComponentsThePlayReads) {
     object.GetMotion()->position = {-5, 0, 0};
     object.UpdateTransformAtLod();
     for (int c = 0; c < 18; ++c) EXPECT_EQ(object.GetComponent(c)->world.GetMatrix()[3], -5.0f) << c;
+
+    // Links that close a ring reach a component twice: the batch takes the
+    // whole walk, as drawing does.
+    WbmModel ring = ChainModel("RING", 3);
+    ring.descs[0].links.push_back(2);
+    ring.descs[2].links.push_back(0);
+    Write(ring);
+    EngineObject& ringed = Make(1, "RING");
+    const auto worlds = [&] {
+        std::vector<float> all;
+        for (int c = 0; c < 3; ++c) {
+            const float* m = ringed.GetComponent(c)->world.GetMatrix();
+            all.insert(all.end(), m, m + 16);
+        }
+        return all;
+    };
+    ringed.GetMotion()->position = {4, 5, 6};
+    ringed.UpdateTransformAtLod();
+    const std::vector<float> drawn = worlds();
+    ringed.GetMotion()->position = {0, 0, 0};
+    ringed.UpdateTransformAtLod();
+    SetBatchMode(true);
+    ringed.GetMotion()->position = {4, 5, 6};
+    ringed.UpdateTransformAtLod();
+    EXPECT_EQ(worlds(), drawn);
 }
 
 struct Fatal {
