@@ -501,7 +501,8 @@ void EngineObject::UpdateTransform(int16_t root) {
                 continue;
             }
             c.ApplyPendingPivotScale();
-            const TransformObject* parent = step.parent < 0 ? &worldTransform : &components[step.parent].world;
+            const TransformObject* parent =
+                step.parent < 0 ? &worldTransform : &components[step.parent].world;
             parent->Compose(&c.world, &c.local);
         }
         return;
@@ -568,8 +569,11 @@ bool EngineObject::PlanPlaySteps() {
     playStepsUsable = false;
     playSteps.clear();
     const int n = componentCount;
-    StepPlanner planner{components.get(), n, std::vector<uint8_t>(static_cast<size_t>(n), 0),
-                        std::vector<uint8_t>(static_cast<size_t>(n), 0), {}};
+    StepPlanner planner{components.get(),
+                        n,
+                        std::vector<uint8_t>(static_cast<size_t>(n), 0),
+                        std::vector<uint8_t>(static_cast<size_t>(n), 0),
+                        {}};
     for (int i : kComponentsReadByPlace)
         if (i < n) planner.read[i] = 1;
     auto mark = [&](const TransformObject* t) {
