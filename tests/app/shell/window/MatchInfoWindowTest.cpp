@@ -52,25 +52,6 @@ protected:
             SDL_Delay(60);  // the widgets step every 50 ms of the wall clock
         }
     }
-    static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
-    // A left click on a control of the current screen, as the window gets it.
-    static void Click(int index) {
-        Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
-        ASSERT_NE(w, nullptr) << index;
-        ASSERT_FALSE(w->IsHidden()) << index;
-        int32_t width = 0, height = 0;
-        w->GetSize(&width, &height);
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(GetMainWindow(), &ww, &wh);
-        SDL_GetWindowSizeInPixels(GetMainWindow(), &pw, &ph);
-        const float density = ww > 0 ? float(pw) / float(ww) : 1.0f;
-        const LetterboxRect box = GetLetterboxRect(pw, ph);
-        const float x = (box.x + (float(w->GetX() + width / 2) + 0.5f) * box.width / 640.0f) / density;
-        const float y = (box.y + (float(w->GetY() + height / 2) + 0.5f) * box.height / 480.0f) / density;
-        PushMouseMotion(x, y);
-        for (bool down : {true, false}) PushLeftButton(x, y, down);
-        Steps(1);
-    }
     // The front-end picture inside a rectangle.
     static std::vector<uint32_t> Area(int x, int y, int w, int h) {
         std::vector<uint32_t> out;

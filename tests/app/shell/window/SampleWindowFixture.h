@@ -17,6 +17,8 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
+#include "frontend/Screen.h"
+#include "frontend/Widget.h"
 #include "render/CameraRendering.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
@@ -158,6 +160,32 @@ protected:
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
+    }
+
+    // The front end's current screen.
+    static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
+    // A left click at a point of the 640 x 480 front end, sent as the window
+    // gets it: a move there, the button down and up; then a step.
+    static void ClickAt(int fx, int fy) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(GetMainWindow(), &w, &h);
+        SDL_GetWindowSizeInPixels(GetMainWindow(), &pw, &ph);
+        const float density = w > 0 ? float(pw) / float(w) : 1.0f;
+        const LetterboxRect box = GetLetterboxRect(pw, ph);
+        const float x = (box.x + (float(fx) + 0.5f) * box.width / 640.0f) / density;
+        const float y = (box.y + (float(fy) + 0.5f) * box.height / 480.0f) / density;
+        PushMouseMotion(x, y);
+        for (bool down : {true, false}) PushLeftButton(x, y, down);
+        Steps(1);
+    }
+    // A click on the middle of a control of the current screen.
+    static void Click(int index) {
+        Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
+        ASSERT_NE(w, nullptr) << index;
+        ASSERT_FALSE(w->IsHidden()) << index;
+        int32_t width = 0, height = 0;
+        w->GetSize(&width, &height);
+        ClickAt(w->GetX() + width / 2, w->GetY() + height / 2);
     }
 
     GameSystemsFolder folder;

@@ -62,32 +62,6 @@ protected:
         SetFrontEndState(state);
         Step();
     }
-    static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
-
-    // A left click at a point of the 640 x 480 front end, sent as the window
-    // gets it: a move there, the button down and up.
-    static void ClickAt(int fx, int fy) {
-        SDL_Window* window = GetMainWindow();
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GetWindowSizeInPixels(window, &pw, &ph);
-        const float density = w > 0 ? float(pw) / float(w) : 1.0f;
-        const LetterboxRect box = GetLetterboxRect(pw, ph);
-        const float x = (box.x + (fx + 0.5f) * box.width / 640.0f) / density;
-        const float y = (box.y + (fy + 0.5f) * box.height / 480.0f) / density;
-        PushMouseMotion(x, y);
-        for (bool down : {true, false}) PushLeftButton(x, y, down);
-        Step();
-    }
-    // The middle of a control of the current screen.
-    static void Click(int index) {
-        Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
-        ASSERT_NE(w, nullptr) << index;
-        ASSERT_FALSE(w->IsHidden()) << index;
-        int32_t width = 0, height = 0;
-        w->GetSize(&width, &height);
-        ClickAt(w->GetX() + width / 2, w->GetY() + height / 2);
-    }
 };
 
 TEST_F(SetupWindowTest, ExhibitionToMatchInfoThenTournamentSaveAndLoad) {
