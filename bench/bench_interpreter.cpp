@@ -8,6 +8,7 @@
 #include "app/core/PathString.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/BehaviorPools.h"
+#include "behaviours/CTimerActivity.h"
 #include "plans/ObjectPlan.h"
 #include "plans/PlanLoader.h"
 #include "plans/PlanPools.h"
@@ -79,6 +80,17 @@ struct PlanScene {
     int running = 0;
 };
 
+// The timers the messages set run out on the agenda's own tick, which is not
+// measured here; they are taken off at once, so that the agendas and the
+// timers' pool do not grow with the iterations.
+void DropTimers(EngineObject& owner) {
+    for (AgendaItem* item = owner.GetAgendaHead(); item;) {
+        AgendaItem* next = item->next;
+        if (item->kind == CTimerActivity::kKind) item->Remove();
+        item = next;
+    }
+}
+
 void BM_InterpreterTick12(benchmark::State& state) {
     PlanScene scene;
     if (scene.running != 12) state.SkipWithError("a sample plan does not run");
@@ -92,6 +104,7 @@ void BM_InterpreterTick12(benchmark::State& state) {
             if (!m && behavior) m = behavior->msgInteractors;
             uint16_t path = 0xFFFF;
             if (m) m->Deliver(1, path, 0);
+            DropTimers(*plan->owner);
         }
         benchmark::ClobberMemory();
     }
