@@ -494,17 +494,7 @@ void EngineObject::UpdateTransform(int16_t root) {
     if (root < 0 || root >= componentCount) return;
     // A batch draws nothing: the components the play does not read can wait.
     if (IsBatchMode() && !composeEveryComponent && root == rootComponent && PlanPlaySteps()) {
-        for (const ComposeStep& step : playSteps) {
-            ModComp& c = components[step.component];
-            if (step.scale) {
-                if (c.rescaled) c.world.ApplyScale();
-                continue;
-            }
-            c.ApplyPendingPivotScale();
-            const TransformObject* parent =
-                step.parent < 0 ? &worldTransform : &components[step.parent].world;
-            parent->Compose(&c.world, &c.local);
-        }
+        RunTreeSteps(components.get(), playSteps, &worldTransform);
         return;
     }
     components[root].UpdateTree(-1, &worldTransform, 0);
@@ -520,47 +510,6 @@ constexpr int kComponentsReadByPlace[] = {0, 9, 15};
 // A bubble chain longer than this is damaged; its rest is not followed.
 constexpr int kMaxBubbles = 4096;
 
-struct StepPlanner {
-    ModComp* components;
-    int count;
-    std::vector<uint8_t> read;
-    std::vector<uint8_t> visits;
-    std::vector<EngineObject::ComposeStep> steps;
-    bool single = true;  // no component is visited twice
-
-    // Follows the walk of ModComp::UpdateTree from component c and keeps the
-    // steps of the visits that lead to a read component; true when this one does.
-    bool Visit(int c, int parent, int16_t parentId, int depth) {
-        if (visits[c]++) {
-            single = false;
-            return true;
-        }
-        const ModComp& comp = components[c];
-        const size_t first = steps.size();
-        steps.push_back({static_cast<int16_t>(c), static_cast<int16_t>(parent), false});
-        bool leads = read[c] != 0;
-        const int16_t ownId = comp.desc ? comp.desc->id : comp.index;
-        if (depth < count) {
-            for (int k = 0; k < comp.ChildCount() && single; ++k) {
-                const ModComp* child = comp.Child(k);
-                if (!child || (child->desc && child->desc->id == parentId)) continue;
-                const int j = child->index;
-                if (j < 0 || j >= count || child != &components[j]) {
-                    single = false;
-                    break;
-                }
-                if (Visit(j, c, ownId, depth + 1)) leads = true;
-            }
-        }
-        if (!leads) {
-            steps.resize(first);
-            return false;
-        }
-        steps.push_back({static_cast<int16_t>(c), -1, true});
-        return true;
-    }
-};
-
 }  // namespace
 
 bool EngineObject::PlanPlaySteps() {
@@ -569,16 +518,12 @@ bool EngineObject::PlanPlaySteps() {
     playStepsUsable = false;
     playSteps.clear();
     const int n = componentCount;
-    StepPlanner planner{components.get(),
-                        n,
-                        std::vector<uint8_t>(static_cast<size_t>(n), 0),
-                        std::vector<uint8_t>(static_cast<size_t>(n), 0),
-                        {}};
+    std::vector<uint8_t> read(static_cast<size_t>(std::max(n, 0)), 0);
     for (int i : kComponentsReadByPlace)
-        if (i < n) planner.read[i] = 1;
+        if (i < n) read[i] = 1;
     auto mark = [&](const TransformObject* t) {
         for (int i = 0; i < n && t; ++i)
-            if (t == &components[i].world) planner.read[i] = 1;
+            if (t == &components[i].world) read[i] = 1;
     };
     // The collision bubbles follow their components' world transforms.
     std::vector<const BoundBubble*> pending;
@@ -591,12 +536,8 @@ bool EngineObject::PlanPlaySteps() {
         if (b->attach) mark(b->attach->transform);
         for (int k = 0; b->children && k < b->childCount; ++k) pending.push_back(&b->children[k]);
     }
-    planner.Visit(rootComponent, -1, -1, 0);
-    // Links that reach a component twice (a damaged model) take the whole walk.
-    if (!planner.single) return false;
-    playSteps = std::move(planner.steps);
-    playStepsUsable = true;
-    return true;
+    playStepsUsable = PlanTreeSteps(components.get(), n, rootComponent, read, playSteps);
+    return playStepsUsable;
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {

@@ -93,15 +93,6 @@ public:
     virtual uint16_t GetComponentCount() const { return static_cast<uint16_t>(componentCount); }        // 30
     virtual void UpdateTransform(int16_t root);                                                         // 31
 
-    // One step of a batch's transform update: compose a component from its
-    // parent's world transform (-1: the object's), or scale it once those
-    // below it are composed.
-    struct ComposeStep {
-        int16_t component;
-        int16_t parent;
-        bool scale;
-    };
-
     int ModelOwnerId() const override { return id; }
 
     bool InitModel(int objectId, ObjectDef* def);
@@ -208,7 +199,7 @@ protected:
     // What brings the world transforms the play reads up to date, in the
     // order of the whole walk: the components it reads and those on the way
     // down to them. Planned again after the model's links or the bubbles change.
-    std::vector<ComposeStep> playSteps;
+    std::vector<TreeStep> playSteps;
     bool playStepsKnown = false;
     bool playStepsUsable = false;
     // Set while the bounds are measured, which read every component.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
@@ -155,24 +156,95 @@ ModCompBounds ModComp::GetBounds() {
 
 namespace {
 
-// A walk from the root never goes deeper than the model has components; the
-// bound keeps a damaged link list (a cycle) from recursing without end.
+// The components a walk goes on to from c, reached from the component whose
+// id is parentId at the given depth: every link but the one back. A walk from
+// the root never goes deeper than the model has components; the bound keeps a
+// damaged link list (a cycle) from recursing without end. Visit(child, ownId)
+// returns false to end the walk of c's links.
+template <class Visit>
+void ForEachWalkChild(const ModComp& c, int16_t parentId, int depth, Visit visit) {
+    const int limit = c.owner ? c.owner->componentCount : 0;
+    if (depth >= limit) return;
+    const int16_t ownId = c.desc ? c.desc->id : c.index;
+    for (int i = 0; i < c.ChildCount(); ++i) {
+        ModComp* child = c.Child(i);
+        if (!child || (child->desc && child->desc->id == parentId)) continue;
+        if (!visit(*child, ownId)) return;
+    }
+}
+
 void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, int passThrough, int depth) {
     c.ApplyPendingPivotScale();
     parentWorld->Compose(&c.world, &c.local);
-    const int16_t ownId = c.desc ? c.desc->id : c.index;
-    const int limit = c.owner ? c.owner->componentCount : 0;
-    if (depth < limit) {
-        for (int i = 0; i < c.ChildCount(); ++i) {
-            ModComp* child = c.Child(i);
-            if (!child || (child->desc && child->desc->id == parentId)) continue;
-            WalkTree(*child, ownId, &c.world, passThrough, depth + 1);
-        }
-    }
+    ForEachWalkChild(c, parentId, depth, [&](ModComp& child, int16_t ownId) {
+        WalkTree(child, ownId, &c.world, passThrough, depth + 1);
+        return true;
+    });
     if (c.rescaled) c.world.ApplyScale();
 }
 
+struct StepPlanner {
+    ModComp* components;
+    int count;
+    const std::vector<uint8_t>& read;
+    std::vector<uint8_t> visits;
+    std::vector<TreeStep> steps;
+    bool single = true;  // no component is visited twice
+
+    // Follows the walk from component c and keeps the steps of the visits
+    // that lead to a read component; true when this one does.
+    bool Visit(int c, int parent, int16_t parentId, int depth) {
+        if (visits[c]++) {
+            single = false;
+            return true;
+        }
+        const size_t first = steps.size();
+        steps.push_back({static_cast<int16_t>(c), static_cast<int16_t>(parent), false});
+        bool leads = read[c] != 0;
+        ForEachWalkChild(components[c], parentId, depth, [&](ModComp& child, int16_t ownId) {
+            const int j = child.index;
+            if (j < 0 || j >= count || &child != &components[j]) {
+                single = false;
+                return false;
+            }
+            if (Visit(j, c, ownId, depth + 1)) leads = true;
+            return single;
+        });
+        if (!leads) {
+            steps.resize(first);
+            return false;
+        }
+        steps.push_back({static_cast<int16_t>(c), -1, true});
+        return true;
+    }
+};
+
 }  // namespace
+
+bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<uint8_t>& read,
+                   std::vector<TreeStep>& steps) {
+    steps.clear();
+    if (root < 0 || root >= count || read.size() < static_cast<size_t>(count)) return false;
+    StepPlanner planner{components, count, read, std::vector<uint8_t>(static_cast<size_t>(count), 0), {}};
+    planner.Visit(root, -1, -1, 0);
+    if (!planner.single) return false;
+    steps = std::move(planner.steps);
+    return true;
+}
+
+void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps,
+                  const TransformObject* rootParent) {
+    for (const TreeStep& step : steps) {
+        ModComp& c = components[step.component];
+        if (step.scale) {
+            if (c.rescaled) c.world.ApplyScale();
+            continue;
+        }
+        c.ApplyPendingPivotScale();
+        const TransformObject* parent = step.parent < 0 ? rootParent : &components[step.parent].world;
+        parent->Compose(&c.world, &c.local);
+    }
+}
 
 void ModComp::ApplyPendingPivotScale() {
     if (!(flags & kModCompPivotScalePending)) return;

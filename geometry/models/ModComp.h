@@ -4,6 +4,7 @@
 // component's polygons.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "geometry/TransformObject.h"
 #include "geometry/models/ModelDatabase.h"
@@ -101,6 +102,23 @@ private:
     size_t lightValueCount = 0;
     TransformObject viewWorld;
 };
+
+// One step of a walk cut short: compose a component from its parent's world
+// transform (-1: the walk's starting one), or scale it once the components
+// below it are composed.
+struct TreeStep {
+    int16_t component;
+    int16_t parent;
+    bool scale;
+};
+// The steps of ModComp::UpdateTree from components[root], in its order, of the
+// visits that lead to a component marked in read (by index): those it reads
+// and those on the way down to them. False, with no steps, when the links
+// reach a component twice (a damaged model): then only the whole walk will do.
+bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<uint8_t>& read,
+                   std::vector<TreeStep>& steps);
+// Runs planned steps, the root composed from rootParent.
+void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps, const TransformObject* rootParent);
 
 // The class and level of a material lit with the normal (class 1 and the
 // level untouched without a normal), against the component-space light of the
