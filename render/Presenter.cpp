@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "base/CaseBlind.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
+#include "render/LinearStretch.h"
 #include "render/gpu/GpuDeviceKind.h"
 #include "render/gpu/GpuRenderer.h"
 
@@ -24,8 +26,8 @@ SDL_Renderer* g_Renderer = nullptr;
 SDL_Texture* g_FrameTexture = nullptr;  // the 32-bit front-end frame
 SDL_Texture* g_MatchTexture = nullptr;  // the 8-bit frame, converted
 SDL_Texture* g_HudTexture = nullptr;
+SDL_Texture* g_StretchedTexture = nullptr;  // the front-end frame, stretched here
 SDL_Window* g_RendererWindow = nullptr;
-std::vector<uint32_t> g_Converted;
 std::vector<ControllerPrompt> g_Prompts;
 std::map<std::string, SDL_Texture*> g_PromptTextures;
 
@@ -51,7 +53,7 @@ bool g_GpuDeviceSetAside = false;
 uint64_t g_RendererMade = 0;
 
 void ForgetTextures() {
-    g_FrameTexture = g_MatchTexture = g_HudTexture = nullptr;
+    g_FrameTexture = g_MatchTexture = g_HudTexture = g_StretchedTexture = nullptr;
     g_PromptTextures.clear();
 }
 
@@ -72,7 +74,7 @@ bool IsSoftwareRenderer() {
 
 void DestroyRenderer() {
     if (g_Renderer) ThePresenterOverlay().RendererLost(g_Renderer);
-    for (SDL_Texture* t : {g_FrameTexture, g_MatchTexture, g_HudTexture})
+    for (SDL_Texture* t : {g_FrameTexture, g_MatchTexture, g_HudTexture, g_StretchedTexture})
         if (t) SDL_DestroyTexture(t);
     for (auto& [name, t] : g_PromptTextures)
         if (t) SDL_DestroyTexture(t);
@@ -199,22 +201,82 @@ bool ReadyToPresent() {
     return ready && TargetMatchesWindow();
 }
 
-// Each palette entry {b, g, r, 0} as an opaque 32-bit pixel; 255 clear when asked.
+// The HUD drawn into the converted frame rather than blended over it by the
+// renderer: the same pixels (its colours are opaque or wholly clear, and its
+// magnification picks source pixels as the software renderer's does) without
+// a scaled, blended pass over the whole window.
+struct HudOnFrame {
+    const HudOverlayView* hud = nullptr;
+    // Per HUD column: the first frame column that shows it and how many do.
+    std::vector<int32_t> firstX, countX;
+};
+
+// Each palette entry {b, g, r, 0} as an opaque 32-bit pixel, written into the
+// locked texture; 255 clear when asked; the HUD on top when given.
 void ConvertIndexed(const uint8_t* pixels, int pitch, int width, int height, const PresentedColour* palette,
-                    bool transparent255, SDL_Texture* texture) {
+                    bool transparent255, SDL_Texture* texture, HudOnFrame* hudOnFrame = nullptr) {
     uint32_t lut[256];
     for (int i = 0; i < 256; ++i) {
         const PresentedColour& c = palette[i];
         lut[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
     if (transparent255) lut[255] = 0;
-    g_Converted.resize(size_t(width) * size_t(height));
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (!SDL_LockTexture(texture, nullptr, &locked, &lockedPitch)) return;
+    const HudOverlayView* hud = hudOnFrame ? hudOnFrame->hud : nullptr;
+    // The software renderer's nearest pick in 16.16 fixed point: the centre
+    // of each destination pixel.
+    uint64_t stepY = 0, posY = 0;
+    if (hud) {
+        const int hudW = hud->width * hud->scale, hudH = hud->height * hud->scale;
+        const uint64_t stepX = (uint64_t(hud->width) << 16) / uint64_t(hudW);
+        hudOnFrame->firstX.assign(size_t(hud->width), 0);
+        hudOnFrame->countX.assign(size_t(hud->width), 0);
+        uint64_t posX = stepX / 2;
+        for (int x = 0; x < hudW; ++x, posX += stepX) {
+            const size_t column = std::min<size_t>(size_t(posX >> 16), size_t(hud->width) - 1);
+            if (hudOnFrame->countX[column]++ == 0) hudOnFrame->firstX[column] = hud->offsetX + x;
+        }
+        stepY = (uint64_t(hud->height) << 16) / uint64_t(hudH);
+        posY = stepY / 2;
+    }
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(pitch);
-        uint32_t* out = g_Converted.data() + size_t(y) * size_t(width);
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(lockedPitch));
         for (int x = 0; x < width; ++x) out[x] = lut[in[x]];
+        if (!hud || y < hud->offsetY || y >= hud->offsetY + hud->height * hud->scale) continue;
+        const uint8_t* hudRow = hud->pixels + size_t(posY >> 16) * size_t(hud->pitch);
+        posY += stepY;
+        // Mostly clear: eight clear pixels are passed over at once.
+        const int32_t* firstX = hudOnFrame->firstX.data();
+        const int32_t* countX = hudOnFrame->countX.data();
+        for (int column = 0; column < hud->width; ++column) {
+            if (column + 8 <= hud->width) {
+                uint64_t eight;
+                std::memcpy(&eight, hudRow + column, 8);
+                if (eight == ~uint64_t{0}) {
+                    column += 7;
+                    continue;
+                }
+            }
+            const uint8_t index = hudRow[column];
+            if (index == 255) continue;
+            const uint32_t colour = lut[index];
+            for (int32_t x = firstX[column], n = countX[column]; n > 0; --n, ++x) out[x] = colour;
+        }
     }
-    SDL_UpdateTexture(texture, nullptr, g_Converted.data(), width * 4);
+    SDL_UnlockTexture(texture);
+}
+
+// The HUD lies wholly on a frame drawn unscaled by the software renderer.
+bool HudFitsOnFrame(const HudOverlayView& hud, int width, int height, const FittedRect& fit) {
+    if (!hud.pixels || hud.width <= 0 || hud.height <= 0 || hud.scale <= 0 || hud.pitch < hud.width)
+        return false;
+    if (fit.w != static_cast<float>(width) || fit.h != static_cast<float>(height)) return false;
+    return hud.offsetX >= 0 && hud.offsetY >= 0 && hud.offsetX + int64_t(hud.width) * hud.scale <= width &&
+           hud.offsetY + int64_t(hud.height) * hud.scale <= height;
 }
 
 // A screen that waited more than two seconds for a change was not drawing.
@@ -242,16 +304,38 @@ FittedRect FitPicture(int outW, int outH, int w, int h, bool upscale) {
 
 namespace {
 
-// Clears the window to black and draws the picture centred on it.
-FittedRect DrawCentred(SDL_Texture* texture, int width, int height, bool upscale) {
+FittedRect FitToOutput(int width, int height, bool upscale) {
     int outW = 0, outH = 0;
     SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
-    const FittedRect fit = FitPicture(outW, outH, width, height, upscale);
-    SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_Renderer);
+    return FitPicture(outW, outH, width, height, upscale);
+}
+
+// Clears the window to black and draws the picture centred on it; an opaque
+// picture that covers the whole window needs no clearing.
+void DrawFitted(SDL_Texture* texture, const FittedRect& fit, bool opaque) {
+    int outW = 0, outH = 0;
+    SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
+    const bool covers =
+        fit.x == 0 && fit.y == 0 && fit.w == static_cast<float>(outW) && fit.h == static_cast<float>(outH);
+    if (!opaque || !covers) {
+        SDL_SetRenderDrawColor(g_Renderer, 0, 0, 0, 255);
+        if (opaque && IsSoftwareRenderer() && fit.x >= 0 && fit.y >= 0) {
+            // Only the bars around the picture, a pixel into it on each side
+            // (the renderer cuts its place to whole pixels), since the
+            // picture covers the rest.
+            const float x0 = std::floor(fit.x) + 1, y0 = std::floor(fit.y) + 1;
+            const float x1 = std::floor(fit.x) + std::floor(fit.w) - 1;
+            const float y1 = std::floor(fit.y) + std::floor(fit.h) - 1;
+            const float w = static_cast<float>(outW), h = static_cast<float>(outH);
+            const SDL_FRect bars[4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, 0, x0, h}, {x1, 0, w - x1, h}};
+            for (const SDL_FRect& bar : bars)
+                if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(g_Renderer, &bar);
+        } else {
+            SDL_RenderClear(g_Renderer);
+        }
+    }
     const SDL_FRect dst{fit.x, fit.y, fit.w, fit.h};
     SDL_RenderTexture(g_Renderer, texture, nullptr, &dst);
-    return fit;
 }
 
 }  // namespace
@@ -288,20 +372,31 @@ void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,
     PresentingScope scope;
     ForgetPresentedFrame();
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width || !ReadyToPresent()) return;
-    SDL_Texture* picture = nullptr;
+    const FittedRect fit = FitToOutput(width, height, false);
+    bool hudTaken = false, hudDrawn = false;
+    HudOverlayView hud;
     if (GetRenderer() == 1) {
         // No GPU frame this time: nothing new is shown.
-        picture = RenderHardwareFrame(g_Renderer, width, height, palette);
+        SDL_Texture* picture = RenderHardwareFrame(g_Renderer, width, height, palette);
         if (!picture) return;
+        DrawFitted(picture, fit, false);
     } else {
-        if (!EnsureTexture(g_MatchTexture, SDL_PIXELFORMAT_ARGB8888, width, height, SDL_SCALEMODE_LINEAR))
+        if (!EnsureTexture(g_MatchTexture, SDL_PIXELFORMAT_XRGB8888, width, height, SDL_SCALEMODE_LINEAR))
             return;
-        ConvertIndexed(pixels, pitch, width, height, palette, false, g_MatchTexture);
-        picture = g_MatchTexture;
+        hudTaken = TakeHudOverlay();
+        if (hudTaken) hud = GetHudOverlay();
+        static HudOnFrame hudOnFrame;
+        hudOnFrame.hud =
+            hudTaken && IsSoftwareRenderer() && HudFitsOnFrame(hud, width, height, fit) ? &hud : nullptr;
+        hudDrawn = hudOnFrame.hud != nullptr;
+        ConvertIndexed(pixels, pitch, width, height, palette, false, g_MatchTexture, &hudOnFrame);
+        DrawFitted(g_MatchTexture, fit, true);
     }
-    const FittedRect fit = DrawCentred(picture, width, height, false);
-    if (TakeHudOverlay()) {
-        const HudOverlayView hud = GetHudOverlay();
+    if (!hudTaken && TakeHudOverlay()) {
+        hudTaken = true;
+        hud = GetHudOverlay();
+    }
+    if (hudTaken && !hudDrawn) {
         if (hud.pixels && hud.width > 0 && hud.height > 0 &&
             EnsureTexture(g_HudTexture, SDL_PIXELFORMAT_ARGB8888, hud.width, hud.height,
                           SDL_SCALEMODE_NEAREST)) {
@@ -326,32 +421,82 @@ std::vector<uint32_t> g_PresentedArgb;
 int g_PresentedArgbSize[4] = {};
 uint64_t g_PresentedArgbRenderer = 0;
 
-bool SameAsPresented(const uint32_t* pixels, int rowBytes, int width, int height) {
+// The front-end frame stretched to the window where the software renderer
+// draws: its lights and controls change a few rows at a time.
+LinearStretch g_Stretch;
+
+// The rows that differ from the frame shown last (all of them when that one
+// is unknown or of another size); the frame is then kept as the one shown.
+struct FrameChange {
+    bool same = false;
+    int firstRow = 0, lastRow = -1;
+};
+
+FrameChange CompareWithPresented(const uint32_t* pixels, int rowBytes, int width, int height) {
     int outW = 0, outH = 0;
     SDL_GetCurrentRenderOutputSize(g_Renderer, &outW, &outH);
     const int size[4] = {width, height, outW, outH};
     const bool sameSize = std::equal(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
     const size_t rowPixels = size_t(width);
-    bool same = sameSize && g_PresentedArgbRenderer == g_RendererMade && g_Prompts.empty() &&
-                g_PresentedArgb.size() == rowPixels * size_t(height);
-    for (int y = 0; same && y < height; ++y)
-        same = std::memcmp(g_PresentedArgb.data() + size_t(y) * rowPixels,
-                           reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes),
-                           rowPixels * 4) == 0;
-    if (same) return true;
+    FrameChange change{false, 0, height - 1};
+    if (sameSize && g_PresentedArgbRenderer == g_RendererMade &&
+        g_PresentedArgb.size() == rowPixels * size_t(height)) {
+        auto rowSame = [&](int y) {
+            return std::memcmp(g_PresentedArgb.data() + size_t(y) * rowPixels,
+                               reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes),
+                               rowPixels * 4) == 0;
+        };
+        while (change.firstRow < height && rowSame(change.firstRow)) ++change.firstRow;
+        while (change.lastRow >= change.firstRow && rowSame(change.lastRow)) --change.lastRow;
+        if (change.firstRow > change.lastRow) {
+            change.same = g_Prompts.empty();
+            return change;
+        }
+    } else {
+        g_Stretch.Forget();
+    }
     g_PresentedArgb.resize(rowPixels * size_t(height));
-    for (int y = 0; y < height; ++y)
+    for (int y = change.firstRow; y <= change.lastRow; ++y)
         std::memcpy(g_PresentedArgb.data() + size_t(y) * rowPixels,
                     reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(rowBytes), rowPixels * 4);
     std::copy(std::begin(size), std::end(size), std::begin(g_PresentedArgbSize));
     g_PresentedArgbRenderer = g_RendererMade;
-    return false;
+    return change;
+}
+
+// The frame stretched here rather than by the software renderer, which would
+// stretch the whole of it for every change; false where another renderer
+// draws or nothing is stretched.
+bool DrawStretchedHere(const uint32_t* pixels, int rowBytes, int width, int height, const FittedRect& fit,
+                       const FrameChange& change) {
+    const int stretchedW = static_cast<int>(fit.w), stretchedH = static_cast<int>(fit.h);
+    if (!IsSoftwareRenderer() || stretchedW <= 0 || stretchedH <= 0 || stretchedW > 65535 ||
+        stretchedH > 65535 || width > 65535 || height > 65535 ||
+        (stretchedW == width && stretchedH == height))
+        return false;
+    LinearStretch::Rows rows = g_Stretch.Update(pixels, rowBytes, width, height, stretchedW, stretchedH,
+                                                change.firstRow, change.lastRow);
+    SDL_Texture* before = g_StretchedTexture;
+    if (!EnsureTexture(g_StretchedTexture, SDL_PIXELFORMAT_XRGB8888, stretchedW, stretchedH,
+                       SDL_SCALEMODE_NEAREST))
+        return false;
+    if (before != g_StretchedTexture) rows = {0, stretchedH};
+    if (rows.end > rows.first) {
+        const SDL_Rect band{0, rows.first, stretchedW, rows.end - rows.first};
+        SDL_UpdateTexture(g_StretchedTexture, &band,
+                          g_Stretch.Pixels() + size_t(rows.first) * size_t(stretchedW), stretchedW * 4);
+    }
+    DrawFitted(g_StretchedTexture,
+               FittedRect{fit.x, fit.y, static_cast<float>(stretchedW), static_cast<float>(stretchedH)},
+               true);
+    return true;
 }
 
 }  // namespace
 
 void ForgetPresentedFrame() {
     g_PresentedArgb.clear();
+    g_Stretch.Forget();
 }
 
 void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int height) {
@@ -361,13 +506,17 @@ void PresentArgbFrame(const uint32_t* pixels, int rowBytes, int width, int heigh
     // a renderer that is only half made.
     PresentingScope scope;
     if (!ReadyToPresent()) return;
+    if (rowBytes < width * 4) return;
     // Nothing new to show: the window keeps its picture.
-    if (rowBytes >= width * 4 && SameAsPresented(pixels, rowBytes, width, height) &&
-        !ThePresenterOverlay().NeedsPresent())
-        return;
-    if (!EnsureTexture(g_FrameTexture, SDL_PIXELFORMAT_XRGB8888, width, height, SDL_SCALEMODE_LINEAR)) return;
-    SDL_UpdateTexture(g_FrameTexture, nullptr, pixels, rowBytes);
-    const FittedRect fit = DrawCentred(g_FrameTexture, width, height, true);
+    const FrameChange change = CompareWithPresented(pixels, rowBytes, width, height);
+    if (change.same && !ThePresenterOverlay().NeedsPresent()) return;
+    const FittedRect fit = FitToOutput(width, height, true);
+    if (!DrawStretchedHere(pixels, rowBytes, width, height, fit, change)) {
+        if (!EnsureTexture(g_FrameTexture, SDL_PIXELFORMAT_XRGB8888, width, height, SDL_SCALEMODE_LINEAR))
+            return;
+        SDL_UpdateTexture(g_FrameTexture, nullptr, pixels, rowBytes);
+        DrawFitted(g_FrameTexture, fit, true);
+    }
     const float k = fit.w / static_cast<float>(width);
     for (const ControllerPrompt& p : g_Prompts) {
         SDL_Texture* t = GetPromptTexture(p.button);

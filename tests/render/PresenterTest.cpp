@@ -1,6 +1,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -211,4 +212,150 @@ TEST_F(PresenterTest, TheFrontEndFrameOnShowIsNotPresentedAgain) {
     PresentedColour palette[256] = {};
     Present8BitFrame(match.data(), 320, 320, 240, palette);
     EXPECT_EQ(presents(), 1);
+}
+
+namespace {
+
+// The window's pixels, 0xRRGGBB each.
+std::vector<uint32_t> WindowPixels(int w, int h) {
+    std::vector<uint32_t> out;
+    SDL_Surface* s = SDL_RenderReadPixels(GetPresenterRenderer(), nullptr);
+    SDL_Surface* x = s ? SDL_ConvertSurface(s, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    if (x && x->w == w && x->h == h) {
+        out.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w; ++i)
+                out[size_t(y) * size_t(w) + size_t(i)] =
+                    reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(x->pixels) + y * x->pitch)[i] &
+                    0xFFFFFFu;
+    }
+    SDL_DestroySurface(x);
+    SDL_DestroySurface(s);
+    return out;
+}
+
+// The same picture drawn as a window of SDL's software renderer draws it
+// through textures: the frame, then the HUD blended over it magnified, or the
+// front-end frame stretched onto black.
+std::vector<uint32_t> DrawnBySdl(int w, int h, const std::vector<uint32_t>& frame, int fw, int fh,
+                                 const SDL_Rect& frameAt, SDL_ScaleMode mode,
+                                 const std::vector<uint32_t>* hud = nullptr, int hw = 0, int hh = 0,
+                                 const SDL_Rect* hudAt = nullptr) {
+    SDL_Surface* out = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillSurfaceRect(out, nullptr, 0);
+    SDL_Surface* f =
+        SDL_CreateSurfaceFrom(fw, fh, SDL_PIXELFORMAT_XRGB8888, const_cast<uint32_t*>(frame.data()), fw * 4);
+    SDL_BlitSurfaceScaled(f, nullptr, out, &frameAt, mode);
+    SDL_DestroySurface(f);
+    if (hud) {
+        SDL_Surface* o = SDL_CreateSurfaceFrom(hw, hh, SDL_PIXELFORMAT_ARGB8888,
+                                               const_cast<uint32_t*>(hud->data()), hw * 4);
+        SDL_SetSurfaceBlendMode(o, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurfaceScaled(o, nullptr, out, hudAt, SDL_SCALEMODE_NEAREST);
+        SDL_DestroySurface(o);
+    }
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w; ++i)
+            pixels[size_t(y) * size_t(w) + size_t(i)] =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch)[i] &
+                0xFFFFFFu;
+    SDL_DestroySurface(out);
+    return pixels;
+}
+
+int Mismatches(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int wrong = 0;
+    for (size_t i = 0; i < a.size(); ++i) wrong += a[i] != b[i];
+    return wrong;
+}
+
+// A window of its own size for one test, the suite's back after it.
+struct SizedWindow {
+    SDL_Window* suite = g_MainWindow;
+    SizedWindow(int w, int h) { g_MainWindow = SDL_CreateWindow("sized", w, h, 0); }
+    ~SizedWindow() {
+        if (g_MainWindow) SDL_DestroyWindow(g_MainWindow);
+        g_MainWindow = suite;
+        if (SDL_Renderer* orphan = SDL_GetRenderer(suite)) SDL_DestroyRenderer(orphan);
+        // The presenter lets go of the destroyed window's renderer now: a
+        // window made next may come at the same address.
+        EnsurePresenter();
+    }
+};
+
+}  // namespace
+
+// At 1080 lines and more the HUD is magnified two and three times over a
+// frame of the window's size; it is drawn into the frame, and the window
+// shows what blending it over the frame showed.
+TEST_F(PresenterTest, MagnifiedHudOnTheMatchFrameAsTheRendererBlendsIt) {
+    struct Case {
+        int w, h;
+    } cases[] = {{1920, 1080}, {1284, 1000}, {2560, 1440}, {640, 480}};
+    std::mt19937 random(62);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SizedWindow window(c.w, c.h);
+        ASSERT_NE(g_MainWindow, nullptr) << SDL_GetError();
+        PresentedColour palette[256];
+        for (PresentedColour& p : palette) p = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+        std::vector<uint8_t> frame(size_t(c.w) * size_t(c.h));
+        for (uint8_t& p : frame) p = uint8_t(random());
+        g_RenderTarget8 = RenderTarget8{frame.data(), c.w, c.w, c.h, 0, 0};
+        BeginHudOverlay();
+        ASSERT_TRUE(HudOverlayActive());
+        ClearHudOverlay();
+        const HudOverlayView hud = GetHudOverlay();
+        // Mostly clear, with every colour somewhere.
+        for (int i = 0; i < hud.width * hud.height; ++i)
+            g_RenderTarget8.pixels[i] = random() % 3 == 0 ? uint8_t(random()) : uint8_t{255};
+        EndHudOverlay();
+        Present8BitFrame(frame.data(), c.w, c.w, c.h, palette);
+
+        auto colour = [&](uint8_t i) {
+            return uint32_t(palette[i].r) << 16 | uint32_t(palette[i].g) << 8 | palette[i].b;
+        };
+        std::vector<uint32_t> frame32(frame.size()), hud32(size_t(hud.width) * size_t(hud.height));
+        for (size_t i = 0; i < frame.size(); ++i) frame32[i] = 0xFF000000u | colour(frame[i]);
+        for (size_t i = 0; i < hud32.size(); ++i)
+            hud32[i] = hud.pixels[i] == 255 ? 0u : 0xFF000000u | colour(hud.pixels[i]);
+        const SDL_Rect hudAt{hud.offsetX, hud.offsetY, hud.width * hud.scale, hud.height * hud.scale};
+        const std::vector<uint32_t> expected =
+            DrawnBySdl(c.w, c.h, frame32, c.w, c.h, SDL_Rect{0, 0, c.w, c.h}, SDL_SCALEMODE_LINEAR, &hud32,
+                       hud.width, hud.height, &hudAt);
+        EXPECT_EQ(Mismatches(WindowPixels(c.w, c.h), expected), 0) << "HUD scale " << hud.scale;
+        FreeHudOverlay();
+        g_RenderTarget8 = {};
+    }
+}
+
+// The front-end frame stretched onto a wide window, then a few of its rows
+// changed (its lights): the window shows what the renderer's own stretch of
+// the whole frame shows.
+TEST_F(PresenterTest, StretchedFrontEndFrameAsTheRendererStretchesIt) {
+    struct Case {
+        int w, h;
+    } cases[] = {{1920, 1080}, {1280, 720}, {1001, 999}, {500, 300}};
+    std::mt19937 random(62);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SizedWindow window(c.w, c.h);
+        ASSERT_NE(g_MainWindow, nullptr) << SDL_GetError();
+        std::vector<uint32_t> frame(640 * 480);
+        for (uint32_t& p : frame) p = random() & 0xFFFFFFu;
+        const FittedRect fit = FitPicture(c.w, c.h, 640, 480, true);
+        const SDL_Rect at{int(fit.x), int(fit.y), int(fit.w), int(fit.h)};
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            PresentArgbFrame(frame.data(), 640 * 4, 640, 480);
+            EXPECT_EQ(Mismatches(WindowPixels(c.w, c.h),
+                                 DrawnBySdl(c.w, c.h, frame, 640, 480, at, SDL_SCALEMODE_LINEAR)),
+                      0);
+            const int row = int(random() % 470);
+            for (int y = row; y < row + 1 + round * 4; ++y)
+                for (int x = 100; x < 200; ++x) frame[size_t(y) * 640 + size_t(x)] = random() & 0xFFFFFFu;
+        }
+    }
 }
