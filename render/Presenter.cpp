@@ -352,6 +352,11 @@ const RateMeter& PresentedFrameRate() {
     return g_PresentRate;
 }
 
+PresentedSpan TakePresentedFrameSpan(int64_t nowNs) {
+    const RateMeter::Span span = g_PresentRate.TakeSpan(nowNs);
+    return {span.perSecond, span.longestGapMs};
+}
+
 bool EnsurePresenter() {
     if (g_Presenting) return g_Renderer != nullptr;
     PresentingScope scope;

@@ -19,6 +19,12 @@ bool IsPresenting();
 // last second of presenting.
 class RateMeter;
 const RateMeter& PresentedFrameRate();
+// The presented frames a second since the last call, still screens included
+// (for the frame-rate log).
+struct PresentedSpan {
+    double perSecond, longestGapMs;
+};
+PresentedSpan TakePresentedFrameSpan(int64_t nowNs);
 // Creates the renderer on first use ("gpu" first, any other after); false
 // when there is none.
 bool EnsurePresenter();

@@ -88,6 +88,13 @@ void WaitForNextFrame() {
 void RateMeter::Count(int64_t nowNs) {
     constexpr int64_t kWindowNs = 1000000000;
     ++m_total;
+    // A span begun by its first happening counts the waits after it.
+    if (m_spanStartNs == 0) {
+        m_spanStartNs = nowNs;
+    } else {
+        ++m_spanCount;
+    }
+    if (m_lastNs != 0) m_spanLongestNs = std::max(m_spanLongestNs, nowNs - std::max(m_lastNs, m_spanStartNs));
     const int64_t gap = nowNs - m_lastNs;
     if (m_lastNs == 0 || gap < 0 || gap > m_standStillNs) {
         m_windowStartNs = m_lastNs = nowNs;
@@ -108,9 +115,26 @@ void RateMeter::Count(int64_t nowNs) {
 }
 
 void RateMeter::Reset() {
-    const int64_t total = m_total;
-    *this = RateMeter(m_standStillNs);
-    m_total = total;
+    RateMeter fresh(m_standStillNs);
+    fresh.m_total = m_total;
+    fresh.m_spanStartNs = m_spanStartNs;
+    fresh.m_spanCount = m_spanCount;
+    fresh.m_spanLongestNs = m_spanLongestNs;
+    *this = fresh;
+}
+
+RateMeter::Span RateMeter::TakeSpan(int64_t nowNs) {
+    Span span;
+    if (m_spanStartNs != 0 && nowNs > m_spanStartNs) {
+        span.perSecond = static_cast<double>(m_spanCount) * 1e9 / static_cast<double>(nowNs - m_spanStartNs);
+        int64_t longest = m_spanLongestNs;
+        if (m_lastNs != 0) longest = std::max(longest, nowNs - std::max(m_lastNs, m_spanStartNs));
+        span.longestGapMs = static_cast<double>(longest) / 1e6;
+    }
+    m_spanStartNs = nowNs;
+    m_spanCount = 0;
+    m_spanLongestNs = 0;
+    return span;
 }
 
 WallClockTime GetWallClockTime() {

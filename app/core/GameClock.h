@@ -39,6 +39,16 @@ public:
     int64_t Total() const { return m_total; }
     void Reset();
 
+    // What happened since the last call (or the first happening), stand-stills
+    // included: the happenings a second over that time and the longest wait in
+    // it, the one still going on at nowNs too. A still screen's figures, which
+    // the windows above never give.
+    struct Span {
+        double perSecond = 0.0;
+        double longestGapMs = 0.0;
+    };
+    Span TakeSpan(int64_t nowNs);
+
 private:
     int64_t m_standStillNs;
     int64_t m_windowStartNs = 0;
@@ -48,6 +58,9 @@ private:
     double m_perSecond = 0.0;
     double m_longestGapMs = 0.0;
     int64_t m_total = 0;
+    int64_t m_spanStartNs = 0;
+    int64_t m_spanCount = 0;
+    int64_t m_spanLongestNs = 0;
 };
 
 struct WallClockTime {

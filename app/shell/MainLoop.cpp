@@ -39,9 +39,10 @@ void RestartMusic() {
     }
 }
 
-// With YRRA_LOG_FRAME_RATE=1 the debug window's frame and tick figures go to
-// the log every five seconds, with the frames presented in all, so that they
-// can be read from outside.
+// With YRRA_LOG_FRAME_RATE=1 the frames presented a second and the slowest
+// of them over the last five seconds, still screens included, the frames
+// presented in all and the debug window's tick figure go to the log every
+// five seconds, so that they can be read from outside.
 void LogFrameRate() {
     static const bool wanted = [] {
         const char* value = std::getenv("YRRA_LOG_FRAME_RATE");
@@ -52,10 +53,9 @@ void LogFrameRate() {
     const int64_t now = ReadSteadyClockNs();
     if (lastNs != 0 && now - lastNs < 5000000000LL) return;
     lastNs = now;
-    const RateMeter& frames = PresentedFrameRate();
-    SDL_Log("Frames: %.1f a second, the slowest %.0f ms, %lld presented; %d ticks a second",
-            frames.PerSecond(), frames.LongestGapMs(), static_cast<long long>(frames.Total()),
-            GetTicksPerSecond());
+    const PresentedSpan span = TakePresentedFrameSpan(now);
+    SDL_Log("Frames: %.1f a second, the slowest %.0f ms, %lld presented; %d ticks a second", span.perSecond,
+            span.longestGapMs, static_cast<long long>(PresentedFrameRate().Total()), GetTicksPerSecond());
 }
 
 // A match paused by the Pause key or its quit prompt stands still: its

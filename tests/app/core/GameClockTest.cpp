@@ -263,3 +263,27 @@ TEST(RateMeter, CountsEachSecondAndLeavesOutStandingStill) {
     meter.Reset();
     EXPECT_EQ(meter.PerSecond(), 0.0);
 }
+
+// The frame-rate log's figure: a still screen shows a few frames with long
+// waits between them, which the running windows leave out.
+TEST(RateMeter, SpanTellsAStillPeriodAsItWas) {
+    constexpr int64_t kMsNs = 1000000;
+    RateMeter meter(2000 * kMsNs);
+    int64_t now = 3'000'000'000;
+    meter.Count(now);
+    for (int i = 0; i < 60; ++i) meter.Count(now += 16666667);  // a second at sixty a second
+    EXPECT_NEAR(meter.TakeSpan(now).perSecond, 60.0, 0.1);
+    EXPECT_NEAR(meter.PerSecond(), 60.0, 0.1);
+    // Five still seconds with nine frames: a burst, then waits longer than
+    // the stand-still limit.
+    for (int64_t at : {100, 200, 300, 400, 2500, 2600, 4700, 4800, 4900}) meter.Count(now + at * kMsNs);
+    const RateMeter::Span still = meter.TakeSpan(now + 5000 * kMsNs);
+    EXPECT_NEAR(still.perSecond, 1.8, 0.001);
+    EXPECT_NEAR(still.longestGapMs, 2100.0, 0.001);
+    EXPECT_NEAR(meter.PerSecond(), 60.0, 0.1);  // the windows' figure stays that of running
+    now += 5000 * kMsNs;
+    // Nothing at all, and the wait still going on is the longest.
+    const RateMeter::Span none = meter.TakeSpan(now + 3000 * kMsNs);
+    EXPECT_EQ(none.perSecond, 0.0);
+    EXPECT_NEAR(none.longestGapMs, 3000.0, 0.001);
+}

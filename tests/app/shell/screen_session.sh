@@ -12,6 +12,9 @@
 #                   processor's, the software renderer draws by default
 #   paused-overlay  with the match paused by the Pause key, a click on a tab of
 #                   the debug window (F2) opens that tab
+#   still-log       the lobby drawing its lights, then standing still while
+#                   the window has no focus: the frame log's figure follows,
+#                   down to nothing a second when nothing is presented
 # Exit code 77 means skipped.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -126,6 +129,31 @@ if [ "${1:-}" = inner ]; then
                 echo "only a processor's Vulkan device: the software renderer draws"
             fi
         fi
+        close
+        ;;
+    still-log)
+        export YRRA_LOG_FRAME_RATE=1
+        start
+        window
+        xdotool mousemove --window "$wid" 1270 710
+        for _ in 1 2 3; do press space 0.7; done
+        # Five seconds of the lobby's lights, then none: the focus goes to the
+        # root window, and a window without focus draws nothing.
+        sleep 6
+        grep -F 'Frames: ' program.log | tail -1
+        xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -1)" 2>/dev/null ||
+            xdotool windowfocus "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+        sleep 11.5
+        frames="$(grep -F 'Frames: ' program.log | tail -2)"
+        echo "$frames"
+        first="$(sed -n '1s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
+        last="$(sed -n '2s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
+        rate="$(sed -n '2s/Frames: \([0-9.]*\) a second.*/\1/p' <<<"$frames")"
+        [ -n "$first" ] && [ -n "$last" ] && [ -n "$rate" ] || fail "no frame log"
+        [ "$last" -eq "$first" ] || fail "frames were presented without focus; the test needs a still screen"
+        awk -v r="$rate" 'BEGIN { exit !(r == 0) }' ||
+            fail "nothing was presented for five seconds, yet the log says $rate frames a second"
+        xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
         close
         ;;
     paused-overlay)
