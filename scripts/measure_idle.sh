@@ -4,8 +4,10 @@
 # in a match paused with the Pause key and in a running match, and the frames
 # a second the program logs (YRRA_LOG_FRAME_RATE=1) in the running match.
 # Runs the installed program in a fresh sample installation under a virtual X
-# server of 1280 x 1024, keys only. Not a test: the figures go to the README.
-#   scripts/measure_idle.sh [BUILD_DIR]
+# server of the given size (default 1920 x 1080, where the window opens at
+# 1920 x 1080; 1280x720 gives a 1280 x 720 window), keys only. Not a test: the
+# figures go to the README.
+#   scripts/measure_idle.sh [BUILD_DIR] [SCREEN, e.g. 1280x720]
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -24,6 +26,11 @@ if [ "${1:-}" = inner ]; then
     [ -n "$wid" ] || { cat program.log; echo "no window appeared"; exit 1; }
     xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
     sleep 1
+    size="$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { print $2 }')"
+    echo "window $size"
+    # Its bottom right corner, where the pointer stays out of the way.
+    corner_x=$((${size%x*} - 10))
+    corner_y=$((${size#*x} - 10))
     press() { xdotool key --window "$wid" "$1"; sleep "${2:-1.5}"; }
     cpu() {  # what
         local a b hz
@@ -34,30 +41,33 @@ if [ "${1:-}" = inner ]; then
         awk -v a="$a" -v b="$b" -v hz="$hz" -v what="$1" -v t="$(ls /proc/"$pid"/task | wc -l)" \
             'BEGIN { printf "%-14s %5.1f %% of a core over 10 s, %d threads\n", what, (b - a) / hz / 10 * 100, t }'
     }
-    xdotool mousemove --window "$wid" 1270 710
+    xdotool mousemove --window "$wid" "$corner_x" "$corner_y"
     for _ in 1 2 3; do press space 0.7; done
-    xdotool mousemove --window "$wid" 1270 710
+    xdotool mousemove --window "$wid" "$corner_x" "$corner_y"
     sleep 2
     cpu "lobby"
-    xdotool mousemove --window "$wid" 1270 710
+    grep -F 'Frames: ' program.log | tail -1
+    xdotool mousemove --window "$wid" "$corner_x" "$corner_y"
     press Return
     press Tab 0.5
     press Return 2
     press Return 4
-    xdotool mousemove --window "$wid" 1270 710
+    xdotool mousemove --window "$wid" "$corner_x" "$corner_y"
     sleep 2
     cpu "running match"
     grep -F 'Frames: ' program.log | tail -1
     press Pause
     cpu "paused match"
+    grep -F 'Frames: ' program.log | tail -1
     grep -F 'renderer' program.log || true
     exit 0
 fi
 
 build="${1:-$root/build}"
+screen="${2:-1920x1080}"
 game="$(mktemp -d "${TMPDIR:-/tmp}/yrra-measure-XXXXXX")"
 trap 'rm -rf "$game"' EXIT
 "$build/tools/make_sample_install" "$game" >/dev/null
 cmake --install "$build" --prefix "$game" >/dev/null
 export SDL_AUDIO_DRIVER="${SDL_AUDIO_DRIVER:-dummy}"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" inner "$game"
+xvfb-run -a -s "-screen 0 ${screen}x24" "$0" inner "$game"
