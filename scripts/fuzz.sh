@@ -4,8 +4,12 @@
 # nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
 # Arguments that begin with "-" go to libFuzzer as they are, after the
-# script's own (-max_len=16384, 65536 for fonts), so that they win: e.g. -max_len=65536,
-# -seed=7, -jobs=2, -dict=FILE.
+# script's own (-max_len=16384, 65536 for fonts, and -timeout=25), so that they
+# win: e.g. -max_len=65536, -seed=7, -jobs=2, -dict=FILE.
+# A target that crashes, meets undefined behaviour, leaks, runs out of memory
+# or takes longer than the time limit over one input fails the script (exit
+# status 1) once every target has run; its report and the input that caused
+# it (build-fuzz/TARGET-crash-*, -timeout-*, -oom-*, -leak-*) are shown.
 # Each target starts from its seeds: tests/fuzz/corpus/TARGET (text inputs in
 # the tree), the binary seeds make_fuzz_seeds writes, and for the executable
 # and pack readers the sample installation's files. What a run finds is kept
@@ -80,6 +84,27 @@ mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
 # at the length limit).
 mkdir -p "$build/seeds/fuzz_fonts"
 cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
+# The first line of a sanitizer's or libFuzzer's report.
+report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'
+# A failed run's report from its first line (at most 60 lines of it), and
+# where libFuzzer kept the input.
+show_report() {
+  local t="$1" log="$2" first
+  first=$(grep -n -m1 -E "$report_start" "$log" | cut -d: -f1 || true)
+  if [ -n "$first" ]; then
+    awk -v from="$first" 'NR >= from && !/Test unit written to/ && n < 60 { print; ++n }' "$log"
+  else
+    tail -40 "$log"
+  fi
+  grep -E "Test unit written to" "$log" || true
+  local unit
+  unit=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+  [ -n "$unit" ] && echo "== replay: $build/tests/fuzz/$t $unit"
+  echo "== $t FAILED (log: $log)"
+}
+# Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.
@@ -99,11 +124,18 @@ for t in "${targets[@]}"; do
   # A font is larger than the other inputs.
   maxlen=16384
   [ "$t" = fuzz_fonts ] && maxlen=65536
-  if "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -artifact_prefix="$build/$t-" \
-      ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
+  status=0
+  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout=25 -artifact_prefix="$build/$t-" \
+    ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?
+  # A report in the log fails the run even when the target ended with 0.
+  if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else
-    tail -40 "$log"; echo "== $t FAILED (log: $log)"; failed=1
+    show_report "$t" "$log"
+    failed+=("$t")
   fi
 done
-exit "${failed:-0}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz.sh: ${#failed[@]} target(s) failed: ${failed[*]}"
+  exit 1
+fi
