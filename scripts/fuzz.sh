@@ -84,6 +84,34 @@ mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
 # at the length limit).
 mkdir -p "$build/seeds/fuzz_fonts"
 cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
+# Binary plans as the plan run time reads them, and for the decompiler, after
+# its options byte, their words without the count in front: a 1996 dialect
+# with the round trip, a 1999 one with the scene, and braced and annotated.
+mkdir -p "$build/seeds/fuzz_plan_runtime" "$build/seeds/fuzz_decompile"
+cp "$data"/Plans/*.pbn "$build/seeds/fuzz_plan_runtime/"
+for f in "$data"/Plans/*.pbn; do
+  for flags in 80 85 c3; do
+    { printf "\x$flags"; tail -c +5 "$f"; } >"$build/seeds/fuzz_decompile/$(basename "$f" .pbn)-$flags"
+  done
+done
+# The plan sources for the 1998/1999 compiler, after its options byte: either
+# dialect, with the scene, and with the plan source callable.
+mkdir -p "$build/seeds/fuzz_compile1999"
+for f in "$root"/tools/sample_plans/*.txt; do
+  for flags in 00 05 2d; do
+    { printf "\x$flags"; cat "$f"; } >"$build/seeds/fuzz_compile1999/$(basename "$f" .txt)-$flags"
+  done
+done
+# The 1999 symbol files and scene configurations, the first byte naming which.
+mkdir -p "$build/seeds/fuzz_symbols1999"
+{ printf '\x00'; cat "$data/reservedEnumIDs.h"; } >"$build/seeds/fuzz_symbols1999/reservedEnumIDs.h"
+{ printf '\x01'; cat "$data/EnumIDs.H"; } >"$build/seeds/fuzz_symbols1999/EnumIDs.H"
+{ printf '\x02'; cat "$data/AnimData/AnimAssm.txt"; } >"$build/seeds/fuzz_symbols1999/AnimAssm.txt"
+{ printf '\x03'; cat "$data/SndFiles.lst"; } >"$build/seeds/fuzz_symbols1999/SndFiles.lst"
+{ printf '\x04'; cat "$data/common.cfg"; } >"$build/seeds/fuzz_symbols1999/common.cfg"
+{ printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
+# The career file for the saves target's third reader (make_fuzz_seeds writes the saves).
+{ printf '\x02'; cat "$root/tests/fuzz/corpus/fuzz_career/sample.txt"; } >"$build/seeds/fuzz_saves/career.txt"
 # The first line of a sanitizer's or libFuzzer's report.
 report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'
 # A failed run's report from its first line (at most 60 lines of it), and

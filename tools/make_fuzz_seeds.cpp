@@ -15,6 +15,8 @@
 #include "plantools/Symbols1996.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PeWriter.h"
+#include "tools/writers/SampleDialogs.h"
+#include "tools/writers/SaveFileWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -123,6 +125,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
+    WriteSeed(folder, "fuzz_plan_runtime", "plan.pbn", plan);
+    // The sample executable's dialogs, menu, icons and version, each on its own.
+    writers::PeWriter sample;
+    writers::AddSampleDialogResources(sample);
+    for (const writers::PeResource& resource : sample.Resources()) {
+        const std::string name = std::to_string(resource.type) + "-" + std::to_string(resource.id);
+        WriteSeed(folder, "fuzz_resources", name.c_str(), resource.data);
+    }
+    // The first byte picks the reader: a save whole, a save patched at offset 0
+    // (with 30 teams) by its own first bytes; the career file comes from the tree.
+    const std::vector<uint8_t> save = writers::SaveFileBytes(writers::SaveFileFixture{});
+    std::vector<uint8_t> whole{0};
+    whole.insert(whole.end(), save.begin(), save.end());
+    WriteSeed(folder, "fuzz_saves", "save", whole);
+    std::vector<uint8_t> patch{1, 0, 0, 30};
+    patch.insert(patch.end(), save.begin(), save.begin() + 96);
+    WriteSeed(folder, "fuzz_saves", "save-patch", patch);
     WriteSeed(folder, "fuzz_menu_jpeg", "small.jpg", Jpeg(16, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.jpg", Jpeg(8, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
