@@ -112,6 +112,12 @@ mkdir -p "$build/seeds/fuzz_symbols1999"
 { printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
 # The career file for the saves target's third reader (make_fuzz_seeds writes the saves).
 { printf '\x02'; cat "$root/tests/fuzz/corpus/fuzz_career/sample.txt"; } >"$build/seeds/fuzz_saves/career.txt"
+# The executable whose string tables the first start reads, and the HUD's sprites.
+mkdir -p "$build/seeds/fuzz_string_tables" "$build/seeds/fuzz_hud_sprites"
+cp "$build/sample/TORVEX.EXE" "$build/seeds/fuzz_string_tables/sample.exe"
+for f in frper frspeed speed01 frdamgA frmsg frradar frshot Reticl2 nhshotp; do
+  cp "$data/assets8/$f.bmp" "$build/seeds/fuzz_hud_sprites/"
+done
 # The first line of a sanitizer's or libFuzzer's report.
 report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'
 # A failed run's report from its first line (at most 60 lines of it), and
