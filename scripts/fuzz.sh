@@ -90,16 +90,16 @@ cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
 mkdir -p "$build/seeds/fuzz_plan_runtime" "$build/seeds/fuzz_decompile"
 cp "$data"/Plans/*.pbn "$build/seeds/fuzz_plan_runtime/"
 for f in "$data"/Plans/*.pbn; do
-  for flags in 80 85 c3; do
-    { printf "\x$flags"; tail -c +5 "$f"; } >"$build/seeds/fuzz_decompile/$(basename "$f" .pbn)-$flags"
+  for option in 80 85 c3; do
+    { printf "\x$option"; tail -c +5 "$f"; } >"$build/seeds/fuzz_decompile/$(basename "$f" .pbn)-$option"
   done
 done
 # The plan sources for the 1998/1999 compiler, after its options byte: either
 # dialect, with the scene, and with the plan source callable.
 mkdir -p "$build/seeds/fuzz_compile1999"
 for f in "$root"/tools/sample_plans/*.txt; do
-  for flags in 00 05 2d; do
-    { printf "\x$flags"; cat "$f"; } >"$build/seeds/fuzz_compile1999/$(basename "$f" .txt)-$flags"
+  for option in 00 05 2d; do
+    { printf "\x$option"; cat "$f"; } >"$build/seeds/fuzz_compile1999/$(basename "$f" .txt)-$option"
   done
 done
 # The 1999 symbol files and scene configurations, the first byte naming which.
