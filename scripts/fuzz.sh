@@ -123,7 +123,7 @@ report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBeh
 # A failed run's report from its first line (at most 60 lines of it), and
 # where libFuzzer kept the input.
 show_report() {
-  local t="$1" log="$2" first
+  local t="$1" log="$3" first
   first=$(grep -n -m1 -E "$report_start" "$log" | cut -d: -f1 || true)
   if [ -n "$first" ]; then
     awk -v from="$first" 'NR >= from && !/Test unit written to/ && n < 60 { print; ++n }' "$log"
@@ -134,7 +134,7 @@ show_report() {
   local unit
   unit=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
   [ -n "$unit" ] && echo "== replay: $build/tests/fuzz/$t $unit"
-  echo "== $t FAILED (log: $log)"
+  echo "== $t FAILED (exit status $2, log: $log)"
 }
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
@@ -165,7 +165,7 @@ for t in "${targets[@]}"; do
   if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else
-    show_report "$t" "$log"
+    show_report "$t" "$status" "$log"
     failed+=("$t")
   fi
 done
