@@ -4,8 +4,12 @@
 # nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
 # Arguments that begin with "-" go to libFuzzer as they are, after the
-# script's own (-max_len=16384, 65536 for fonts), so that they win: e.g. -max_len=65536,
-# -seed=7, -jobs=2, -dict=FILE.
+# script's own (-max_len=16384, 65536 for fonts, and -timeout=25), so that they
+# win: e.g. -max_len=65536, -seed=7, -jobs=2, -dict=FILE.
+# A target that crashes, meets undefined behaviour, leaks, runs out of memory
+# or takes longer than the time limit over one input fails the script (exit
+# status 1) once every target has run; its report and the input that caused
+# it (build-fuzz/TARGET-crash-*, -timeout-*, -oom-*, -leak-*) are shown.
 # Each target starts from its seeds: tests/fuzz/corpus/TARGET (text inputs in
 # the tree), the binary seeds make_fuzz_seeds writes, and for the executable
 # and pack readers the sample installation's files. What a run finds is kept
@@ -80,6 +84,61 @@ mkdir -p "$build/seeds/fuzz_game_config" "$build/seeds/fuzz_prefs"
 # at the length limit).
 mkdir -p "$build/seeds/fuzz_fonts"
 cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
+# Binary plans as the plan run time reads them, and for the decompiler, after
+# its options byte, their words without the count in front: a 1996 dialect
+# with the round trip, a 1999 one with the scene, and braced and annotated.
+mkdir -p "$build/seeds/fuzz_plan_runtime" "$build/seeds/fuzz_decompile"
+cp "$data"/Plans/*.pbn "$build/seeds/fuzz_plan_runtime/"
+for f in "$data"/Plans/*.pbn; do
+  for option in 80 85 c3; do
+    { printf "\x$option"; tail -c +5 "$f"; } >"$build/seeds/fuzz_decompile/$(basename "$f" .pbn)-$option"
+  done
+done
+# The plan sources for the 1998/1999 compiler, after its options byte: either
+# dialect, with the scene, and with the plan source callable.
+mkdir -p "$build/seeds/fuzz_compile1999"
+for f in "$root"/tools/sample_plans/*.txt; do
+  for option in 00 05 2d; do
+    { printf "\x$option"; cat "$f"; } >"$build/seeds/fuzz_compile1999/$(basename "$f" .txt)-$option"
+  done
+done
+# The 1999 symbol files and scene configurations, the first byte naming which.
+mkdir -p "$build/seeds/fuzz_symbols1999"
+{ printf '\x00'; cat "$data/reservedEnumIDs.h"; } >"$build/seeds/fuzz_symbols1999/reservedEnumIDs.h"
+{ printf '\x01'; cat "$data/EnumIDs.H"; } >"$build/seeds/fuzz_symbols1999/EnumIDs.H"
+{ printf '\x02'; cat "$data/AnimData/AnimAssm.txt"; } >"$build/seeds/fuzz_symbols1999/AnimAssm.txt"
+{ printf '\x03'; cat "$data/SndFiles.lst"; } >"$build/seeds/fuzz_symbols1999/SndFiles.lst"
+{ printf '\x04'; cat "$data/common.cfg"; } >"$build/seeds/fuzz_symbols1999/common.cfg"
+{ printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
+# The career file for the saves target's third reader (make_fuzz_seeds writes the saves).
+{ printf '\x02'; cat "$root/tests/fuzz/corpus/fuzz_career/sample.txt"; } >"$build/seeds/fuzz_saves/career.txt"
+# The executable whose string tables the first start reads, and the HUD's sprites.
+mkdir -p "$build/seeds/fuzz_string_tables" "$build/seeds/fuzz_hud_sprites"
+cp "$build/sample/TORVEX.EXE" "$build/seeds/fuzz_string_tables/sample.exe"
+for f in frper frspeed speed01 frdamgA frmsg frradar frshot Reticl2 nhshotp; do
+  cp "$data/assets8/$f.bmp" "$build/seeds/fuzz_hud_sprites/"
+done
+# The first line of a sanitizer's or libFuzzer's report.
+report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'
+# A failed run's report from its first line (at most 60 lines of it), and
+# where libFuzzer kept the input.
+show_report() {
+  local t="$1" log="$3" first
+  first=$(grep -n -m1 -E "$report_start" "$log" | cut -d: -f1 || true)
+  if [ -n "$first" ]; then
+    awk -v from="$first" 'NR >= from && !/Test unit written to/ && n < 60 { print; ++n }' "$log"
+  else
+    tail -40 "$log"
+  fi
+  grep -E "Test unit written to" "$log" || true
+  local unit
+  unit=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+  [ -n "$unit" ] && echo "== replay: $build/tests/fuzz/$t $unit"
+  echo "== $t FAILED (exit status $2, log: $log)"
+}
+# Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
   # The first folder receives new inputs; the others are only read.
@@ -99,11 +158,18 @@ for t in "${targets[@]}"; do
   # A font is larger than the other inputs.
   maxlen=16384
   [ "$t" = fuzz_fonts ] && maxlen=65536
-  if "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -artifact_prefix="$build/$t-" \
-      ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
+  status=0
+  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout=25 -artifact_prefix="$build/$t-" \
+    ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?
+  # A report in the log fails the run even when the target ended with 0.
+  if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true
   else
-    tail -40 "$log"; echo "== $t FAILED (log: $log)"; failed=1
+    show_report "$t" "$status" "$log"
+    failed+=("$t")
   fi
 done
-exit "${failed:-0}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz.sh: ${#failed[@]} target(s) failed: ${failed[*]}"
+  exit 1
+fi

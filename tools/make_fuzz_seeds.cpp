@@ -6,6 +6,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,8 @@
 #include "plantools/Symbols1996.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PeWriter.h"
+#include "tools/writers/SampleDialogs.h"
+#include "tools/writers/SaveFileWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -106,6 +109,30 @@ std::vector<uint8_t> Rle8Texture() {
     return writers::WriteBmp(layout);
 }
 
+// A HUD sprite of the sample's kind, 8 bits a pixel with index 255 clear: run-length
+// compressed, or plain with its rows stored top-down.
+std::vector<uint8_t> HudSprite(bool rle) {
+    constexpr int kWidth = 20, kHeight = 6;
+    std::vector<uint8_t> indices(kWidth * kHeight);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = i % kWidth < 3 ? 255 : static_cast<uint8_t>(i / 7);
+    writers::BmpLayout layout;
+    layout.width = kWidth;
+    layout.height = rle ? kHeight : -kHeight;
+    layout.bitCount = 8;
+    layout.compression = rle ? 1 : 0;
+    for (uint32_t c = 0; c < 256; ++c) layout.colours.push_back(c * 0x010101);
+    if (rle) {
+        layout.pixels = writers::EncodeRle8(indices, kWidth, kHeight);
+    } else {
+        const int stride = (kWidth + 3) & ~3;
+        layout.pixels.assign(size_t(stride) * kHeight, 0);
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(indices.begin() + y * kWidth, kWidth, layout.pixels.begin() + y * stride);
+    }
+    return writers::WriteBmp(layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +150,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
+    WriteSeed(folder, "fuzz_plan_runtime", "plan.pbn", plan);
+    // The executables' string tables as the first start reads them into the text cache.
+    WriteSeed(folder, "fuzz_string_tables", "pe32.exe", Executable(false));
+    WriteSeed(folder, "fuzz_string_tables", "pe64.exe", Executable(true));
+    // The sample executable's dialogs, menu, icons and version, each on its own.
+    writers::PeWriter sample;
+    writers::AddSampleDialogResources(sample);
+    for (const writers::PeResource& resource : sample.Resources()) {
+        const std::string name = std::to_string(resource.type) + "-" + std::to_string(resource.id);
+        WriteSeed(folder, "fuzz_resources", name.c_str(), resource.data);
+    }
+    // The first byte picks the reader: a save whole, a save patched at offset 0
+    // (with 30 teams) by its own first bytes; the career file comes from the tree.
+    const std::vector<uint8_t> save = writers::SaveFileBytes(writers::SaveFileFixture{});
+    std::vector<uint8_t> whole{0};
+    whole.insert(whole.end(), save.begin(), save.end());
+    WriteSeed(folder, "fuzz_saves", "save", whole);
+    std::vector<uint8_t> patch{1, 0, 0, 30};
+    patch.insert(patch.end(), save.begin(), save.begin() + 96);
+    WriteSeed(folder, "fuzz_saves", "save-patch", patch);
+    WriteSeed(folder, "fuzz_hud_sprites", "rle8.bmp", HudSprite(true));
+    WriteSeed(folder, "fuzz_hud_sprites", "top-down.bmp", HudSprite(false));
     WriteSeed(folder, "fuzz_menu_jpeg", "small.jpg", Jpeg(16, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.jpg", Jpeg(8, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));

@@ -1,5 +1,7 @@
 // Binary plans are outside input: read the image as the loader does, decode
 // it for an owner, instantiate it (or the minimal plan), then switch and tick.
+// A plan whose operands the game refuses ends the program with a message (a
+// pass to no skater, for one); here that ends the input.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "plans/PlanLoader.h"
 #include "plans/PlanPools.h"
 #include "scene/PlayerObject.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/QuietProcessHost.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/TempDir.h"
@@ -24,7 +27,7 @@ public:
 };
 
 bool SetUp() {
-    InstallQuietProcessHost();
+    InstallQuietProcessHost<fuzzing::FuzzEnded>();
     CreateBehaviorPools();
     CreateAgendaPools();
     {
@@ -52,12 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plan.owner = &owner;
     plan.planName = "Human";
     owner.Run(&plan);
-    CompileObjectPlan(plan, WidenPlanWords(words));
-    if (InstantiateOrFallBack(plan)) {
-        plan.SwitchBehavior(size ? data[0] : 0);
-        for (int tick = 0; tick < 12; ++tick) plan.Tick();
-        plan.SwitchBehavior(static_cast<int>(kPreviousBehavior));
-        plan.GetCollInteractor(size > 1 ? data[1] : 0);
+    try {
+        CompileObjectPlan(plan, WidenPlanWords(words));
+        if (InstantiateOrFallBack(plan)) {
+            plan.SwitchBehavior(size ? data[0] : 0);
+            for (int tick = 0; tick < 12; ++tick) plan.Tick();
+            plan.SwitchBehavior(static_cast<int>(kPreviousBehavior));
+            plan.GetCollInteractor(size > 1 ? data[1] : 0);
+        }
+    } catch (const fuzzing::FuzzEnded&) {
     }
     plan.Clear();
     owner.Run(nullptr);

@@ -43,6 +43,7 @@ public:
     void AddStringTable(const std::map<uint32_t, std::u16string>& texts, uint16_t language = 0x409);
 
     PeImageLayout Build() const;
+    const std::vector<PeResource>& Resources() const { return m_resources; }
     void WriteTo(const std::string& path) const;
 
 private:

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks that scripts/fuzz.sh fails when a target meets undefined behaviour or
+# hangs, and shows the report and the input that caused it: it runs the two
+# targets with a planted fault (tests/fuzz/planted/) once over their seeds,
+# the hang with a time limit of 2 s.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build-fuzz"
+out="$(mktemp)"
+trap 'rm -f "$out" "$build"/planted_*-crash-* "$build"/planted_*-timeout-*' EXIT
+status=0
+"$root/scripts/fuzz.sh" 0 planted_overflow planted_hang -timeout=2 >"$out" 2>&1 || status=$?
+problems=()
+[ "$status" -ne 0 ] || problems+=("fuzz.sh ended with 0")
+for want in "runtime error: signed integer overflow" "planted_overflow-crash-" "== planted_overflow FAILED" \
+    "ERROR: libFuzzer: timeout after" "planted_hang-timeout-" "== planted_hang FAILED" \
+    "target(s) failed: planted_overflow planted_hang"; do
+  grep -q -F -- "$want" "$out" || problems+=("no \"$want\" in its output")
+done
+if [ ${#problems[@]} -gt 0 ]; then
+  cat "$out"
+  printf 'check_fuzz_script: %s\n' "${problems[@]}"
+  exit 1
+fi
+echo "check_fuzz_script: fuzz.sh fails on undefined behaviour and on a hang, with the reports"
