@@ -96,7 +96,7 @@ int32_t InfoBarMessageList::KindColour(int kind) {
 
 void InfoBarMessageList::ShowNext() {
     const Match* match = TheMatch();
-    ShowNext(match ? static_cast<uint32_t>(match->GetMatchTimeMs()) : 0);
+    ShowNext(match ? static_cast<uint32_t>(match->GetPlayTimeMs()) : 0);
 }
 
 void InfoBarMessageList::ShowNext(uint32_t now) {

@@ -33,7 +33,8 @@ public:
     void QueueWithPrefix(const char* prefix, int index, int kind, int durationMs);
     void Clear();
     // Once a simulation step: ends the shown message when its time is over,
-    // else shows the next one.
+    // else shows the next one. Its time is the match's play time, which stands
+    // still while the match is paused.
     void ShowNext();
     void ShowNext(uint32_t nowMs);
 

@@ -42,6 +42,9 @@ public:
     void UpdateMatchClock();
     // The game clock less the time spent paused.
     int32_t GetMatchTimeMs() const;
+    // The match time, held where it was while the match is paused: the time
+    // the HUD's messages run on, so that one shown when the pause began stays.
+    int32_t GetPlayTimeMs() const { return m_matchState == 2 ? m_pauseMatchTime : GetMatchTimeMs(); }
     // The match time taken by the current tick.
     int32_t GetTickMatchTimeMs() const { return m_matchTime; }
     int32_t GetCurrentMatchTime() const { return m_matchTime; }

@@ -165,6 +165,28 @@ void ExitApplication() {
     g_AppContext.EndProcess(g_AppContext.QuitExitCode());
 }
 
+namespace {
+// Xlib ends the process with exit() when the window is destroyed from outside
+// or the display goes away, and any library may do the same. Until the
+// window-close shutdown has run, the static destructors would then free the
+// pools while the scene's objects still hold what they lent; the process ends
+// as the immediate exits do, without them, and with the status it was given.
+void EndWithoutStaticDestructors(int status, void*) {
+    if (g_ClosingDown) return;
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The exit handlers that would run the leak check are skipped too.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
+}  // namespace
+
+void InstallExitGuard() {
+    static const bool installed = on_exit(EndWithoutStaticDestructors, nullptr) == 0;
+    (void)installed;
+}
+
 void OnOutOfMemory() {
     // Reporting allocates a little; a second failure must not come back here.
     std::set_new_handler(nullptr);

@@ -17,6 +17,10 @@ void InitApp(bool windowReady);
 // Destroys the window and ends the process at once: exit code 0, or 1 after a
 // fatal error.
 [[noreturn]] void ExitApplication();
+// From here an exit() that comes before the window-close shutdown (a
+// library's, from anywhere) ends the process at once with its status, without
+// the static destructors. The program's first step.
+void InstallExitGuard();
 void OnOutOfMemory();
 // The orderly shutdown when the window is closed, and on every other way out
 // of the interactive loop; ends with a quit event.

@@ -10,6 +10,7 @@
 #include "app/shell/Wiring.h"
 
 int main(int argc, char** argv) {
+    InstallExitGuard();
     InstallProcessHost();
     std::string line = BuildCommandLine(argc, argv);
     g_AppStarted = StartApplication(line);

@@ -28,6 +28,10 @@
 #   frontend-walk          real key presses take the lobby to a pause menu and back
 #   quit-paths             the window's close and SIGTERM, from the splash, the
 #                          lobby and the pause menu, each end with exit code 0
+#   lost-window            the window destroyed from outside in the lobby and in
+#                          a running match: exit code 1, no crash
+#   lost-display           the X server stopped under a running match: exit
+#                          code 1, no crash
 #   small-screen           on a 1280 x 1024 display the window fits the screen
 #   start-headless         the README's start command in an environment without
 #                          a display plays its batch of sample matches
@@ -272,7 +276,7 @@ small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
     window_session window 1280x1024
     ;;
-window | frontend-walk | quit-paths)
+window | frontend-walk | quit-paths | lost-window | lost-display)
     window_session "$mode"
     ;;
 batch)

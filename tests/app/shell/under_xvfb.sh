@@ -56,5 +56,7 @@ if [ -z "$display" ] || ! xdpyinfo -display "$display" >/dev/null 2>&1; then
 fi
 unset WAYLAND_DISPLAY
 export DISPLAY="$display"
+# For a test that stops the server under the program.
+export YRRA_XVFB_PID="$xvfb_pid"
 "$@"
 exit $?

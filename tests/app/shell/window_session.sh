@@ -18,6 +18,9 @@ fi
 if [ "$mode" = quit-paths ]; then
     exec "$here/quit_paths.sh" "$game"
 fi
+if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
+    exec "$here/lost_window.sh" "$game" "${mode#lost-}"
+fi
 
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!

@@ -141,9 +141,28 @@ redrawn() {
         kill -0 "$pid" 2>/dev/null || return 1
         if shot "$name" >/dev/null; then
             changed="$(compare -metric AE -fuzz 5% "$picture" "$game/$name.png" null: 2>&1)"
-            [ "${changed%%.*}" -gt 1000 ] 2>/dev/null && return 0
+            # A large count comes in exponent notation (2.06e+06).
+            awk -v c="$changed" 'BEGIN { exit !(c + 0 > 1000) }' && return 0
         fi
         sleep 0.2
     done
     return 1
+}
+
+# From the lobby's picture (after to_lobby) to a running match by keys: Enter
+# opens the lounge, Tab lights its arena door, Enter goes through it to the
+# drome exterior and Enter there starts the match. The match runs once its
+# picture has replaced the drome's and keeps changing. False when a step
+# did not come.
+to_match() {
+    local lounge door
+    xdotool key --window "$wid" Return
+    lounge="$(settled lounge "$lobby_picture")" || return 1
+    xdotool key --window "$wid" Tab
+    door="$(settled door "$lounge")" || return 1
+    xdotool key --window "$wid" Return
+    settled drome "$door" >/dev/null || return 1
+    xdotool key --window "$wid" Return
+    redrawn drome.png match || return 1
+    redrawn match.png match-moving
 }
