@@ -13,6 +13,7 @@
 #include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
+#include "behaviours/AgendaPools.h"
 #include "geometry/RandomStream.h"
 #include "plantools/vocabulary.h"
 #include "scene/FreeCamera.h"
@@ -290,6 +291,35 @@ TEST_F(SimUsageTest, AMatchAfterAnotherPlaysAsInAFreshScene) {
     SetBatchMode(false);
     EXPECT_EQ(afterAnother, fresh);
     EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 8);
+}
+
+// A long batch must not grow: each match gives back every agenda item its
+// plans took, so the pools stop growing once they hold what a match needs.
+TEST_F(SimUsageTest, MatchesGiveBackEveryAgendaItemTheyTook) {
+    SetBatchMode(true);
+    ASSERT_TRUE(StartGameSystems());
+    SetAutopilot(true);
+    auto poolSizes = [] {
+        size_t total = 0;
+        for (int kind = 0; kind < kAgendaKindCount; ++kind) {
+            if (AgendaItemPool* pool = FindAgendaPool(kind)) total += pool->Size();
+        }
+        return total;
+    };
+    double clockMs = 3600000.0;
+    g_FixedClockMs = 3600000;
+    long long ticks = 0;
+    std::vector<size_t> sizes;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        g_TournamentMode = 0;
+        g_SelectedHomeTeam = 0, g_SelectedAwayTeam = 1, g_SelectedArena = 0;
+        EXPECT_TRUE(SimulateMatch(seed, clockMs, ticks));
+        sizes.push_back(poolSizes());
+    }
+    SetAutopilot(false);
+    SetBatchMode(false);
+    EXPECT_EQ(sizes[3], sizes[1]) << "after matches 1 to 4: " << sizes[0] << ' ' << sizes[1] << ' '
+                                  << sizes[2] << ' ' << sizes[3];
 }
 
 }  // namespace
