@@ -424,8 +424,13 @@ void ObjectPlan::Clear() {
     planMsgInteractors = nullptr;
     planCollCount = 0;
     if (owner) {
-        // An item's release gives back the rest of the list behind it.
-        if (AgendaItem* head = owner->GetAgendaHead()) head->Release();
+        // Each item goes back on its own: most kinds' release clears the link
+        // without giving back the items behind, which would never come back.
+        for (AgendaItem* item = owner->GetAgendaHead(); item;) {
+            AgendaItem* following = item->next;
+            item->Release();
+            item = following;
+        }
         owner->SetAgendaHead(nullptr);
     }
     if (behaviors) behaviors->Release();

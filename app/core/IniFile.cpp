@@ -176,8 +176,17 @@ int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue) {
 
 int32_t ReadIniIntInRange(const char* section, const char* key, int32_t defaultValue, int32_t low,
                           int32_t high) {
-    const int32_t value = ReadIniInt(section, key, defaultValue);
-    return value >= low && value <= high ? value : defaultValue;
+    // Read strictly: the plain read takes letters or an empty value as 0 and
+    // a negative number as 0, which would pass for a value inside the range.
+    const auto text = IniFile::Find(QuobeIniPath(), section, key);
+    if (!text || text->empty()) return defaultValue;
+    const char* begin = text->c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, 10);
+    const bool number =
+        errno == 0 && end != begin && *end == '\0' && !std::isspace(static_cast<unsigned char>(*begin));
+    return number && value >= low && value <= high ? static_cast<int32_t>(value) : defaultValue;
 }
 
 std::string ReadIniString(const char* section, const char* key, const char* defaultValue) {

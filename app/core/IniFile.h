@@ -45,7 +45,8 @@ std::string TrimBlanks(std::string_view text);
 // The same on the data folder's quobe.ini, found whatever the case of its
 // name. In batch mode nothing is written and the writes return false.
 int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue);
-// ReadIniInt for a setting with a range: a value outside low..high gives the
+// ReadIniInt for a setting with a range: a value outside low..high, or one
+// that is not a whole decimal number (letters, an empty value), gives the
 // default, as a missing key does.
 int32_t ReadIniIntInRange(const char* section, const char* key, int32_t defaultValue, int32_t low,
                           int32_t high);

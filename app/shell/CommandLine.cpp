@@ -7,18 +7,29 @@
 
 bool g_AutopilotRequested = false;
 
+namespace {
+// A word the switch reader takes whole: a dash and one of its letters.
+bool IsSwitchWord(const char* word) {
+    return word[0] == '-' && word[1] != '\0' && std::strchr("bfmsw", word[1]) && word[2] == '\0';
+}
+}  // namespace
+
 std::string BuildCommandLine(int argc, char** argv) {
     std::string line;
+    const char* stray = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-sim") == 0) {
             int taken = ParseSimArguments(argc - i - 1, argv + i + 1);
             if (taken > 0) i += taken < argc - i - 1 ? taken : argc - i - 1;
             continue;
         }
+        if (!stray && !IsSwitchWord(argv[i])) stray = argv[i];
         if (!line.empty()) line += ' ';
         line += argv[i];
     }
-    if (IsBatchMode()) line += " -w -s";
+    // The switch reader stops at the first word it does not take, so in a
+    // batch any word of the line but a switch is one the run would ignore.
+    if (IsBatchMode() && stray && !g_SimOptions.unknownWord) g_SimOptions.strayWord = stray;
     return line;
 }
 

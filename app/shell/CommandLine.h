@@ -3,7 +3,8 @@
 
 // Joins the arguments after the program name with single blanks; "-sim" hands
 // the words after it to the batch runner's parser, which says how many it took.
-// In batch mode " -w -s" is appended.
+// In batch mode a word of the line that is not a switch is kept as the run's
+// usage error.
 std::string BuildCommandLine(int argc, char** argv);
 
 // Sets the switch flags from the command line: "-b", "-f", "-m", "-s", "-w".

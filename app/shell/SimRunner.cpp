@@ -2,8 +2,12 @@
 
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_filesystem.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -77,6 +81,7 @@ int ParseSimArguments(int wordCount, char** words) {
     SimOptions options;
     options.home = words[0];
     options.away = words[1];
+    options.countWord = words[2];
     options.count = ReadIntPrefix(words[2]);
     int taken = 3;
     for (; taken < wordCount && taken < 7; ++taken) {
@@ -163,6 +168,21 @@ constexpr uint64_t kMaxEnumHeaderBytes = 4u << 20;
 // A row's health is its stored "id_RAT_Damage" rating.
 constexpr int kHealthRating = 15;
 
+// A name with a comma, a double quote or a line break in it goes in double
+// quotes with its quotes doubled; every other name is written as it is.
+void WriteTextField(std::ostream& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out << text;
+        return;
+    }
+    out << '"';
+    for (char c : text) {
+        if (c == '"') out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
 void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchResult& result, bool home) {
     const SimSide& side = home ? result.home : result.away;
     const SimSide& other = home ? result.away : result.home;
@@ -171,9 +191,12 @@ void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchRe
     for (int row = 0; row < kTeamRows; ++row) {
         const ObjectDef* def = team.definitions[kTeamRowBlocks[row]].get();
         out << match << ',' << seed << ',' << (result.fixed ? "fixed" : "shipped") << ',' << result.difficulty
-            << ',' << result.periodMs << ',' << team.teamName << ',' << (home ? "home" : "away") << ','
-            << (def ? def->name : std::string()) << ',' << row << ',' << team.ratings[row][kHealthRating]
-            << ',' << side.score << ',' << other.score;
+            << ',' << result.periodMs << ',';
+        WriteTextField(out, team.teamName);
+        out << ',' << (home ? "home" : "away") << ',';
+        if (def) WriteTextField(out, def->name);
+        out << ',' << row << ',' << team.ratings[row][kHealthRating] << ',' << side.score << ','
+            << other.score;
         for (float value : team.statistics[row]) out << ',' << value;
         out << '\n';
     }
@@ -195,6 +218,56 @@ std::string DefaultCsvPath() {
     return std::string(base ? base : "") + "sim_results.csv";
 }
 
+// The table is written a match at a time at the end of the file, each
+// match's rows in one write. A write that fails part of the way is cut back,
+// so that the file ends with a whole match whatever stops the run; nothing is
+// ever rewritten, so a run writes about the size of its table.
+class SimCsvFile {
+public:
+    SimCsvFile() = default;
+    SimCsvFile(const SimCsvFile&) = delete;
+    SimCsvFile& operator=(const SimCsvFile&) = delete;
+    ~SimCsvFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    // Replaces what the file held. Only a regular file is taken: a folder, a
+    // pipe or a device cannot be cut back to its last whole match.
+    bool Create(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (m_fd < 0) return false;
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(m_fd, 0) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+        return true;
+    }
+
+    // False when the bytes could not all be written; the file then holds
+    // what it held before.
+    bool Append(std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        if (done == bytes.size()) {
+            m_size += static_cast<off_t>(done);
+            return true;
+        }
+        if (done > 0) ::ftruncate(m_fd, m_size);
+        return false;
+    }
+
+private:
+    int m_fd = -1;
+    off_t m_size = 0;
+};
+
 // The stop signal that arrived, or 0. The run looks at it between matches.
 volatile std::sig_atomic_t g_StopSignal = 0;
 
@@ -202,10 +275,21 @@ extern "C" void OnStopSignal(int signal) {
     g_StopSignal = signal;
 }
 
-// A signal the process was started with ignored (a background job's SIGINT)
-// stays ignored.
+const char* StopSignalName(int signal) {
+    switch (signal) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "SIGTERM";
+    }
+}
+
+// A signal the process was started with ignored (a background job's SIGINT,
+// SIGHUP under nohup) stays ignored.
 void CatchStopSignals() {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
         struct sigaction action {};
         if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
         action = {};
@@ -293,14 +377,33 @@ int RunBatchSimulation() {
         away = FindSimTeam(*catalog, options.away);
         arena = options.arena.empty() ? home : FindSimTeam(*catalog, options.arena);
     }
-    if (options.unknownWord) {
-        std::fprintf(stderr,
-                     "error: -sim: \"%s\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in "
-                     ".csv\n",
-                     options.unknownWord->c_str());
-        std::fflush(stderr);
+    // Each fault of the command line is named on standard error.
+    bool usage = false;
+    auto complain = [&usage](const char* format, const std::string& word) {
+        std::fprintf(stderr, format, word.c_str());
+        usage = true;
+    };
+    if (options.unknownWord)
+        complain(
+            "error: -sim: \"%s\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in .csv\n",
+            *options.unknownWord);
+    if (options.strayWord)
+        complain(options.strayWord->starts_with("-")
+                     ? "error: -sim: \"%s\" is not a switch the batch takes (-b, -f, -m, -s, -w)\n"
+                     : "error: -sim: \"%s\" stands outside the batch's words, which follow -sim before any "
+                       "switch\n",
+                 *options.strayWord);
+    if (!home.found) complain("error: -sim: unknown team \"%s\"\n", options.home);
+    if (!away.found) complain("error: -sim: unknown team \"%s\"\n", options.away);
+    if (!options.arena.empty() && !arena.found) complain("error: -sim: unknown team \"%s\"\n", options.arena);
+    if (options.count <= 0) {
+        const char* digits = options.countWord.c_str() + (options.countWord.starts_with("-") ? 1 : 0);
+        complain(*digits >= '0' && *digits <= '9' ? "error: -sim: COUNT \"%s\" is below 1\n"
+                                                  : "error: -sim: COUNT \"%s\" is not a number\n",
+                 options.countWord);
     }
-    if (options.unknownWord || !home.found || !away.found || !arena.found || options.count <= 0) {
+    if (usage) {
+        std::fflush(stderr);
         PrintSimUsage();
         if (catalog) PrintTeamList(*catalog);
         return kSimUsage;
@@ -311,10 +414,12 @@ int RunBatchSimulation() {
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
-    // The file is replaced whole after each match, so an interrupted run leaves
-    // the last complete table; one that cannot be made stops the run at once.
-    if (!WriteFileReplacing(path, csv.str())) {
+    // A table that cannot be made stops the run before it plays.
+    SimCsvFile file;
+    if (!file.Create(path) || !file.Append(csv.str())) {
         g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
+        std::printf("stopped: the CSV could not be created; no match was played\n");
+        std::fflush(stdout);
         return kSimWriteFailed;
     }
 
@@ -341,14 +446,15 @@ int RunBatchSimulation() {
             std::fflush(stdout);
             continue;
         }
+        csv.str(std::string());
         WriteSimCsvRows(csv, i, seed);
-        if (WriteFileReplacing(path, csv.str())) {
-            ++written;
-        } else {
+        if (!file.Append(csv.str())) {
             // The file keeps the matches before this one; the run cannot add to it.
             g_AppContext.ShowMessage(("The CSV file " + path + " could not be written.").c_str());
             writeFailed = true;
+            break;
         }
+        ++written;
         const TeamRecord* homeTeam = scene->GetHomeTeam();
         const TeamRecord* awayTeam = scene->GetAwayTeam();
         std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
@@ -370,8 +476,8 @@ int RunBatchSimulation() {
                     Plural(written, "match", "matches"));
         status = kSimWriteFailed;
     } else if (const int signal = g_StopSignal) {
-        std::printf("interrupted by %s: the CSV holds %d %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM",
-                    written, Plural(written, "match", "matches"));
+        std::printf("interrupted by %s: the CSV holds %d %s\n", StopSignalName(signal), written,
+                    Plural(written, "match", "matches"));
         status = 128 + signal;
     } else if (stalled > 0 || messages > 0) {
         std::printf("completed with problems: %d %s dropped as stalled, %d %s on standard error\n", stalled,

@@ -16,12 +16,15 @@ struct SimOptions {
     std::string home;
     std::string away;
     int count = 0;
+    std::string countWord;  // COUNT as it was given
     uint32_t seed = 1;
     bool fixed = true;                       // fixed plans; false: the plans as shipped
     std::string output;                      // empty: "sim_results.csv" in the program's folder
     std::string arena;                       // empty: the home team's arena
     std::optional<std::string> unknownWord;  // the first word that is none of the above: a usage error
-    bool filled = false;                     // the record holds a parsed command line
+    // The first word outside the batch's words that is not a switch: a usage error too.
+    std::optional<std::string> strayWord;
+    bool filled = false;  // the record holds a parsed command line
 };
 extern SimOptions g_SimOptions;
 
@@ -31,7 +34,7 @@ extern SimOptions g_SimOptions;
 int ParseSimArguments(int wordCount, char** words);
 // The batch's exit statuses. A fatal error ends the process with 3 on its own;
 // a stop signal ends the run after the match under way with 128 + its number
-// (130 for SIGINT, 143 for SIGTERM).
+// (129 for SIGHUP, 130 for SIGINT, 143 for SIGTERM).
 enum SimStatus : int {
     kSimComplete = 0,     // every match completed and nothing was reported
     kSimWriteFailed = 1,  // the CSV could not be created, or written after a match

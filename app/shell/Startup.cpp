@@ -83,6 +83,8 @@ bool StartApplication(const std::string& line) {
     SetDataFolders();
     ParseCommandSwitches(line.c_str());
     g_FullScreen = false;
+    // A batch has neither window nor sound, whatever else the line holds.
+    if (IsBatchMode()) g_SoundOffSwitch = true;
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
     bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());

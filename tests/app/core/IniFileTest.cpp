@@ -280,7 +280,14 @@ TEST_F(QuobeIni, OptionsOutOfTheirRangeReadAsTheirDefaults) {
     const Case cases[] = {
         {"Difficulty=2", &GameOptions::GetDifficulty, 2},
         {"Difficulty=3", &GameOptions::GetDifficulty, 1},
-        {"Difficulty=-1", &GameOptions::GetDifficulty, 0},  // a negative number reads as 0
+        // Not a number the range holds: the plain read's 0 for these is no choice the file made.
+        {"Difficulty=-1", &GameOptions::GetDifficulty, 1},
+        {"Difficulty=-5", &GameOptions::GetDifficulty, 1},
+        {"Difficulty=abc", &GameOptions::GetDifficulty, 1},
+        {"Difficulty=", &GameOptions::GetDifficulty, 1},
+        {"Difficulty=0x", &GameOptions::GetDifficulty, 1},
+        {"Difficulty= 0 ", &GameOptions::GetDifficulty, 0},
+        {"Difficulty=+2", &GameOptions::GetDifficulty, 2},
         {"Brutality=0", &GameOptions::GetBrutality, 0},
         {"Brutality=3", &GameOptions::GetBrutality, 1},
         {"SfxVolume=0", &GameOptions::GetSfxVolume, 0},
@@ -297,6 +304,8 @@ TEST_F(QuobeIni, OptionsOutOfTheirRangeReadAsTheirDefaults) {
         {"PeriodLength=1200001", &GameOptions::GetPeriodLength, 300000},
         {"PeriodLength=2147483647", &GameOptions::GetPeriodLength, 300000},
         {"PeriodLength=99999999999", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=-99999999999999999999", &GameOptions::GetPeriodLength, 300000},
+        {"PeriodLength=120000ms", &GameOptions::GetPeriodLength, 300000},
     };
     GameOptions options;
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,12 +75,48 @@ TEST(CommandLineTest, JoinsTheArgumentsWithSingleBlanks) {
 }
 
 TEST(CommandLineTest, WordsTheBatchRunnerTakesNeverReachTheLine) {
-    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "7", "fixed"}), "-m -w -s");
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "7", "fixed"}), "-m");
     // A switch ends the runner's words and goes back to the switch parser.
-    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "-b"}), "-m -b -w -s");
+    EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY", "3", "-b"}), "-m -b");
     // Too few words for a batch run: they are taken and the program starts interactively.
     EXPECT_EQ(Build({"torvane_Yrra", "-sim"}), "");
     EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY"}), "-m");
+}
+
+// In a batch the switch reader would stop at any other word and drop the rest
+// of the line unread: such a word is the run's usage error.
+TEST(CommandLineTest, InABatchEveryWordOutsideTheBatchsWordsIsASwitch) {
+    struct Case {
+        std::vector<const char*> words;
+        const char* stray;  // null: none
+    };
+    const Case cases[] = {
+        {{"torvane_Yrra", "-sim", "0", "1", "1", "7", "-b", "-m", "-s", "-w", "-f"}, nullptr},
+        {{"torvane_Yrra", "-m", "-sim", "0", "1", "1"}, nullptr},
+        {{"torvane_Yrra", "-sim", "0", "1", "1", "7", "-zzz", "u.csv"}, "-zzz"},
+        {{"torvane_Yrra", "-sim", "homers", "aways", "2", "-7", "keep.csv"}, "-7"},
+        {{"torvane_Yrra", "-sim", "0", "1", "1", "7", "-b", "x.csv"}, "x.csv"},
+        {{"torvane_Yrra", "-sim", "0", "1", "1", "-bm"}, "-bm"},
+        {{"torvane_Yrra", "-sim", "0", "1", "1", "-"}, "-"},
+        {{"torvane_Yrra", "play", "-sim", "0", "1", "1"}, "play"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* w : c.words) argv.push_back(const_cast<char*>(w));
+        argv.push_back(nullptr);
+        BuildCommandLine(static_cast<int>(c.words.size()), argv.data());
+        const std::optional<std::string> stray = g_SimOptions.strayWord;
+        SetBatchMode(false);
+        g_SimOptions = SimOptions{};
+        SCOPED_TRACE(c.words.back());
+        EXPECT_EQ(stray.has_value(), c.stray != nullptr);
+        if (stray && c.stray) {
+            EXPECT_EQ(*stray, c.stray);
+        }
+    }
+    // Outside a batch the line is the switch reader's alone.
+    EXPECT_EQ(Build({"torvane_Yrra", "play", "-m"}), "play -m");
+    EXPECT_FALSE(g_SimOptions.strayWord);
 }
 
 struct SimCase {

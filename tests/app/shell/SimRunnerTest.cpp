@@ -13,6 +13,7 @@
 #include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/SimRunner.h"
+#include "behaviours/AgendaPools.h"
 #include "geometry/RandomStream.h"
 #include "plantools/vocabulary.h"
 #include "scene/FreeCamera.h"
@@ -97,6 +98,42 @@ TEST(SimCsvTest, EightRowsHomeFirstWithTheReportedSlotsAndTheStreamsNumbers) {
     EXPECT_EQ(lines[7].substr(lines[7].size() - 4), ",4,0");
 }
 
+// Names are written as they are unless they hold a comma, a double quote or a
+// line break; those go in double quotes with their quotes doubled.
+TEST(SimCsvTest, ANameThatWouldBreakTheRowIsQuoted) {
+    struct Case {
+        const char* name;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"Home Rollers", "Home Rollers"},
+        {"Home, \"the\" Rollers", "\"Home, \"\"the\"\" Rollers\""},
+        {"Two\nLines", "\"Two\nLines\""},
+        {"Line\rEnd", "\"Line\rEnd\""},
+        {"\"", "\"\"\"\""},
+        {"O'Dell; 'x'", "O'Dell; 'x'"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamRecord home, away;
+        SetTeamString(home.teamName, c.name);
+        SetTeamString(away.teamName, "Away");
+        home.definitions[0] = std::make_unique<ObjectDef>();
+        home.definitions[0]->name = c.name;
+        SimMatchResult result{true, 1, 300000, {&home, 2}, {&away, 0}};
+        std::ostringstream out;
+        WriteSimCsvRows(out, 0, 1, result);
+        const std::string rows = out.str();
+        const std::string lead =
+            std::string("0,1,fixed,1,300000,") + c.field + ",home," + c.field + ",0,0,2,0,";
+        EXPECT_EQ(rows.rfind(lead, 0), 0u) << rows.substr(0, 120);
+        // The row without its names has the header's other fields.
+        const std::string rest = rows.substr(lead.size(), rows.find("\n", lead.size()) - lead.size());
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), ','), kMatchStatCount - 1);
+    }
+}
+
 struct LookupCase {
     const char* name;
     const char* word;
@@ -141,8 +178,9 @@ struct UsageCase {
     const char* name;
     const char* home;
     const char* away;
-    int count;
+    const char* count;
     const char* arena;
+    const char* error;  // the line on standard error
 };
 std::ostream& operator<<(std::ostream& out, const UsageCase& c) {
     return out << c.name;
@@ -161,13 +199,17 @@ TEST_P(SimUsageTest, PrintsTheUsageAndTheTeamsAndEndsWithTwo) {
     ASSERT_TRUE(StartGameSystems());
     g_SimOptions.home = c.home;
     g_SimOptions.away = c.away;
-    g_SimOptions.count = c.count;
+    g_SimOptions.countWord = c.count;
+    g_SimOptions.count = std::atoi(c.count);
     g_SimOptions.arena = c.arena;
     g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const int status = RunBatchSimulation();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, std::string("error: -sim: ") + c.error + "\n");
     EXPECT_EQ(out,
               "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] [OUTPUT.csv]\n"
               "Teams:\n"
@@ -176,13 +218,16 @@ TEST_P(SimUsageTest, PrintsTheUsageAndTheTeamsAndEndsWithTwo) {
     EXPECT_FALSE(std::filesystem::exists(folder.tmp.Path() / "never.csv"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, SimUsageTest,
-                         ::testing::Values(UsageCase{"UnknownHome", "Reds", "1", 1, ""},
-                                           UsageCase{"UnknownAway", "0", "Blues", 1, ""},
-                                           UsageCase{"UnknownArena", "0", "1", 1, "Nowhere"},
-                                           UsageCase{"NoMatches", "0", "1", 0, ""},
-                                           UsageCase{"NegativeCount", "0", "1", -3, ""}),
-                         testsupport::NameFrom<&UsageCase::name>());
+INSTANTIATE_TEST_SUITE_P(
+    Options, SimUsageTest,
+    ::testing::Values(UsageCase{"UnknownHome", "Reds", "1", "1", "", "unknown team \"Reds\""},
+                      UsageCase{"UnknownAway", "0", "Blues", "1", "", "unknown team \"Blues\""},
+                      UsageCase{"UnknownArena", "0", "1", "1", "Nowhere", "unknown team \"Nowhere\""},
+                      UsageCase{"NoMatches", "0", "1", "0", "", "COUNT \"0\" is below 1"},
+                      UsageCase{"NegativeCount", "0", "1", "-3", "", "COUNT \"-3\" is below 1"},
+                      UsageCase{"CountWithoutDigits", "0", "1", "many", "",
+                                "COUNT \"many\" is not a number"}),
+    testsupport::NameFrom<&UsageCase::name>());
 
 TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     ASSERT_TRUE(StartGameSystems());
@@ -200,7 +245,7 @@ TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     SetBatchMode(false);
     EXPECT_EQ(status, kSimWriteFailed);
     EXPECT_EQ(err, "error: The CSV file " + path + " cannot be created.\n");
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(out, "stopped: the CSV could not be created; no match was played\n");
 }
 
 TEST_F(SimUsageTest, AWordTheParserDidNotKnowIsNamedAndGivesTheUsage) {
@@ -208,6 +253,7 @@ TEST_F(SimUsageTest, AWordTheParserDidNotKnowIsNamedAndGivesTheUsage) {
     g_SimOptions.home = "0";
     g_SimOptions.away = "1";
     g_SimOptions.count = 1;
+    g_SimOptions.countWord = "1";
     g_SimOptions.unknownWord = "OUT.CSV2";
     g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
     ::testing::internal::CaptureStdout();
@@ -240,6 +286,7 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
     g_SimOptions.home = "homers";
     g_SimOptions.away = "1";
     g_SimOptions.count = 2;
+    g_SimOptions.countWord = "2";
     g_SimOptions.seed = 4294967295u;
     g_SimOptions.output = (folder.tmp.Path() / "stalls.csv").string();
     ::testing::internal::CaptureStdout();
@@ -290,6 +337,35 @@ TEST_F(SimUsageTest, AMatchAfterAnotherPlaysAsInAFreshScene) {
     SetBatchMode(false);
     EXPECT_EQ(afterAnother, fresh);
     EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 8);
+}
+
+// A long batch must not grow: each match gives back every agenda item its
+// plans took, so the pools stop growing once they hold what a match needs.
+TEST_F(SimUsageTest, MatchesGiveBackEveryAgendaItemTheyTook) {
+    SetBatchMode(true);
+    ASSERT_TRUE(StartGameSystems());
+    SetAutopilot(true);
+    auto poolSizes = [] {
+        size_t total = 0;
+        for (int kind = 0; kind < kAgendaKindCount; ++kind) {
+            if (AgendaItemPool* pool = FindAgendaPool(kind)) total += pool->Size();
+        }
+        return total;
+    };
+    double clockMs = 3600000.0;
+    g_FixedClockMs = 3600000;
+    long long ticks = 0;
+    std::vector<size_t> sizes;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        g_TournamentMode = 0;
+        g_SelectedHomeTeam = 0, g_SelectedAwayTeam = 1, g_SelectedArena = 0;
+        EXPECT_TRUE(SimulateMatch(seed, clockMs, ticks));
+        sizes.push_back(poolSizes());
+    }
+    SetAutopilot(false);
+    SetBatchMode(false);
+    EXPECT_EQ(sizes[3], sizes[1]) << "after matches 1 to 4: " << sizes[0] << ' ' << sizes[1] << ' '
+                                  << sizes[2] << ' ' << sizes[3];
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # display, no video driver, no message-box routing), its messages, its exit
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
-# CASE: headless, messages, status, signals, full-disk, words, settings.
+# CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
+# kill, names.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -28,9 +29,13 @@ sim() {  # expected-status words...
     [ "$rc" -eq "$code" ] || fail "-sim $*: exit status $rc, expected $code"
 }
 
-# The file has whole rows only: a header and eight rows of 61 fields a match.
+# The file has whole matches only: a header and, for each match in turn,
+# eight rows of 61 fields.
 matches_in() {  # csv
-    awk -F, 'NF != 61 { bad = 1 } END { if (bad || (NR - 1) % 8) print "torn"; else print (NR - 1) / 8 }' "$1"
+    awk -F, 'NF != 61 { bad = 1 }
+             NR > 1 { if ((NR - 2) % 8 == 0) { if (NR > 2 && $1 != m + 1) bad = 1; m = $1 }
+                      else if ($1 != m) bad = 1 }
+             END { if (bad || NR < 1 || (NR - 1) % 8) print "torn"; else print (NR - 1) / 8 }' "$1"
 }
 
 keep="$game.keep"
@@ -128,11 +133,18 @@ status)
     restore
     sim 1 0 1 1 "$game/missing/out.csv"
     grep -qxF "error: The CSV file $game/missing/out.csv cannot be created." <<<"$err" || fail "the path was not named"
+    [ "$(tail -n 1 <<<"$out")" = "stopped: the CSV could not be created; no match was played" ] ||
+        fail "standard output does not end with the reason"
+    grep -q "^match " <<<"$out" && fail "a match was played without a CSV"
+    # Only a file can be cut back to its last whole match.
+    mkfifo "$game/pipe.csv"
+    sim 1 0 1 1 "$game/pipe.csv"
+    grep -qxF "error: The CSV file $game/pipe.csv cannot be created." <<<"$err" || fail "the pipe was taken"
     ;;
 signals)
     # Job control, so that the background run does not start with SIGINT ignored.
     set -m
-    for signal in INT TERM; do
+    for signal in INT TERM HUP; do
         rm -f long.csv
         (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 long.csv >"$game/out.txt" 2>"$game/err.txt") &
         pid=$!
@@ -163,10 +175,11 @@ signals)
         grep -qxF "interrupted by SIG$signal: the CSV holds $held matches" "$game/out.txt" ||
             fail "SIG$signal: the summary does not say it was interrupted"
         ls "$game" | grep -q "long.csv." && fail "a temporary file was left beside the CSV"
+        [ "$(grep -c "^match " "$game/out.txt")" -eq "$held" ] || fail "SIG$signal: a line for a match not in the file"
     done
     ;;
 full-disk)
-    # Room for the table of about two matches and its rewrite beside it.
+    # Room for the table of a few matches.
     disk="$game/disk"
     mkdir "$disk"
     limit=()
@@ -185,8 +198,13 @@ full-disk)
     grep -qxF "error: The CSV file $disk/out.csv could not be written." <<<"$err" || fail "no error line"
     held="$(matches_in "$disk/out.csv")"
     [ "$held" != torn ] && [ "$held" -ge 1 ] && [ "$held" -lt 8 ] || fail "out.csv: $held"
-    # It stops at the first failed write.
-    [ "$(grep -c "^match " <<<"$out")" -eq $((held + 1)) ] || fail "it went on past the failed write"
+    # It stops at the first failed write, and the match that could not be
+    # written has no line.
+    lines="$(grep -c "^match " <<<"$out")"
+    [ "$lines" -eq "$held" ] || fail "$lines match lines for $held matches in the file"
+    # The table is not a copy beside another: it fills more than half the disk.
+    [ ${#limit[@]} -gt 0 ] || [ "$(stat -c %s "$disk/out.csv")" -gt 4096 ] ||
+        fail "the table stopped at $(stat -c %s "$disk/out.csv") bytes"
     grep -qE "^$held of 8 matches, " <<<"$out" || fail "the summary does not count the $held matches in the file"
     grep -qxF "stopped: the CSV could not be written; it holds $held matches" <<<"$out" ||
         fail "the summary does not say why it stopped"
@@ -205,6 +223,43 @@ words)
         <<<"$err" || fail "the word is not named"
     [ -e sim_results.csv ] && fail "sim_results.csv was written"
     [ -e results.txt ] && fail "results.txt was written"
+    rm -f OUT.CSV
+    # The switches may follow the batch's words; they change nothing of a run.
+    sim 0 0 1 1 one.csv -b -m -s -w -f
+    [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    rm -f one.csv
+    # Any other word there would be lost, and a batch's word after a switch with
+    # it: a usage error naming the word. Nothing is played or written, and the
+    # sound stays off whatever the line holds.
+    while IFS='|' read -r words word why; do
+        # shellcheck disable=SC2086
+        sim 2 $words
+        grep -qxF "error: -sim: \"$word\" $why" <<<"$err" || fail "-sim $words: \"$word\" is not named"
+        grep -qxF "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] [OUTPUT.csv]" <<<"$out" ||
+            fail "-sim $words: no usage line"
+        grep -q "^match " <<<"$out" && fail "-sim $words: a match was played"
+        ls ./*.csv ./*.CSV 2>/dev/null && fail "-sim $words: a table was written"
+        grep -v "^error: -sim: " <<<"$err" && fail "-sim $words: more on standard error than the word"
+    done <<'WORDS'
+0 1 1 7 -zzz u.csv|-zzz|is not a switch the batch takes (-b, -f, -m, -s, -w)
+homers aways 2 -7 keep.csv|-7|is not a switch the batch takes (-b, -f, -m, -s, -w)
+0 1 1 7 -b x.csv|x.csv|stands outside the batch's words, which follow -sim before any switch
+0 1 1 7 -bm x.csv|-bm|is not a switch the batch takes (-b, -f, -m, -s, -w)
+WORDS
+    # An unknown team or a COUNT below 1: the word is named as well.
+    while IFS='|' read -r words line; do
+        # shellcheck disable=SC2086
+        sim 2 $words
+        grep -qxF "error: -sim: $line" <<<"$err" || fail "-sim $words: no line '$line'"
+        grep -qxF "Teams:" <<<"$out" || fail "-sim $words: no team list"
+    done <<'WORDS'
+Reds aways 1|unknown team "Reds"
+homers 7 1|unknown team "7"
+0 1 1 arena=Nowhere|unknown team "Nowhere"
+0 1 0|COUNT "0" is below 1
+0 1 -3|COUNT "-3" is below 1
+0 1 many|COUNT "many" is not a number
+WORDS
     ;;
 settings)
     # Settings out of their range play as their defaults: periods of 300000 ms.
@@ -216,6 +271,96 @@ settings)
         [ "$(cut -d, -f5 one.csv | sort -u | grep -v period_ms)" = 300000 ] ||
             fail "PeriodLength=$length: period_ms $(cut -d, -f5 one.csv | sort -u | tr '\n' ' ')"
     done
+    # A value that is not a number in the range plays as the default too.
+    sed -i "s/^PeriodLength=.*/PeriodLength=300000\r/" Data/quobe.ini
+    for difficulty in -1 -5 abc ""; do
+        sed -i "s/^Difficulty=.*/Difficulty=$difficulty\r/" Data/quobe.ini
+        grep -q "^Difficulty=$difficulty.$" Data/quobe.ini || fail "quobe.ini was not changed"
+        sim 0 0 1 1 one.csv
+        [ "$(cut -d, -f4 one.csv | sort -u | grep -v difficulty)" = 1 ] ||
+            fail "Difficulty=$difficulty: difficulty $(cut -d, -f4 one.csv | sort -u | tr '\n' ' ')"
+    done
+    ;;
+bytes)
+    # A run writes about the size of its table: three times the matches write
+    # about three times the bytes. The kernel counts a process's writes and
+    # adds them to its parent's count when the parent reaps it.
+    [ -r /proc/self/io ] || { echo "SKIP: no /proc/PID/io"; exit 77; }
+    sim 0 0 1 1 one.csv  # the text cache is written once, before the runs measured
+    written() {  # count csv
+        "${clean_env[@]}" bash -c './torvane_Yrra -sim 0 1 "$1" "$2" >out.txt 2>err.txt
+            s=$?; [ "$s" -eq 0 ] || { echo "exit status $s" >&2; exit 1; }
+            sed -n "s/^wchar: //p" /proc/$$/io' bytes "$@" || fail "-sim 0 1 $*: $(cat out.txt err.txt)"
+    }
+    few="$(written 6 few.csv)" || exit 1
+    more="$(written 18 more.csv)" || exit 1
+    [ "$(matches_in few.csv)" = 6 ] && [ "$(matches_in more.csv)" = 18 ] || fail "the tables are not whole"
+    echo "6 matches: $few bytes written for a table of $(stat -c %s few.csv)"
+    echo "18 matches: $more bytes written for a table of $(stat -c %s more.csv)"
+    [ $((more * 10)) -le $((few * 35)) ] || fail "3x the matches wrote $more bytes against $few"
+    # The table itself, the console's lines and little else.
+    [ "$more" -le $(($(stat -c %s more.csv) + 16384)) ] || fail "$more bytes written for the table of 18 matches"
+    ;;
+kill)
+    # A SIGKILL at any moment leaves whole matches in the table and no other
+    # file beside it. The kernel kills at a write (the table's or a line's)
+    # when strace can inject the signal there, else at points in time.
+    mkdir "$game/runs"
+    killed_run() {  # how: plain DELAY, or inject N
+        rm -f "$game/runs"/*
+        case "$1" in
+        plain)
+            (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1000 "$game/runs/long.csv" >"$game/out.txt" 2>&1) &
+            pid=$!
+            for _ in $(seq 600); do
+                grep -q "^match 1: " "$game/out.txt" && break
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            sleep "$2"
+            kill -s KILL "$pid"
+            wait "$pid"
+            rc=$?
+            ;;
+        inject)
+            "${clean_env[@]}" strace -f -qq -o /dev/null -e trace=write,fchmod,rename,renameat,renameat2 \
+                -e inject=write,fchmod,rename,renameat,renameat2:signal=KILL:when="$2" \
+                ./torvane_Yrra -sim 0 1 1000 "$game/runs/long.csv" >"$game/out.txt" 2>&1
+            rc=$?
+            ;;
+        esac
+        [ "$rc" -eq 137 ] || fail "$*: exit status $rc, expected 137 (SIGKILL)"
+        held="$(matches_in "$game/runs/long.csv")"
+        [ "$held" != torn ] || fail "$*: the table is torn"
+        [ "$(ls -A "$game/runs")" = long.csv ] || fail "$*: beside the table: $(ls -A "$game/runs" | tr '\n' ' ')"
+        # No line for a match that is not in the table.
+        [ "$(grep -c "^match " "$game/out.txt")" -le "$held" ] || fail "$*: a line for a match not in the table"
+        echo "$*: $held whole matches"
+    }
+    for delay in 0 0.03 0.06 0.09 0.12; do killed_run plain "$delay"; done
+    if "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        for n in 2 3 4 5 6 7 8 9; do killed_run inject "$n"; done
+    else
+        echo "strace cannot trace here: the kills at a write are left out"
+    fi
+    ;;
+names)
+    # A team or player name with a comma or a double quote is one field of the
+    # table, in double quotes with its quotes doubled (spaces are underscores
+    # in a team file).
+    sed -i 's/name = Home_Rollers/name = Home,_"the"_Rollers/' Data/HOMERS.TEM
+    sed -i 's/Rika_Tol/Rika_"Quick"_Tol/' Data/AWAYS.TEM
+    grep -qF 'Home,_"the"_Rollers' Data/HOMERS.TEM && grep -qF 'Rika_"Quick"_Tol' Data/AWAYS.TEM ||
+        fail "the team files were not changed"
+    sim 0 0 1 1 one.csv
+    grep -qE '^match 0: Home, "the" Rollers [0-9]+, Away Skaters [0-9]+$' <<<"$out" || fail "no match line"
+    [ "$(grep -c '^0,1,fixed,1,300000,"Home, ""the"" Rollers",home,' one.csv)" -eq 4 ] || fail "the home rows"
+    [ "$(grep -c '^0,1,fixed,1,300000,Away Skaters,away,"Rika ""Quick"" Tol",0,' one.csv)" -eq 1 ] ||
+        fail "the quoted player"
+    # Read as RFC 4180 fields, every row has the header's 61.
+    sed -e 's/"Home, ""the"" Rollers"/Home/' -e 's/"Rika ""Quick"" Tol"/Rika/' one.csv >plain.csv
+    grep -q '"' plain.csv && fail "a quote elsewhere: $(grep '"' plain.csv)"
+    [ "$(matches_in plain.csv)" = 1 ] || fail "the rows do not have 61 fields"
     ;;
 *)
     fail "unknown case $case"
