@@ -31,8 +31,11 @@ public:
 
     bool LoadConfigFile(const char* name);
     bool ReadGameCfg(const char* name);
-    bool ReadObjectDefinitionFile(const char* name);
-    bool LoadEnvironmentFile(const char* name);
+    // forMatch: the file is one a match is built from (common.cfg, the
+    // arena), and one that defines none of the objects a match needs is a
+    // fatal error.
+    bool ReadObjectDefinitionFile(const char* name, bool forMatch = false);
+    bool LoadEnvironmentFile(const char* name, bool forMatch = false);
     void UnloadEnvironment();
     // An empty arena record, before any .ENV file is read.
     void ResetEnvironment();

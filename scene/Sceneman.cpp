@@ -52,7 +52,7 @@ bool Sceneman::InitSceneman(const char* name) {
     CreateGamePools();
     m_objects.Reset();
     const bool loaded = LoadConfigFile(name);
-    ReadObjectDefinitionFile("common.cfg");
+    ReadObjectDefinitionFile("common.cfg", true);
     SizeCameraDrawLists();
     humanDromer = humanSelection = GetObject(0);
     return loaded;
@@ -348,11 +348,11 @@ bool Sceneman::LoadConfigFile(const char* name) {
 bool Sceneman::ReadGameCfg(const char* name) {
     return m_config.ReadGameCfg(name);
 }
-bool Sceneman::ReadObjectDefinitionFile(const char* name) {
-    return m_config.ReadObjectDefinitionFile(name);
+bool Sceneman::ReadObjectDefinitionFile(const char* name, bool forMatch) {
+    return m_config.ReadObjectDefinitionFile(name, forMatch);
 }
-bool Sceneman::LoadEnvironmentFile(const char* name) {
-    return m_config.LoadEnvironmentFile(name);
+bool Sceneman::LoadEnvironmentFile(const char* name, bool forMatch) {
+    return m_config.LoadEnvironmentFile(name, forMatch);
 }
 void Sceneman::UnloadEnvironment() {
     m_config.UnloadEnvironment();
@@ -397,7 +397,7 @@ bool Sceneman::SelectArena(int n) {
     loadedArena = static_cast<int16_t>(n);
     const TeamRecord* team = GetCatalog() ? GetCatalog()->Get(n) : nullptr;
     if (!team) return true;
-    if (!LoadEnvironmentFile(team->environment)) return false;
+    if (!LoadEnvironmentFile(team->environment, true)) return false;
     // The new arena's objects start their plans, all but the drome's.
     if (const EnvironmentRecord* environment = GetEnvironment()) {
         for (int i = 0; i < environment->objectCount && i < kMaxEnvironmentObjects; ++i) {

@@ -88,8 +88,9 @@ public:
     // Configuration files.
     bool LoadConfigFile(const char* name);
     bool ReadGameCfg(const char* name);
-    bool ReadObjectDefinitionFile(const char* name);
-    bool LoadEnvironmentFile(const char* name);
+    // forMatch as SceneConfigLoader's.
+    bool ReadObjectDefinitionFile(const char* name, bool forMatch = false);
+    bool LoadEnvironmentFile(const char* name, bool forMatch = false);
     void UnloadEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_config.GetEnvironment(); }
     const std::string& GameConfigPath() const { return m_config.GameConfigPath(); }
