@@ -68,7 +68,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
             return false;
         }
         if (k == 0) {
-            if (!LoadEnvironmentFile(value, true)) return false;
+            if (!LoadEnvironmentFile(value, requireMatchObjects)) return false;
         } else if (k == 1) {
             m_scene.LoadHomeTeamFile(value);
         } else {

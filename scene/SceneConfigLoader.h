@@ -42,6 +42,9 @@ public:
     // Drops the record without touching the objects (they are gone already).
     void ReleaseEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_environment.get(); }
+    // Set for the scene of a match: game.cfg's arena and every arena selected
+    // after it must define objects a match needs.
+    bool requireMatchObjects = false;
     // The game configuration file last opened, as a path to show; empty before.
     const std::string& GameConfigPath() const { return m_gameConfigPath; }
 

@@ -44,15 +44,16 @@ Sceneman::~Sceneman() {
     m_teams.ReleaseCatalog();
 }
 
-bool Sceneman::InitSceneman(const char* name) {
+bool Sceneman::InitSceneman(const char* name, bool forMatch) {
     m_config.ResetEnvironment();
     viewedPlayer = 0;
     // The motion records made while the file is read scale by the tick time.
     if (Match* match = TheMatch()) match->InitMatchClock();
     CreateGamePools();
     m_objects.Reset();
+    m_config.requireMatchObjects = forMatch;
     const bool loaded = LoadConfigFile(name);
-    ReadObjectDefinitionFile("common.cfg", true);
+    ReadObjectDefinitionFile("common.cfg", forMatch);
     SizeCameraDrawLists();
     humanDromer = humanSelection = GetObject(0);
     return loaded;
@@ -397,7 +398,7 @@ bool Sceneman::SelectArena(int n) {
     loadedArena = static_cast<int16_t>(n);
     const TeamRecord* team = GetCatalog() ? GetCatalog()->Get(n) : nullptr;
     if (!team) return true;
-    if (!LoadEnvironmentFile(team->environment, true)) return false;
+    if (!LoadEnvironmentFile(team->environment, m_config.requireMatchObjects)) return false;
     // The new arena's objects start their plans, all but the drome's.
     if (const EnvironmentRecord* environment = GetEnvironment()) {
         for (int i = 0; i < environment->objectCount && i < kMaxEnvironmentObjects; ++i) {

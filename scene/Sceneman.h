@@ -28,7 +28,10 @@ public:
     Sceneman& operator=(const Sceneman&) = delete;
     ~Sceneman();
 
-    bool InitSceneman(const char* name);
+    // forMatch: the files are those a match is played with, so that one of
+    // them that defines none of the objects a match needs is a fatal error
+    // (a scene a test sets up reads what it likes).
+    bool InitSceneman(const char* name, bool forMatch = false);
     void CreateGamePools();
 
     // Objects.

@@ -236,7 +236,9 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
                 kMaxAssemblies, table.leftOut, PrintableName(table.firstLeftOut).c_str());
         }
         // Without an assembly nothing can be played: the file is empty or not an assembly file.
-        if (table.count == 0) g_AppContext.ReportMessage("The assembly file holds no assembly.");
+        // Without the header marker of the texts no line could be one, whatever the file holds.
+        if (table.count == 0 && !table.texts.headerMarker.empty())
+            g_AppContext.ReportMessage("The assembly file holds no assembly.");
     }
     if (resolve) {
         for (int i = 0; i < table.count; ++i) library.ResolveAssembly(*table.assemblies[i]);
