@@ -39,6 +39,10 @@ bool InfoBarMessageList::Load(const char* name) {
         return false;
     });
     file.Close();
+    if (texts.empty()) {
+        ReportLocation where(ToForwardSlashPath(path.c_str()));
+        g_AppContext.ReportMessage("The HUD message list holds no message.");
+    }
     return true;
 }
 

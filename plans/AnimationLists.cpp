@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
@@ -57,13 +58,20 @@ void ReadRow(FileStream& file, RowNames& names) {
 
 void ReadAnimationLists(const AnimLibrary* library) {
     FileStream files[kListCount];
+    std::string paths[kListCount];
     for (int i = 0; i < kListCount; ++i) {
-        if (!files[i].Open(MakeDataPath(g_AppContext.dataFolder, kListNames[i]).c_str(), FileStream::kRead))
+        const PathString path = MakeDataPath(g_AppContext.dataFolder, kListNames[i]);
+        paths[i] = ToForwardSlashPath(path.c_str());
+        if (!files[i].Open(path.c_str(), FileStream::kRead))
             g_AppContext.ReportError("Error opening Animation List files.\n");
     }
     for (int row = 0; row < kHitSpeedClasses; ++row) {
         RowNames names[kListCount];
-        for (int i = 0; i < kListCount; ++i) ReadRow(files[i], names[i]);
+        for (int i = 0; i < kListCount; ++i) {
+            // A row that cannot be read is reported with the list it is in.
+            ReportLocation where(paths[i]);
+            ReadRow(files[i], names[i]);
+        }
         for (int column = 0; column < kHitDirections; ++column) {
             const int index = library ? library->FindAssemblyIndex(names[0][column]) : -1;
             g_HitAnimationIds[row][column] = static_cast<int16_t>(index);

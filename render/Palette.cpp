@@ -92,6 +92,8 @@ CGPalette::CGPalette() {
 
 unsigned CGPalette::LoadDefinition() {
     unsigned count = ReadDefinition();
+    // Either the definition or the image it names.
+    ReportLocation where(m_definitionFile);
     if (count == 0) g_AppContext.ReportError("Palette definition file not found or corrupt.");
     if (count != 1 && count != 256) g_AppContext.ReportError("Palette definition file corrupt.");
     return count;
@@ -99,6 +101,7 @@ unsigned CGPalette::LoadDefinition() {
 
 unsigned CGPalette::ReadDefinition() {
     PathString path = MakeDataPath(g_AppContext.dataFolder, "Custom.pal");
+    m_definitionFile = ToForwardSlashPath(path.c_str());
     std::string text;
     if (!ReadInstallFile(path.c_str(), text)) return 0;
     TextScanner in(text);
@@ -135,6 +138,7 @@ unsigned CGPalette::ReadDefinition() {
 
     if (!NameStaysInFolder(m_imageName, true)) return 0;
     PathString imagePath = MakeDataPath(g_AppContext.dataFolder, m_imageName.c_str());
+    m_definitionFile = ToForwardSlashPath(imagePath.c_str());
     std::vector<uint8_t> gif;
     if (ReadWholeFile(ResolveBackslashPath(imagePath.c_str()), gif, kMaxPaletteFileBytes) != ReadStatus::kOk)
         return 0;

@@ -83,6 +83,8 @@ private:
     PaletteEntry m_base[256] = {};
     PaletteEntry m_working[256] = {};
     std::string m_imageName;
+    // The file ReadDefinition was reading when it stopped, as a path to show.
+    std::string m_definitionFile;
 };
 
 void PushPaletteRange(const CGPalette& palette, int start, int count);

@@ -212,6 +212,30 @@ constexpr int kRampBubble = 4;
 constexpr int kRandomizerBubble = 21;
 constexpr int kRedRandomizerBubble = 22;
 
+// What a number of a definition may hold. Every float of a definition is read
+// through one of these, so that a NaN, an infinity or a value its meaning
+// rules out is refused with the file and line instead of reaching the motion
+// and collision code, where it would end a match far from its cause.
+struct FloatRange {
+    float low;
+    bool lowIncluded;
+    float high;
+    const char* meaning;
+    bool Holds(float v) const {
+        // NaN fails both comparisons.
+        return (lowIncluded ? v >= low : v > low) && v <= high;
+    }
+};
+// Far beyond the drome (about 400 units across) and any speed or
+// acceleration of the game, yet small enough that products and squares of
+// such values stay far inside a float's range.
+constexpr float kMaxDefinitionValue = 10000.0f;
+constexpr FloatRange kCoordinate{-kMaxDefinitionValue, true, kMaxDefinitionValue,
+                                 "a number from -10000 to 10000"};
+constexpr FloatRange kAngle = kCoordinate;
+constexpr FloatRange kMagnitude{0.0f, true, kMaxDefinitionValue, "a number from 0 to 10000"};
+constexpr FloatRange kRadius{0.0f, false, kMaxDefinitionValue, "a number above 0 up to 10000"};
+
 // A token of the rest of a line: keys end at a blank, "=" or tab, values at a
 // blank, tab, CR or LF.
 const char* const kKeyDelimiters = " =\t";
@@ -242,9 +266,16 @@ public:
         return true;
     }
 
-    bool NextFloat(float& out) {
+    // False when no number can be read; a number outside the key's range is
+    // refused (fatal) with the key, the value and what it may hold.
+    bool NextFloat(float& out, const char* key, const FloatRange& range) {
         char value[kConfigTokenSize];
-        return NextValue(value) && ParseFloat(value, out);
+        if (!NextValue(value) || !ParseFloat(value, out)) return false;
+        if (!range.Holds(out)) {
+            g_AppContext.ReportError("Game Config file error: %s = %s is out of range; it must be %s!", key,
+                                     FileText(value).c_str(), range.meaning);
+        }
+        return true;
     }
 
     bool NextInt(long& out) {
@@ -358,21 +389,29 @@ void ParseMotionParams(const char* rest, ObjectDef& def) {
     bool hasEquals = false;
     while (pairs.NextKey(key, hasEquals)) {
         if (EqualsNoCase(key, "pos")) {
-            if (!pairs.NextFloat(def.x) || !pairs.NextFloat(def.y) || !pairs.NextFloat(def.z)) {
+            if (!pairs.NextFloat(def.x, key, kCoordinate) || !pairs.NextFloat(def.y, key, kCoordinate) ||
+                !pairs.NextFloat(def.z, key, kCoordinate)) {
                 g_AppContext.ReportError("Game Config file error: bad type keyword %s!",
                                          FileText(key).c_str());
             }
             continue;
         }
-        float* target = EqualsNoCase(key, "accel")   ? &def.acceleration
-                        : EqualsNoCase(key, "speed") ? &def.speed
-                        : EqualsNoCase(key, "azim")  ? &def.azimuth
-                        : EqualsNoCase(key, "elev")  ? &def.elevation
-                        : EqualsNoCase(key, "fric")  ? &def.friction
-                        : EqualsNoCase(key, "elas")  ? &def.elasticity
-                                                     : nullptr;
-        if (!target) break;  // "name" and unknown keys end the line
-        if (!pairs.NextFloat(*target))
+        struct MotionKey {
+            const char* key;
+            float ObjectDef::*field;
+            const FloatRange& range;
+        };
+        static const MotionKey kMotionKeys[] = {
+            {"accel", &ObjectDef::acceleration, kMagnitude}, {"speed", &ObjectDef::speed, kMagnitude},
+            {"azim", &ObjectDef::azimuth, kAngle},           {"elev", &ObjectDef::elevation, kAngle},
+            {"fric", &ObjectDef::friction, kMagnitude},      {"elas", &ObjectDef::elasticity, kMagnitude},
+        };
+        const MotionKey* known = nullptr;
+        for (const MotionKey& k : kMotionKeys) {
+            if (EqualsNoCase(key, k.key)) known = &k;
+        }
+        if (!known) break;  // "name" and unknown keys end the line
+        if (!pairs.NextFloat(def.*(known->field), key, known->range))
             g_AppContext.ReportError("Game Config file error: accel param %s!", FileText(key).c_str());
     }
 }
@@ -444,19 +483,21 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
                 g_AppContext.ReportError("Game Config file error: collision radius %s!",
                                          FileText(rest).c_str());
         } else if (EqualsNoCase(key, "radius")) {
-            if (!pairs.NextFloat(radius))
+            if (!pairs.NextFloat(radius, key, kRadius))
                 g_AppContext.ReportError("Game Config file error: collision radius %s!",
                                          FileText(rest).c_str());
         } else if (EqualsNoCase(key, "centroid")) {
-            if (!pairs.NextFloat(centroid[0]) || !pairs.NextFloat(centroid[1]) ||
-                !pairs.NextFloat(centroid[2])) {
+            if (!pairs.NextFloat(centroid[0], key, kCoordinate) ||
+                !pairs.NextFloat(centroid[1], key, kCoordinate) ||
+                !pairs.NextFloat(centroid[2], key, kCoordinate)) {
                 g_AppContext.ReportError("Game Config file error: collision centroid %s!",
                                          FileText(rest).c_str());
             }
             haveCentroid = true;
         } else if (EqualsNoCase(key, "attachPoint")) {
-            if (!pairs.NextFloat(attachPoint[0]) || !pairs.NextFloat(attachPoint[1]) ||
-                !pairs.NextFloat(attachPoint[2])) {
+            if (!pairs.NextFloat(attachPoint[0], key, kCoordinate) ||
+                !pairs.NextFloat(attachPoint[1], key, kCoordinate) ||
+                !pairs.NextFloat(attachPoint[2], key, kCoordinate)) {
                 g_AppContext.ReportError("Game Config file error: collision attachPoint %s!",
                                          FileText(rest).c_str());
             }

@@ -17,6 +17,11 @@ public:
     const std::string& Name() const { return m_name; }
     // The line the last ReadLine gave, counted from 1.
     int LineNumber() const { return m_lineNumber; }
+    // Reports from here on name the file without a line: for what is wrong
+    // with the file as a whole.
+    void ForgetLine() {
+        if (m_location) m_location->SetLine(0);
+    }
     // After a failed Open: the system's last error, unless the file was
     // already refused by name.
     void ReportOpenFailure() const;

@@ -119,6 +119,11 @@ bool ReadGauntletFile(GauntletLadder& ladder, const char* name) {
         }
         ++dataLine;
     }
+    // The ladder stays empty, as the file gives it, but not in silence.
+    if (dataLine == 0) {
+        file.ForgetLine();
+        g_AppContext.ReportMessage("Gauntlet Error--the file holds no opponent line!");
+    }
     if (ReadIniInt("Misc", "Potatoe", 0) != 0) ladder.unlocked = 1;
     return true;
 }

@@ -9,6 +9,27 @@
 #include "scene/GamePools.h"
 #include "scene/Sceneman.h"
 
+namespace {
+
+// The objects no match can do without: the dromers (0-5), the rok (6), the
+// goals (7, 8), the main camera (9), the drome (10) and the head camera (25).
+bool IsMatchObject(int id) {
+    return (id >= 0 && id <= 10) || id == 25;
+}
+
+// A file a match is built from that gave none of them is not the file it
+// should be (empty, cut short or not text at all): playing on would give a
+// match of nothing that ends without a word.
+void RequireMatchObjects(ConfigFile& file, int found) {
+    if (found > 0) return;
+    file.ForgetLine();
+    g_AppContext.ReportError(
+        "Game Config file error: the file defines none of the drome, the rok, the goals, the dromers and the "
+        "cameras!");
+}
+
+}  // namespace
+
 EngineObject* SceneConfigLoader::CreateFromFile(ConfigFile& file, ObjectDef* def, int id) {
     if (id < 0 || id >= kObjectIdCount) {
         g_AppContext.ReportError("Game Config file error: object %s has no valid id (%d) in %s!",
@@ -47,7 +68,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
             return false;
         }
         if (k == 0) {
-            if (!LoadEnvironmentFile(value)) return false;
+            if (!LoadEnvironmentFile(value, requireMatchObjects)) return false;
         } else if (k == 1) {
             m_scene.LoadHomeTeamFile(value);
         } else {
@@ -57,13 +78,14 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
     return true;
 }
 
-bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name) {
+bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name, bool forMatch) {
     ConfigFile file;
     if (!file.Open(name)) {
         file.ReportOpenFailure();
         g_AppContext.QuitAfterFailure();
         return false;
     }
+    int matchObjects = 0;
     for (;;) {
         // Each block starts without an id, so that a "Dromer" here cannot
         // take over the id of the block before it.
@@ -71,11 +93,13 @@ bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name) {
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
         if (!def) break;
         CreateFromFile(file, def.get(), id);
+        if (IsMatchObject(id)) ++matchObjects;
     }
+    if (forMatch) RequireMatchObjects(file, matchObjects);
     return true;
 }
 
-bool SceneConfigLoader::LoadEnvironmentFile(const char* name) {
+bool SceneConfigLoader::LoadEnvironmentFile(const char* name, bool forMatch) {
     UnloadEnvironment();
     m_environment = std::make_unique<EnvironmentRecord>();
     ConfigFile file;
@@ -83,6 +107,7 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name) {
         file.ReportOpenFailure();
         return false;
     }
+    int matchObjects = 0;
     for (;;) {
         int id = kNoObject;
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
@@ -92,8 +117,10 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name) {
         }
         CreateFromFile(file, def.get(), id);
         m_environment->objectIds[m_environment->objectCount++] = id;
+        if (IsMatchObject(id)) ++matchObjects;
         if (id == 6) m_environment->rokDefinition = std::move(def);
     }
+    if (forMatch) RequireMatchObjects(file, matchObjects);
     return true;
 }
 

@@ -31,14 +31,20 @@ public:
 
     bool LoadConfigFile(const char* name);
     bool ReadGameCfg(const char* name);
-    bool ReadObjectDefinitionFile(const char* name);
-    bool LoadEnvironmentFile(const char* name);
+    // forMatch: the file is one a match is built from (common.cfg, the
+    // arena), and one that defines none of the objects a match needs is a
+    // fatal error.
+    bool ReadObjectDefinitionFile(const char* name, bool forMatch = false);
+    bool LoadEnvironmentFile(const char* name, bool forMatch = false);
     void UnloadEnvironment();
     // An empty arena record, before any .ENV file is read.
     void ResetEnvironment();
     // Drops the record without touching the objects (they are gone already).
     void ReleaseEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_environment.get(); }
+    // Set for the scene of a match: game.cfg's arena and every arena selected
+    // after it must define objects a match needs.
+    bool requireMatchObjects = false;
     // The game configuration file last opened, as a path to show; empty before.
     const std::string& GameConfigPath() const { return m_gameConfigPath; }
 

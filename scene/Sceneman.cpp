@@ -44,15 +44,16 @@ Sceneman::~Sceneman() {
     m_teams.ReleaseCatalog();
 }
 
-bool Sceneman::InitSceneman(const char* name) {
+bool Sceneman::InitSceneman(const char* name, bool forMatch) {
     m_config.ResetEnvironment();
     viewedPlayer = 0;
     // The motion records made while the file is read scale by the tick time.
     if (Match* match = TheMatch()) match->InitMatchClock();
     CreateGamePools();
     m_objects.Reset();
+    m_config.requireMatchObjects = forMatch;
     const bool loaded = LoadConfigFile(name);
-    ReadObjectDefinitionFile("common.cfg");
+    ReadObjectDefinitionFile("common.cfg", forMatch);
     SizeCameraDrawLists();
     humanDromer = humanSelection = GetObject(0);
     return loaded;
@@ -348,11 +349,11 @@ bool Sceneman::LoadConfigFile(const char* name) {
 bool Sceneman::ReadGameCfg(const char* name) {
     return m_config.ReadGameCfg(name);
 }
-bool Sceneman::ReadObjectDefinitionFile(const char* name) {
-    return m_config.ReadObjectDefinitionFile(name);
+bool Sceneman::ReadObjectDefinitionFile(const char* name, bool forMatch) {
+    return m_config.ReadObjectDefinitionFile(name, forMatch);
 }
-bool Sceneman::LoadEnvironmentFile(const char* name) {
-    return m_config.LoadEnvironmentFile(name);
+bool Sceneman::LoadEnvironmentFile(const char* name, bool forMatch) {
+    return m_config.LoadEnvironmentFile(name, forMatch);
 }
 void Sceneman::UnloadEnvironment() {
     m_config.UnloadEnvironment();
@@ -397,7 +398,7 @@ bool Sceneman::SelectArena(int n) {
     loadedArena = static_cast<int16_t>(n);
     const TeamRecord* team = GetCatalog() ? GetCatalog()->Get(n) : nullptr;
     if (!team) return true;
-    if (!LoadEnvironmentFile(team->environment)) return false;
+    if (!LoadEnvironmentFile(team->environment, m_config.requireMatchObjects)) return false;
     // The new arena's objects start their plans, all but the drome's.
     if (const EnvironmentRecord* environment = GetEnvironment()) {
         for (int i = 0; i < environment->objectCount && i < kMaxEnvironmentObjects; ++i) {

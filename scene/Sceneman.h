@@ -28,7 +28,10 @@ public:
     Sceneman& operator=(const Sceneman&) = delete;
     ~Sceneman();
 
-    bool InitSceneman(const char* name);
+    // forMatch: the files are those a match is played with, so that one of
+    // them that defines none of the objects a match needs is a fatal error
+    // (a scene a test sets up reads what it likes).
+    bool InitSceneman(const char* name, bool forMatch = false);
     void CreateGamePools();
 
     // Objects.
@@ -88,8 +91,9 @@ public:
     // Configuration files.
     bool LoadConfigFile(const char* name);
     bool ReadGameCfg(const char* name);
-    bool ReadObjectDefinitionFile(const char* name);
-    bool LoadEnvironmentFile(const char* name);
+    // forMatch as SceneConfigLoader's.
+    bool ReadObjectDefinitionFile(const char* name, bool forMatch = false);
+    bool LoadEnvironmentFile(const char* name, bool forMatch = false);
     void UnloadEnvironment();
     const EnvironmentRecord* GetEnvironment() const { return m_config.GetEnvironment(); }
     const std::string& GameConfigPath() const { return m_config.GameConfigPath(); }

@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "app/core/PathString.h"
 #include "base/NameSafety.h"
 
 uint16_t g_SoundVariantCounter = 0;
@@ -39,6 +41,15 @@ int SoundList::Read(const char* name) {
         return true;
     });
     file.Close();
+    // Read as it is, but not in silence: a header count no list can have, or
+    // no sound at all, is a file that is not the sound list.
+    ReportLocation where(ToForwardSlashPath(path.c_str()));
+    if (!headerCount || *headerCount < 0 || *headerCount > kMaxSounds) {
+        g_AppContext.ReportMessage("The sound list's header gives no count of sounds from 0 to %d.",
+                                   kMaxSounds);
+    } else if (count == 0) {
+        g_AppContext.ReportMessage("The sound list holds no sound.");
+    }
     return count;
 }
 
@@ -55,7 +66,11 @@ int SoundList::ReadLines(const std::function<bool(std::string& line)>& nextLine)
     Clear();
 
     std::string line;
+    headerCount.reset();
     if (!nextLine(line)) return 0;  // the header line: a number and a word, neither used
+    char* end = nullptr;
+    const long long declared = std::strtoll(line.c_str(), &end, 10);
+    if (end != line.c_str()) headerCount = declared;
     int previousGroup = -1;
     int runStart = 0;
     while (entryCount < kMaxSounds && nextLine(line)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     int16_t soundCount[kSoundGroupCount];
     int16_t entryCount = 0;
     std::vector<std::unique_ptr<SoundEntry>> entries;
+    // The header line's number, which nothing uses; it tells a list that is
+    // not one. Unset without a header line or without a number in it.
+    std::optional<long long> headerCount;
 };
 
 // The alternation counter that every group shares.

@@ -18,20 +18,68 @@ bool g_BatchMode = false;
 // The batch's messages shown so far: a loader that fails the same way for
 // every object, or in every match, is reported once a run.
 std::set<std::string> g_BatchMessagesShown;
+std::string g_LastBatchMessage;
 
-// A batch message as one line of a log: paths with forward slashes only, no
-// line breaks inside or at the end.
-std::string BatchMessageLine(const char* message) {
-    std::string line(message ? message : "");
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    for (char& c : line) {
-        if (c == '\\') c = '/';
-        if (c == '\n' || c == '\r') c = ' ';
+// The length of the valid UTF-8 sequence at text[i] of two bytes or more, or 0.
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    uint32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2, code = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3, code = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4, code = c & 0x07u;
+    } else {
+        return 0;
     }
-    return line;
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no text.
+    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
 }
 
 }  // namespace
+
+std::string BatchMessageLine(const char* message) {
+    const std::string text(message ? message : "");
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    std::string line;
+    line.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            // A byte escaped as a name is shown keeps its backslash; only a
+            // path's separators turn.
+            const bool escape = i + 3 < end && text[i + 1] == 'x' && IsUpperHexDigit(text[i + 2]) &&
+                                IsUpperHexDigit(text[i + 3]);
+            line += escape ? '\\' : '/';
+        } else if (c == '\n' || c == '\r') {
+            line += ' ';
+        } else if (const size_t length = Utf8SequenceAt(text, i)) {
+            line.append(text, i, length);
+            i += length - 1;
+        } else if (c != '\t' &&
+                   (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)) {
+            // Bytes of a damaged file that no loader escaped, and 8-bit texts:
+            // the log stays valid UTF-8.
+            line += PrintableName(std::string_view(&c, 1));
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
 
 int32_t g_PreviousAppState = 0;
 bool g_FullScreen = false;
@@ -67,7 +115,7 @@ void AppContext::ReportError(const char* format, ...) {
     va_end(args);
     AppendLocation();
     Show(messageBuffer.c_str(), false);
-    if (IsBatchMode()) EndProcess(3);
+    if (IsBatchMode()) EndBatchAfterFatal(messageBuffer.c_str());
     // Once the window is bound the orderly quit ends the program; before that
     // there is nothing half-built worth returning to.
     m_quitExitCode = 1;
@@ -88,6 +136,7 @@ void AppContext::Show(const char* message, bool onceInBatch) {
     std::string line;
     if (IsBatchMode()) {
         line = BatchMessageLine(message);
+        g_LastBatchMessage = line;
         if (!g_BatchMessagesShown.insert(line).second && onceInBatch) return;
         message = line.c_str();
     }
@@ -99,6 +148,19 @@ void AppContext::Show(const char* message, bool onceInBatch) {
         return;
     }
     std::fprintf(stderr, "%s\n", message);
+}
+
+void AppContext::QuitAfterFailure() {
+    // The batch has no window to close: a file it cannot do without ends the
+    // run as any fatal error does, with the message already shown.
+    if (IsBatchMode()) EndBatchAfterFatal(g_LastBatchMessage.c_str());
+    m_quitExitCode = 1;
+    Quit();
+}
+
+void AppContext::EndBatchAfterFatal(const char* message) {
+    std::printf("stopped by a fatal error: %s\n", BatchMessageLine(message).c_str());
+    EndProcess(3);
 }
 
 void AppContext::Quit() {
@@ -124,7 +186,12 @@ void AppContext::AppendLocation() {
     std::string where = " (in \"" + m_location->m_file + "\"";
     if (m_location->m_line > 0) where += ", line " + std::to_string(m_location->m_line);
     where += ")";
-    messageBuffer.Append(static_cast<int>(where.size()), where.c_str());
+    // Before the line ends a text may close with, so that they stay its last.
+    std::string text(messageBuffer.c_str());
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    text.insert(end, where);
+    messageBuffer.Assign(static_cast<int>(text.size()), text.c_str());
 }
 
 ReportLocation::ReportLocation(const std::string& file)

@@ -79,11 +79,10 @@ public:
     // The process host's orderly quit once the window is bound; before that it
     // returns.
     void Quit();
-    // Quit, ending as a failure: a file the program cannot do without is not there.
-    void QuitAfterFailure() {
-        m_quitExitCode = 1;
-        Quit();
-    }
+    // Quit, ending as a failure: a file the program cannot do without is not
+    // there. In batch mode this ends the run with exit code 3, as a fatal
+    // error does.
+    void QuitAfterFailure();
     // The exit code the orderly quit ends with: 0, or 1 once a fatal error
     // was reported, so that a launcher can tell a failure from a normal end.
     int QuitExitCode() const { return m_quitExitCode; }
@@ -112,6 +111,9 @@ public:
 
 private:
     void Show(const char* message, bool onceInBatch);
+    // The batch's end after a fatal error: the line on standard output that
+    // says why, then exit code 3.
+    [[noreturn]] void EndBatchAfterFatal(const char* message);
     friend class ReportLocation;
     // After a report's text: where the innermost file being read stands.
     void AppendLocation();
@@ -151,6 +153,10 @@ bool IsBatchMode();
 void SetBatchMode(bool on);
 // How many different messages were shown since batch mode was set.
 int BatchMessageCount();
+// A message as the batch shows it: one line, the separators of its paths as
+// forward slashes, and every byte that is not printable text or UTF-8 escaped
+// as \xNN (escapes already in it stay as they are).
+std::string BatchMessageLine(const char* message);
 
 // The application state seen by the last run of the application-state handler.
 extern int32_t g_PreviousAppState;

@@ -115,9 +115,15 @@ bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* 
     // A line that does not scan leaves the numbers as they were, so every
     // later binding repeats the last values read.
     int code = 0, first = 0, second = 0;
+    int complete = 0;
     for (int i = 0; i < kKeyConfigBindingCount; ++i) {
-        ScanBinding(in, code, first, second);
+        if (ScanBinding(in, code, first, second) == 3) ++complete;
         bindings[i] = {uint8_t(code), int16_t(first), int16_t(second)};
+    }
+    // Read as it is, but not in silence: no key would do anything.
+    if (complete == 0) {
+        g_AppContext.ReportMessage("Configuration file \"%s\" holds no key binding.",
+                                   PrintableName(path ? path : "").c_str());
     }
 
     if (ScanFloats(in, g_PhysicsTuning, 4) != 4) return true;

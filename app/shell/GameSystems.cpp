@@ -191,7 +191,7 @@ bool StartGameSystems() {
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
     ForgetLastMatch();
-    scene->InitSceneman("game.cfg");
+    scene->InitSceneman("game.cfg", true);
     motion::DerivePlanPositions();
     SetAutopilot(g_AutopilotRequested);
     match->StartMatch();

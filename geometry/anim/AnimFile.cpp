@@ -8,6 +8,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/PrintableName.h"
 #include "geometry/TransformObject.h"
 
 namespace {
@@ -270,7 +271,7 @@ AnimClipSet* LoadAnimationBytes(std::span<const uint8_t> bytes, const char* name
         return nullptr;
     }
     const DbVersion expected{1, 1, 0, 0};
-    if (!CheckAnimationVersion(header.name.c_str(), expected, header.version)) return nullptr;
+    if (!CheckAnimationVersion(PrintableName(header.name).c_str(), expected, header.version)) return nullptr;
     return reader(in, library, name);
 }
 
@@ -283,5 +284,7 @@ AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReade
         app.ReportMessage("Animation file %s could not be opened!", path.c_str());
         return nullptr;
     }
+    // What is wrong inside the file is reported with its path.
+    ReportLocation where(ToForwardSlashPath(path.c_str()));
     return LoadAnimationBytes(bytes, name, library, reader);
 }

@@ -12,6 +12,7 @@
 #include "app/core/GameText.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
+#include "base/PrintableName.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "plantools/SymbolTable.h"
 
@@ -106,8 +107,8 @@ void AnimDB::CheckSync(AnimTrigger& trigger, const AnimDB* target) {
         return;
     }
     g_AppContext.ReportMessage("Sync Data< %s seg: %d frm: %d > is bad for assem: %s and will be left out\n",
-                               sync->targetName.c_str(), sync->segment, sync->frame,
-                               target ? target->name : "");
+                               PrintableName(sync->targetName).c_str(), sync->segment, sync->frame,
+                               PrintableName(target ? target->name : "").c_str());
     trigger.sync.reset();
 }
 
@@ -116,12 +117,13 @@ void AnimScriptTable::Clear() {
     count = 0;
     open = nullptr;
     anyHeader = false;
+    leftOut = 0;
+    firstLeftOut.clear();
 }
 
 AnimAssembly* AnimScriptTable::AddAssembly(const char* name) {
     if (count >= kMaxAssemblies) {
-        g_AppContext.ReportMessage("The assembly file holds more than %d assemblies: %s is left out.",
-                                   kMaxAssemblies, name);
+        if (leftOut++ == 0) firstLeftOut = name ? name : "";
         return nullptr;
     }
     auto a = std::make_unique<AnimAssembly>();
@@ -216,12 +218,28 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     if (!file.Open(path, FileStream::kRead))
         g_AppContext.ReportError("Assembly file %s could not be opened!", path);
     table.Clear();
-    while (!file.AtEnd()) {
-        const char* line = nullptr;
-        if (file.ReadLine(&line) == 0) continue;
-        table.ParseLine(line);
+    {
+        // The file's own reports name it; the animations it names report themselves.
+        ReportLocation where(ToForwardSlashPath(path));
+        while (!file.AtEnd()) {
+            const char* line = nullptr;
+            if (file.ReadLine(&line) == 0) continue;
+            table.ParseLine(line);
+        }
+        file.Close();
+        if (table.leftOut == 1) {
+            g_AppContext.ReportMessage("The assembly file holds more than %d assemblies: %s is left out.",
+                                       kMaxAssemblies, PrintableName(table.firstLeftOut).c_str());
+        } else if (table.leftOut > 1) {
+            g_AppContext.ReportMessage(
+                "The assembly file holds more than %d assemblies: %d of them are left out, from %s on.",
+                kMaxAssemblies, table.leftOut, PrintableName(table.firstLeftOut).c_str());
+        }
+        // Without an assembly nothing can be played: the file is empty or not an assembly file.
+        // Without the header marker of the texts no line could be one, whatever the file holds.
+        if (table.count == 0 && !table.texts.headerMarker.empty())
+            g_AppContext.ReportMessage("The assembly file holds no assembly.");
     }
-    file.Close();
     if (resolve) {
         for (int i = 0; i < table.count; ++i) library.ResolveAssembly(*table.assemblies[i]);
     }

@@ -99,6 +99,12 @@ private:
 
     AnimAssembly* open = nullptr;
     bool anyHeader = false;
+
+public:
+    // Assemblies past the table's room, counted so that a runaway file is
+    // reported in one line; the first one's name for that line.
+    int leftOut = 0;
+    std::string firstLeftOut;
 };
 
 class AnimLibrary {

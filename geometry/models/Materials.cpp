@@ -4,6 +4,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/PrintableName.h"
 #include "geometry/models/ModelRenderer.h"
 
 TextureListNode::~TextureListNode() {
@@ -106,11 +107,12 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
             if (++current >= materialCount) break;
             materials[current] = Material{};
             if (w.size() < 2) {
-                app.ReportMessage("Material File Error reading material name: %s!", line.c_str());
+                app.ReportMessage("Material File Error reading material name: %s!",
+                                  PrintableName(line).c_str());
                 result = false;
             } else {
                 if (w[1].size() >= kMaterialNameSize) {
-                    app.ReportMessage("material name %s > %d too long!", w[1].c_str(),
+                    app.ReportMessage("material name %s > %d too long!", PrintableName(w[1]).c_str(),
                                       int(kMaterialNameSize));
                     result = false;
                 }
@@ -124,7 +126,8 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
         if (!known) continue;
         if (current < 0) {
             // No material is open yet: the line has nothing to apply to.
-            app.ReportMessage("Material File Error: %s before the first newmtl!", line.c_str());
+            app.ReportMessage("Material File Error: %s before the first newmtl!",
+                              PrintableName(line).c_str());
             continue;
         }
         Material& m = materials[current];
@@ -134,20 +137,23 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
             bool read = w.size() >= 4;
             for (int i = 0; read && i < 3; ++i) read = ParseLong(w[1 + i], rgb[i]);
             if (!read) {
-                app.ReportMessage("Material File Error reading color for: %s %s!", mname, line.c_str());
+                app.ReportMessage("Material File Error reading color for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
                 continue;
             }
             bool set = true;
             for (long v : rgb) {
                 if (static_cast<uint16_t>(v) > 255) {
-                    app.ReportMessage("Material File Error reading color for: %s %s!", mname, line.c_str());
+                    app.ReportMessage("Material File Error reading color for: %s %s!",
+                                      PrintableName(mname).c_str(), PrintableName(line).c_str());
                     result = false;
                     break;
                 }
             }
             if (w.size() >= 5 && w[4] != "r8" && w[4] != "r16") {
-                app.ReportMessage("Material File Error bad ramp code for: %s %s!", mname, line.c_str());
+                app.ReportMessage("Material File Error bad ramp code for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
                 set = false;
             }
@@ -155,7 +161,8 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
         } else if (EqualsNoCase(key, "Cp")) {
             long v = 0;
             if (w.size() < 2 || !ParseLong(w[1], v)) {
-                app.ReportMessage("Material File Error reading color index for: %s %s!", mname, line.c_str());
+                app.ReportMessage("Material File Error reading color index for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
             } else {
                 m.colourIndex = static_cast<int16_t>(v);
@@ -165,12 +172,12 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
             if (w.size() >= 2 && ParseFloat(w[1], v)) {
                 (EqualsNoCase(key, "Ca") ? m.ambient : EqualsNoCase(key, "Cd") ? m.diffuse : m.emittance) = v;
             } else if (EqualsNoCase(key, "Ca")) {
-                app.ReportMessage("Material File Error reading ambient coeff for: %s %s!", mname,
-                                  line.c_str());
+                app.ReportMessage("Material File Error reading ambient coeff for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
             } else if (EqualsNoCase(key, "Cd")) {
-                app.ReportMessage("Material File Error reading disfuse coeff for: %s %s!", mname,
-                                  line.c_str());
+                app.ReportMessage("Material File Error reading disfuse coeff for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
             } else {
                 app.ReportError("Material File Error reading emittance coeff for: %s %s!", mname,
@@ -178,13 +185,13 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
             }
         } else if (EqualsNoCase(key, "tx")) {
             if (w.size() < 2) {
-                app.ReportMessage("Material File Error decoding texture name for: %s %s!", mname,
-                                  line.c_str());
+                app.ReportMessage("Material File Error decoding texture name for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
                 continue;
             }
             if (w[1].size() >= kMaterialNameSize) {
-                app.ReportMessage("texture name %s > %d too long for: %s!", w[1].c_str(),
+                app.ReportMessage("texture name %s > %d too long for: %s!", PrintableName(w[1]).c_str(),
                                   int(kMaterialNameSize), mname);
                 result = false;
                 continue;
@@ -195,8 +202,8 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
             m.textureIndex = static_cast<int32_t>(slot + 1);
         } else {  // bf
             if (w.size() < 2) {
-                app.ReportMessage("Material File Error decoding backface material name for: %s %s!", mname,
-                                  line.c_str());
+                app.ReportMessage("Material File Error decoding backface material name for: %s %s!",
+                                  PrintableName(mname).c_str(), PrintableName(line).c_str());
                 result = false;
                 continue;
             }

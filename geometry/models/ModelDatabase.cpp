@@ -10,6 +10,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/PrintableName.h"
 
 std::vector<TransformedVertex> g_TransformedVertices;
 std::vector<PolygonSortRecord*> g_PolygonSortList;
@@ -144,8 +145,12 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
         model->switchBackSq[i] = back * back;
     }
     model->header = std::move(header);
-    ReadEmbeddedMaterials(in, *model);
-    ReadModelComponents(in, *model);
+    {
+        // The reports of the file's body name it: their texts name only the model.
+        ReportLocation where(ToForwardSlashPath(path ? path : ""));
+        ReadEmbeddedMaterials(in, *model);
+        ReadModelComponents(in, *model, path);
+    }
 
     LodSet* added = model.get();
     if (lastModel) {
@@ -239,8 +244,9 @@ void ModelDatabase::ActivateTextures(std::unique_ptr<MaterialList>& out, std::ve
 }
 
 bool ModelDatabase::ReadComponentSection(BoundedReader& in,
-                                         std::vector<std::unique_ptr<ComponentRecord>>& records) {
-    const uint32_t count = in.U32();
+                                         std::vector<std::unique_ptr<ComponentRecord>>& records, int& damaged,
+                                         uint32_t& count) {
+    count = in.U32();
     const uint32_t total = in.U32();
     if (!in.Ok()) g_AppContext.ReportError("Read error loading component file record count!");
     const uint64_t start = in.Pos();
@@ -252,7 +258,7 @@ bool ModelDatabase::ReadComponentSection(BoundedReader& in,
         std::span<const uint8_t> bytes = ReadLengthPrefixed(in);
         std::unique_ptr<ComponentRecord> record = bytes.empty() ? nullptr : DecodeComponentRecord(bytes);
         if (!record) {
-            SDL_Log("Model component %d of %u is damaged", int(i), count);
+            damaged = int(i);
             // Past the section's end is past the file: the next read fails and reports.
             if (!in.Seek(start + total)) in.Fail();
             return false;
@@ -268,13 +274,22 @@ bool ModelDatabase::ReadComponentSection(BoundedReader& in,
     return true;
 }
 
-bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model) {
+bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const char* path) {
     const int count = model.header->componentCount;
     if (count == 0) return true;
     bool complete[kMaxLods] = {};
+    bool logged = false;
     for (int l = 0; l < model.levels; ++l) {
         std::vector<std::unique_ptr<ComponentRecord>> records;
-        complete[l] = ReadComponentSection(in, records);
+        int damaged = -1;
+        uint32_t sectionCount = 0;
+        complete[l] = ReadComponentSection(in, records, damaged, sectionCount);
+        // Once a model: a damage early in the file spoils every level after it.
+        if (damaged >= 0 && !logged) {
+            SDL_Log("Model component %d of %u is damaged in %s", damaged, sectionCount,
+                    PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
+            logged = true;
+        }
         model.components[l].clear();
         model.components[l].resize(count);
         for (auto& r : records) {

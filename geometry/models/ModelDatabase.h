@@ -68,8 +68,11 @@ public:
 
 private:
     bool ReadEmbeddedMaterials(BoundedReader& in, LodSet& model);
-    bool ReadModelComponents(BoundedReader& in, LodSet& model);
-    bool ReadComponentSection(BoundedReader& in, std::vector<std::unique_ptr<ComponentRecord>>& records);
+    // path: the model file, as its log line about damaged components names it.
+    bool ReadModelComponents(BoundedReader& in, LodSet& model, const char* path);
+    // False at the first damaged record, whose number goes to damaged.
+    bool ReadComponentSection(BoundedReader& in, std::vector<std::unique_ptr<ComponentRecord>>& records,
+                              int& damaged, uint32_t& count);
     void GrowSharedBuffers(const LodSet& model);
 
     std::unique_ptr<LodSet> models;

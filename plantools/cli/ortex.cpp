@@ -108,6 +108,13 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
         return false;
     }
     args.command = argv[1];
+    bool known = false;
+    for (const CommandHelp& c : kCommands) known = known || args.command == c.name;
+    if (!known) {
+        // Named before the words after it, which would only be judged by the rules of no command.
+        error = "unknown command " + args.command;
+        return false;
+    }
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&](std::string& out) {
@@ -455,6 +462,9 @@ int run_decompile(const Args& args) {
     ortex::cc::Scene* scene_used = args.scene.empty() ? nullptr : &scene;
     options.scene = scene_used;
     options.object = object;
+    // The vocabulary takes an empty header as one without names, and every
+    // operand would come out as a bare number.
+    if (!check_enum_header(args.game, error)) return fail(error);
     ortex::SymbolTable table;
     table.dialect = args.dialect;
     ortex::cc::OriginalSymbols original;

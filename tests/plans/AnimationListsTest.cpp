@@ -142,7 +142,14 @@ TEST_P(DamagedLists, AreFatal) {
             writers::WriteFileText(tmp.Path() / kFileNames[i], c.text());
         }
     }
-    EXPECT_EQ(Read(), c.expected);
+    std::string expected = c.expected;
+    if (expected.starts_with("Error reading")) {
+        // The list that cannot be read is named.
+        const std::string path =
+            ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, kFileNames[c.file]).c_str());
+        expected = "Error reading Animation List file. (in \"" + path + "\")\n";
+    }
+    EXPECT_EQ(Read(), expected);
 }
 
 constexpr const char* kOpening = "Error opening Animation List files.\n";

@@ -113,7 +113,11 @@ TEST_F(CommandFixture, RefusalsAndDiagnostics) {
     EXPECT_EQ(run.output, "ortex: " + (dir.Path() / "cut.pbn").string() +
                               " is not a binary plan: it holds no END_PLAN statement\n");
 
-    EXPECT_EQ(Ortex("frobnicate x").status, 2);
+    for (const char* words : {"frobnicate x", "frobnicate"}) {
+        run = Ortex(words);
+        EXPECT_EQ(run.status, 2) << words;
+        EXPECT_EQ(run.output.rfind("ortex: unknown command frobnicate\n", 0), 0u) << run.output;
+    }
     EXPECT_EQ(Ortex("decompile " + Q(dir.Path() / "cut.pbn")).status, 2);  // no --game
     EXPECT_EQ(Game("decompile", "--dialect 7 x.pbn").status, 2);
     EXPECT_EQ(Game("compile", Q(dir.Path() / "missing.txt")).status, 1);
@@ -217,6 +221,16 @@ TEST_F(CommandFixture, AFaultyEnumHeaderIsNamedWithItsLine) {
         seed = seed * 1103515245u + 12345u;
         c = static_cast<char>(seed >> 24);
     }
+    // An empty header names nothing: decompiling with it would print every
+    // operand as a bare number. Every command refuses it alike.
+    writers::WriteFileText(game / "EnumIDs.H", "");
+    for (const std::string_view command : {"compile", "lint", "decompile", "decompile --verify"}) {
+        const fs::path input = command.starts_with("decompile") ? pbn : plans / "Chaser.txt";
+        const Result run = Game(std::string(command), Q(input) + " -o " + Q(dir.Path() / "out"));
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.output, "ortex: " + path + ": no enum in it: not an enum header\n") << command;
+    }
+
     for (const std::string& text : {noise, std::string("no enum here\n")}) {
         writers::WriteFileText(game / "EnumIDs.H", text);
         const Result run = Game("compile", Q(plans / "Chaser.txt") + " -o " + Q(dir.Path() / "out"));

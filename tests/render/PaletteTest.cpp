@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/core/AppContext.h"
+#include "app/core/PathString.h"
 #include "render/Palette.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/PaletteWriter.h"
@@ -54,28 +56,36 @@ TEST_F(PaletteTest, DamagedDefinitionsEndTheProgramWithTheirMessage) {
     const auto gif256 = writers::WriteGif(Colours(256), 8);
     auto cutTable = gif256;
     cutTable.resize(13 + 100);
+    // file: the file the message names, when it names one.
     struct Case {
         const char* what;
         std::string text;
         std::vector<uint8_t> gif;
         const char* message;
+        const char* file;
     } cases[] = {
         {"version 770", writers::WriteCustomPal("pal.gif", 770, 0, good), gif256,
-         "Palette definition file contains wrong version 302.\nExpecting 303."},
-        {"128 colours", pal, writers::WriteGif(Colours(128), 7), "Palette definition file corrupt."},
-        {"no colour table", pal, writers::WriteGif({}, 0), "Palette definition file not found or corrupt."},
-        {"table cut off", pal, cutTable, "Palette definition file corrupt."},
-        {"header cut off", pal, {'G', 'I', 'F'}, "Palette definition file corrupt."},
+         "Palette definition file contains wrong version 302.\nExpecting 303.", nullptr},
+        {"128 colours", pal, writers::WriteGif(Colours(128), 7), "Palette definition file corrupt.",
+         "pal.gif"},
+        {"no colour table", pal, writers::WriteGif({}, 0), "Palette definition file not found or corrupt.",
+         "pal.gif"},
+        {"table cut off", pal, cutTable, "Palette definition file corrupt.", "pal.gif"},
+        {"header cut off", pal, {'G', 'I', 'F'}, "Palette definition file corrupt.", "pal.gif"},
         {"missing pair", pal.substr(0, pal.rfind("200 8")), gif256,
-         "Palette definition file not found or corrupt."},
-        {"empty file", "", gif256, "Palette definition file not found or corrupt."},
+         "Palette definition file not found or corrupt.", "Custom.pal"},
+        {"empty file", "", gif256, "Palette definition file not found or corrupt.", "Custom.pal"},
         {"image missing", writers::WriteCustomPal("none.gif", 771, 0, good), gif256,
-         "Palette definition file not found or corrupt."},
+         "Palette definition file not found or corrupt.", "none.gif"},
     };
     for (const auto& c : cases) {
         Shown().clear();
         WriteDefinition(c.text, c.gif);
-        EXPECT_EQ(Fatal(), c.message) << c.what;
+        const std::string where =
+            c.file ? " (in \"" + ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, c.file).c_str()) +
+                         "\")"
+                   : "";
+        EXPECT_EQ(Fatal(), c.message + where) << c.what;
     }
 }
 
@@ -86,7 +96,11 @@ TEST_F(PaletteTest, ImageOutsideTheDataFolderIsNotRead) {
     for (const char* name : {"..\\outside.gif", "../outside.gif"}) {
         Shown().clear();
         WriteDefinition(writers::WriteCustomPal(name, 771, 0, writers::DefaultPaletteRanges()), gif);
-        EXPECT_EQ(Fatal(), "Palette definition file not found or corrupt.") << name;
+        // The definition names an image it may not read.
+        EXPECT_EQ(Fatal(),
+                  "Palette definition file not found or corrupt. (in \"" +
+                      ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, "Custom.pal").c_str()) + "\")")
+            << name;
     }
     writers::WriteFileText(tmp.Path() / "outside.wbp", writers::WriteWbp(771, {{20, 1, 1, 1}}));
     CGPalette palette(CGPalette::NoDefinition{});

@@ -420,6 +420,17 @@ const std::string kBadBubbleType =
     Blocks({{"God", "Ref", "null", {"SetCollisionObject type = Balloon centroid = 0 0 0"}}});
 const std::string kNoCentroid =
     Blocks({{"God", "Ref", "null", {"SetCollisionObject type = CameraBubble radius = 1"}}});
+// Numbers no object can have: each is refused with its key and the file and line.
+std::string RefWith(const char* line) {
+    return Blocks({{"Coach", "Ref", "null", {line}}});
+}
+const std::string kNegativeElasticity = RefWith("SetMotionParams elas = -0.5");
+const std::string kNegativeSpeed = RefWith("SetMotionParams accel = 2 speed = -5");
+const std::string kHugeAzimuth = RefWith("SetMotionParams azim = 1e30");
+const std::string kInfiniteCentroid =
+    RefWith("SetCollisionObject type = CameraBubble radius = 1 centroid = 0 inf 0");
+const std::string kNanAttachPoint =
+    RefWith("SetCollisionObject type = DromerScoopBubble radius = 1 centroid = 0 0 0 attachPoint = nan 0 0");
 const std::string kTeamBlock3BodyPart = TeamWithBlock3("BodyPart");
 const std::string kTeamWithoutRok = TeamWithoutRok();
 
@@ -438,8 +449,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NullObject", "bad.cfg", kNullObject.c_str(), 0,
                 "Game Config file error: object Nobody has no valid id (102) in bad.cfg!"},
         Refusal{"BodyPartOutsideTeamFile", "bad.cfg", kBodyPartInConfig.c_str(), 0,
-                "Invalid model ID for bodypart\n"},
+                "Invalid model ID for bodypart"},
         Refusal{"ThirdInputDevice", "bad.cfg", kThreeDevices.c_str(), 0, "Too many input devices!"},
+        Refusal{"NegativeElasticity", "bad.cfg", kNegativeElasticity.c_str(), 0,
+                "Game Config file error: elas = -0.5 is out of range; it must be a number from 0 to 10000!"},
+        Refusal{"NegativeSpeed", "bad.cfg", kNegativeSpeed.c_str(), 0,
+                "Game Config file error: speed = -5 is out of range; it must be a number from 0 to 10000!"},
+        Refusal{
+            "HugeAzimuth", "bad.cfg", kHugeAzimuth.c_str(), 0,
+            "Game Config file error: azim = 1e30 is out of range; it must be a number from -10000 to 10000!"},
+        Refusal{"InfiniteCentroid", "bad.cfg", kInfiniteCentroid.c_str(), 0,
+                "Game Config file error: centroid = inf is out of range; it must be a number from -10000 to "
+                "10000!"},
+        Refusal{
+            "NanAttachPoint", "bad.cfg", kNanAttachPoint.c_str(), 0,
+            "Game Config file error: attachPoint = nan is out of range; it must be a number from -10000 to "
+            "10000!"},
         Refusal{"RatingNotANumber", "bad.cfg", kBadRating.c_str(), 0,
                 "Game Config file error: ratings for object Ref!"},
         Refusal{"EndRatingsWithValue", "bad.cfg", kEndRatingsValue.c_str(), 0,

@@ -104,4 +104,23 @@ TEST_F(ReporterTest, TextsAreNeverUsedAsFormats) {
     EXPECT_EQ(ReporterCapture::Shown()[0], "100%s sure %n");
 }
 
+// The batch's log line: a path's separators turn, the escapes of damaged bytes
+// keep their backslash, and bytes that are no UTF-8 text are escaped.
+TEST(BatchMessageLine, TurnsSeparatorsOnlyAndKeepsTheLineUtf8) {
+    const struct {
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {"file C:\\g\\Data\\a.wba", "file C:/g/Data/a.wba"},
+        {"name \"\\x91\\xCC\\xFEkeys\" in Data\\Prefs.txt", "name \"\\x91\\xCC\\xFEkeys\" in Data/Prefs.txt"},
+        {"Data\\xray.txt", "Data/xray.txt"},
+        {"raw \x91\xCC end", "raw \\x91\\xCC end"},
+        {"caf\xC3\xA9 stays", "caf\xC3\xA9 stays"},
+        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        {"two\nlines\r\n", "two lines"},
+        {"tab\tkept", "tab\tkept"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BatchMessageLine(c.message), c.line) << c.message;
+}
+
 }  // namespace

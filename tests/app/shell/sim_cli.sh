@@ -4,7 +4,7 @@
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
-# kill, names.
+# kill, names, damaged.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -68,7 +68,8 @@ messages)
     cache="$(find "$game" -maxdepth 1 -iname 'torvane_Yrra_strings.txt')"
     [ -n "$cache" ] || fail "no text cache was written"
     # Start-up failures, with and without the message-box routing: the message
-    # on standard error, nothing on standard output, the fatal status.
+    # on standard error, on standard output only the line that says why, the
+    # fatal status.
     for damage in cache-folder truncated-pack damaged-exe; do
         for boxes in "" stderr; do
             restore
@@ -89,7 +90,8 @@ messages)
             clean_env+=(${boxes:+YRRA_MESSAGE_BOXES=$boxes})
             sim 3 0 1 1
             clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
-            [ -z "$out" ] || fail "$damage: standard output is not empty"
+            [ "$out" = "stopped by a fatal error: ${line#error: }" ] ||
+                fail "$damage: standard output is not the line that says why"
             grep -qxF "$line" <<<"$err" || fail "$damage (boxes: ${boxes:-none}): no line \"$line\""
         done
     done
@@ -361,6 +363,80 @@ names)
     sed -e 's/"Home, ""the"" Rollers"/Home/' -e 's/"Rika ""Quick"" Tol"/Rika/' one.csv >plain.csv
     grep -q '"' plain.csv && fail "a quote elsewhere: $(grep '"' plain.csv)"
     [ "$(matches_in plain.csv)" = 1 ] || fail "the rows do not have 61 fields"
+    ;;
+damaged)
+    # Damaged files of the installation, each in a fresh copy: the status, a
+    # line on standard error that names the file, standard error in UTF-8, and
+    # for every status but 0 the line on standard output that says why.
+    snapshot
+    half() {  # file: its first half only
+        truncate -s $(($(stat -c %s "$1") / 2)) "$1"
+    }
+    noise() {  # file: random bytes of its size
+        head -c "$(stat -c %s "$1")" /dev/urandom >"$1.noise" && mv "$1.noise" "$1"
+    }
+    many_assemblies() {  # the sample's assemblies, then 100,000 more
+        awk 'BEGIN { for (i = 0; i < 100000; ++i) printf "\tAA_More%d\t\r\n\t\t\tidle\tstand\t0\t1\t30\t30\t0.2\t0\r\n", i }' \
+            >>Data/AnimData/AnimAssm.txt
+    }
+    fatal="stopped by a fatal error: "
+    problems="completed with problems: "
+    data="$game/Data"
+    # name | status | damage | a text standard error must hold
+    while IFS='|' read -r name code damage expected; do
+        [ -n "$name" ] || continue
+        restore
+        eval "$damage" || fail "$name: the damage could not be made"
+        sim "$code" 0 1 1 7 one.csv
+        [ -z "$expected" ] || grep -qF -- "$expected" <<<"$err" || fail "$name: standard error lacks: $expected"
+        iconv -f UTF-8 -t UTF-8 "$game/err.txt" >/dev/null 2>&1 || fail "$name: standard error is not UTF-8"
+        last="$(tail -n 1 "$game/out.txt")"
+        case "$code" in
+        3) [[ "$last" == "$fatal"* ]] || fail "$name: standard output does not end with the fatal error" ;;
+        4) [[ "$last" == "$problems"* ]] || fail "$name: standard output does not end with the problems" ;;
+        esac
+    done <<TABLE
+empty arena|3|: >Data/ARENA1.ENV|the file defines none of the drome, the rok, the goals, the dromers and the cameras! (in "$data/ARENA1.ENV")
+random arena|3|noise Data/ARENA1.ENV|the file defines none of the drome, the rok, the goals, the dromers and the cameras! (in "$data/ARENA1.ENV")
+empty common.cfg|3|: >Data/common.cfg|the file defines none of the drome, the rok, the goals, the dromers and the cameras! (in "$data/common.cfg")
+random common.cfg|3|noise Data/common.cfg|(in "$data/common.cfg")
+missing game.cfg|3|rm Data/game.cfg|"$data/game.cfg" is missing.
+folder common.cfg|3|rm Data/common.cfg && mkdir Data/common.cfg|"$data/common.cfg" is a folder, not a file.
+pipe teams.cat|3|rm Data/teams.cat && mkfifo Data/teams.cat|"$data/teams.cat" is not a regular file.
+huge game.cfg|3|rm Data/game.cfg && truncate -s 1G Data/game.cfg|"$data/game.cfg" is larger than
+missing teams.cat|3|rm Data/teams.cat|"$data/teams.cat" is missing.
+rok radius nan|3|sed -i 's/radius = 1.5/radius = nan/' Data/ARENA1.ENV|radius = nan is out of range; it must be a number above 0 up to 10000! (in "$data/ARENA1.ENV", line
+rok radius negative|3|sed -i 's/radius = 1.5/radius = -1.5/' Data/ARENA1.ENV|radius = -1.5 is out of range
+rok radius 0|3|sed -i 's/radius = 1.5/radius = 0/' Data/ARENA1.ENV|radius = 0 is out of range
+rok friction nan|3|sed -i 's/fric = 0.4/fric = nan/' Data/ARENA1.ENV|fric = nan is out of range; it must be a number from 0 to 10000! (in "$data/ARENA1.ENV", line
+rok elasticity negative|3|sed -i 's/elas = 0.5/elas = -1/' Data/ARENA1.ENV|elas = -1 is out of range; it must be a number from 0 to 10000!
+rok speed inf|3|sed -i 's/speed = 30/speed = inf/' Data/ARENA1.ENV|speed = inf is out of range; it must be a number from 0 to 10000! (in "$data/ARENA1.ENV", line
+team accel negative|3|sed -i '0,/accel = 30/s//accel = -30/' Data/HOMERS.TEM|accel = -30 is out of range; it must be a number from 0 to 10000! (in "$data/HOMERS.TEM", line
+team pos nan|3|sed -i '0,/pos = [-0-9.]* [-0-9.]* [-0-9.]*/s//pos = nan nan nan/' Data/HOMERS.TEM|pos = nan is out of range; it must be a number from -10000 to 10000! (in "$data/HOMERS.TEM", line
+bubble radius nan|3|sed -i '0,/DromerModelBubble radius = 2/s//DromerModelBubble radius = nan/' Data/AWAYS.TEM|radius = nan is out of range; it must be a number above 0 up to 10000! (in "$data/AWAYS.TEM", line
+empty HitAnims.lst|3|: >Data/HitAnims.lst|error: Error reading Animation List file. (in "$data/HitAnims.lst")
+random ChkAnims.lst|3|noise Data/ChkAnims.lst|(in "$data/ChkAnims.lst")
+empty Custom.pal|3|: >Data/Custom.pal|error: Palette definition file not found or corrupt. (in "$data/Custom.pal")
+empty Palette.gif|3|: >Data/Palette.gif|corrupt. (in "$data/Palette.gif")
+half a model|3|for f in \$(find Data/Models -iname DROMER.wbm); do half "\$f"; done|/DROMER.wbm")
+empty animation|4|: >Data/AnimData/skate.wba|error: Error reading Animation file header! (in "$data/AnimData/skate.wba")
+empty InfoBTxt.LST|4|: >Data/InfoBTxt.LST|error: The HUD message list holds no message. (in "$data/infobtxt.lst")
+empty gauntlet.cfg|4|: >Data/gauntlet.cfg|error: Gauntlet Error--the file holds no opponent line! (in "$data/gauntlet.cfg")
+empty DftKeybd.cfg|4|: >Data/DftKeybd.cfg|error: Configuration file "Data/DftKeybd.cfg" holds no key binding.
+empty AnimAssm.txt|4|: >Data/AnimData/AnimAssm.txt|error: The assembly file holds no assembly. (in "$data/animdata/AnimAssm.txt")
+negative sound count|4|sed -i '1s/^16 /-5 /' Data/SndFiles.lst|error: The sound list's header gives no count of sounds from 0 to 32767. (in "$data/SndFiles.lst")
+absurd sound count|4|sed -i '1s/^16 /99999999999 /' Data/SndFiles.lst|error: The sound list's header gives no count of sounds from 0 to 32767. (in "$data/SndFiles.lst")
+empty SndFiles.lst|4|: >Data/SndFiles.lst|(in "$data/SndFiles.lst")
+bad bytes in AnimAssm.txt|3|printf '\\tAA_Bad\\t\\r\\n\\t\\t\\tidle\\tstand\\t\\xff\\xfe\\t1\\t30\\t30\\t0.2\\t0\\r\\n' >>Data/AnimData/AnimAssm.txt|ERROR: in Start Frame field
+bad bytes in a material list|3|for f in \$(find Data/Models -iname ARNNIGHT.mat); do sed -i 's/^Cp 32/Cp \\xFE\\x91/' "\$f"; done|Material File Error reading color index for: floor Cp \\xFE\\x91!
+100,000 assemblies|4|many_assemblies|assemblies: 99710 of them are left out, from AA_More
+8-bit key configuration name|3|printf '\\x91\\xCC\\xFEkeys\\r\\n' >Data/Prefs.txt|error: Configuration file "\\x91\\xCC\\xFEkeys" is missing or cannot be opened. (in "$data/Prefs.txt", line 1)
+TABLE
+    # One line for all the assemblies left out.
+    restore
+    many_assemblies
+    sim 4 0 1 1 7 one.csv
+    [ "$(grep -c "left out" <<<"$err")" -eq 1 ] || fail "the assemblies left out take more than one line"
     ;;
 *)
     fail "unknown case $case"

@@ -238,6 +238,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, RepairTest, ::testing::ValuesIn(kRepairs), [](c
     return name;
 });
 
+// The location the reports of a model file's body end with.
+std::string InModel(const char* name) {
+    const std::string path = g_AppContext.modelFolder.c_str() + std::string("\\") + name + ".wbm";
+    return " (in \"" + ToForwardSlashPath(path.c_str()) + "\")";
+}
+
 TEST_F(ModelDatabaseTest, SectionTotalsThatDisagreeAreFatal) {
     WbmModel m = SimpleModel("SUM");
     std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
@@ -248,10 +254,12 @@ TEST_F(ModelDatabaseTest, SectionTotalsThatDisagreeAreFatal) {
     const int recordBytes = static_cast<int>(writers::ComponentRecordBytes(m.lods[0][0]).size());
     EXPECT_EQ(FatalOf([&] { db->LoadModel("SUM"); }),
               "Component file totals error.\nRecord count expected: 1  found 1\nBytes expected: " +
-                  std::to_string(recordBytes + 1) + " found " + std::to_string(recordBytes) + "!");
+                  std::to_string(recordBytes + 1) + " found " + std::to_string(recordBytes) + "!" +
+                  InModel("SUM"));
     // A section whose counts are cut off.
     WriteModel("SUM2", writers::ModelPrefixBytes(SimpleModel("SUM2")));
-    EXPECT_EQ(FatalOf([&] { db->LoadModel("SUM2"); }), "Read error loading component file record count!");
+    EXPECT_EQ(FatalOf([&] { db->LoadModel("SUM2"); }),
+              "Read error loading component file record count!" + InModel("SUM2"));
 }
 
 TEST_F(ModelDatabaseTest, EmbeddedMaterialsCutShortAreFatal) {
@@ -273,7 +281,7 @@ TEST_F(ModelDatabaseTest, EmbeddedMaterialsCutShortAreFatal) {
     };
     for (const Case& c : cases) {
         WriteModel("CUT", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.keep)));
-        EXPECT_EQ(FatalOf([&] { db->LoadModel("CUT"); }), c.message) << c.keep;
+        EXPECT_EQ(FatalOf([&] { db->LoadModel("CUT"); }), c.message + InModel("CUT")) << c.keep;
     }
     EXPECT_EQ(db->LoadCount(), 0);
 }
