@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Runs inside the virtual X server: the program is quit in each of the ways a
-# user or the system quits it, from the splash, the lobby and the pause menu.
-# Each must end with exit code 0 and without a sanitizer report. Each place is
-# waited for in the window's picture before the program is quit there.
-#   quit_paths.sh GAME_FOLDER
+# user or the system quits it, from the splash, the lobby, the pause menu and a
+# running match. Each place is waited for in the window's picture before the
+# program is quit there. A quit the program is asked for ends with exit code 0;
+# a window destroyed from outside (a window manager's kill) or a display that
+# goes away ends with 1, the status Xlib ends the process with. None may crash
+# or leave a sanitizer report.
+#   quit_paths.sh GAME_FOLDER [asked|window|display]
+# asked (the default): the window's close and SIGTERM. window: the window
+# destroyed in the lobby and in a running match. display: the X server
+# (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match.
 set -uo pipefail
-game="$1"
+game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/window_steps.sh"
 cd "$game"
 
-# place: splash, lobby or pause; how: close (the window manager's close) or
-# term (SIGTERM).
+# place: splash, lobby, pause or match; how: close (the window manager's
+# close), term (SIGTERM), destroy (the window destroyed) or lose-display.
 quit_once() {  # place how
-    local place="$1" how="$2" rc
+    local place="$1" how="$2" rc expected=0
+    case "$how" in destroy | lose-display) expected=1 ;; esac
     ./torvane_Yrra >program.log 2>&1 &
     pid=$!
     fail() {
@@ -30,24 +37,45 @@ quit_once() {  # place how
     if [ "$place" = pause ]; then
         press_until Escape bluish pause || fail "Escape opened no pause menu"
     fi
-    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
-    if [ "$how" = close ]; then
-        python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
-    else
-        kill -TERM "$pid"
+    if [ "$place" = match ]; then
+        to_match || fail "no running match came"
     fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    case "$how" in
+    close) python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close" ;;
+    term) kill -TERM "$pid" ;;
+    # The program is not asked about either of these.
+    destroy) xdotool windowclose "$wid" ;;
+    lose-display) kill -TERM "$YRRA_XVFB_PID" ;;
+    esac
     ended || fail "the program did not end"
     wait "$pid"
     rc=$?
-    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
-        fail "exit code $rc"
+    if [ "$rc" -ne "$expected" ] || grep -qE "Sanitizer|runtime error" program.log; then
+        fail "exit code $rc, expected $expected"
     fi
-    echo "$how on the $place: exit code 0"
+    echo "$how on the $place: exit code $rc"
 }
 
-quit_once splash term
-quit_once lobby term
-quit_once pause term
-quit_once lobby close
-quit_once pause close
+case "$cases" in
+asked)
+    quit_once splash term
+    quit_once lobby term
+    quit_once pause term
+    quit_once lobby close
+    quit_once pause close
+    ;;
+window)
+    quit_once lobby destroy
+    quit_once match destroy
+    ;;
+display)
+    [ -n "${YRRA_XVFB_PID:-}" ] || { echo "FAIL: no virtual X server to stop"; exit 1; }
+    quit_once match lose-display
+    ;;
+*)
+    echo "unknown case $cases"
+    exit 2
+    ;;
+esac
 echo "PASS"

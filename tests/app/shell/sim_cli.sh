@@ -46,6 +46,18 @@ restore() {  # a fresh copy of the installation for the next case
     [ -e "$keep/torvane_Yrra_strings.txt" ] && cp -a "$keep/torvane_Yrra_strings.txt" "$game/"
     rm -f "$game"/*.csv
 }
+# Starts a long run of the sample teams in the background (its pid in pid) and
+# waits until the line of match MATCH is out or the run has ended.
+run_in_background() {  # count csv stderr-file match
+    (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$game/out.txt" 2>"$3") &
+    pid=$!
+    for _ in $(seq 600); do
+        grep -q "^match $4: " "$game/out.txt" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+}
+
 snapshot() {
     rm -rf "$keep" && mkdir "$keep" && cp -a "$game/Data" "$game/Yrra_data.pak" "$game/TORVEX.EXE" "$keep/"
     [ -e "$game/torvane_Yrra_strings.txt" ] && cp -a "$game/torvane_Yrra_strings.txt" "$keep/"
@@ -148,13 +160,7 @@ signals)
     set -m
     for signal in INT TERM HUP; do
         rm -f long.csv
-        (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 long.csv >"$game/out.txt" 2>"$game/err.txt") &
-        pid=$!
-        for _ in $(seq 600); do
-            grep -q "^match 0: " "$game/out.txt" && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        run_in_background 100000 long.csv "$game/err.txt" 0
         grep -q "^match 0: " "$game/out.txt" || fail "SIG$signal: no first match"
         kill -s "$signal" "$pid"
         # Ending after the match under way: a minute is plenty on any machine.
@@ -312,13 +318,7 @@ kill)
         rm -f "$game/runs"/*
         case "$1" in
         plain)
-            (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1000 "$game/runs/long.csv" >"$game/out.txt" 2>&1) &
-            pid=$!
-            for _ in $(seq 600); do
-                grep -q "^match 1: " "$game/out.txt" && break
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
+            run_in_background 1000 "$game/runs/long.csv" "$game/err.txt" 1
             sleep "$2"
             kill -s KILL "$pid"
             wait "$pid"

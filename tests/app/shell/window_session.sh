@@ -19,7 +19,7 @@ if [ "$mode" = quit-paths ]; then
     exec "$here/quit_paths.sh" "$game"
 fi
 if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
-    exec "$here/lost_window.sh" "$game" "${mode#lost-}"
+    exec "$here/quit_paths.sh" "$game" "${mode#lost-}"
 fi
 
 ./torvane_Yrra >program.log 2>&1 &
