@@ -378,10 +378,10 @@ int RunBatchSimulation() {
         arena = options.arena.empty() ? home : FindSimTeam(*catalog, options.arena);
     }
     // Each fault of the command line is named on standard error.
-    bool usage = false;
-    auto complain = [&usage](const char* format, const std::string& word) {
+    int faults = 0;
+    auto complain = [&faults](const char* format, const std::string& word) {
         std::fprintf(stderr, format, word.c_str());
-        usage = true;
+        ++faults;
     };
     if (options.unknownWord)
         complain(
@@ -402,10 +402,14 @@ int RunBatchSimulation() {
                                                   : "error: -sim: COUNT \"%s\" is not a number\n",
                  options.countWord);
     }
-    if (usage) {
+    if (faults > 0) {
         std::fflush(stderr);
         PrintSimUsage();
         if (catalog) PrintTeamList(*catalog);
+        // Standard output ends with why, as for every status but 0.
+        std::printf("stopped: %d %s in the command line, named on standard error; no match was played\n",
+                    faults, Plural(faults, "usage error", "usage errors"));
+        std::fflush(stdout);
         return kSimUsage;
     }
 

@@ -260,6 +260,8 @@ WORDS
         sim 2 $words
         grep -qxF "error: -sim: $line" <<<"$err" || fail "-sim $words: no line '$line'"
         grep -qxF "Teams:" <<<"$out" || fail "-sim $words: no team list"
+        [ "$(tail -n 1 <<<"$out")" = "stopped: 1 usage error in the command line, named on standard error; no match was played" ] ||
+            fail "-sim $words: standard output does not end with why"
     done <<'WORDS'
 Reds aways 1|unknown team "Reds"
 homers 7 1|unknown team "7"
