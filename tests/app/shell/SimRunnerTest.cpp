@@ -214,7 +214,8 @@ TEST_P(SimUsageTest, PrintsTheUsageAndTheTeamsAndEndsWithTwo) {
               "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] [OUTPUT.csv]\n"
               "Teams:\n"
               "  0  HOMERS.TEM  Home Rollers\n"
-              "  1  AWAYS.TEM  Away Skaters\n");
+              "  1  AWAYS.TEM  Away Skaters\n"
+              "stopped: 1 usage error in the command line, named on standard error; no match was played\n");
     EXPECT_FALSE(std::filesystem::exists(folder.tmp.Path() / "never.csv"));
 }
 
