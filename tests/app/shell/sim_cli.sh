@@ -334,9 +334,15 @@ kill)
             ;;
         esac
         [ "$rc" -eq 137 ] || fail "$*: exit status $rc, expected 137 (SIGKILL)"
-        held="$(matches_in "$game/runs/long.csv")"
-        [ "$held" != torn ] || fail "$*: the table is torn"
-        [ "$(ls -A "$game/runs")" = long.csv ] || fail "$*: beside the table: $(ls -A "$game/runs" | tr '\n' ' ')"
+        # A kill before the table was made (a sanitizer's build writes more
+        # before it) leaves no file at all.
+        held=0
+        if [ -e "$game/runs/long.csv" ]; then
+            held="$(matches_in "$game/runs/long.csv")"
+            [ "$held" != torn ] || fail "$*: the table is torn"
+        fi
+        [ -z "$(ls -A "$game/runs" | grep -vx long.csv)" ] ||
+            fail "$*: beside the table: $(ls -A "$game/runs" | tr '\n' ' ')"
         # No line for a match that is not in the table.
         [ "$(grep -c "^match " "$game/out.txt")" -le "$held" ] || fail "$*: a line for a match not in the table"
         echo "$*: $held whole matches"
