@@ -12,6 +12,12 @@ inline bool IsUpperHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// Whether bytes[i] starts an escape as PrintableName writes it: \xNN.
+inline bool StartsByteEscape(std::string_view bytes, size_t i) {
+    return bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x' && IsUpperHexDigit(bytes[i + 2]) &&
+           IsUpperHexDigit(bytes[i + 3]);
+}
+
 inline std::string PrintableName(std::string_view bytes, size_t maxShown = 160) {
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -20,9 +26,7 @@ inline std::string PrintableName(std::string_view bytes, size_t maxShown = 160) 
             break;
         }
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const bool looksEscaped = c == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x' &&
-                                  IsUpperHexDigit(bytes[i + 2]) && IsUpperHexDigit(bytes[i + 3]);
-        if (c >= 0x20 && c < 0x7F && !looksEscaped) {
+        if (c >= 0x20 && c < 0x7F && !StartsByteEscape(bytes, i)) {
             out += static_cast<char>(c);
         } else {
             char hex[5];

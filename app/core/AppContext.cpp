@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/GameText.h"
 #include "app/core/ProcessHost.h"
 #include "base/PrintableName.h"
 
@@ -19,34 +20,6 @@ bool g_BatchMode = false;
 // every object, or in every match, is reported once a run.
 std::set<std::string> g_BatchMessagesShown;
 std::string g_LastBatchMessage;
-
-// The length of the valid UTF-8 sequence at text[i] of two bytes or more, or 0.
-size_t Utf8SequenceAt(const std::string& text, size_t i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t code = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2, code = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3, code = c & 0x0Fu;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4, code = c & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are no text.
-    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 
 }  // namespace
 
@@ -61,12 +34,11 @@ std::string BatchMessageLine(const char* message) {
         if (c == '\\') {
             // A byte escaped as a name is shown keeps its backslash; only a
             // path's separators turn.
-            const bool escape = i + 3 < end && text[i + 1] == 'x' && IsUpperHexDigit(text[i + 2]) &&
-                                IsUpperHexDigit(text[i + 3]);
-            line += escape ? '\\' : '/';
+            line += StartsByteEscape(std::string_view(text).substr(0, end), i) ? '\\' : '/';
         } else if (c == '\n' || c == '\r') {
             line += ' ';
-        } else if (const size_t length = Utf8SequenceAt(text, i)) {
+        } else if (const size_t length =
+                       static_cast<unsigned char>(c) >= 0x80 ? Utf8SequenceAt(text, i) : 0) {
             line.append(text, i, length);
             i += length - 1;
         } else if (c != '\t' &&

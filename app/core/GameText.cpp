@@ -123,10 +123,6 @@ std::string DecodeGameTextUtf8(std::string_view utf8) {
     return out;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at text[i] (shortest form, no
-// surrogates, at most U+10FFFF), or 0.
 size_t Utf8SequenceAt(std::string_view text, size_t i) {
     const uint8_t lead = uint8_t(text[i]);
     size_t length;
@@ -155,8 +151,6 @@ size_t Utf8SequenceAt(std::string_view text, size_t i) {
         return 0;
     return length;
 }
-
-}  // namespace
 
 std::string GameTextToUtf8(std::string_view text) {
     std::string out;

@@ -44,6 +44,9 @@ bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath
 
 std::string EscapeGameText(std::string_view text);
 std::string UnescapeGameText(std::string_view text);
+// Length of the valid UTF-8 sequence at text[i] (shortest form, no
+// surrogates, at most U+10FFFF; 1 for ASCII), or 0.
+size_t Utf8SequenceAt(std::string_view text, size_t i);
 // UTF-8 to 8-bit characters; code points above 255 become '?'.
 std::string DecodeGameTextUtf8(std::string_view utf8);
 // The other way, for every text that leaves for SDL (window title, message
