@@ -4,6 +4,7 @@
 #include <SDL3/SDL_filesystem.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,8 @@ std::string DefaultCsvPath() {
 // ever rewritten, so a run writes about the size of its table.
 class SimCsvFile {
 public:
+    enum class Start { kStarted, kCannotCreate, kBusy };
+
     SimCsvFile() = default;
     SimCsvFile(const SimCsvFile&) = delete;
     SimCsvFile& operator=(const SimCsvFile&) = delete;
@@ -231,18 +234,32 @@ public:
         if (m_fd >= 0) ::close(m_fd);
     }
 
-    // Replaces what the file held. Only a regular file is taken: a folder, a
-    // pipe or a device cannot be cut back to its last whole match.
-    bool Create(const std::string& path) {
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (m_fd < 0) return false;
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(m_fd, 0) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-            return false;
+    // Replaces what the file held with the header. Only a regular file is
+    // taken: a folder, a pipe or a device cannot be cut back to its last whole
+    // match. The file stays locked while the process lives, so that a second
+    // run given the same path is refused before it cuts the table under this
+    // one; a file system without the locks does not stop a run.
+    Start Begin(const std::string& path, std::string_view header) {
+        constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+        bool created = true;
+        m_fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        if (m_fd < 0 && errno == EEXIST) {
+            created = false;
+            m_fd = ::open(path.c_str(), kFlags | O_CREAT, 0666);
         }
-        return true;
+        if (m_fd < 0) return Start::kCannotCreate;
+        struct stat st {};
+        bool started = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (started && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            Close();
+            return Start::kBusy;
+        }
+        started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
+        if (started) return Start::kStarted;
+        // An empty file the run made itself would only look like a table.
+        if (created) ::unlink(path.c_str());
+        Close();
+        return Start::kCannotCreate;
     }
 
     // False when the bytes could not all be written; the file then holds
@@ -264,6 +281,11 @@ public:
     }
 
 private:
+    void Close() {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
     int m_fd = -1;
     off_t m_size = 0;
 };
@@ -420,11 +442,19 @@ int RunBatchSimulation() {
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
-    if (!file.Create(path) || !file.Append(csv.str())) {
-        g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
-        std::printf("stopped: the CSV could not be created; no match was played\n");
-        std::fflush(stdout);
-        return kSimWriteFailed;
+    switch (file.Begin(path, csv.str())) {
+        case SimCsvFile::Start::kStarted:
+            break;
+        case SimCsvFile::Start::kBusy:
+            g_AppContext.ShowMessage(("The CSV file " + path + " is being written by another run.").c_str());
+            std::printf("stopped: another run is writing the CSV; no match was played\n");
+            std::fflush(stdout);
+            return kSimWriteFailed;
+        case SimCsvFile::Start::kCannotCreate:
+            g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
+            std::printf("stopped: the CSV could not be created; no match was played\n");
+            std::fflush(stdout);
+            return kSimWriteFailed;
     }
 
     CatchStopSignals();

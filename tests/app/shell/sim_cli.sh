@@ -4,7 +4,7 @@
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
-# kill, names, damaged.
+# kill, names, damaged, shared-csv.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -216,6 +216,18 @@ full-disk)
     grep -qE "^$held of 8 matches, " <<<"$out" || fail "the summary does not count the $held matches in the file"
     grep -qxF "stopped: the CSV could not be written; it holds $held matches" <<<"$out" ||
         fail "the summary does not say why it stopped"
+    # No room for the header: the run leaves no empty file that would pass for
+    # a table.
+    if [ ${#limit[@]} -gt 0 ]; then
+        echo "no small disk to fill: the header on a full disk is left out"
+    else
+        rm -f "$disk/out.csv"
+        head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+        sim 1 0 1 8 "$disk/out.csv"
+        grep -qxF "error: The CSV file $disk/out.csv cannot be created." <<<"$err" || fail "full: no error line"
+        [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "full: $out"
+        [ -e "$disk/out.csv" ] && fail "an empty table was left on the full disk"
+    fi
     ;;
 words)
     # The output file's extension in any case; nothing else written.
@@ -445,6 +457,37 @@ TABLE
     many_assemblies
     sim 4 0 1 1 7 one.csv
     [ "$(grep -c "left out" <<<"$err")" -eq 1 ] || fail "the assemblies left out take more than one line"
+    ;;
+shared-csv)
+    # A second run given the CSV that a first run is writing is refused before
+    # it plays or cuts anything: the first run's table stays whole.
+    (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 1 same.csv >"$game/first.txt" 2>&1) &
+    first=$!
+    for _ in $(seq 600); do
+        grep -q "^match 0: " "$game/first.txt" && break
+        kill -0 "$first" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "^match 0: " "$game/first.txt" || fail "the first run played no match: $(cat "$game/first.txt")"
+    sim 1 1 0 20 100 same.csv
+    grep -qxF "error: The CSV file same.csv is being written by another run." <<<"$err" || fail "no error line"
+    [ "$out" = "stopped: another run is writing the CSV; no match was played" ] ||
+        fail "standard output does not end with the reason"
+    kill -0 "$first" 2>/dev/null || fail "the first run ended before the second"
+    kill -s TERM "$first"
+    wait "$first"
+    rc=$?
+    cat "$game/first.txt"
+    [ "$rc" -eq 143 ] || fail "the first run: exit status $rc, expected 143"
+    held="$(matches_in same.csv)"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "same.csv: $held"
+    grep -qxE "interrupted by SIGTERM: the CSV holds $held match(es)?" "$game/first.txt" ||
+        fail "the first run reported another table than same.csv's $held matches"
+    # Every row is the first run's: match i played with seed 1 + i.
+    awk -F, 'NR > 1 && $2 != $1 + 1 { exit 1 }' same.csv || fail "same.csv holds rows of the second run"
+    # The lock goes with the process that held it.
+    sim 0 0 1 1 same.csv
+    [ "$(matches_in same.csv)" = 1 ] || fail "same.csv after the first run: $(matches_in same.csv)"
     ;;
 *)
     fail "unknown case $case"
