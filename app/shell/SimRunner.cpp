@@ -326,6 +326,38 @@ const char* Plural(int n, const char* one, const char* more) {
     return n == 1 ? one : more;
 }
 
+// A descriptor the results or the messages can be written to: not closed (the
+// program's start holds a closed one read-only, see main) and not opened for
+// reading only.
+bool IsWritable(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// The standard stream that the CSV's path leads to, if any: the table and the
+// results or messages would be mixed in one file.
+const char* StandardStreamAt(const std::string& path) {
+    struct stat csv {};
+    if (::stat(path.c_str(), &csv) != 0) return nullptr;
+    for (const auto& [fd, name] :
+         {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+        struct stat stream {};
+        if (IsWritable(fd) && ::fstat(fd, &stream) == 0 && stream.st_dev == csv.st_dev &&
+            stream.st_ino == csv.st_ino)
+            return name;
+    }
+    return nullptr;
+}
+
+// Standard output carries the results: a line that could not be written is a
+// result lost. Its errno, or 0 when the stream failed earlier.
+bool FlushResults(int& error) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    error = errno;
+    return false;
+}
+
 }  // namespace
 
 void WriteSimCsvHeader(std::ostream& out, const ortex::Enum* statIds) {
@@ -424,6 +456,12 @@ int RunBatchSimulation() {
                                                   : "error: -sim: COUNT \"%s\" is not a number\n",
                  options.countWord);
     }
+    const std::string path = options.output.empty() ? DefaultCsvPath() : options.output;
+    if (const char* stream = StandardStreamAt(path)) {
+        const std::string format =
+            std::string("error: -sim: the CSV \"%s\" is the same file as ") + stream + "\n";
+        complain(format.c_str(), path);
+    }
     if (faults > 0) {
         std::fflush(stderr);
         PrintSimUsage();
@@ -435,8 +473,14 @@ int RunBatchSimulation() {
         return kSimUsage;
     }
 
+    // Results that could not be printed would be lost: the run stops before
+    // it plays or touches the table.
+    if (!IsWritable(STDOUT_FILENO)) {
+        g_AppContext.ShowMessage("Standard output is closed or cannot be written; no match was played.");
+        return kSimWriteFailed;
+    }
+
     const ortex::Vocabulary vocabulary = ReadEnumHeader();
-    const std::string path = options.output.empty() ? DefaultCsvPath() : options.output;
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
@@ -468,7 +512,9 @@ int RunBatchSimulation() {
     int written = 0;
     int stalled = 0;
     bool writeFailed = false;
-    for (int i = 0; i < options.count && !g_StopSignal && !writeFailed; ++i) {
+    bool outputFailed = false;
+    int outputError = 0;
+    for (int i = 0; i < options.count && !g_StopSignal && !writeFailed && !outputFailed; ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;
@@ -477,7 +523,7 @@ int RunBatchSimulation() {
         if (!SimulateMatch(seed, clockMs, ticks)) {
             ++stalled;
             std::printf("match %d (seed %u) stalled and was dropped\n", i, seed);
-            std::fflush(stdout);
+            outputFailed = !FlushResults(outputError);
             continue;
         }
         csv.str(std::string());
@@ -494,7 +540,7 @@ int RunBatchSimulation() {
         std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
                     TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
                     TheMatch()->GetAwayScore());
-        std::fflush(stdout);
+        outputFailed = !FlushResults(outputError);
     }
     const auto nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
@@ -518,6 +564,14 @@ int RunBatchSimulation() {
                     Plural(stalled, "match", "matches"), messages, Plural(messages, "message", "messages"));
         status = kSimProblems;
     }
-    std::fflush(stdout);
+    if (!outputFailed) outputFailed = !FlushResults(outputError);
+    if (outputFailed) {
+        const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
+        g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +
+                                  "; the CSV file " + path + " holds " + std::to_string(written) +
+                                  Plural(written, " match.", " matches."))
+                                     .c_str());
+        return kSimWriteFailed;
+    }
     return status;
 }

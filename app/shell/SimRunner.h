@@ -36,9 +36,13 @@ int ParseSimArguments(int wordCount, char** words);
 // a stop signal ends the run after the match under way with 128 + its number
 // (129 for SIGHUP, 130 for SIGINT, 143 for SIGTERM).
 enum SimStatus : int {
-    kSimComplete = 0,     // every match completed and nothing was reported
-    kSimWriteFailed = 1,  // the CSV could not be created, or written after a match
-    kSimUsage = 2,        // a word the batch does not know, an unknown team or COUNT below 1
+    kSimComplete = 0,  // every match completed and nothing was reported
+    // The CSV could not be created, another run is writing it, or it could not
+    // be written after a match; or standard output could not take the results.
+    kSimWriteFailed = 1,
+    // A word the batch does not know, an unknown team, COUNT below 1, or a CSV
+    // that is the file of standard output or standard error.
+    kSimUsage = 2,
     kSimFatal = 3,
     kSimProblems = 4,  // completed, but matches were dropped as stalled or messages were reported
 };

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +13,28 @@
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
 
+namespace {
+
+// A standard descriptor the program was started without is held by /dev/null,
+// opened for reading only: writes to it still fail as they would on the
+// closed one, but no file the program opens takes its number and receives the
+// results or the messages.
+void HoldClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: this one, as those below it are open.
+        const int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    HoldClosedStandardDescriptors();
     InstallExitGuard();
     InstallProcessHost();
     std::string line = BuildCommandLine(argc, argv);

@@ -4,7 +4,7 @@
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
-# kill, names, damaged, shared-csv.
+# kill, names, damaged, shared-csv, lost-output.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -488,6 +488,64 @@ shared-csv)
     # The lock goes with the process that held it.
     sim 0 0 1 1 same.csv
     [ "$(matches_in same.csv)" = 1 ] || fail "same.csv after the first run: $(matches_in same.csv)"
+    ;;
+lost-output)
+    # Results that cannot be printed are lost: the run ends with 1 and says so
+    # on standard error.
+    lost() {  # full|closed standard-error-line words...
+        local how="$1" line="$2"
+        shift 2
+        if [ "$how" = full ]; then
+            "${clean_env[@]}" ./torvane_Yrra -sim "$@" >/dev/full 2>"$game/err.txt"
+        else
+            "${clean_env[@]}" ./torvane_Yrra -sim "$@" >&- 2>"$game/err.txt"
+        fi
+        rc=$?
+        err="$(cat "$game/err.txt")"
+        echo "$err"
+        [ "$rc" -eq 1 ] || fail "-sim $*: exit status $rc, expected 1"
+        grep -qxF "error: $line" <<<"$err" || fail "-sim $*: no line \"$line\""
+    }
+    # A full device: the run stops at the first match's line.
+    lost full "The results could not be written to standard output (No space left on device); the CSV file full.csv holds 1 match." \
+        0 1 5 full.csv
+    [ "$(matches_in full.csv)" = 1 ] || fail "full.csv: $(matches_in full.csv)"
+    # Closed: nothing is played, and no file the program opens takes the
+    # descriptor's place and the lines.
+    sums() { find . -type f ! -name err.txt -print0 | sort -z | xargs -0 md5sum; }
+    before="$(sums)"
+    lost closed "Standard output is closed or cannot be written; no match was played." 0 1 5 closed.csv
+    [ -e closed.csv ] && fail "a table was made without standard output"
+    [ "$(sums)" = "$before" ] || fail "a file was written in place of standard output"
+    # A broken pipe ends as SIGPIPE does; where the caller ignores SIGPIPE, as
+    # any other failed write.
+    "${clean_env[@]}" env --default-signal=PIPE ./torvane_Yrra -sim 0 1 50 pipe.csv 2>"$game/err.txt" | head -n 1
+    rc="${PIPESTATUS[0]}"
+    [ "$rc" -eq 141 ] || fail "broken pipe: exit status $rc, expected 141 (SIGPIPE)"
+    held="$(matches_in pipe.csv)"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "pipe.csv: $held"
+    "${clean_env[@]}" env --ignore-signal=PIPE ./torvane_Yrra -sim 0 1 50 pipe.csv 2>"$game/err.txt" | head -n 1
+    rc="${PIPESTATUS[0]}"
+    err="$(cat "$game/err.txt")"
+    echo "$err"
+    [ "$rc" -eq 1 ] || fail "broken pipe, SIGPIPE ignored: exit status $rc, expected 1"
+    held="$(matches_in pipe.csv)"
+    grep -qxE "error: The results could not be written to standard output \(Broken pipe\); the CSV file pipe.csv holds $held match(es)?\." \
+        <<<"$err" || fail "broken pipe, SIGPIPE ignored: no line for the $held matches of pipe.csv"
+    # A CSV that is standard output or standard error would mix the table into
+    # the log: a usage error, before anything is written.
+    while IFS='|' read -r target stream; do
+        ln -sfn "$target" link.csv
+        sim 2 0 1 1 link.csv
+        grep -qxF "error: -sim: the CSV \"link.csv\" is the same file as $stream" <<<"$err" ||
+            fail "$target: the link is not named"
+        [ "$(tail -n 1 <<<"$out")" = "stopped: 1 usage error in the command line, named on standard error; no match was played" ] ||
+            fail "$target: standard output does not end with why"
+        grep -q "^match " <<<"$out" && fail "$target: a match was played"
+    done <<'LINKS'
+/dev/stdout|standard output
+/dev/stderr|standard error
+LINKS
     ;;
 *)
     fail "unknown case $case"
