@@ -34,16 +34,20 @@ start() {  # csv
         fail "-sim 0 1 1 ended with status $?: $(cat out.txt)"
 }
 
-# The whole cache, from a first start that nothing stops.
-start whole.csv
+# The whole cache, from a first start that nothing stops, traced to find which
+# of its writes is the cache's (a sanitizer's build writes more before it).
+"${clean_env[@]}" timeout 300 strace -f -qq -y -o trace.txt -e trace=write ./torvane_Yrra -sim 0 1 1 whole.csv \
+    >out.txt 2>&1 || fail "-sim 0 1 1 ended with status $?: $(cat out.txt)"
 [ -f "$cache" ] || fail "the first start wrote no text cache"
 mv "$cache" whole.txt
+n="$(awk -v cache="$cache" 'index($0, " write(") { ++k } index($0, "/" cache) { print k; exit }' trace.txt)"
+[ -n "$n" ] || fail "no write of the cache was traced"
 
-# The kernel kills the first start at a write, the flush or the rename (strace
-# counts the calls of each system call apart). The temporary files it leaves
-# stay for the starts after it.
+# The kernel kills the first start at the cache's write, the flush, the rename
+# and the write after it (strace counts the calls of each system call apart).
+# The temporary files it leaves stay for the starts after it.
 cut=0
-for at in write:1 write:2 write:3 fsync:1 rename,renameat,renameat2:1; do
+for at in "write:$n" fsync:1 rename,renameat,renameat2:1 "write:$((n + 1))"; do
     calls="${at%:*}"
     "${clean_env[@]}" timeout 300 strace -f -qq -o /dev/null -e trace="$calls" \
         -e inject="$calls":signal=KILL:when="${at##*:}" ./torvane_Yrra -sim 0 1 1 killed.csv >out.txt 2>&1
@@ -60,5 +64,5 @@ for at in write:1 write:2 write:3 fsync:1 rename,renameat,renameat2:1; do
     cmp -s "$cache" whole.txt || fail "killed at $at: the next start did not write the whole cache"
     rm -f "$cache"
 done
-[ "$cut" -gt 0 ] || fail "no kill fell inside the writing of the cache"
+[ "$cut" -eq 3 ] || fail "$cut kills, not 3, fell inside the writing of the cache"
 echo "PASS"
