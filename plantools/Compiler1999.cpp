@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/CaseBlind.h"
+#include "plantools/PlanLint.h"
 #include "plantools/Scene.h"
 #include "plantools/dialects.h"
 #include "plantools/numbers.h"
@@ -440,6 +441,9 @@ CompileResult Compiler1999::run() {
                     "would read past the end of the file";
         notes.push_back(std::move(d));
     }
+    // A flat statement's count is the writer's own, and the game may read it
+    // otherwise than the text meant.
+    if (options.lint) lint_counts(symbols, options.dialect, result.words, notes);
     result.diagnostics = std::move(notes);
     if (end == result.words.end()) {
         Diagnostic d;

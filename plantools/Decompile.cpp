@@ -6,6 +6,7 @@
 
 #include "plantools/dialects.h"
 #include "plantools/keywords.h"
+#include "plantools/pbn.h"
 
 namespace ortex::tools {
 
@@ -238,11 +239,22 @@ bool decompile(const std::vector<uint32_t>& words, const SymbolTable& symbols,
                "// Layout and symbol spelling are reconstructions; the token stream recompiles" + e +
                "// byte-identically (docs/tools.md)." + e + e + text;
     }
-    const size_t limit = is_1999(symbols.dialect) ? 399998 : 79998;
-    if (text.size() > limit && error != nullptr) {
-        *error = "warning: " + std::to_string(text.size()) +
-                 " bytes exceeds the original compiler's source limit (" + std::to_string(limit) +
-                 "); drop --annotate/--crlf or split the plan";
+    if (error != nullptr) {
+        // The text says again what the words say, so a plan the game's loader
+        // would misread (a count that runs past the end or takes in END_PLAN)
+        // still decompiles, which is where mending it starts; the loader's
+        // verdict comes with it.
+        PlanTree tree;
+        std::string reading;
+        if (!read_plan_nodes(words, nullptr, tree, &reading))
+            *error = "warning: the game cannot read this plan: " + reading;
+        const size_t limit = is_1999(symbols.dialect) ? 399998 : 79998;
+        if (text.size() > limit) {
+            if (!error->empty()) *error += '\n';
+            *error += "warning: " + std::to_string(text.size()) +
+                      " bytes exceeds the original compiler's source limit (" + std::to_string(limit) +
+                      "); drop --annotate/--crlf or split the plan";
+        }
     }
     out = std::move(text);
     return true;

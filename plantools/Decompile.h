@@ -97,6 +97,8 @@ struct DecodedNode {
 
 // --- Entry and word stream --------------------------------------------------
 
+// On success error, when given, holds the warnings, one a line: the game's
+// loader cannot read the words, or the text is too long for the original compiler.
 bool decompile(const std::vector<uint32_t>& words, const SymbolTable& symbols,
                const DecompileOptions& options, std::string& out, std::string* error = nullptr);
 bool decompile_statements(const std::vector<uint32_t>& words, const SymbolTable& symbols,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "plantools/Messages1996.h"
+#include "plantools/pbn.h"
 
 namespace ortex::cc {
 
@@ -26,8 +27,6 @@ bool lower_equals(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr int kMaxDepth = 200;
-
 }  // namespace
 
 PlanLint::PlanLint(std::string_view source_in, const OriginalSymbols& symbols_in,
@@ -41,8 +40,8 @@ PlanLint::PlanLint(std::string_view source_in, const OriginalSymbols& symbols_in
       diagnostics(diagnostics_in),
       faithful(faithful_in) {}
 
-std::string PlanLint::keyword_name(uint32_t node_id) {
-    for (const auto& row : keywords_1996()) {
+std::string PlanLint::keyword_name(uint32_t node_id) const {
+    for (const auto& row : keywords_for(dialect)) {
         if (row.node_id == node_id) return row.name;
     }
     return "?";
@@ -176,7 +175,7 @@ bool PlanLint::check_count_ranges(size_t& index, Node& node, int depth) {
                  word_position(static_cast<int64_t>(node.first_word)));
             return false;
         }
-        if (depth > kMaxDepth) return false;
+        if (depth > max_depth) return false;
         node.children.emplace_back();
         if (!check_count_ranges(index, node.children.back(), depth + 1)) return false;
     }
@@ -216,6 +215,12 @@ void PlanLint::check_operands(const Node& node) {
                  word_position(static_cast<int64_t>(child.first_word)));
         }
     }
+    // The operands' names go by the tokens that wrote them.
+    if (!counts_only) check_references(node);
+    for (const Node& child : node.children) check_operands(child);
+}
+
+void PlanLint::check_references(const Node& node) {
     switch (node.node_id) {
         case node_ids::SET_COLLISION_INTERACTOR:
         case node_ids::SET_LOC_COLLISION_INTERACTOR:
@@ -272,13 +277,22 @@ void PlanLint::check_operands(const Node& node) {
         default:
             break;
     }
-    for (const Node& child : node.children) check_operands(child);
 }
 
 void PlanLint::check_counts(const Node& statement) {
-    const TokenRecord* t = owner_of(statement.count_index);
-    if (!t) return;
     const std::string keyword = keyword_name(statement.node_id);
+    const auto low_bits_only = [&](int32_t position) {
+        note("count",
+             "the count of " + keyword + " is " + std::to_string(static_cast<int32_t>(statement.count_word)) +
+                 ": the game reads only the low 15 bits",
+             position);
+    };
+    const TokenRecord* t = owner_of(statement.count_index);
+    if (!t) {
+        // Without the token, the word is all there is to go by.
+        if (counts_only && (statement.count_word & 0xFFFF0000u)) low_bits_only(-1);
+        return;
+    }
     const bool integer_literal =
         (t->kind == TokenRecord::kNumber && t->text.find('.') == std::string::npos) ||
         (t->kind == TokenRecord::kSymbol && t->special && t->text.size() > 2 && t->text[1] >= '0' &&
@@ -290,12 +304,7 @@ void PlanLint::check_counts(const Node& statement) {
              t->start);
         return;
     }
-    if (statement.count_word & 0xFFFF0000u) {
-        note("count",
-             "the count of " + keyword + " is " + std::to_string(static_cast<int32_t>(statement.count_word)) +
-                 ": the game reads only the low 15 bits",
-             t->start);
-    }
+    if (statement.count_word & 0xFFFF0000u) low_bits_only(t->start);
 }
 
 void PlanLint::check_namespaces(const Node& statement, size_t operand, int32_t ns, std::string_view role) {
@@ -358,6 +367,18 @@ void lint(std::string_view source, const OriginalSymbols& symbols, const std::ve
           const std::vector<uint32_t>& words, const std::vector<PrescanNote>& prescan_notes, bool faithful,
           std::vector<Diagnostic>& diagnostics) {
     PlanLint(source, symbols, tokens, words, diagnostics, faithful).run(prescan_notes);
+}
+
+void lint_counts(const OriginalSymbols& symbols, uint8_t dialect, const std::vector<uint32_t>& words,
+                 std::vector<Diagnostic>& diagnostics) {
+    const std::vector<TokenRecord> no_tokens;
+    PlanLint checks({}, symbols, no_tokens, words, diagnostics, false);
+    checks.dialect = dialect;
+    checks.counts_only = true;
+    // Braced blocks nest as deep as the game's loader reads them.
+    checks.max_depth = tools::kMaxPlanDepth;
+    checks.word_owner.assign(words.size(), -1);
+    checks.check_structure();
 }
 
 }  // namespace ortex::cc

@@ -77,6 +77,49 @@ int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
 
 }  // namespace
 
+namespace {
+
+// The bytes go to a fresh file beside target, which is renamed over it; the
+// new file takes target's permissions when target exists. With sync the bytes
+// reach the disk before the rename, so that not even a crash of the machine
+// leaves the name on a short file. error receives errno's value of the step
+// that failed.
+bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool sync, int& error) {
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const auto failed = [&error](int code) {
+        error = code ? code : EIO;
+        return false;
+    };
+    struct stat st {};
+    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0 || failed(errno);
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 || failed(n < 0 ? errno : ENOSPC);
+        if (ok) done += size_t(n);
+    }
+    if (ok && sync) ok = ::fsync(fd) == 0 || failed(errno);
+    if (::close(fd) != 0 && ok) ok = failed(errno);
+    // Only the file made here is ever removed.
+    if (ok) {
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        ok = !ec || failed(ec.value());
+    }
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     // Renaming over a file ignores its permissions; a file that could not be
     // opened for writing (or a folder of that name) stays as it is.
@@ -88,25 +131,14 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
         if (fd < 0) return false;
         ::close(fd);
     }
-    std::string temp;
-    const int fd = CreateTemporaryBeside(target, temp);
-    if (fd < 0) return false;
-    // The new file keeps the old one's permissions.
-    struct stat st {};
-    bool ok = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    // Only the file made here is ever removed.
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temp, ec);
+    int error = 0;
+    return WriteThroughTemporary(target, bytes, false, error);
+}
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error) {
+    int code = 0;
+    const bool ok = WriteThroughTemporary(RewriteTarget(path), bytes, true, code);
+    if (!ok && error) *error = code;
     return ok;
 }
 

@@ -29,6 +29,13 @@ std::string ResolveBackslashPath(const char* path);
 // permissions. False when the file exists but cannot be written, or any step fails.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// Writes a file whole or not at all: the bytes go to a temporary file beside
+// it, are flushed to the disk and then renamed to the name, so that a reader
+// finds the whole file or none, even after the writer was killed. A symbolic
+// link is followed. False, with errno's value in error when given, when any
+// step fails; the temporary file is removed then.
+bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error = nullptr);
+
 // Receives the warning about two names in one folder that differ only in case.
 // The default writes it to SDL's log. Returns the sink it replaces; null
 // restores the default.

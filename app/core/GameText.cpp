@@ -1,12 +1,9 @@
 #include "app/core/GameText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
@@ -271,29 +268,17 @@ bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath
                      ". Let it write to the game folder (or free some space) and start it again.";
         return false;
     };
-    bool ok;
+    std::string text = std::string(kHeaderLine1) + '\n' + kHeaderLine2 + '\n';
+    for (const auto& [id, entry] : tables.texts) {
+        char key[16];
+        std::snprintf(key, sizeof key, "0x%04x=", unsigned(id));
+        text += key + EscapeGameText(entry) + '\n';
+    }
+    // A cut-off cache would be read as it is on every later start; written
+    // whole or not at all, a start that fails leaves the next one to try the
+    // executable again.
     int writeError = 0;
-    {
-        errno = 0;
-        std::ofstream out(cachePath, std::ios::binary | std::ios::trunc);
-        if (!out) return cannotWrite(errno ? errno : EACCES);
-        out << kHeaderLine1 << '\n' << kHeaderLine2 << '\n';
-        for (const auto& [id, text] : tables.texts) {
-            char key[16];
-            std::snprintf(key, sizeof key, "0x%04x=", unsigned(id));
-            out << key << EscapeGameText(text) << '\n';
-        }
-        out.flush();
-        ok = bool(out);
-        if (!ok) writeError = errno ? errno : EIO;
-    }
-    // A cut-off cache would be read as it is on the next start; without one,
-    // the next start tries the executable again.
-    if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(cachePath, ec);
-        return cannotWrite(writeError);
-    }
+    if (!WriteFileWhole(cachePath, text, &writeError)) return cannotWrite(writeError);
     return true;
 }
 

@@ -37,8 +37,9 @@ struct StringTableTexts {
 StringTableTexts ReadStringTables(const std::string& exePath);
 
 // Writes the cache from the executable's string tables and the program's own
-// texts; false (and no cache left behind) when either step fails. error, when
-// given, receives the message for the failure unless the executable is missing.
+// texts, whole or not at all (through a temporary file beside it); false (and
+// no cache left behind) when either step fails. error, when given, receives the
+// message for the failure unless the executable is missing.
 bool WriteGameTextsFile(const std::string& exePath, const std::string& cachePath,
                         std::string* error = nullptr);
 

@@ -1,4 +1,5 @@
 // The `ortex` command: compile, decompile, lint and dump plans from a shell.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/WholeFile.h"
@@ -49,11 +51,14 @@ const CommandHelp kCommands[] = {
      "                [-o OUT.txt] PLAN.pbn\n",
      "Turns a binary plan back into source that compiles to the same words,\n"
      "written to standard output unless -o is given. --braced is for dialects 2\n"
-     "and 3 and not with --annotate.\n"},
+     "and 3 and not with --annotate. A plan the game cannot read (one that dump\n"
+     "refuses) is written too, with a warning.\n"},
     {"lint", "ortex lint      --game DIR [--dialect N] PLAN.txt\n",
      "Compiles with the lint on and prints its findings; nothing is written. Exits\n"
      "with 1 when there are any.\n"},
-    {"dump", "ortex dump      PLAN.pbn\n", "Prints a binary plan as a tree of statements and operands.\n"},
+    {"dump", "ortex dump      PLAN.pbn\n",
+     "Prints a binary plan as a tree of statements and operands, each count read\n"
+     "as the game reads it; a plan that cannot be read so is refused.\n"},
 };
 
 // A command's usage lines behind a first-line prefix of seven characters,
@@ -481,7 +486,11 @@ int run_decompile(const Args& args) {
     if (!ortex::tools::decompile(words, table, options, text, &error))
         return fail((is_standard_stream(args.input) ? "stdin" : fs::path(args.input).filename().string()) +
                     ": " + error);
-    if (!error.empty()) std::cerr << "ortex: " << error << "\n";
+    for (size_t at = 0; at < error.size();) {
+        const size_t end = std::min(error.find('\n', at), error.size());
+        std::cerr << "ortex: " << std::string_view(error).substr(at, end - at) << "\n";
+        at = end + 1;
+    }
     if (!write_output(args.output, text, error)) return fail(error);
     return kOk;
 }

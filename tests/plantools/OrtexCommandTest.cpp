@@ -193,6 +193,49 @@ TEST_F(CommandFixture, AFileThatIsNoPlanIsRefusedAlikeByEveryCommand) {
     }
 }
 
+// A count the game reads only the low 15 bits of, which then runs past END_PLAN:
+// every dialect's compile says so, dump refuses the result, and decompile,
+// checked or not, writes the text with the loader's verdict beside it.
+TEST_F(CommandFixture, ACountTheGameMisreadsHasOneVerdictInEveryDialect) {
+    writers::WriteFileText(game / "RENUMIDS.H", "enum reservedMsgIDs { id_MSG_Start };\n");
+    writers::WriteFileText(plans / "Wide.txt", "GLOBAL_INTERACTORS 2147483647\nEND_PLAN\n");
+    const std::vector<uint32_t> enable =
+        plantest::Words().kw(0x80000000).v({0x7FFFFFFF}).end().w;  // Enable, count 0x7fffffff
+    std::string bytes("\x05\0\0\0", 4);
+    for (const uint32_t w : enable) {
+        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>(w >> (8 * b)));
+    }
+    writers::WriteFileText(dir.Path() / "enable.pbn", bytes);
+    const std::string refused = "token stream ends inside a statement";
+    const std::string warned = "ortex: warning: the game cannot read this plan: " + refused + "\n";
+    for (const std::string dialect : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE("dialect " + dialect);
+        const fs::path wide = dir.Path() / ("wide" + dialect + ".pbn");
+        Result run = Game("compile", "--dialect " + dialect + " " + Q(plans / "Wide.txt") + " -o " + Q(wide));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(
+            run.output.find("warning: the count of GLOBAL_INTERACTORS is 2147483647: the game reads only "
+                            "the low 15 bits [count]\n"),
+            std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("warning: END_PLAN is consumed inside a statement (a count is too large) "
+                                  "[end-plan]\n"),
+                  std::string::npos)
+            << run.output;
+        for (const fs::path& pbn : {wide, dir.Path() / "enable.pbn"}) {
+            run = Ortex("dump " + Q(pbn));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.output, "ortex: " + pbn.string() + ": " + refused + "\n");
+            for (const std::string verify : {"", "--verify "}) {
+                run = Game("decompile", "--dialect " + dialect + " " + verify + Q(pbn) + " -o " +
+                                            Q(dir.Path() / "out.txt"));
+                EXPECT_EQ(run.status, 0) << pbn << " " << verify;
+                EXPECT_EQ(run.output, warned) << pbn << " " << verify;
+            }
+        }
+    }
+}
+
 // The compile-time loaders take any bytes of the enum header for symbols; a
 // header that is no C enum header is refused with its own name and line, not
 // blamed on a line of the plan.

@@ -188,6 +188,44 @@ TEST(PlanLint, ExactListsAndOrder) {
     }
 }
 
+// The later dialects keep no token records: the lint checks the counts alone,
+// with the messages of the 1996 dialects but no line, and only when it is on.
+TEST(PlanLint, TheLaterDialectsCheckTheCountsAlone) {
+    struct Case {
+        std::string source;
+        std::vector<std::string> expected;
+        std::vector<uint8_t> dialects = {2, 3};
+    };
+    const Case cases[] = {
+        {"DO_ACTION 0x10003 id_ACT_Jump 1 2 END_PLAN",
+         {"plan: warning: the count of DO_ACTION is 65539: the game reads only the low 15 bits [count]"}},
+        {"SET_AGENDA_ITEM_PARAM 65538 1 2 END_PLAN",
+         {"plan: warning: the count of SET_AGENDA_ITEM_PARAM is 65538: the game reads only the low 15 bits "
+          "[count]"},
+         {3}},
+        {"DO_ACTION 1 id_ACT_Jump 7 END_PLAN",
+         {"plan: warning: stray value at the top level: a count is too small [structure]"}},
+        {"DO_ACTION 5 id_ACT_Jump END_PLAN",
+         {"plan: warning: DO_ACTION count 5 runs past the end of the plan [count]",
+          "plan: warning: END_PLAN is read as a child of DO_ACTION: a count is too large [count]",
+          "plan: warning: END_PLAN is consumed inside a statement (a count is too large) [end-plan]"}},
+        {"GLOBAL_INTERACTORS 2147483647 END_PLAN",
+         {"plan: warning: GLOBAL_INTERACTORS count 32767 runs past the end of the plan [count]",
+          "plan: warning: the count of GLOBAL_INTERACTORS is 2147483647: the game reads only the low 15 bits "
+          "[count]",
+          "plan: warning: END_PLAN is read as a child of GLOBAL_INTERACTORS: a count is too large [count]",
+          "plan: warning: END_PLAN is consumed inside a statement (a count is too large) [end-plan]"}},
+        {"{Block {DO_ACTION id_ACT_Jump 1} {DO_ACTION id_ACT_Jump}}\nEND_PLAN\n", {}},
+    };
+    for (const auto& c : cases) {
+        for (const uint8_t dialect : c.dialects) {
+            const auto lines = Formatted(Compile(c.source, dialect, true));
+            EXPECT_EQ(lines, c.expected) << "dialect " << int(dialect) << ": " << c.source << Joined(lines);
+            EXPECT_EQ(Formatted(Compile(c.source, dialect, false)), std::vector<std::string>{}) << c.source;
+        }
+    }
+}
+
 TEST(PlanLint, CleanPlansAreSilentAndLintLeavesTheWords) {
     const auto keeper = plantest::PlanText("keeper.txt");
     for (const uint8_t dialect : {0, 1}) {

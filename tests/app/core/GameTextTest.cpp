@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/core/GameText.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParamName.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/TempDir.h"
@@ -130,6 +133,32 @@ TEST(GameText, UnwritableCacheFails) {
         error,
         "Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: No such file "
         "or directory. Let it write to the game folder (or free some space) and start it again.");
+}
+
+// A write cut short leaves neither the cache nor its temporary file, and a
+// temporary file left by a start that was killed is not the cache.
+TEST(GameText, CutWriteLeavesNoCacheAndStrayTemporariesAreNotRead) {
+    TempDir dir;
+    PeWriter pe;
+    pe.AddStringTable({{67, u"Torvane"}});
+    pe.WriteTo(dir.File("TORVEX.EXE"));
+    WriteFileText(dir.Path() / "torvane_Yrra_strings.txt.tmp1-0", "0x0043=Cut");
+    std::string error;
+    {
+        testsupport::FileSizeLimit limit(100);
+        EXPECT_FALSE(LoadGameTexts(Folder(dir).c_str(), &error));
+    }
+    EXPECT_EQ(error,
+              "Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: File too "
+              "large. Let it write to the game folder (or free some space) and start it again.");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"TORVEX.EXE", "torvane_Yrra_strings.txt.tmp1-0"}));
+
+    ASSERT_TRUE(LoadGameTexts(Folder(dir).c_str()));
+    EXPECT_STREQ(FindGameText(67), "Torvane");
 }
 
 // Only a missing pair of files is left to the caller's fixed text; any file
