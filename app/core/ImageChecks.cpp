@@ -1,5 +1,8 @@
 #include "app/core/ImageChecks.h"
 
+#include <stb_image.h>
+
+#include <climits>
 #include <cstddef>
 
 bool JpegTablesFit(std::span<const uint8_t> bytes) {
@@ -24,4 +27,11 @@ bool JpegTablesFit(std::span<const uint8_t> bytes) {
         }
     }
     return true;
+}
+
+bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide) {
+    if (bytes.size() > INT_MAX || !JpegTablesFit(bytes)) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return false;
+    return w > 0 && h > 0 && w <= maxSide && h <= maxSide;
 }

@@ -1,10 +1,11 @@
-// JPEG data is looked over before the decoder gets it.
+// Pictures are looked over before the decoder gets them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "app/core/ImageChecks.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -56,6 +57,25 @@ TEST(JpegTablesFit, TablesOfMoreThan256CodesAreFound) {
         {"empty", Bytes{}, true},
     };
     for (const auto& c : cases) EXPECT_EQ(JpegTablesFit(c.bytes), c.fits) << c.name;
+}
+
+TEST(PictureFitsDecoder, SidesWithinTheLimitAndTablesThatFit) {
+    const auto png = [](int width, int height) {
+        return writers::EncodePngRgba(Bytes(size_t(width) * size_t(height) * 4, 255), width, height);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool fits;
+    } cases[] = {
+        {"at the limit", png(16, 16), true},
+        {"too wide", png(17, 1), false},
+        {"too tall", png(1, 17), false},
+        {"a JPEG table of 257 codes", kStart + Segment(Table(0x00, k257)), false},
+        {"no picture", Bytes{'B', 'M', 0, 0}, false},
+        {"empty", Bytes{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PictureFitsDecoder(c.bytes, 16), c.fits) << c.name;
 }
 
 }  // namespace
