@@ -133,9 +133,36 @@ show_report() {
   grep -E "Test unit written to" "$log" || true
   local unit
   unit=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
-  [ -n "$unit" ] && echo "== replay: $build/tests/fuzz/$t $unit"
+  [ -n "$unit" ] && echo "== replay: $(replay_command "$t" "$unit")"
   echo "== $t FAILED (exit status $2, log: $log)"
 }
+# The command that runs the target once over the input as the run did: its
+# length and time limits (without a time limit libFuzzer waits 1,200 s on a
+# hang), the memory and leak settings given, and the sanitizers' options.
+replay_command() {
+  local t="$1" unit="$2" arg name env
+  local -A value=([max_len]="$maxlen" [timeout]="$timeout")
+  local names=(max_len timeout) args=()
+  for arg in ${flags[@]+"${flags[@]}"}; do
+    case "$arg" in
+      -max_len=* | -timeout=* | -rss_limit_mb=* | -malloc_limit_mb=* | -detect_leaks=*)
+        name="${arg%%=*}"
+        name="${name#-}"
+        [ -n "${value[$name]+set}" ] || names+=("$name")
+        value[$name]="${arg#*=}"
+        ;;
+    esac
+  done
+  for env in ASAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!env:-}" ] || args+=("$env=${!env}")
+  done
+  args+=("$build/tests/fuzz/$t")
+  for name in "${names[@]}"; do args+=("-$name=${value[$name]}"); done
+  printf '%q ' "${args[@]}"
+  printf '%q\n' "$unit"
+}
+# Seconds one input may take before libFuzzer calls it a hang.
+timeout=25
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 failed=()
@@ -159,7 +186,7 @@ for t in "${targets[@]}"; do
   maxlen=16384
   [ "$t" = fuzz_fonts ] && maxlen=65536
   status=0
-  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout=25 -artifact_prefix="$build/$t-" \
+  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout="$timeout" -artifact_prefix="$build/$t-" \
     ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?
   # A report in the log fails the run even when the target ended with 0.
   if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then
