@@ -110,6 +110,23 @@ mkdir -p "$build/seeds/fuzz_symbols1999"
 { printf '\x03'; cat "$data/SndFiles.lst"; } >"$build/seeds/fuzz_symbols1999/SndFiles.lst"
 { printf '\x04'; cat "$data/common.cfg"; } >"$build/seeds/fuzz_symbols1999/common.cfg"
 { printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
+# The music tracks after the byte that names them as WAV files, and each
+# sound effect after the bits its line of the sound list gives: 1 held in
+# memory, 2 a background sound.
+mkdir -p "$build/seeds/fuzz_music" "$build/seeds/fuzz_sound_bodies"
+for f in "$data"/Music/*; do
+  { printf '\x02'; cat "$f"; } >"$build/seeds/fuzz_music/$(basename "$f")"
+done
+tail -n +2 "$data/SndFiles.lst" | tr -d '\r' | while read -r name _ group preload _; do
+  [ -f "$data/Sounds/$name.wav" ] || continue
+  bits=$(( (${preload:-0} == 1) | (${group:-0} == 666) << 1 ))
+  { printf "\\x0$bits"; cat "$data/Sounds/$name.wav"; } >"$build/seeds/fuzz_sound_bodies/$name.wav"
+done
+# The palette definition, and the textures for the pictures target (make_fuzz_seeds
+# writes the pack's button prompts).
+mkdir -p "$build/seeds/fuzz_palette_colours"
+cp "$data/Custom.pal" "$build/seeds/fuzz_palette_colours/"
+cp "$data"/Textures/*.bmp "$build/seeds/fuzz_pictures/"
 # The career file for the saves target's third reader (make_fuzz_seeds writes the saves).
 { printf '\x02'; cat "$root/tests/fuzz/corpus/fuzz_career/sample.txt"; } >"$build/seeds/fuzz_saves/career.txt"
 # The executable whose string tables the first start reads, and the HUD's sprites.
