@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,11 @@ public:
     void SkipLine() {
         while (m_pos < m_text.size() && m_text[m_pos] != '\n') ++m_pos;
     }
+    // The line (from 1) of what is read next.
+    int Line() {
+        SkipSpace();
+        return 1 + static_cast<int>(std::count(m_text.begin(), m_text.begin() + long(m_pos), '\n'));
+    }
 
 private:
     static bool IsSpace(char c) {
@@ -77,6 +83,44 @@ private:
     size_t m_pos = 0;
     bool m_stuck = false;
 };
+
+// The definition's pairs in file order: three ranges (first and last index),
+// the two ramp lengths (highest step), then the six groups (first and count).
+constexpr size_t kFirstGroupPair = 4;
+constexpr const char* kRangeNames[3] = {"shaded range", "small-ramp range", "large-ramp range"};
+
+// Why pair i of the definition cannot be taken, or "" when it fits the palette.
+// before is the group before it: the groups follow one another.
+std::string RefusedPair(size_t i, int64_t a, int64_t b, const RampRange& before) {
+    char text[200];
+    text[0] = 0;
+    const long long x = a, y = b;
+    if (i < 3) {
+        if (a < 0 || a > b || b > 255)
+            std::snprintf(text, sizeof text,
+                          "The palette definition's %s %lld %lld is not a run of indices from 0 to 255, "
+                          "first to last.",
+                          kRangeNames[i], x, y);
+    } else if (i == 3) {
+        if (a < 0 || a > 255 || b < 0 || b > 255)
+            std::snprintf(text, sizeof text,
+                          "The palette definition's ramp lengths %lld %lld are not steps from 0 to 255.", x,
+                          y);
+    } else {
+        const int group = static_cast<int>(i - kFirstGroupPair) + 1;
+        if (a < 0 || a > 256 || b < 0 || b > 256 - a)
+            std::snprintf(text, sizeof text,
+                          "The palette definition's group %d, first %lld and count %lld, does not lie within "
+                          "the 256 colours.",
+                          group, x, y);
+        else if (a < int64_t(before.first) + before.count)
+            std::snprintf(text, sizeof text,
+                          "The palette definition's group %d begins at %lld, before the end of group %d "
+                          "(first %d, count %d).",
+                          group, x, group - 1, before.first, before.count);
+    }
+    return text;
+}
 
 bool ReadInstallFile(const char* path, std::string& out) {
     return ReadWholeFile(ResolveBackslashPath(path), out, kMaxPaletteFileBytes) == ReadStatus::kOk;
@@ -127,13 +171,25 @@ unsigned CGPalette::ReadDefinition() {
                              {&groups[3].first, &groups[3].count},
                              {&groups[4].first, &groups[4].count},
                              {&groups[5].first, &groups[5].count}};
-    for (auto& pair : pairs) {
+    RampRange groupBefore = {0, 0};
+    for (size_t i = 0; i < std::size(pairs); ++i) {
         in.SkipLine();
-        int64_t a = *pair[0], b = *pair[1];
+        const int line = in.Line();
+        int64_t a = *pairs[i][0], b = *pairs[i][1];
         in.BeginRun();
         if (!in.Number(a) || !in.Number(b)) return 0;
-        *pair[0] = static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
-        *pair[1] = static_cast<int32_t>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX));
+        // Every pair is a run of palette indices, which the ramp codes, the
+        // shading and the second team's colours add to one another.
+        std::string refused = RefusedPair(i, a, b, groupBefore);
+        if (!refused.empty()) {
+            ReportLocation where(m_definitionFile);
+            where.SetLine(line);
+            g_AppContext.ReportMessage("%s", refused.c_str());
+            return 0;
+        }
+        *pairs[i][0] = static_cast<int32_t>(a);
+        *pairs[i][1] = static_cast<int32_t>(b);
+        if (i >= kFirstGroupPair) groupBefore = {*pairs[i][0], *pairs[i][1]};
     }
 
     if (!NameStaysInFolder(m_imageName, true)) return 0;

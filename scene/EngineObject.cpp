@@ -166,10 +166,11 @@ void EngineObject::MoveAwayColours(ObjectDef* def) {
                 "File\t\t%s\nMaterial File\t\t%s\n",
                 int(m.colourIndex), def->modelFile.c_str(), def->materialName.c_str());
         }
-        int32_t colour = m.colourIndex;
-        const int low = colour & 0xFF;
-        if (alternate && low >= start && low <= start + length - 1) colour += length;
-        m.colourIndex = colour & 0xFF;
+        // The group comes from the renderer's palette: the sums are made wide.
+        int64_t colour = m.colourIndex;
+        const int64_t low = colour & 0xFF;
+        if (alternate && low >= start && low <= int64_t(start) + length - 1) colour += length;
+        m.colourIndex = static_cast<int32_t>(colour & 0xFF);
     }
 }
 

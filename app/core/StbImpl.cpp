@@ -1,6 +1,13 @@
 // The one translation unit that compiles stb_image; everything else includes
 // the header only. The program uses its raw-deflate inflater for the data pack
-// and its decoders for PNG, JPEG and BMP images.
+// and its decoders for PNG, JPEG and BMP images. Only those are compiled: the
+// decoders pick the format from a file's first bytes, whatever its name, so
+// any other parser would be reached by any picture file (the PNM one's
+// header numbers overflow on 13 bytes).
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_SUPPORT_ZLIB
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -7,6 +7,8 @@
 #include "render/Bitmap.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/PaletteWriter.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -302,6 +304,36 @@ TEST_F(FrontEndBitmapTest, LoadPrefersTheBmpAndFallsBackToJpeg) {
     EXPECT_EQ(LoadBitmap("deep"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Problem Creating DIBitmap deep, check palette!");
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// The decoder finds the format in the first bytes whatever the file's name:
+// a menu picture in a format the game has no use for is not decoded at all.
+TEST_F(FrontEndBitmapTest, OnlyJpegMenuPicturesAreDecoded) {
+    const std::vector<uint8_t> grey(2 * 2 * 3, 0x80);
+    const std::vector<uint8_t> gif = writers::WriteGif(std::vector<uint32_t>{0x808080}, 1);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decoded;
+    } cases[] = {
+        {"jpeg", writers::EncodeJpegRgb(grey, 2, 2, 90), true},
+        // Its header numbers overflow the PNM parser.
+        {"pnm", {'P', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', 0xFF}, false},
+        {"ppm", {'P', '6', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 1, 2, 3}, false},
+        {"gif", gif, false},
+    };
+    for (const auto& c : cases) {
+        writers::WriteFileBytes(dataDir / "assets8" / (std::string(c.name) + ".jpg"), c.bytes.data(),
+                                c.bytes.size());
+        DIBitmap* picture = LoadBitmap(c.name);
+        EXPECT_EQ(picture != nullptr, c.decoded) << c.name;
+        if (picture) {
+            EXPECT_EQ(picture->width, 2);
+            FreeBitmap(picture);
+        }
+    }
+    EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 

@@ -89,6 +89,74 @@ TEST_F(PaletteTest, DamagedDefinitionsEndTheProgramWithTheirMessage) {
     }
 }
 
+// Every pair is checked against the 256 colours before anything adds to it;
+// a pair outside them is named with its line, then the definition is corrupt.
+TEST_F(PaletteTest, PairsOutsideThePaletteAreRefusedWithTheirLine) {
+    const auto gif = writers::WriteGif(Colours(256), 8);
+    const std::string file = ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, "Custom.pal").c_str());
+    // pair: index of the pair in file order; message: "" when it is taken.
+    struct Case {
+        size_t pair;
+        std::pair<int, int> value;
+        const char* message;
+    } cases[] = {
+        {6,
+         {128, 2147483647},
+         "The palette definition's group 3, first 128 and count 2147483647, does not lie within the 256 "
+         "colours."},
+        {6,
+         {-2147483647, 32},
+         "The palette definition's group 3, first -2147483647 and count 32, does not lie within the 256 "
+         "colours."},
+        {9,
+         {200, 57},
+         "The palette definition's group 6, first 200 and count 57, does not lie within the 256 colours."},
+        {9,
+         {257, 0},
+         "The palette definition's group 6, first 257 and count 0, does not lie within the 256 colours."},
+        {5,
+         {90, 32},
+         "The palette definition's group 2 begins at 90, before the end of group 1 (first 32, count 64)."},
+        {0,
+         {239, 32},
+         "The palette definition's shaded range 239 32 is not a run of indices from 0 to 255, first to "
+         "last."},
+        {2,
+         {32, 256},
+         "The palette definition's large-ramp range 32 256 is not a run of indices from 0 to 255, first to "
+         "last."},
+        {1,
+         {-1, 239},
+         "The palette definition's small-ramp range -1 239 is not a run of indices from 0 to 255, first to "
+         "last."},
+        {3,
+         {7, 2147483647},
+         "The palette definition's ramp lengths 7 2147483647 are not steps from 0 to 255."},
+        {3, {-1, 15}, "The palette definition's ramp lengths -1 15 are not steps from 0 to 255."},
+        // Up to the palette's end, and groups that touch or leave a gap, are taken.
+        {9, {200, 56}, ""},
+        {9, {256, 0}, ""},
+        {5, {96, 0}, ""},
+        {5, {100, 28}, ""},
+        {0, {0, 255}, ""},
+        {3, {255, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        Shown().clear();
+        auto pairs = writers::DefaultPaletteRanges();
+        pairs[c.pair] = c.value;
+        WriteDefinition(writers::WriteCustomPal("pal.gif", 771, 0, pairs), gif);
+        const std::string line = std::to_string(3 + c.pair);
+        if (*c.message) {
+            EXPECT_EQ(Fatal(), "Palette definition file not found or corrupt. (in \"" + file + "\")") << line;
+            ASSERT_EQ(Shown().size(), 2u) << line;
+            EXPECT_EQ(Shown()[0], c.message + (" (in \"" + file + "\", line " + line + ")"));
+        } else {
+            EXPECT_EQ(Fatal(), "") << line;
+        }
+    }
+}
+
 // The image name comes from a data file: it may not lead out of the data folder.
 TEST_F(PaletteTest, ImageOutsideTheDataFolderIsNotRead) {
     const auto gif = writers::WriteGif(Colours(256), 8);

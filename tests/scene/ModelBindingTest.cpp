@@ -1,3 +1,4 @@
+#include <climits>
 #include <optional>
 
 #include "app/core/AppContext.h"
@@ -112,6 +113,36 @@ TEST_F(ModelBindingTest, AwayColoursMoveOncePerList) {
         EXPECT_EQ(first.model->refCount, 2);
         objects.clear();
         EXPECT_EQ(TheModelDatabase()->FindModel("TEAM"), nullptr);
+    }
+}
+
+// A renderer may hand over any group: the move is taken over whole numbers,
+// then cut to the palette.
+TEST_F(ModelBindingTest, AwayColoursMoveByAnyGroup) {
+    const struct {
+        int start, length;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {128, INT32_MAX, {127, 127, 158, 159, 254}},
+        {INT32_MAX, 1, {127, 128, 159, 160, 0xFF}},
+        {0, INT32_MIN, {127, 128, 159, 160, 0xFF}},
+        {INT32_MIN, INT32_MAX, {127, 128, 159, 160, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.length);
+        (*renderer)->colourGroup = [&](int group, int* start, int* length) {
+            EXPECT_EQ(group, 2);
+            *start = c.start;
+            *length = c.length;
+        };
+        WbmModel m = ChainModel("TEAM");
+        m.materials = {{127}, {128}, {159}, {160}, {0x1FF}};
+        Write(m);
+        EngineObject& object = Make(1, "TEAM");
+        std::vector<int32_t> colours;
+        for (const Material& mat : object.materials->materials) colours.push_back(mat.colourIndex);
+        EXPECT_EQ(colours, c.after);
+        objects.clear();
     }
 }
 

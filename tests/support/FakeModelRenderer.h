@@ -16,6 +16,7 @@ public:
     std::function<int(int, float, int)> shadeIndex;
     std::function<bool(int)> isRampBase;
     std::function<void(int*, int*)> litRange;
+    std::function<void(int, int*, int*)> colourGroup;
     std::function<void(int, int*, int*)> rampRange;
     std::function<ModelTexture*(const char*)> loadTexture;
     std::function<void(const ModelTexture*, int32_t*, int32_t*)> textureSize;
@@ -43,7 +44,7 @@ public:
         litRange ? litRange(first, last) : m_under->LitRange(first, last);
     }
     void ColourGroup(int group, int* start, int* length) override {
-        m_under->ColourGroup(group, start, length);
+        colourGroup ? colourGroup(group, start, length) : m_under->ColourGroup(group, start, length);
     }
     void RampRange(int code, int* first, int* count) override {
         rampRange ? rampRange(code, first, count) : m_under->RampRange(code, first, count);

@@ -212,13 +212,7 @@ void WriteSampleGraphics(const fs::path& root) {
             p[1] = static_cast<uint8_t>(y * 255 / kHeight);
             p[2] = 128;
         }
-    std::vector<uint8_t> jpeg;
-    stbi_write_jpg_to_func(
-        [](void* context, void* bytes, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(context);
-            out->insert(out->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
-        },
-        &jpeg, kWidth, kHeight, 3, rgb.data(), 90);
+    const std::vector<uint8_t> jpeg = EncodeJpegRgb(rgb, kWidth, kHeight, 90);
     WriteFileBytes(art / "Lounge.jpg", jpeg.data(), jpeg.size());
 
     // A model texture no material names, for the image browser: riveted plate.
@@ -233,6 +227,18 @@ void WriteSampleGraphics(const fs::path& root) {
     BmpLayout plateSpec{kPlate, kPlate, 24, 0, {}, StoreRows(plate, kPlate, kPlate, 24, false)};
     file = WriteBmp(plateSpec);
     WriteFileBytes(data / "Textures" / "STEELPLT.bmp", file.data(), file.size());
+}
+
+std::vector<uint8_t> EncodeJpegRgb(const std::vector<uint8_t>& rgb, int width, int height, int quality) {
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, width, height, 3, rgb.data(), quality);
+    return out;
 }
 
 std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height) {

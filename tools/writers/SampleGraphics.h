@@ -14,6 +14,9 @@ std::vector<uint32_t> SamplePaletteColours();
 // front-end pictures, each in another of the formats the game reads.
 void WriteSampleGraphics(const std::filesystem::path& root);
 
+// A JPEG file of 8-bit red, green, blue pixels, rows top-down.
+std::vector<uint8_t> EncodeJpegRgb(const std::vector<uint8_t>& rgb, int width, int height, int quality);
+
 // A PNG file of 8-bit red, green, blue, alpha pixels, rows top-down.
 std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height);
 

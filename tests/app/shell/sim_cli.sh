@@ -426,6 +426,7 @@ empty HitAnims.lst|3|: >Data/HitAnims.lst|error: Error reading Animation List fi
 random ChkAnims.lst|3|noise Data/ChkAnims.lst|(in "$data/ChkAnims.lst")
 empty Custom.pal|3|: >Data/Custom.pal|error: Palette definition file not found or corrupt. (in "$data/Custom.pal")
 empty Palette.gif|3|: >Data/Palette.gif|corrupt. (in "$data/Palette.gif")
+Custom.pal group past the palette|3|sed -i 's/^128 32\t; group 3/128 2147483647\t; group 3/' Data/Custom.pal|count 2147483647, does not lie within the 256 colours. (in "$data/Custom.pal", line 9)
 half a model|3|for f in \$(find Data/Models -iname DROMER.wbm); do half "\$f"; done|/DROMER.wbm")
 empty animation|4|: >Data/AnimData/skate.wba|error: Error reading Animation file header! (in "$data/AnimData/skate.wba")
 empty InfoBTxt.LST|4|: >Data/InfoBTxt.LST|error: The HUD message list holds no message. (in "$data/infobtxt.lst")
