@@ -14,8 +14,9 @@ bool JpegTablesFit(std::span<const uint8_t> bytes);
 constexpr int kMaxDecodedPictureSide = 4096;
 
 // False for a picture stb_image should not be given: JPEG tables that do not
-// fit, data whose size the decoder cannot read, or a declared size of more
-// than maxSide pixels on a side. The decoder allocates for the size a header
-// declares before it reads a pixel, so a few damaged bytes could ask for
-// gigabytes.
+// fit, data whose size the decoder cannot read, a declared size of more than
+// maxSide pixels on a side, or a PNG chunk that claims more bytes than the
+// file holds. The decoder allocates for the size a header declares, and for
+// the length a PNG chunk claims, before it reads those bytes, so a few
+// damaged bytes could ask for gigabytes.
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide);
