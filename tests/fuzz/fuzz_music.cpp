@@ -4,27 +4,27 @@
 // name, whatever the bytes are.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "tests/fuzz/FuzzAudio.h"
 
 namespace {
 
-// Past a second and a half the decoder only goes on as it went.
+// About a second and a half of output: a longer track only repeats the work.
 constexpr int kMaxBlocks = 64;
+const char* const kTracks[] = {"Music/Track01.flac", "Music/Track02.mp3", "Music/Track03.wav"};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AudioMgr& audio = fuzzing::FuzzAudio();
-    static const bool written = [] {
-        // Every track exists before the track list is made.
-        for (const char* name : {"Track01.flac", "Track02.mp3", "Track03.wav"})
-            fuzzing::WriteDataFile((std::string("Music/") + name).c_str(), nullptr, 0);
-        return !MusicTrackList().empty();
+    // Every track is there before the track list is made.
+    static const bool listed = [] {
+        for (const char* track : kTracks) fuzzing::WriteDataFile(track, nullptr, 0);
+        return MusicTrackList().size() == std::size(kTracks);
     }();
-    (void)written;
+    if (!listed) __builtin_trap();
     if (size < 1) return 0;
-    static const char* const kTracks[] = {"Music/Track01.flac", "Music/Track02.mp3", "Music/Track03.wav"};
     const int track = data[0] % 3;
     fuzzing::WriteDataFile(kTracks[track], data + 1, size - 1);
     audio.PickMusicTrack(track + 1);

@@ -4,7 +4,8 @@
 // on its shaded model, and its textured model's materials made colours.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <filesystem>
+#include <vector>
 
 #include "render/Palette.h"
 #include "render/gpu/GpuRenderer.h"
