@@ -153,8 +153,7 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     EXPECT_EQ(fake.made.back().width, 4096);
 
     // A picture of no pixels is nothing to upload.
-    const std::string empty = "P5 0 0 255\n";
-    writers::WriteFileBytes(m_dir.Path() / "Textures" / "Empty.bmp", empty.data(), empty.size());
+    write("Empty.bmp", 0, 0);
     const size_t uploads = fake.made.size();
     LogLines().clear();
     EXPECT_EQ(cache.Get("empty"), cache.Magenta());
