@@ -12,7 +12,9 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
+#include "app/core/ImageChecks.h"
 #include "base/CaseBlind.h"
+#include "base/WholeFile.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/DebugWindow.h"
@@ -416,8 +418,13 @@ void ChooseImage(const std::string& name) {
         return;
     }
     const std::string path = ResolveBackslashPath((ImageSourceFolder(1) + "\\" + name + ".bmp").c_str());
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, kMaxInstallFileBytes) != ReadStatus::kOk ||
+        !PictureFitsDecoder(bytes, kMaxDecodedPictureSide))
+        return;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return;
     MakeImageTexture(SDL_PIXELFORMAT_RGBA32, w, h, pixels);
     stbi_image_free(pixels);

@@ -110,6 +110,23 @@ mkdir -p "$build/seeds/fuzz_symbols1999"
 { printf '\x03'; cat "$data/SndFiles.lst"; } >"$build/seeds/fuzz_symbols1999/SndFiles.lst"
 { printf '\x04'; cat "$data/common.cfg"; } >"$build/seeds/fuzz_symbols1999/common.cfg"
 { printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
+# The music tracks after the byte that names them as WAV files, and each
+# sound effect after the bits its line of the sound list gives: 1 held in
+# memory, 2 a background sound.
+mkdir -p "$build/seeds/fuzz_music" "$build/seeds/fuzz_sound_bodies"
+for f in "$data"/Music/*; do
+  { printf '\x02'; cat "$f"; } >"$build/seeds/fuzz_music/$(basename "$f")"
+done
+tail -n +2 "$data/SndFiles.lst" | tr -d '\r' | while read -r name _ group preload _; do
+  [ -f "$data/Sounds/$name.wav" ] || continue
+  bits=$(( (${preload:-0} == 1) | (${group:-0} == 666) << 1 ))
+  { printf "\\x0$bits"; cat "$data/Sounds/$name.wav"; } >"$build/seeds/fuzz_sound_bodies/$name.wav"
+done
+# The palette definition, and the textures for the pictures target (make_fuzz_seeds
+# writes the pack's button prompts).
+mkdir -p "$build/seeds/fuzz_palette_colours"
+cp "$data/Custom.pal" "$build/seeds/fuzz_palette_colours/"
+cp "$data"/Textures/*.bmp "$build/seeds/fuzz_pictures/"
 # The career file for the saves target's third reader (make_fuzz_seeds writes the saves).
 { printf '\x02'; cat "$root/tests/fuzz/corpus/fuzz_career/sample.txt"; } >"$build/seeds/fuzz_saves/career.txt"
 # The executable whose string tables the first start reads, and the HUD's sprites.
@@ -133,9 +150,36 @@ show_report() {
   grep -E "Test unit written to" "$log" || true
   local unit
   unit=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
-  [ -n "$unit" ] && echo "== replay: $build/tests/fuzz/$t $unit"
+  [ -n "$unit" ] && echo "== replay: $(replay_command "$t" "$unit")"
   echo "== $t FAILED (exit status $2, log: $log)"
 }
+# The command that runs the target once over the input as the run did: its
+# length and time limits (without a time limit libFuzzer waits 1,200 s on a
+# hang), the memory and leak settings given, and the sanitizers' options.
+replay_command() {
+  local t="$1" unit="$2" arg name env
+  local -A value=([max_len]="$maxlen" [timeout]="$timeout")
+  local names=(max_len timeout) args=()
+  for arg in ${flags[@]+"${flags[@]}"}; do
+    case "$arg" in
+      -max_len=* | -timeout=* | -rss_limit_mb=* | -malloc_limit_mb=* | -detect_leaks=*)
+        name="${arg%%=*}"
+        name="${name#-}"
+        [ -n "${value[$name]+set}" ] || names+=("$name")
+        value[$name]="${arg#*=}"
+        ;;
+    esac
+  done
+  for env in ASAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!env:-}" ] || args+=("$env=${!env}")
+  done
+  args+=("$build/tests/fuzz/$t")
+  for name in "${names[@]}"; do args+=("-$name=${value[$name]}"); done
+  printf '%q ' "${args[@]}"
+  printf '%q\n' "$unit"
+}
+# Seconds one input may take before libFuzzer calls it a hang.
+timeout=25
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 failed=()
@@ -159,7 +203,7 @@ for t in "${targets[@]}"; do
   maxlen=16384
   [ "$t" = fuzz_fonts ] && maxlen=65536
   status=0
-  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout=25 -artifact_prefix="$build/$t-" \
+  "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout="$timeout" -artifact_prefix="$build/$t-" \
     ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?
   # A report in the log fails the run even when the target ended with 0.
   if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then

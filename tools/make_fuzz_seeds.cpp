@@ -17,6 +17,7 @@
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/SampleDialogs.h"
+#include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SaveFileWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -176,5 +177,8 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "fuzz_gpu_textures", "small.jpg", Jpeg(8, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
     WriteSeed(folder, "fuzz_gpu_textures", "rle8.bmp", Rle8Texture());
+    // The button prompts as make_pak draws them into the pack.
+    for (const auto& [name, png] : writers::ControllerPromptImages())
+        WriteSeed(folder, "fuzz_pictures", fs::path(name).filename().string().c_str(), png);
     return 0;
 }

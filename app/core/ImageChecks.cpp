@@ -1,5 +1,9 @@
 #include "app/core/ImageChecks.h"
 
+#include <stb_image.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 
 bool JpegTablesFit(std::span<const uint8_t> bytes) {
@@ -24,4 +28,33 @@ bool JpegTablesFit(std::span<const uint8_t> bytes) {
         }
     }
     return true;
+}
+
+namespace {
+
+// False for PNG data with a chunk, before the end chunk, that claims more
+// bytes than the file holds: the decoder grows its buffer for an image data
+// chunk by the length claimed, up to gigabytes, before it finds the bytes
+// missing. It fails on such a file in any case. Other data: true.
+bool PngChunksFit(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
+        return true;
+    for (size_t p = sizeof kSignature; p + 8 <= bytes.size();) {
+        const uint64_t length = uint64_t(bytes[p]) << 24 | uint64_t(bytes[p + 1]) << 16 |
+                                uint64_t(bytes[p + 2]) << 8 | bytes[p + 3];
+        if (length + 12 > bytes.size() - p) return false;
+        if (std::equal(bytes.begin() + long(p) + 4, bytes.begin() + long(p) + 8, "IEND")) return true;
+        p += size_t(length) + 12;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide) {
+    if (bytes.size() > INT_MAX || !JpegTablesFit(bytes) || !PngChunksFit(bytes)) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return false;
+    return w > 0 && h > 0 && w <= maxSide && h <= maxSide;
 }

@@ -8,3 +8,15 @@
 // Every table that could be read is checked, wherever its marker stands.
 // Data that is no JPEG (not starting with 0xFF) is not looked at: true.
 bool JpegTablesFit(std::span<const uint8_t> bytes);
+
+// The most pixels on a side of a picture decoded outside the texture cache
+// (the button prompts, the image browser's textures).
+constexpr int kMaxDecodedPictureSide = 4096;
+
+// False for a picture stb_image should not be given: JPEG tables that do not
+// fit, data whose size the decoder cannot read, a declared size of more than
+// maxSide pixels on a side, or a PNG chunk that claims more bytes than the
+// file holds. The decoder allocates for the size a header declares, and for
+// the length a PNG chunk claims, before it reads those bytes, so a few
+// damaged bytes could ask for gigabytes.
+bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide);

@@ -1,15 +1,18 @@
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppContext.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/ToolWindows.h"
 #include "tests/devtools/ImGuiHarness.h"
+#include "tools/writers/SampleGraphics.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -60,6 +63,29 @@ TEST_F(ToolWindows, ImageListsOfSyntheticFolders) {
 TEST_F(ToolWindows, MissingFolderListsNothing) {
     EXPECT_TRUE(ListImages(0).empty());
     EXPECT_TRUE(ListImages(1).empty());
+}
+
+// A texture is decoded only when it declares at most 4096 pixels on a side:
+// the decoder allocates for whatever size a damaged header gives. Shown on
+// the software renderer of a window of SDL's headless driver.
+TEST_F(ToolWindows, TexturesWiderThanTheDecoderLimitAreNotShown) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no headless video driver";
+    g_MainWindow = SDL_CreateWindow("browser", 64, 64, 0);
+    ASSERT_NE(g_MainWindow, nullptr);
+    ASSERT_NE(SDL_CreateRenderer(g_MainWindow, SDL_SOFTWARE_RENDERER), nullptr);
+    g_ImageSource = 1;
+    for (const auto& [width, shown] : {std::pair{4096, true}, {4097, false}}) {
+        const std::vector<uint8_t> png =
+            writers::EncodePngRgba(std::vector<uint8_t>(size_t(width) * 4, 255), width, 1);
+        writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "wide.bmp", png.data(), png.size());
+        ChooseImage("wide");
+        EXPECT_EQ(ImageTextureLoaded(), shown) << width;
+    }
+    DestroyImageTexture();
+    SDL_DestroyWindow(g_MainWindow);
+    g_MainWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(ImageBrowser, FilterAndArrowKeys) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -93,6 +95,19 @@ TEST_F(PresenterTest, FrontEndFrameUpscaledWithAPromptImage) {
     SetControllerPrompts({});
     PresentArgbFrame(frame.data(), kW * 4, kW, kH);
     EXPECT_EQ(Pixel(30, 30), 0x0030FFu);
+}
+
+// A prompt picture is decoded only when it declares at most 4096 pixels on a
+// side: the decoder allocates for whatever size a damaged header gives.
+TEST_F(PresenterTest, PromptPicturesWiderThanTheDecoderLimitAreLeftOut) {
+    writers::ZipWriter zip;
+    for (const auto& [file, width] : {std::pair{"x", 4096}, {"y", 4097}})
+        zip.AddStored(std::string("prompts/xbox_button_color_") + file + ".png",
+                      writers::EncodePngRgba(std::vector<uint8_t>(size_t(width) * 4, 255), width, 1));
+    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    ASSERT_TRUE(EnsurePresenter());
+    EXPECT_NE(GetPromptTexture("X"), nullptr);
+    EXPECT_EQ(GetPromptTexture("Y"), nullptr);
 }
 
 // The start-up's first pictures come from the software renderer; the first

@@ -1,10 +1,11 @@
-// JPEG data is looked over before the decoder gets it.
+// Pictures are looked over before the decoder gets them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "app/core/ImageChecks.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -56,6 +57,34 @@ TEST(JpegTablesFit, TablesOfMoreThan256CodesAreFound) {
         {"empty", Bytes{}, true},
     };
     for (const auto& c : cases) EXPECT_EQ(JpegTablesFit(c.bytes), c.fits) << c.name;
+}
+
+// The PNG with the length of its second chunk (its image data) made 1 GiB.
+Bytes LongChunk(Bytes png) {
+    constexpr size_t kSecondChunk = 8 + 12 + 13;
+    png[kSecondChunk] = 0x40;
+    return png;
+}
+
+TEST(PictureFitsDecoder, SidesWithinTheLimitTablesThatFitAndChunksWithinTheFile) {
+    const auto png = [](int width, int height) {
+        return writers::EncodePngRgba(Bytes(size_t(width) * size_t(height) * 4, 255), width, height);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool fits;
+    } cases[] = {
+        {"at the limit", png(16, 16), true},
+        {"too wide", png(17, 1), false},
+        {"too tall", png(1, 17), false},
+        {"a JPEG table of 257 codes", kStart + Segment(Table(0x00, k257)), false},
+        {"a PNG chunk longer than the file", LongChunk(png(16, 16)), false},
+        {"bytes after the PNG's end", png(16, 16) + Bytes(5, 0xFF), true},
+        {"no picture", Bytes{'B', 'M', 0, 0}, false},
+        {"empty", Bytes{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PictureFitsDecoder(c.bytes, 16), c.fits) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the music player as a track of the Music folder,
+// picked by number as the game picks one and decoded through the mixer. The
+// first byte picks the track: 1 is a FLAC file, 2 an MP3 and 3 a WAV by
+// name, whatever the bytes are.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "tests/fuzz/FuzzAudio.h"
+
+namespace {
+
+// About a second and a half of output: a longer track only repeats the work.
+constexpr int kMaxBlocks = 64;
+const char* const kTracks[] = {"Music/Track01.flac", "Music/Track02.mp3", "Music/Track03.wav"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    AudioMgr& audio = fuzzing::FuzzAudio();
+    // Every track is there before the track list is made.
+    static const bool listed = [] {
+        for (const char* track : kTracks) fuzzing::WriteDataFile(track, nullptr, 0);
+        return MusicTrackList().size() == std::size(kTracks);
+    }();
+    if (!listed) __builtin_trap();
+    if (size < 1) return 0;
+    const int track = data[0] % 3;
+    fuzzing::WriteDataFile(kTracks[track], data + 1, size - 1);
+    audio.PickMusicTrack(track + 1);
+    fuzzing::MixUntil(kMaxBlocks, [] { return g_SoundDevice.ReapFinished(); });
+    audio.StopMusic();
+    return 0;
+}
