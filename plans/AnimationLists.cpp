@@ -62,8 +62,10 @@ void ReadAnimationLists(const AnimLibrary* library) {
     for (int i = 0; i < kListCount; ++i) {
         const PathString path = MakeDataPath(g_AppContext.dataFolder, kListNames[i]);
         paths[i] = ToForwardSlashPath(path.c_str());
-        if (!files[i].Open(path.c_str(), FileStream::kRead))
+        if (!files[i].Open(path.c_str(), FileStream::kRead)) {
+            ReportLocation where(paths[i]);
             g_AppContext.ReportError("Error opening Animation List files.\n");
+        }
     }
     for (int row = 0; row < kHitSpeedClasses; ++row) {
         RowNames names[kListCount];

@@ -93,8 +93,8 @@ LoadedPlan LoadBinaryPlan(const char* name) {
     // Plan names come from the configuration: they name files in the plans
     // folder and nowhere else.
     FileStream file;
+    PathString path;
     if (ortex::cc::plan_name_is_safe(planName)) {
-        PathString path;
         path.JoinPath(g_AppContext.plansFolder.c_str(), planName, "pbn");
         file.Open(path.c_str(), FileStream::kRead);
     }
@@ -102,7 +102,12 @@ LoadedPlan LoadBinaryPlan(const char* name) {
         g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
         return plan;
     }
-    const std::vector<uint32_t> words = ReadPbnWords(file);
+    std::vector<uint32_t> words;
+    {
+        // A misread names the plan file, not the configuration that names it.
+        ReportLocation where(ToForwardSlashPath(path.c_str()));
+        words = ReadPbnWords(file);
+    }
     file.Close();
     plan.shipped = WidenPlanWords(words);
     const auto& fix = FindPlanFix(planName, words);

@@ -65,6 +65,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
         if (!after || !NextToken(after, value, nullptr, " \t\r\n", kConfigTokenSize, &end)) {
             g_AppContext.ReportMessage("Badly formed Game Config file %s declaration %s!", kDeclarations[k],
                                        PrintableName(line).c_str());
+            g_AppContext.NoteFailure();
             return false;
         }
         if (k == 0) {
@@ -105,6 +106,9 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name, bool forMatch) {
     ConfigFile file;
     if (!file.Open(name)) {
         file.ReportOpenFailure();
+        // The match cannot be played without its arena; whatever stops it
+        // later began here.
+        g_AppContext.NoteFailure();
         return false;
     }
     int matchObjects = 0;

@@ -20,6 +20,20 @@ bool g_BatchMode = false;
 // every object, or in every match, is reported once a run.
 std::set<std::string> g_BatchMessagesShown;
 std::string g_LastBatchMessage;
+// The message of the first failure that may end the run, as the closing line
+// states it; empty while there is none.
+std::string g_BatchFailureCause;
+
+// The length of the UTF-8 sequence of a printable character at text[i], or 0.
+// The C1 controls (U+0080 to U+009F) are no text: two bytes of an 8-bit name
+// that happen to encode one are escaped as any other byte of it.
+size_t TextSequenceAt(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (byte(i) < 0x80) return 0;
+    const size_t length = Utf8SequenceAt(text, i);
+    if (length == 2 && byte(i) == 0xC2 && byte(i + 1) < 0xA0) return 0;
+    return length;
+}
 
 }  // namespace
 
@@ -37,8 +51,7 @@ std::string BatchMessageLine(const char* message) {
             line += StartsByteEscape(std::string_view(text).substr(0, end), i) ? '\\' : '/';
         } else if (c == '\n' || c == '\r') {
             line += ' ';
-        } else if (const size_t length =
-                       static_cast<unsigned char>(c) >= 0x80 ? Utf8SequenceAt(text, i) : 0) {
+        } else if (const size_t length = TextSequenceAt(text, i)) {
             line.append(text, i, length);
             i += length - 1;
         } else if (c != '\t' &&
@@ -65,6 +78,7 @@ bool IsBatchMode() {
 void SetBatchMode(bool on) {
     g_BatchMode = on;
     g_BatchMessagesShown.clear();
+    g_BatchFailureCause.clear();
 }
 int BatchMessageCount() {
     return static_cast<int>(g_BatchMessagesShown.size());
@@ -87,7 +101,8 @@ void AppContext::ReportError(const char* format, ...) {
     va_end(args);
     AppendLocation();
     Show(messageBuffer.c_str(), false);
-    if (IsBatchMode()) EndBatchAfterFatal(messageBuffer.c_str());
+    if (IsBatchMode())
+        EndBatchAfterFatal(g_BatchFailureCause.empty() ? messageBuffer.c_str() : g_BatchFailureCause.c_str());
     // Once the window is bound the orderly quit ends the program; before that
     // there is nothing half-built worth returning to.
     m_quitExitCode = 1;
@@ -125,9 +140,16 @@ void AppContext::Show(const char* message, bool onceInBatch) {
 void AppContext::QuitAfterFailure() {
     // The batch has no window to close: a file it cannot do without ends the
     // run as any fatal error does, with the message already shown.
-    if (IsBatchMode()) EndBatchAfterFatal(g_LastBatchMessage.c_str());
+    if (IsBatchMode()) {
+        NoteFailure();
+        EndBatchAfterFatal(g_BatchFailureCause.c_str());
+    }
     m_quitExitCode = 1;
     Quit();
+}
+
+void AppContext::NoteFailure() {
+    if (IsBatchMode() && g_BatchFailureCause.empty()) g_BatchFailureCause = g_LastBatchMessage;
 }
 
 void AppContext::EndBatchAfterFatal(const char* message) {

@@ -83,6 +83,11 @@ public:
     // there. In batch mode this ends the run with exit code 3, as a fatal
     // error does.
     void QuitAfterFailure();
+    // After the message of a failure that the program goes on from but that
+    // may leave it unable to play (an arena file that cannot be read): in
+    // batch mode the message shown last is kept as the cause that the closing
+    // line of a fatal error states, unless an earlier failure's is kept.
+    void NoteFailure();
     // The exit code the orderly quit ends with: 0, or 1 once a fatal error
     // was reported, so that a launcher can tell a failure from a normal end.
     int QuitExitCode() const { return m_quitExitCode; }
@@ -154,8 +159,9 @@ void SetBatchMode(bool on);
 // How many different messages were shown since batch mode was set.
 int BatchMessageCount();
 // A message as the batch shows it: one line, the separators of its paths as
-// forward slashes, and every byte that is not printable text or UTF-8 escaped
-// as \xNN (escapes already in it stay as they are).
+// forward slashes, and every byte that is neither printable ASCII nor part of
+// the UTF-8 form of a printable character escaped as \xNN (escapes already in
+// it stay as they are).
 std::string BatchMessageLine(const char* message);
 
 // The application state seen by the last run of the application-state handler.

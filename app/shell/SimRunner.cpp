@@ -208,9 +208,18 @@ void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchRe
 ortex::Vocabulary ReadEnumHeader() {
     ortex::Vocabulary vocabulary;
     const PathString path = MakeDataPath(g_AppContext.dataFolder, "ENUMIDS.H");
+    const std::string resolved = ResolveBackslashPath(path.c_str());
     std::string text;
-    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxEnumHeaderBytes) == ReadStatus::kOk)
-        vocabulary.parse_header(text);
+    // A header that cannot be read or parsed is named by the plan symbols'
+    // reader, which reads the same file. One that parses to nothing is just as
+    // damaged: without a word the columns would take their numbered names.
+    if (ReadWholeFile(resolved, text, kMaxEnumHeaderBytes) == ReadStatus::kOk &&
+        vocabulary.parse_header(text) && vocabulary.enums.empty()) {
+        ReportLocation where(resolved);
+        g_AppContext.ReportMessage(
+            "The header holds no enumeration: the statistics columns are named stat0 to "
+            "stat48.");
+    }
     return vocabulary;
 }
 

@@ -71,6 +71,16 @@ bool ParseFloat(const std::vector<std::string_view>& c, size_t n, float& out) {
     return true;
 }
 
+void ReportLeftOut(const char* assembly, const char* kind, int slots, int count, const std::string& first) {
+    if (count == 1) {
+        g_AppContext.ReportMessage("Assembly %s has more than %d %ss: %s %s is left out.", assembly, slots,
+                                   kind, kind, first.c_str());
+    } else if (count > 1) {
+        g_AppContext.ReportMessage("Assembly %s has more than %d %ss: %d of them are left out, from %s on.",
+                                   assembly, slots, kind, count, first.c_str());
+    }
+}
+
 }  // namespace
 
 bool AnimDB::AddTrigger(int16_t segment, int16_t frame, const char* keyword, int32_t value,
@@ -119,6 +129,17 @@ void AnimScriptTable::Clear() {
     anyHeader = false;
     leftOut = 0;
     firstLeftOut.clear();
+    segmentsLeftOut = {};
+    triggersLeftOut = {};
+}
+
+void AnimScriptTable::CloseAssembly() {
+    if (open) {
+        ReportLeftOut(open->name, "segment", kMaxSegments, segmentsLeftOut.count, segmentsLeftOut.first);
+        ReportLeftOut(open->name, "trigger", kMaxTriggers, triggersLeftOut.count, triggersLeftOut.first);
+    }
+    segmentsLeftOut = {};
+    triggersLeftOut = {};
 }
 
 AnimAssembly* AnimScriptTable::AddAssembly(const char* name) {
@@ -137,6 +158,7 @@ void AnimScriptTable::ParseLine(const char* line) {
     const std::vector<std::string_view> c = Columns(line);
     if (c.size() > 1 && !texts.headerMarker.empty() &&
         c[1].find(texts.headerMarker) != std::string_view::npos) {
+        CloseAssembly();
         // Lines up to the next header are dropped when the table is full.
         open = AddAssembly(std::string(c[1]).c_str());
         anyHeader = true;
@@ -169,8 +191,7 @@ void AnimScriptTable::ParseSegmentLine(const char* line) {
     if (s->standardFps < s->slowFps) s->slowFps = s->standardFps;
     if (!open) return;
     if (open->segmentCount >= kMaxSegments) {
-        app.ReportMessage("Assembly %s has more than %d segments: segment %s is left out.", open->name,
-                          kMaxSegments, s->animationName);
+        segmentsLeftOut.Add(s->animationName);
         return;
     }
     open->segments[open->segmentCount++] = std::move(s);
@@ -196,6 +217,10 @@ void AnimScriptTable::ParseTriggerLine(const char* line) {
     const std::string& prefix = texts.symbolPrefix;
     if (!prefix.empty() && std::strncmp(keyword, prefix.c_str(), prefix.size()) == 0) {
         value = parser ? parser->LookupSymbol(keyword) : -1;
+    }
+    if (open->triggerCount >= kMaxTriggers) {
+        triggersLeftOut.Add(keyword);
+        return;
     }
     open->AddTrigger(segment, frame, keyword, value, syncName.c_str(), syncSegment, syncFrame);
 }
@@ -227,6 +252,7 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
             table.ParseLine(line);
         }
         file.Close();
+        table.CloseAssembly();
         if (table.leftOut == 1) {
             g_AppContext.ReportMessage("The assembly file holds more than %d assemblies: %s is left out.",
                                        kMaxAssemblies, PrintableName(table.firstLeftOut).c_str());

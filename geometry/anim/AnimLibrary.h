@@ -86,6 +86,10 @@ public:
     void Clear();
     // One line of an assembly file; fatal on a malformed segment or trigger.
     void ParseLine(const char* line);
+    // Reports the segments and triggers that the open assembly had no room
+    // for, one line for each kind; done at each header line and at the end of
+    // the file.
+    void CloseAssembly();
     AnimAssembly* AddAssembly(const char* name);
 
     std::unique_ptr<AnimAssembly> assemblies[kMaxAssemblies];
@@ -99,6 +103,18 @@ private:
 
     AnimAssembly* open = nullptr;
     bool anyHeader = false;
+
+    // Lines past the open assembly's slots, counted so that a runaway
+    // assembly is reported in one line; the first one's name for that line.
+    struct LeftOut {
+        void Add(const char* name) {
+            if (count++ == 0) first = name;
+        }
+        int count = 0;
+        std::string first;
+    };
+    LeftOut segmentsLeftOut;
+    LeftOut triggersLeftOut;
 
 public:
     // Assemblies past the table's room, counted so that a runaway file is

@@ -286,8 +286,15 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
         complete[l] = ReadComponentSection(in, records, damaged, sectionCount);
         // Once a model: a damage early in the file spoils every level after it.
         if (damaged >= 0 && !logged) {
-            SDL_Log("Model component %d of %u is damaged in %s", damaged, sectionCount,
-                    PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
+            // The window plays on with the model repaired, but a batch's
+            // results change with it: there it is a problem like any reported
+            // one, named with the file being read.
+            if (IsBatchMode()) {
+                g_AppContext.ReportMessage("Model component %d of %u is damaged", damaged, sectionCount);
+            } else {
+                SDL_Log("Model component %d of %u is damaged in %s", damaged, sectionCount,
+                        PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
+            }
             logged = true;
         }
         model.components[l].clear();

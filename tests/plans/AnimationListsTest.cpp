@@ -130,6 +130,10 @@ struct DamageCase {
     const char* expected;
 };
 
+constexpr const char* kOpening = "Error opening Animation List files.\n";
+constexpr const char* kReading = "Error reading Animation List file.\n";
+constexpr const char* kNone = "(no fatal error)";
+
 class DamagedLists : public AnimationLists, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedLists, AreFatal) {
@@ -143,18 +147,14 @@ TEST_P(DamagedLists, AreFatal) {
         }
     }
     std::string expected = c.expected;
-    if (expected.starts_with("Error reading")) {
-        // The list that cannot be read is named.
+    if (expected != kNone) {
+        // The list that cannot be opened or read is named.
         const std::string path =
             ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, kFileNames[c.file]).c_str());
-        expected = "Error reading Animation List file. (in \"" + path + "\")\n";
+        expected.insert(expected.size() - 1, " (in \"" + path + "\")");
     }
     EXPECT_EQ(Read(), expected);
 }
-
-constexpr const char* kOpening = "Error opening Animation List files.\n";
-constexpr const char* kReading = "Error reading Animation List file.\n";
-constexpr const char* kNone = "(no fatal error)";
 
 const DamageCase kDamage[] = {
     {"hit list missing", 0, nullptr, kOpening},

@@ -193,6 +193,20 @@ TEST_F(PlanFiles, MissingOrOutsidePlanIsReportedWithoutWords) {
     }
 }
 
+// A misread names the plan file, not the configuration being read that
+// names the plan.
+TEST_F(PlanFiles, MisreadNamesThePlanFile) {
+    writers::WriteFileBytes(data / "Plans" / "Coach.pbn", nullptr, 0);
+    ReportLocation config("Data/common.cfg");
+    const LoadedPlan plan = LoadBinaryPlan("Coach");
+    ASSERT_TRUE(plan.shipped);
+    EXPECT_TRUE(plan.shipped->empty());
+    PathString path;
+    path.JoinPath(g_AppContext.plansFolder.c_str(), "Coach", "pbn");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Misread binary plan (in \"" +
+                                                ToForwardSlashPath(path.c_str()) + "\")"});
+}
+
 TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
     const std::vector<uint32_t> shipped = Compile(kPlanSource);
     WritePlan("Keeper", shipped);

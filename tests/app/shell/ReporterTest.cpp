@@ -98,6 +98,42 @@ TEST_F(ReporterTest, BatchModePrintsEachMessageOnceAsAnErrorLineOnStandardError)
     EXPECT_EQ(BatchMessageCount(), 0);
 }
 
+// The batch's closing line states what began the failure: a failure noted
+// before the fatal error (the first of them), else the fatal error itself. A
+// problem only shown is no cause.
+TEST_F(ReporterTest, BatchClosingLineStatesTheFirstCause) {
+    const auto closing = [](void (*report)()) {
+        testing::internal::CaptureStdout();
+        const int code = EndCode(report);
+        return std::to_string(code) + " " + testing::internal::GetCapturedStdout();
+    };
+    SetBatchMode(true);
+    g_AppContext.ReportMessage("Animation file a.wba could not be opened!");
+    EXPECT_EQ(closing([] { g_AppContext.ReportError("Too many objects"); }),
+              "3 stopped by a fatal error: Too many objects\n");
+
+    SetBatchMode(true);
+    g_AppContext.ReportMessage("\"Data\\ARENA1.ENV\" is missing.");
+    g_AppContext.NoteFailure();
+    g_AppContext.ReportMessage("\"Data\\ARENA2.ENV\" is missing.");
+    g_AppContext.NoteFailure();
+    g_AppContext.ReportMessage("Animation file b.wba could not be opened!");
+    EXPECT_EQ(closing([] { g_AppContext.ReportError("Home team or Away Team not Assigned!"); }),
+              "3 stopped by a fatal error: \"Data/ARENA1.ENV\" is missing.\n");
+    EXPECT_EQ(closing([] { g_AppContext.QuitAfterFailure(); }),
+              "3 stopped by a fatal error: \"Data/ARENA1.ENV\" is missing.\n");
+
+    // A new batch forgets it; out of batch mode nothing is kept.
+    SetBatchMode(false);
+    g_AppContext.ReportMessage("window");
+    g_AppContext.NoteFailure();
+    SetBatchMode(true);
+    g_AppContext.ReportMessage("\"Data\\teams.cat\" is missing.");
+    EXPECT_EQ(closing([] { g_AppContext.QuitAfterFailure(); }),
+              "3 stopped by a fatal error: \"Data/teams.cat\" is missing.\n");
+    SetBatchMode(false);
+}
+
 TEST_F(ReporterTest, TextsAreNeverUsedAsFormats) {
     EXPECT_EQ(EndCode([] { g_AppContext.ReportErrorText("100%s sure %n"); }), 1);
     ASSERT_EQ(ReporterCapture::Shown().size(), 1u);
@@ -117,6 +153,9 @@ TEST(BatchMessageLine, TurnsSeparatorsOnlyAndKeepsTheLineUtf8) {
         {"raw \x91\xCC end", "raw \\x91\\xCC end"},
         {"caf\xC3\xA9 stays", "caf\xC3\xA9 stays"},
         {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        // The C1 controls are no text: two bytes of an 8-bit name that form one.
+        {"sk\xC2\x91te and \xC2\x9F", "sk\\xC2\\x91te and \\xC2\\x9F"},
+        {"no-break\xC2\xA0space stays", "no-break\xC2\xA0space stays"},
         {"two\nlines\r\n", "two lines"},
         {"tab\tkept", "tab\tkept"},
     };

@@ -386,8 +386,9 @@ names)
     ;;
 damaged)
     # Damaged files of the installation, each in a fresh copy: the status, a
-    # line on standard error that names the file, standard error in UTF-8, and
-    # for every status but 0 the line on standard output that says why.
+    # line on standard error that names the file, standard error in UTF-8
+    # without control characters, and for every status but 0 the line on
+    # standard output that says why (for a fatal error the first cause).
     snapshot
     half() {  # file: its first half only
         truncate -s $(($(stat -c %s "$1") / 2)) "$1"
@@ -399,22 +400,38 @@ damaged)
         awk 'BEGIN { for (i = 0; i < 100000; ++i) printf "\tAA_More%d\t\r\n\t\t\tidle\tstand\t0\t1\t30\t30\t0.2\t0\r\n", i }' \
             >>Data/AnimData/AnimAssm.txt
     }
+    many_segments() {  # one more assembly of 100,000 segments, each of its own animation
+        awk 'BEGIN { printf "\tAA_Many\t\r\n"
+                     for (i = 0; i < 100000; ++i) printf "\t\t\t%s\tglide\t0\t15\t30\t30\t0.2\t0\r\n", i < 6 ? "skate" : "seg" i }' \
+            >>Data/AnimData/AnimAssm.txt
+    }
+    many_triggers() {  # one more assembly of 100,000 triggers
+        awk 'BEGIN { printf "\tAA_Many\t\r\n\t\t\tskate\tglide\t0\t15\t30\t30\t0.2\t0\r\n"
+                     for (i = 0; i < 100000; ++i) printf "\t\t\t\t0\t1\tkey%d\r\n", i }' >>Data/AnimData/AnimAssm.txt
+    }
+    damage_rok() {  # one byte of the rok's shaded model: a component record no longer decodes
+        printf '\x19' | dd of=Data/Models/MdlShd/ROK.wbm bs=1 seek=859 conv=notrunc 2>/dev/null
+    }
     fatal="stopped by a fatal error: "
     problems="completed with problems: "
     data="$game/Data"
-    # name | status | damage | a text standard error must hold
-    while IFS='|' read -r name code damage expected; do
+    # name | status | damage | a text standard error must hold | the cause
+    # the closing line of a fatal error must state, where one is given
+    while IFS='|' read -r name code damage expected cause; do
         [ -n "$name" ] || continue
         restore
         eval "$damage" || fail "$name: the damage could not be made"
         sim "$code" 0 1 1 7 one.csv
         [ -z "$expected" ] || grep -qF -- "$expected" <<<"$err" || fail "$name: standard error lacks: $expected"
         iconv -f UTF-8 -t UTF-8 "$game/err.txt" >/dev/null 2>&1 || fail "$name: standard error is not UTF-8"
+        # The C1 controls, U+0080 to U+009F: bytes of an 8-bit name are escaped.
+        LC_ALL=C grep -q $'\xC2[\x80-\x9F]' "$game/err.txt" "$game/out.txt" && fail "$name: a control character"
         last="$(tail -n 1 "$game/out.txt")"
         case "$code" in
         3) [[ "$last" == "$fatal"* ]] || fail "$name: standard output does not end with the fatal error" ;;
         4) [[ "$last" == "$problems"* ]] || fail "$name: standard output does not end with the problems" ;;
         esac
+        [ -z "$cause" ] || [ "$last" = "$fatal$cause" ] || fail "$name: the closing line does not state: $cause"
     done <<TABLE
 empty arena|3|: >Data/ARENA1.ENV|the file defines none of the drome, the rok, the goals, the dromers and the cameras! (in "$data/ARENA1.ENV")
 random arena|3|noise Data/ARENA1.ENV|the file defines none of the drome, the rok, the goals, the dromers and the cameras! (in "$data/ARENA1.ENV")
@@ -452,12 +469,27 @@ bad bytes in AnimAssm.txt|3|printf '\\tAA_Bad\\t\\r\\n\\t\\t\\tidle\\tstand\\t\\
 bad bytes in a material list|3|for f in \$(find Data/Models -iname ARNNIGHT.mat); do sed -i 's/^Cp 32/Cp \\xFE\\x91/' "\$f"; done|Material File Error reading color index for: floor Cp \\xFE\\x91!
 100,000 assemblies|4|many_assemblies|assemblies: 99710 of them are left out, from AA_More
 8-bit key configuration name|3|printf '\\x91\\xCC\\xFEkeys\\r\\n' >Data/Prefs.txt|error: Configuration file "\\x91\\xCC\\xFEkeys" is missing or cannot be opened. (in "$data/Prefs.txt", line 1)
+8-bit animation name|4|sed -i '4s/idle/id\\xC2\\x91e/' Data/AnimData/AnimAssm.txt|error: Animation file $data/AnimData/id\\xC2\\x91e.wba could not be opened!
+100,000 segments|4|many_segments|error: Assembly AA_Many has more than 6 segments: 99994 of them are left out, from seg6 on. (in "$data/animdata/AnimAssm.txt")
+100,000 triggers|4|many_triggers|error: Assembly AA_Many has more than 10 triggers: 99990 of them are left out, from key10 on.
+damaged rok model|4|damage_rok|error: Model component 0 of 9 is damaged (in "$data/Models/Mdlshd/ROK.wbm")
+empty EnumIDs.H|4|: >Data/EnumIDs.H|error: The header holds no enumeration: the statistics columns are named stat0 to stat48. (in "$data/EnumIDs.H")
+one byte of EnumIDs.H|4|truncate -s 1 Data/EnumIDs.H|error: The header holds no enumeration
+half of EnumIDs.H|4|half Data/EnumIDs.H|error: Plan symbols could not be read: $data/EnumIDs.H:
+missing EnumIDs.H|4|rm Data/EnumIDs.H|error: Plan symbols could not be read: no enumIDs.h in $data/
+empty binary plan|4|: >Data/Plans/Coach.pbn|error: Misread binary plan (in "$data/Plans/Coach.pbn")
+missing ChkAnims.lst|3|rm Data/ChkAnims.lst|error: Error opening Animation List files. (in "$data/ChkAnims.lst")|Error opening Animation List files. (in "$data/ChkAnims.lst")
+missing arena|3|rm Data/ARENA1.ENV|error: "$data/ARENA1.ENV" is missing.|"$data/ARENA1.ENV" is missing. (in "$data/game.cfg", line 2)
+bare Environment line|3|sed -i 's/^Environment.*/Environment/' Data/game.cfg|error: Badly formed Game Config file Environment declaration|Badly formed Game Config file Environment declaration Environment! (in "$data/game.cfg", line 2)
 TABLE
-    # One line for all the assemblies left out.
-    restore
-    many_assemblies
-    sim 4 0 1 1 7 one.csv
-    [ "$(grep -c "left out" <<<"$err")" -eq 1 ] || fail "the assemblies left out take more than one line"
+    # One line for all the assemblies, segments or triggers left out, and for
+    # a damaged model however often it is loaded.
+    for damage in many_assemblies many_segments many_triggers damage_rok; do
+        restore
+        $damage
+        sim 4 0 1 1 7 one.csv
+        [ "$(grep -c "left out\|ROK.wbm" <<<"$err")" -eq 1 ] || fail "$damage: more than one line"
+    done
     ;;
 shared-csv)
     # A second run given the CSV that a first run is writing is refused before

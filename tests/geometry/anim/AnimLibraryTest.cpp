@@ -98,9 +98,24 @@ TEST_F(AssemblyLineTest, SlotLimitsDropTheExcessWithAMessage) {
     for (int i = 0; i < kMaxTriggers + 1; ++i) table.ParseLine("\t\t\t\t0\t1\tstep");
     EXPECT_EQ(table.assemblies[0]->segmentCount, kMaxSegments);
     EXPECT_EQ(table.assemblies[0]->triggerCount, kMaxTriggers);
-    EXPECT_EQ(ReporterCapture::Last(),
-              "Assembly AA_Full has more than 10 triggers: trigger step is left out.");
-    for (int i = 1; i < kMaxAssemblies + 1; ++i) table.ParseLine("\tAA_More\t");
+    // What an assembly leaves out is counted into one line a kind, told when
+    // the next assembly begins or the file ends.
+    Parse({"\tAA_Runaway\t"});
+    for (int i = 0; i < kMaxSegments + 3; ++i)
+        table.ParseLine(("\t\t\tseg" + std::to_string(i) + "\t\t0\t1\t1\t1\t1\t1").c_str());
+    for (int i = 0; i < kMaxTriggers + 1000; ++i)
+        table.ParseLine(("\t\t\t\t0\t1\tkey" + std::to_string(i)).c_str());
+    table.CloseAssembly();
+    table.CloseAssembly();
+    EXPECT_EQ(
+        ReporterCapture::Shown(),
+        (std::vector<std::string>{
+            "Assembly AA_Full has more than 6 segments: segment skate is left out.",
+            "Assembly AA_Full has more than 10 triggers: trigger step is left out.",
+            "Assembly AA_Runaway has more than 6 segments: 3 of them are left out, from seg6 on.",
+            "Assembly AA_Runaway has more than 10 triggers: 1000 of them are left out, from key10 on."}));
+    EXPECT_EQ(table.assemblies[1]->triggerCount, kMaxTriggers);
+    for (int i = 2; i < kMaxAssemblies + 1; ++i) table.ParseLine("\tAA_More\t");
     EXPECT_EQ(table.count, kMaxAssemblies);
     // Lines of an assembly left out belong to no other.
     table.ParseLine("\t\t\tskate\t\t0\t1\t1\t1\t1\t1");

@@ -244,6 +244,32 @@ std::string InModel(const char* name) {
     return " (in \"" + ToForwardSlashPath(path.c_str()) + "\")";
 }
 
+// The window plays on with the model repaired and only logs the damage; a
+// batch's results change with it, so there it is reported, once a file however
+// often the file is loaded.
+TEST_F(ModelDatabaseTest, ADamagedComponentIsABatchProblem) {
+    const WbmModel m = SimpleModel("DMG", 2, 3);
+    std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
+    for (int l = 0; l < 2; ++l) {
+        auto records = Records(m, l, {0, 1, 2});
+        records[1] = Damaged(m, l, 1);
+        const auto section = writers::ComponentSectionBytes(records);
+        bytes.insert(bytes.end(), section.begin(), section.end());
+    }
+    WriteModel("DMG", bytes);
+    ASSERT_NE(db->LoadModel("DMG"), nullptr);
+    EXPECT_TRUE(Shown().empty());
+
+    SetBatchMode(true);
+    for (int load = 0; load < 3; ++load) {
+        g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
+        db = TheModelDatabase();
+        EXPECT_NE(db->LoadModel("DMG"), nullptr);
+    }
+    SetBatchMode(false);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Model component 1 of 3 is damaged" + InModel("DMG")});
+}
+
 TEST_F(ModelDatabaseTest, SectionTotalsThatDisagreeAreFatal) {
     WbmModel m = SimpleModel("SUM");
     std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
