@@ -96,6 +96,16 @@ std::vector<uint8_t> Png(int width, int height) {
     return out;
 }
 
+// A small PNG whose second image data chunk claims nearly 2 GB that are not
+// there: the decoder once grew its buffer to the claim before reading.
+std::vector<uint8_t> PngWithHugeChunk() {
+    std::vector<uint8_t> out = Png(8, 4);
+    // Before the end chunk: 4 bytes of length, 4 of type, 4 of check sum.
+    const std::vector<uint8_t> chunk = {0x7F, 0xFF, 0x00, 0x00, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+    out.insert(out.end() - 12, chunk.begin(), chunk.end());
+    return out;
+}
+
 // An 8-bit run-length texture of four colours.
 std::vector<uint8_t> Rle8Texture() {
     std::vector<uint8_t> indices(16 * 4);
@@ -177,6 +187,13 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "fuzz_gpu_textures", "small.jpg", Jpeg(8, 8));
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
     WriteSeed(folder, "fuzz_gpu_textures", "rle8.bmp", Rle8Texture());
+    // Pictures that once reached faults of the decoder: a chunk's claimed
+    // length, and the parser of a format the program does not read.
+    const std::vector<uint8_t> pnm = {'P', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', 0xFF};
+    for (const char* target : {"fuzz_menu_jpeg", "fuzz_gpu_textures", "fuzz_pictures"}) {
+        WriteSeed(folder, target, "huge-chunk.png", PngWithHugeChunk());
+        WriteSeed(folder, target, "pnm-digits.ppm", pnm);
+    }
     // The button prompts as make_pak draws them into the pack.
     for (const auto& [name, png] : writers::ControllerPromptImages())
         WriteSeed(folder, "fuzz_pictures", fs::path(name).filename().string().c_str(), png);

@@ -30,12 +30,7 @@ bool JpegTablesFit(std::span<const uint8_t> bytes) {
     return true;
 }
 
-namespace {
-
-// False for PNG data with a chunk, before the end chunk, that claims more
-// bytes than the file holds: the decoder grows its buffer for an image data
-// chunk by the length claimed, up to gigabytes, before it finds the bytes
-// missing. It fails on such a file in any case. Other data: true.
+// The decoder fails on such a file in any case, after the allocation.
 bool PngChunksFit(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
@@ -49,8 +44,6 @@ bool PngChunksFit(std::span<const uint8_t> bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide) {
     if (bytes.size() > INT_MAX || !JpegTablesFit(bytes) || !PngChunksFit(bytes)) return false;

@@ -9,6 +9,12 @@
 // Data that is no JPEG (not starting with 0xFF) is not looked at: true.
 bool JpegTablesFit(std::span<const uint8_t> bytes);
 
+// False for PNG data with a chunk, before the end chunk, that claims more
+// bytes than the file holds: the decoder grows its buffer for an image data
+// chunk by the length claimed, up to gigabytes, before it finds the bytes
+// missing. Data that is no PNG: true.
+bool PngChunksFit(std::span<const uint8_t> bytes);
+
 // The most pixels on a side of a picture decoded outside the texture cache
 // (the button prompts, the image browser's textures).
 constexpr int kMaxDecodedPictureSide = 4096;

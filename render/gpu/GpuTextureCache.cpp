@@ -135,6 +135,10 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
                 "a JPEG Huffman table of more than 256 codes");
         return Magenta();
     }
+    if (!PngChunksFit(bytes)) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), "a PNG chunk longer than the file");
+        return Magenta();
+    }
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
         (w > kMaxTextureSide || h > kMaxTextureSide)) {
