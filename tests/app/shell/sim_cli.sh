@@ -47,12 +47,14 @@ restore() {  # a fresh copy of the installation for the next case
     rm -f "$game"/*.csv
 }
 # Starts a long run of the sample teams in the background (its pid in pid) and
-# waits until the line of match MATCH is out or the run has ended.
-run_in_background() {  # count csv stderr-file match
-    (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$game/out.txt" 2>"$3") &
+# waits until the line of match MATCH is out or the run has ended. Its standard
+# output goes to out.txt, or to STDOUT-FILE while other runs write out.txt.
+run_in_background() {  # count csv stderr-file match [stdout-file]
+    local log="${5:-$game/out.txt}"
+    (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$log" 2>"$3") &
     pid=$!
     for _ in $(seq 600); do
-        grep -q "^match $4: " "$game/out.txt" && break
+        grep -q "^match $4: " "$log" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -494,13 +496,8 @@ TABLE
 shared-csv)
     # A second run given the CSV that a first run is writing is refused before
     # it plays or cuts anything: the first run's table stays whole.
-    (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 1 same.csv >"$game/first.txt" 2>&1) &
-    first=$!
-    for _ in $(seq 600); do
-        grep -q "^match 0: " "$game/first.txt" && break
-        kill -0 "$first" 2>/dev/null || break
-        sleep 0.1
-    done
+    run_in_background 100000 same.csv "$game/first-err.txt" 0 "$game/first.txt"
+    first=$pid
     grep -q "^match 0: " "$game/first.txt" || fail "the first run played no match: $(cat "$game/first.txt")"
     sim 1 1 0 20 100 same.csv
     grep -qxF "error: The CSV file same.csv is being written by another run." <<<"$err" || fail "no error line"
