@@ -229,27 +229,26 @@ void WriteSampleGraphics(const fs::path& root) {
     WriteFileBytes(data / "Textures" / "STEELPLT.bmp", file.data(), file.size());
 }
 
+namespace {
+
+// The encoders' writer: each piece of the file goes after the last.
+void AppendEncoded(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), p, p + size);
+}
+
+}  // namespace
+
 std::vector<uint8_t> EncodeJpegRgb(const std::vector<uint8_t>& rgb, int width, int height, int quality) {
     std::vector<uint8_t> out;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, width, height, 3, rgb.data(), quality);
+    stbi_write_jpg_to_func(AppendEncoded, &out, width, height, 3, rgb.data(), quality);
     return out;
 }
 
 std::vector<uint8_t> EncodePngRgba(const std::vector<uint8_t>& rgba, int width, int height) {
     std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
+    stbi_write_png_to_func(AppendEncoded, &out, width, height, 4, rgba.data(), width * 4);
     return out;
 }
 
