@@ -198,9 +198,7 @@ DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
 
 DIBitmap* LoadJpeg(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadBoundedFile(path, bytes) || bytes.size() > INT_MAX || !JpegTablesFit(bytes) ||
-        !PngChunksFit(bytes))
-        return nullptr;
+    if (!ReadBoundedFile(path, bytes) || DecoderInputFault(bytes)) return nullptr;
     int w = 0, h = 0, comp = 0;
     const int size = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &comp)) return nullptr;

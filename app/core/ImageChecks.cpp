@@ -30,7 +30,11 @@ bool JpegTablesFit(std::span<const uint8_t> bytes) {
     return true;
 }
 
-// The decoder fails on such a file in any case, after the allocation.
+namespace {
+
+// False for PNG data with a chunk, before the end chunk, that claims more
+// bytes than the file holds; the decoder fails on such a file in any case,
+// after the allocation. Other data: true.
 bool PngChunksFit(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
@@ -45,8 +49,17 @@ bool PngChunksFit(std::span<const uint8_t> bytes) {
     return true;
 }
 
+}  // namespace
+
+const char* DecoderInputFault(std::span<const uint8_t> bytes) {
+    if (bytes.size() > INT_MAX) return "more bytes than the decoder counts";
+    if (!JpegTablesFit(bytes)) return "a JPEG Huffman table of more than 256 codes";
+    if (!PngChunksFit(bytes)) return "a PNG chunk longer than the file";
+    return nullptr;
+}
+
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide) {
-    if (bytes.size() > INT_MAX || !JpegTablesFit(bytes) || !PngChunksFit(bytes)) return false;
+    if (DecoderInputFault(bytes)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return false;
     return w > 0 && h > 0 && w <= maxSide && h <= maxSide;

@@ -130,13 +130,8 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
                 DescribeReadStatus(status, kMaxTextureFileBytes).c_str());
         return Magenta();
     }
-    if (!JpegTablesFit(bytes)) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(),
-                "a JPEG Huffman table of more than 256 codes");
-        return Magenta();
-    }
-    if (!PngChunksFit(bytes)) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(), "a PNG chunk longer than the file");
+    if (const char* fault = DecoderInputFault(bytes)) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), fault);
         return Magenta();
     }
     int w = 0, h = 0, n = 0;
