@@ -71,16 +71,6 @@ bool ParseFloat(const std::vector<std::string_view>& c, size_t n, float& out) {
     return true;
 }
 
-void ReportLeftOut(const char* assembly, const char* kind, int slots, int count, const std::string& first) {
-    if (count == 1) {
-        g_AppContext.ReportMessage("Assembly %s has more than %d %ss: %s %s is left out.", assembly, slots,
-                                   kind, kind, first.c_str());
-    } else if (count > 1) {
-        g_AppContext.ReportMessage("Assembly %s has more than %d %ss: %d of them are left out, from %s on.",
-                                   assembly, slots, kind, count, first.c_str());
-    }
-}
-
 }  // namespace
 
 bool AnimDB::AddTrigger(int16_t segment, int16_t frame, const char* keyword, int32_t value,
@@ -127,16 +117,27 @@ void AnimScriptTable::Clear() {
     count = 0;
     open = nullptr;
     anyHeader = false;
-    leftOut = 0;
-    firstLeftOut.clear();
+    assembliesLeftOut = {};
     segmentsLeftOut = {};
     triggersLeftOut = {};
 }
 
+void AnimScriptTable::LeftOut::Report(const std::string& holder, int slots, const char* kinds,
+                                      const char* kind) const {
+    if (count == 1) {
+        g_AppContext.ReportMessage("%s more than %d %s: %s%s is left out.", holder.c_str(), slots, kinds,
+                                   kind, first.c_str());
+    } else if (count > 1) {
+        g_AppContext.ReportMessage("%s more than %d %s: %d of them are left out, from %s on.", holder.c_str(),
+                                   slots, kinds, count, first.c_str());
+    }
+}
+
 void AnimScriptTable::CloseAssembly() {
     if (open) {
-        ReportLeftOut(open->name, "segment", kMaxSegments, segmentsLeftOut.count, segmentsLeftOut.first);
-        ReportLeftOut(open->name, "trigger", kMaxTriggers, triggersLeftOut.count, triggersLeftOut.first);
+        const std::string holder = std::string("Assembly ") + open->name + " has";
+        segmentsLeftOut.Report(holder, kMaxSegments, "segments", "segment ");
+        triggersLeftOut.Report(holder, kMaxTriggers, "triggers", "trigger ");
     }
     segmentsLeftOut = {};
     triggersLeftOut = {};
@@ -144,7 +145,8 @@ void AnimScriptTable::CloseAssembly() {
 
 AnimAssembly* AnimScriptTable::AddAssembly(const char* name) {
     if (count >= kMaxAssemblies) {
-        if (leftOut++ == 0) firstLeftOut = name ? name : "";
+        // Only the first one's name is shown.
+        assembliesLeftOut.Add(assembliesLeftOut.count == 0 ? PrintableName(name ? name : "") : std::string());
         return nullptr;
     }
     auto a = std::make_unique<AnimAssembly>();
@@ -253,14 +255,7 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
         }
         file.Close();
         table.CloseAssembly();
-        if (table.leftOut == 1) {
-            g_AppContext.ReportMessage("The assembly file holds more than %d assemblies: %s is left out.",
-                                       kMaxAssemblies, PrintableName(table.firstLeftOut).c_str());
-        } else if (table.leftOut > 1) {
-            g_AppContext.ReportMessage(
-                "The assembly file holds more than %d assemblies: %d of them are left out, from %s on.",
-                kMaxAssemblies, table.leftOut, PrintableName(table.firstLeftOut).c_str());
-        }
+        table.assembliesLeftOut.Report("The assembly file holds", kMaxAssemblies, "assemblies", "");
         // Without an assembly nothing can be played: the file is empty or not an assembly file.
         // Without the header marker of the texts no line could be one, whatever the file holds.
         if (table.count == 0 && !table.texts.headerMarker.empty())

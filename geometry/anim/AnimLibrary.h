@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "geometry/anim/AnimFile.h"
 
@@ -97,6 +98,20 @@ public:
     AnimSymbolSource* parser = nullptr;
     AssemblyTexts texts;
 
+    // Lines past the room of the table or of an assembly, counted so that a
+    // runaway file or assembly is reported in one line; the first one's name
+    // for that line.
+    struct LeftOut {
+        void Add(std::string_view name) {
+            if (count++ == 0) first = name;
+        }
+        // "HOLDER more than SLOTS KINDS: KIND FIRST is left out.", or how many.
+        void Report(const std::string& holder, int slots, const char* kinds, const char* kind) const;
+        int count = 0;
+        std::string first;
+    };
+    LeftOut assembliesLeftOut;
+
 private:
     void ParseSegmentLine(const char* line);
     void ParseTriggerLine(const char* line);
@@ -104,23 +119,9 @@ private:
     AnimAssembly* open = nullptr;
     bool anyHeader = false;
 
-    // Lines past the open assembly's slots, counted so that a runaway
-    // assembly is reported in one line; the first one's name for that line.
-    struct LeftOut {
-        void Add(const char* name) {
-            if (count++ == 0) first = name;
-        }
-        int count = 0;
-        std::string first;
-    };
+    // The open assembly's segments and triggers past its slots.
     LeftOut segmentsLeftOut;
     LeftOut triggersLeftOut;
-
-public:
-    // Assemblies past the table's room, counted so that a runaway file is
-    // reported in one line; the first one's name for that line.
-    int leftOut = 0;
-    std::string firstLeftOut;
 };
 
 class AnimLibrary {
