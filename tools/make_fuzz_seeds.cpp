@@ -106,6 +106,16 @@ std::vector<uint8_t> PngWithHugeChunk() {
     return out;
 }
 
+// A small JPEG whose scan names an AC table that no segment defines: the
+// decoder reads that table as its state stands.
+std::vector<uint8_t> JpegWithUndefinedTable() {
+    std::vector<uint8_t> out = Jpeg(16, 8);
+    const uint8_t scan[] = {0xFF, 0xDA};
+    const auto at = std::search(out.begin(), out.end(), std::begin(scan), std::end(scan));
+    if (out.end() - at > 6) at[6] = 0x02;  // the first component: DC table 0, AC table 2
+    return out;
+}
+
 // An 8-bit run-length texture of four colours.
 std::vector<uint8_t> Rle8Texture() {
     std::vector<uint8_t> indices(16 * 4);
@@ -188,11 +198,13 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
     WriteSeed(folder, "fuzz_gpu_textures", "rle8.bmp", Rle8Texture());
     // Pictures that once reached faults of the decoder: a chunk's claimed
-    // length, and the parser of a format the program does not read.
+    // length, the parser of a format the program does not read, and a table
+    // no segment defines.
     const std::vector<uint8_t> pnm = {'P', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', 0xFF};
     for (const char* target : {"fuzz_menu_jpeg", "fuzz_gpu_textures", "fuzz_pictures"}) {
         WriteSeed(folder, target, "huge-chunk.png", PngWithHugeChunk());
         WriteSeed(folder, target, "pnm-digits.ppm", pnm);
+        WriteSeed(folder, target, "undefined-table.jpg", JpegWithUndefinedTable());
     }
     // The button prompts as make_pak draws them into the pack.
     for (const auto& [name, png] : writers::ControllerPromptImages())

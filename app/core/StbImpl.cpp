@@ -8,6 +8,13 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_SUPPORT_ZLIB
+// The decoders' state starts zeroed: a JPEG scan may name a Huffman table that
+// no segment of the file defined, and the decoder then reads that table as it
+// stands. Zeroed, such a table decodes every code as symbol 0 and reads no
+// bits; left as allocated, its offsets index far outside its symbols.
+#define STBI_MALLOC(size) calloc(1, size)
+#define STBI_REALLOC(pointer, size) realloc(pointer, size)
+#define STBI_FREE(pointer) free(pointer)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -335,6 +336,30 @@ TEST_F(FrontEndBitmapTest, OnlyJpegMenuPicturesAreDecoded) {
     }
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// A scan may name a Huffman table that no segment of the file defined, and
+// the decoder then reads that table as its state stands: that state must be
+// set, never memory left by others. Under valgrind (the memcheck test of this
+// folder) a read of unset memory fails the run.
+TEST_F(FrontEndBitmapTest, AScanNamingAnUndefinedTableReadsNoUnsetMemory) {
+    std::vector<uint8_t> rgb(16 * 16 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> jpeg = writers::EncodeJpegRgb(rgb, 16, 16, 90);
+    const std::vector<uint8_t> scan = {0xFF, 0xDA};
+    const auto at = std::search(jpeg.begin(), jpeg.end(), scan.begin(), scan.end());
+    ASSERT_LT(at + 6, jpeg.end());
+    at[6] = 0x02;  // the first component's tables: DC 0, AC 2, which no segment defines
+    writers::WriteFileBytes(dataDir / "assets8" / "undefined.jpg", jpeg.data(), jpeg.size());
+    // Refused or decoded, the same each time.
+    std::vector<uint32_t> loads[2];
+    for (auto& pixels : loads) {
+        if (DIBitmap* picture = LoadBitmap("undefined")) {
+            pixels = picture->pixels;
+            FreeBitmap(picture);
+        }
+    }
+    EXPECT_EQ(loads[0], loads[1]);
 }
 
 TEST_F(FrontEndBitmapTest, BlitClipsToBothPictures) {
