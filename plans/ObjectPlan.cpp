@@ -2,11 +2,13 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <optional>
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/base/PlanError.h"
+#include "plans/PlanLoader.h"
 #include "plans/PlanTables.h"
 #include "scene/EngineObject.h"
 
@@ -442,6 +444,9 @@ bool CompileObjectPlan(ObjectPlan& runtime, const PlanWords& words) {
     try {
         if (!DecodePlanTopLevel(runtime, words)) return false;
     } catch (const PlanError& e) {
+        // The words are the plan file's, read when the object was loaded.
+        std::optional<ReportLocation> where;
+        if (runtime.planName && *runtime.planName) where.emplace(PlanFilePath(runtime.planName));
         g_AppContext.ReportMessage("%s", e.what());
         runtime.staging = DecodedPlan{};
         return false;

@@ -10,6 +10,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
 #include "plantools/Compile.h"
@@ -87,17 +88,21 @@ PlanWords WidenPlanWords(const std::vector<uint32_t>& words) {
     return PlanWords(words.begin(), words.end());
 }
 
+std::string PlanFilePath(const char* name) {
+    // Plan names come from the configuration: they name files in the plans
+    // folder and nowhere else.
+    if (!name || !ortex::cc::plan_name_is_safe(name)) return {};
+    PathString path;
+    path.JoinPath(g_AppContext.plansFolder.c_str(), name, "pbn");
+    return ToForwardSlashPath(path.c_str());
+}
+
 LoadedPlan LoadBinaryPlan(const char* name) {
     LoadedPlan plan;
     const char* planName = name ? name : "";
-    // Plan names come from the configuration: they name files in the plans
-    // folder and nowhere else.
     FileStream file;
-    PathString path;
-    if (ortex::cc::plan_name_is_safe(planName)) {
-        path.JoinPath(g_AppContext.plansFolder.c_str(), planName, "pbn");
-        file.Open(path.c_str(), FileStream::kRead);
-    }
+    const std::string path = PlanFilePath(planName);
+    if (!path.empty()) file.Open(path.c_str(), FileStream::kRead);
     if (!file.IsOpen()) {
         g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
         return plan;
@@ -105,7 +110,7 @@ LoadedPlan LoadBinaryPlan(const char* name) {
     std::vector<uint32_t> words;
     {
         // A misread names the plan file, not the configuration that names it.
-        ReportLocation where(ToForwardSlashPath(path.c_str()));
+        ReportLocation where(path);
         words = ReadPbnWords(file);
     }
     file.Close();
@@ -172,7 +177,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
     auto& context = FixContext();
     if (!context) {
         context = std::make_unique<PlanFixContext>(
-            MakePlanFixContext(ToForwardSlashPath(g_AppContext.dataFolder.c_str())));
+            MakePlanFixContext(ResolveBackslashPath(g_AppContext.dataFolder.c_str())));
     }
     if (context->usable) {
         entry = ApplyPlanFix(*context, shipped,

@@ -22,6 +22,9 @@ struct LoadedPlan {
 // file, never more than this many words in all.
 constexpr uint32_t kMaxPlanWords = 1u << 22;
 
+// The plan file of a plan name, with forward slashes; empty for a name that
+// would lead out of the plans folder.
+std::string PlanFilePath(const char* name);
 LoadedPlan LoadBinaryPlan(const char* name);
 // Reads the count and that many words; a short file leaves the missing words
 // 0. A count beyond what the file could hold gives no words.

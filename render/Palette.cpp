@@ -185,6 +185,8 @@ unsigned CGPalette::ReadDefinition() {
             ReportLocation where(m_definitionFile);
             where.SetLine(line);
             g_AppContext.ReportMessage("%s", refused.c_str());
+            // The fatal error that follows is this one's consequence.
+            g_AppContext.NoteFailure();
             return 0;
         }
         *pairs[i][0] = static_cast<int32_t>(a);

@@ -206,6 +206,43 @@ const BubbleSlots g_BubbleSlots[kBubbleTypeCount] = {
     {77, 0, 0, -1},    // SwarfBubble
     {109, 1, 94, -1},  // BodyPartBubble
 };
+// The ids of the objects whose definitions carry each bubble type, so that a
+// collision object no record gave (a damaged SetCollisionObject line is
+// skipped like any unknown command) is traced back to the block that lacks it.
+// Over these ids every type's slots are apart from every other type's.
+struct ObjectIdRange {
+    int16_t first;
+    int16_t last;
+};
+const ObjectIdRange g_BubbleOwners[kBubbleTypeCount] = {
+    {0, 5},     // DromerAwarenessBubble
+    {0, 5},     // DromerModelBubble
+    {0, 5},     // DromerBodyBubble
+    {0, 5},     // DromerScoopBubble
+    {12, 18},   // RampBubble
+    {6, 6},     // RokBubble
+    {7, 8},     // GoalSideBubble
+    {7, 8},     // GoalZoneBubble
+    {7, 8},     // GoalCaseBubble
+    {7, 8},     // GoalPortBubble
+    {9, 9},     // CameraBubble
+    {25, 25},   // HeadCamBubble
+    {27, 32},   // MultiplierBubble
+    {33, 39},   // TurnstileBubble
+    {26, 26},   // StartgunBubble
+    {46, 51},   // LaserHurdleBubble
+    {52, 53},   // ArmoryBubble
+    {40, 45},   // LimboPoleBubble
+    {56, 57},   // FastLaneBubble
+    {60, 65},   // ExplosionBubble
+    {66, 71},   // HurdleBubble
+    {72, 79},   // RandomizerBubble
+    {80, 85},   // MAJOR KLUDGE HERE
+    {58, 59},   // SlowLaneBubble
+    {54, 54},   // MineBubble
+    {55, 55},   // SwarfBubble
+    {94, 101},  // BodyPartBubble
+};
 
 constexpr int kScoopBubble = 3;
 constexpr int kRampBubble = 4;
@@ -560,8 +597,9 @@ bool ConfigFile::Open(const char* name) {
     m_lineNumber = 0;
     m_location.reset();
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
+    m_path = ToForwardSlashPath(path.c_str());
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
-    m_location.emplace(ToForwardSlashPath(path.c_str()));
+    m_location.emplace(m_path);
     return true;
 }
 
@@ -611,6 +649,16 @@ bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file) {
     return true;
 }
 
+int CollisionObjectOwner(int index) {
+    for (int type = 0; type < kBubbleTypeCount; ++type) {
+        const BubbleSlots& slots = g_BubbleSlots[type];
+        for (int id = g_BubbleOwners[type].first; id <= g_BubbleOwners[type].last; ++id) {
+            if (slots.base + slots.step * (id - slots.firstObject) == index) return id;
+        }
+    }
+    return -1;
+}
+
 std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
     std::unique_ptr<ObjectDef> def;
     std::string line;
@@ -623,6 +671,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
         if (k < 0) continue;
         if (k == kDefineObject) {
             def = std::make_unique<ObjectDef>();
+            def->file = file.Path();
+            def->line = file.LineNumber();
             ParseModelObjDef(file, line.c_str(), rest, *def, id, rokBlock);
             continue;
         }

@@ -15,12 +15,16 @@ public:
     // The next line, without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     const std::string& Name() const { return m_name; }
+    // The path opened, with forward slashes.
+    const std::string& Path() const { return m_path; }
     // The line the last ReadLine gave, counted from 1.
     int LineNumber() const { return m_lineNumber; }
     // Reports from here on name the file without a line: for what is wrong
     // with the file as a whole.
-    void ForgetLine() {
-        if (m_location) m_location->SetLine(0);
+    void ForgetLine() { NameLine(0); }
+    // Reports from here on name this line of the file.
+    void NameLine(int line) {
+        if (m_location) m_location->SetLine(line);
     }
     // After a failed Open: the system's last error, unless the file was
     // already refused by name.
@@ -33,6 +37,7 @@ public:
 private:
     FileStream m_stream;
     std::string m_name;
+    std::string m_path;
     int m_lineNumber = 0;
     // From a successful Open on, reports name the file and the line read.
     std::optional<ReportLocation> m_location;
@@ -48,6 +53,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
 
 // Replaces the record's bubble-type index by its collision-object id.
 bool SetUpGameObjectAssignment(int id, BubbleDef& record, ConfigFile* file = nullptr);
+// The id of the object whose definition gives a collision object, or -1.
+int CollisionObjectOwner(int index);
 
 // The player and goalie rating key tables (each ends with "EndRatings").
 extern const char* const g_PlayerRatingKeys[kPlayerRatingCount + 1];

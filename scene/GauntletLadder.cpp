@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
 #include "app/core/IniFile.h"
 #include "app/core/PathString.h"
 #include "base/PrintableName.h"
@@ -93,7 +94,8 @@ bool ReadGauntletFile(GauntletLadder& ladder, const char* name) {
     if (!file.Open(name)) {
         g_AppContext.ReportError(
             "ERROR OPENING GAUNTLET TEAM FILE %s",
-            PrintableName(ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, name ? name : "").c_str()))
+            PrintableName(
+                ResolveBackslashPath(MakeDataPath(g_AppContext.dataFolder, name ? name : "").c_str()))
                 .c_str());
     }
     std::string line;

@@ -61,6 +61,10 @@ struct ObjectDef {
     // Player sets hold 63 values, goalie sets 16; absent until a line makes them.
     std::array<std::unique_ptr<std::vector<float>>, 4> ratingSets;
     std::array<int32_t, 4> ratingSetKinds = {};  // the kind each set was made for
+    // Where the block begins: the file it was read from and the line of its
+    // DefineObject; empty for a definition made in code.
+    std::string file;
+    int line = 0;
 
     int16_t PlanCount() const { return static_cast<int16_t>(planNames.size()); }
     // Appends a record behind the last one, counting it on its predecessor.

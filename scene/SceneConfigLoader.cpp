@@ -1,6 +1,7 @@
 #include "scene/SceneConfigLoader.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
@@ -51,7 +52,7 @@ bool SceneConfigLoader::ReadGameCfg(const char* name) {
         g_AppContext.QuitAfterFailure();
         return false;
     }
-    m_gameConfigPath = ToForwardSlashPath(MakeDataPath(g_AppContext.dataFolder, name).c_str());
+    m_gameConfigPath = ResolveBackslashPath(MakeDataPath(g_AppContext.dataFolder, name).c_str());
     static const char* const kDeclarations[3] = {"Environment", "HomeTeam", "AwayTeam"};
     std::string line;
     char keyword[kConfigTokenSize];

@@ -45,7 +45,8 @@ public:
     // Set for the scene of a match: game.cfg's arena and every arena selected
     // after it must define objects a match needs.
     bool requireMatchObjects = false;
-    // The game configuration file last opened, as a path to show; empty before.
+    // The game configuration file last opened, as a path to show (as it is on
+    // disk); empty before.
     const std::string& GameConfigPath() const { return m_gameConfigPath; }
 
 private:

@@ -1,5 +1,7 @@
 #include "scene/Sceneman.h"
 
+#include <optional>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "plans/base/Interactor.h"
@@ -9,6 +11,7 @@
 #include "scene/CoachObject.h"
 #include "scene/DeviceObjects.h"
 #include "scene/DromeObject.h"
+#include "scene/GameConfig.h"
 #include "scene/GamePools.h"
 #include "scene/Match.h"
 #include "scene/ObjectDef.h"
@@ -71,6 +74,7 @@ EngineObject* Sceneman::CreateSceneObject(ObjectDef* def, int id) {
         g_AppContext.ReportError("Game Config file error: invalid object id %d for %s!", id,
                                  def->name.c_str());
     }
+    NoteDefinition(id, def);
     std::unique_ptr<EngineObject> object;
     switch (def->typeCode) {
         case 1:
@@ -166,6 +170,7 @@ bool Sceneman::RemoveFromActiveList(int id) {
 void Sceneman::ReplaceObjectDefinition(int id, ObjectDef* def) {
     std::unique_ptr<EngineObject> object = DetachObject(id);
     if (!object) return;
+    NoteDefinition(id, def);
     object->ReInitModel(id, def);
     RegisterObject(id, std::move(object));
     SizeCameraDrawLists();
@@ -199,7 +204,13 @@ void Sceneman::GiveBackId(int id) {
     m_objects.GiveBackId(id);
 }
 
+void Sceneman::NoteDefinition(int id, const ObjectDef* def) {
+    if (id < 0 || id >= kObjectIdCount) return;
+    m_definedAt[id] = def ? DefinitionPlace{def->file, def->line} : DefinitionPlace{};
+}
+
 void Sceneman::RemoveLoadedObject(int id) {
+    NoteDefinition(id, nullptr);
     GiveBackId(id);
     RemoveFromActiveList(id);
     std::unique_ptr<EngineObject> object = DetachObject(id);
@@ -208,7 +219,16 @@ void Sceneman::RemoveLoadedObject(int id) {
 
 BoundBubble* Sceneman::GetColObjPtr(int16_t index) {
     BoundBubble* bubble = PeekColObj(index);
-    if (!bubble) g_AppContext.ReportError("ERROR: GetColObjPtr: NULL Pointer\n");
+    if (!bubble) {
+        // Named with the block that should have given the record.
+        std::optional<ReportLocation> where;
+        const int owner = CollisionObjectOwner(index);
+        if (GetObject(owner) && !m_definedAt[owner].file.empty()) {
+            where.emplace(m_definedAt[owner].file);
+            where->SetLine(m_definedAt[owner].line);
+        }
+        g_AppContext.ReportError("ERROR: GetColObjPtr: NULL Pointer\n");
+    }
     return bubble;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "geometry/CollisionShape.h"
 #include "scene/BoundBubble.h"
@@ -131,6 +132,15 @@ public:
     int16_t loadedArena = 1;
 
 private:
+    // Where the definition of each object id begins, for the messages that
+    // trace a fault of a match back to it; empty for objects made in code.
+    struct DefinitionPlace {
+        std::string file;
+        int line = 0;
+    };
+    DefinitionPlace m_definedAt[kObjectIdCount];
+    void NoteDefinition(int id, const ObjectDef* def);
+
     SceneObjectTable m_objects;
     SceneMessageQueue m_messages;
     SceneConfigLoader m_config{*this};

@@ -139,12 +139,21 @@ TeamCatalog::TeamCatalog() {
     }
     std::string line;
     char entry[kConfigTokenSize];
+    // Lines that stand for a team, and the first of them that gave none.
+    int entries = 0;
+    int firstUnread = 0;
     while (list.ReadLine(line)) {
         if (!NextToken(line.c_str(), entry, nullptr, " \t\r\n", kConfigTokenSize, nullptr)) {
             // A token too long for the reader is still a name, and too long.
             const char* start = line.c_str() + std::strspn(line.c_str(), " \t");
             if (*start && *start != '#')
                 g_AppContext.ReportError("Team filename to long %s!", PrintableName(start).c_str());
+            // The reader sees no name before a NUL byte, yet the line holds one.
+            const size_t text = line.find_first_not_of(" \t\r\n");
+            if (text != std::string::npos && line[text] != '#') {
+                ++entries;
+                if (firstUnread == 0) firstUnread = list.LineNumber();
+            }
             continue;
         }
         if (entry[0] == '#') continue;
@@ -152,6 +161,7 @@ TeamCatalog::TeamCatalog() {
             g_AppContext.ReportMessage("More than max allowed teams ( %d ) in catalog!", kMaxCatalogTeams);
             break;
         }
+        ++entries;
         if (std::strlen(entry) >= kTeamStringSize)
             g_AppContext.ReportError("Team filename to long %s!", PrintableName(entry).c_str());
         ConfigFile team;
@@ -164,6 +174,13 @@ TeamCatalog::TeamCatalog() {
             g_AppContext.ReportError("Team definition error in file %s!", PrintableName(entry).c_str());
         SetTeamString(record->fileName, entry);
         m_teams.push_back(std::move(record));
+    }
+    // Teams left out in silence would only show up as unknown team numbers.
+    const int teams = static_cast<int>(m_teams.size());
+    if (teams < entries) {
+        list.NameLine(firstUnread);
+        g_AppContext.ReportMessage("Team catalog error: %d of its %d entries could not be read!",
+                                   entries - teams, entries);
     }
     if (m_teams.empty()) g_AppContext.ReportError("Error: empty team catalog!");
 }

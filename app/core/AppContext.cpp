@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_error.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
 #include "app/core/ProcessHost.h"
 #include "base/PrintableName.h"
@@ -177,7 +179,12 @@ void ReportSdlError() {
 
 void AppContext::AppendLocation() {
     if (!m_location) return;
-    std::string where = " (in \"" + m_location->m_file + "\"";
+    // The file as it is on disk: the data and the program may spell its
+    // folders and name in another case than the installation does, and the
+    // reader must be able to open what the message names. Resolved only
+    // when a report is made, so that reading a file costs nothing more.
+    const std::string file = PrintableName(ResolveInstallPath(m_location->m_file), 400);
+    std::string where = " (in \"" + file + "\"";
     if (m_location->m_line > 0) where += ", line " + std::to_string(m_location->m_line);
     where += ")";
     // Before the line ends a text may close with, so that they stay its last.
@@ -188,8 +195,8 @@ void AppContext::AppendLocation() {
     messageBuffer.Assign(static_cast<int>(text.size()), text.c_str());
 }
 
-ReportLocation::ReportLocation(const std::string& file)
-    : m_outer(g_AppContext.m_location), m_file(PrintableName(file, 400)) {
+ReportLocation::ReportLocation(const std::string& file) : m_outer(g_AppContext.m_location), m_file(file) {
+    std::replace(m_file.begin(), m_file.end(), '\\', '/');
     g_AppContext.m_location = this;
 }
 

@@ -131,7 +131,9 @@ private:
 // innermost location is shown.
 class ReportLocation {
 public:
-    // file is shown as given, with bytes outside printable ASCII escaped.
+    // file is shown as the file layer finds it on disk (its separators as
+    // forward slashes, each name in the case it has there), with bytes
+    // outside printable ASCII escaped.
     explicit ReportLocation(const std::string& file);
     ~ReportLocation();
     ReportLocation(const ReportLocation&) = delete;

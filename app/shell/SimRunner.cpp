@@ -211,14 +211,16 @@ ortex::Vocabulary ReadEnumHeader() {
     const std::string resolved = ResolveBackslashPath(path.c_str());
     std::string text;
     // A header that cannot be read or parsed is named by the plan symbols'
-    // reader, which reads the same file. One that parses to nothing is just as
-    // damaged: without a word the columns would take their numbered names.
+    // reader, which reads the same file. One that parses to nothing, or is cut
+    // before its StatID, is just as damaged: without that enumeration the
+    // columns would quietly take their numbered names.
     if (ReadWholeFile(resolved, text, kMaxEnumHeaderBytes) == ReadStatus::kOk &&
-        vocabulary.parse_header(text) && vocabulary.enums.empty()) {
+        vocabulary.parse_header(text) && !vocabulary.find_enum("StatID")) {
         ReportLocation where(resolved);
         g_AppContext.ReportMessage(
-            "The header holds no enumeration: the statistics columns are named stat0 to "
-            "stat48.");
+            "The header holds no %senumeration: the statistics columns are named stat0 to "
+            "stat48.",
+            vocabulary.enums.empty() ? "" : "StatID ");
     }
     return vocabulary;
 }
@@ -287,6 +289,24 @@ public:
         }
         if (done > 0) ::ftruncate(m_fd, m_size);
         return false;
+    }
+
+    // Closes the table once its storage holds it; the errno of the first
+    // failure, else 0. Some storage takes a write into its cache and fails it
+    // only later (a nearly full or thin-provisioned disk, NFS, a quota): only
+    // fsync and close tell. The lock goes with the descriptor.
+    int Finish() {
+        int error = 0;
+        while (::fsync(m_fd) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+        // Linux releases the descriptor even when close is interrupted.
+        if (::close(m_fd) != 0 && errno != EINTR && error == 0) error = errno;
+        m_fd = -1;
+        return error;
     }
 
 private:
@@ -431,6 +451,10 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
 }
 
 int RunBatchSimulation() {
+    // Past a file-size limit the kernel would end the run by SIGXFSZ between
+    // a short write and its cut-back; ignored, the write fails with EFBIG as
+    // on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
@@ -555,12 +579,26 @@ int RunBatchSimulation() {
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
             .count();
     const double seconds = static_cast<double>(nanoseconds) / 1e9;
+    // Once, at the end: a write taken by a cache can still fail on its way
+    // to the storage, whatever ended the run.
+    const int storageError = file.Finish();
     std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n", written,
                 options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
                 static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
     int status = kSimComplete;
-    if (writeFailed) {
+    if (storageError != 0) {
+        g_AppContext.ShowMessage(("The CSV file " + path + " could not be written to its storage (" +
+                                  std::strerror(storageError) + "); the table may be incomplete.")
+                                     .c_str());
+        // Not a stop signal's status: that would say the table holds every
+        // match the run completed.
+        const std::string interrupted =
+            g_StopSignal ? std::string("interrupted by ") + StopSignalName(g_StopSignal) + ", and " : "";
+        std::printf("stopped: %sthe CSV could not be written to its storage; it may be incomplete\n",
+                    interrupted.c_str());
+        status = kSimWriteFailed;
+    } else if (writeFailed) {
         std::printf("stopped: the CSV could not be written; it holds %d %s\n", written,
                     Plural(written, "match", "matches"));
         status = kSimWriteFailed;

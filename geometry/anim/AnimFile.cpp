@@ -279,12 +279,13 @@ AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReade
     AppContext& app = g_AppContext;
     PathString path;
     path.JoinPath(app.animFolder.c_str(), name, "wba");
+    const std::string file = ResolveBackslashPath(path.c_str());
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), bytes, kMaxAnimFileBytes) != ReadStatus::kOk) {
-        app.ReportMessage("Animation file %s could not be opened!", path.c_str());
+    if (ReadWholeFile(file, bytes, kMaxAnimFileBytes) != ReadStatus::kOk) {
+        app.ReportMessage("Animation file %s could not be opened!", file.c_str());
         return nullptr;
     }
     // What is wrong inside the file is reported with its path.
-    ReportLocation where(ToForwardSlashPath(path.c_str()));
+    ReportLocation where(file);
     return LoadAnimationBytes(bytes, name, library, reader);
 }

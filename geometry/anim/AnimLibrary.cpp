@@ -8,6 +8,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/core/PathString.h"
@@ -243,7 +244,7 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     table.texts.symbolPrefix = FindGameText(kSymbolPrefixText);
     FileStream file;
     if (!file.Open(path, FileStream::kRead))
-        g_AppContext.ReportError("Assembly file %s could not be opened!", path);
+        g_AppContext.ReportError("Assembly file %s could not be opened!", ResolveBackslashPath(path).c_str());
     table.Clear();
     {
         // The file's own reports name it; the animations it names report themselves.
@@ -342,8 +343,10 @@ PlanSymbolsDouble::~PlanSymbolsDouble() = default;
 
 void PlanSymbolsDouble::LoadPlanSymbols() {
     std::string error;
+    // The plan tools find the header in the folder whatever its case, but not
+    // the folder: the file layer gives the data folder as it is on disk.
     table->loaded =
-        ortex::load_vocabulary(table->symbols, ToForwardSlashPath(g_AppContext.dataFolder.c_str()), &error);
+        ortex::load_vocabulary(table->symbols, ResolveBackslashPath(g_AppContext.dataFolder.c_str()), &error);
     if (!table->loaded) g_AppContext.ReportMessage("Plan symbols could not be read: %s", error.c_str());
 }
 

@@ -95,12 +95,14 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
     } else {
         path.JoinPath(app.modelFolder.c_str(), name, "wbm");
     }
+    // The messages name the file as it is on disk.
+    const std::string file = ResolveBackslashPath(path.c_str());
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), bytes, kMaxModelFileBytes) != ReadStatus::kOk) {
-        app.ReportMessage("Model file %s could not be opened!", path.c_str());
+    if (ReadWholeFile(file, bytes, kMaxModelFileBytes) != ReadStatus::kOk) {
+        app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }
-    return LoadModelBytes(bytes, path.c_str(), name);
+    return LoadModelBytes(bytes, file.c_str(), name);
 }
 
 LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name) {
@@ -361,14 +363,15 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     AppContext& app = g_AppContext;
     PathString path;
     path.JoinPath(app.modelFolder.c_str(), name, "mat");
+    const std::string file = ResolveBackslashPath(path.c_str());
     std::string text;
-    if (ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxMaterialFileBytes) != ReadStatus::kOk) {
-        app.ReportError("MaterialList File %s in model directory could not be opened!", path.c_str());
+    if (ReadWholeFile(file, text, kMaxMaterialFileBytes) != ReadStatus::kOk) {
+        app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
     }
     std::vector<Material> materials;
     std::vector<std::string> names, textureNames;
     if (!ReadMaterialText(text, materials, names, textureNames)) {
-        app.ReportError("materialList File  %s in model directory could not be initialized!", path.c_str());
+        app.ReportError("materialList File  %s in model directory could not be initialized!", file.c_str());
     }
     ActivateTextures(last->next, std::move(materials), textureNames);
     last->next->name = name;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/RandomStream.h"
+#include "scene/GameConfig.h"
 #include "scene/Match.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
@@ -303,6 +304,21 @@ TEST_F(ScenemanTest, InteractorNamingAnEmptyTableEntryIsFatal) {
     CountingInteractor c(&o, 60, 61);
     o.plan.behavior.collInteractors = &c;
     EXPECT_EQ(FatalOf([&] { scene.CheckCollisionInteractors(); }), "ERROR: GetColObjPtr: NULL Pointer\n");
+}
+
+// An empty entry is named with the block that should have filled it: every
+// entry the sample's arena, common and team files do fill leads back to the
+// object whose block gave it, whatever its bubble type.
+TEST_F(ScenemanTest, EveryFilledCollisionEntryLeadsBackToItsObject) {
+    Sceneman& scene = MakeMatch();
+    int filled = 0;
+    for (int16_t i = 0; i < kCollisionObjectCount; ++i) {
+        const BoundBubble* bubble = scene.PeekColObj(i);
+        if (!bubble) continue;
+        ++filled;
+        EXPECT_EQ(CollisionObjectOwner(i), scene.FindObjectId(bubble->owner)) << "collision object " << i;
+    }
+    EXPECT_GE(filled, 20);
 }
 
 TEST_F(ScenemanTest, ReloadingAnArenaGivesTheSameIdsAndClearsItsBubbles) {

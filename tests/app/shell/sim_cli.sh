@@ -4,7 +4,8 @@
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
-# kill, names, damaged, shared-csv, lost-output.
+# kill, names, damaged, shared-csv, lost-output, file-limit, late-failure,
+# late-disk, enum-header.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -414,6 +415,12 @@ damaged)
     damage_rok() {  # one byte of the rok's shaded model: a component record no longer decodes
         printf '\x19' | dd of=Data/Models/MdlShd/ROK.wbm bs=1 seek=859 conv=notrunc 2>/dev/null
     }
+    cut_last_word() {  # binary plan: its last word and one of its count gone: it ends inside an instruction
+        local n=$(($(od -An -tu4 -N4 "$1") - 1))
+        printf "$(printf '\\%03o' $((n & 255)) $((n >> 8 & 255)) $((n >> 16 & 255)) $((n >> 24 & 255)))" |
+            dd of="$1" bs=1 conv=notrunc 2>/dev/null
+        truncate -s -4 "$1"
+    }
     fatal="stopped by a fatal error: "
     problems="completed with problems: "
     data="$game/Data"
@@ -457,13 +464,13 @@ empty HitAnims.lst|3|: >Data/HitAnims.lst|error: Error reading Animation List fi
 random ChkAnims.lst|3|noise Data/ChkAnims.lst|(in "$data/ChkAnims.lst")
 empty Custom.pal|3|: >Data/Custom.pal|error: Palette definition file not found or corrupt. (in "$data/Custom.pal")
 empty Palette.gif|3|: >Data/Palette.gif|corrupt. (in "$data/Palette.gif")
-Custom.pal group past the palette|3|sed -i 's/^128 32\t; group 3/128 2147483647\t; group 3/' Data/Custom.pal|count 2147483647, does not lie within the 256 colours. (in "$data/Custom.pal", line 9)
+Custom.pal group past the palette|3|sed -i 's/^128 32\t; group 3/128 2147483647\t; group 3/' Data/Custom.pal|count 2147483647, does not lie within the 256 colours. (in "$data/Custom.pal", line 9)|The palette definition's group 3, first 128 and count 2147483647, does not lie within the 256 colours. (in "$data/Custom.pal", line 9)
 half a model|3|for f in \$(find Data/Models -iname DROMER.wbm); do half "\$f"; done|/DROMER.wbm")
 empty animation|4|: >Data/AnimData/skate.wba|error: Error reading Animation file header! (in "$data/AnimData/skate.wba")
-empty InfoBTxt.LST|4|: >Data/InfoBTxt.LST|error: The HUD message list holds no message. (in "$data/infobtxt.lst")
+empty InfoBTxt.LST|4|: >Data/InfoBTxt.LST|error: The HUD message list holds no message. (in "$data/InfoBTxt.LST")
 empty gauntlet.cfg|4|: >Data/gauntlet.cfg|error: Gauntlet Error--the file holds no opponent line! (in "$data/gauntlet.cfg")
 empty DftKeybd.cfg|4|: >Data/DftKeybd.cfg|error: Configuration file "Data/DftKeybd.cfg" holds no key binding.
-empty AnimAssm.txt|4|: >Data/AnimData/AnimAssm.txt|error: The assembly file holds no assembly. (in "$data/animdata/AnimAssm.txt")
+empty AnimAssm.txt|4|: >Data/AnimData/AnimAssm.txt|error: The assembly file holds no assembly. (in "$data/AnimData/AnimAssm.txt")
 negative sound count|4|sed -i '1s/^16 /-5 /' Data/SndFiles.lst|error: The sound list's header gives no count of sounds from 0 to 32767. (in "$data/SndFiles.lst")
 absurd sound count|4|sed -i '1s/^16 /99999999999 /' Data/SndFiles.lst|error: The sound list's header gives no count of sounds from 0 to 32767. (in "$data/SndFiles.lst")
 empty SndFiles.lst|4|: >Data/SndFiles.lst|(in "$data/SndFiles.lst")
@@ -472,9 +479,14 @@ bad bytes in a material list|3|for f in \$(find Data/Models -iname ARNNIGHT.mat)
 100,000 assemblies|4|many_assemblies|assemblies: 99710 of them are left out, from AA_More
 8-bit key configuration name|3|printf '\\x91\\xCC\\xFEkeys\\r\\n' >Data/Prefs.txt|error: Configuration file "\\x91\\xCC\\xFEkeys" is missing or cannot be opened. (in "$data/Prefs.txt", line 1)
 8-bit animation name|4|sed -i '4s/idle/id\\xC2\\x91e/' Data/AnimData/AnimAssm.txt|error: Animation file $data/AnimData/id\\xC2\\x91e.wba could not be opened!
-100,000 segments|4|many_segments|error: Assembly AA_Many has more than 6 segments: 99994 of them are left out, from seg6 on. (in "$data/animdata/AnimAssm.txt")
+100,000 segments|4|many_segments|error: Assembly AA_Many has more than 6 segments: 99994 of them are left out, from seg6 on. (in "$data/AnimData/AnimAssm.txt")
 100,000 triggers|4|many_triggers|error: Assembly AA_Many has more than 10 triggers: 99990 of them are left out, from key10 on.
-damaged rok model|4|damage_rok|error: Model component 0 of 9 is damaged (in "$data/Models/Mdlshd/ROK.wbm")
+damaged rok model|4|damage_rok|error: Model component 0 of 9 is damaged (in "$data/Models/MdlShd/ROK.wbm")
+empty rok model|3|: >Data/Models/MdlShd/ROK.wbm|error: Wrong Type in file $data/Models/MdlShd/ROK.wbm. Expected database file
+lower-case binary plan|4|mv Data/Plans/Coach.pbn Data/Plans/coach.pbn && : >Data/Plans/coach.pbn|error: Misread binary plan (in "$data/Plans/coach.pbn")
+binary plan cut inside an instruction|4|cut_last_word Data/Plans/Coach.pbn|error: ERROR: Binary plan ends inside an instruction (in "$data/Plans/Coach.pbn")
+misspelt SetCollisionObject|3|sed -i '12s/SetCollisionObject/SetColli;ionObject/' Data/ARENA1.ENV|error: ERROR: GetColObjPtr: NULL Pointer (in "$data/ARENA1.ENV", line 10)|ERROR: GetColObjPtr: NULL Pointer (in "$data/ARENA1.ENV", line 10)
+NUL in teams.cat|2|dd if=/dev/zero of=Data/teams.cat bs=1 seek=16 count=1 conv=notrunc 2>/dev/null|error: Team catalog error: 1 of its 2 entries could not be read! (in "$data/teams.cat", line 2)
 empty EnumIDs.H|4|: >Data/EnumIDs.H|error: The header holds no enumeration: the statistics columns are named stat0 to stat48. (in "$data/EnumIDs.H")
 one byte of EnumIDs.H|4|truncate -s 1 Data/EnumIDs.H|error: The header holds no enumeration
 half of EnumIDs.H|4|half Data/EnumIDs.H|error: Plan symbols could not be read: $data/EnumIDs.H:
@@ -576,6 +588,142 @@ lost-output)
 /dev/stdout|standard output
 /dev/stderr|standard error
 LINKS
+    ;;
+file-limit)
+    # A file-size limit, as batch schedulers and shells set, fails the write
+    # that crosses it as a full disk does, instead of the kernel's SIGXFSZ
+    # ending the run between the short write and its cut-back. Standard output
+    # and error go through pipes, which no limit stops; the signal acts as the
+    # kernel's default, whatever this script was started with.
+    limited() {  # expected-status blocks-of-1024-bytes words...
+        local code="$1" blocks="$2"
+        shift 2
+        err="$( ("${clean_env[@]}" env --default-signal=XFSZ bash -c 'ulimit -f "$1" && shift && exec "$@"' limit \
+            "$blocks" ./torvane_Yrra -sim "$@" | cat >"$game/out.txt"
+            echo "${PIPESTATUS[0]}" >"$game/rc.txt") 2>&1)"
+        rc="$(cat "$game/rc.txt")" out="$(cat "$game/out.txt")"
+        printf '%s\n' "$out" "--- standard error:" "$err"
+        [ "$rc" -eq "$code" ] || fail "ulimit -f $blocks, -sim $*: exit status $rc, expected $code"
+    }
+    # Room for the header and a few matches (this first run also writes the
+    # text cache, which is smaller).
+    limited 1 8 0 1 20 7 f.csv
+    grep -qxF "error: The CSV file f.csv could not be written." <<<"$err" || fail "no error line"
+    held="$(matches_in f.csv)"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] && [ "$held" -lt 20 ] || fail "f.csv: $held"
+    [ "$(stat -c %s f.csv)" -le 8192 ] || fail "f.csv is larger than the limit"
+    [ "$(grep -c "^match " <<<"$out")" -eq "$held" ] || fail "a line for a match not in f.csv"
+    grep -qE "^$held of 20 matches, " <<<"$out" || fail "the summary does not count the $held matches in the file"
+    [ "$(tail -n 1 <<<"$out")" = "stopped: the CSV could not be written; it holds $held matches" ] ||
+        fail "standard output does not end with why"
+    # No room for the header: no file is left that would pass for a table.
+    rm -f f.csv
+    limited 1 0 0 1 20 7 f.csv
+    grep -qxF "error: The CSV file f.csv cannot be created." <<<"$err" || fail "no room: no error line"
+    [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "no room: $out"
+    [ -e f.csv ] && fail "no room: an empty table was left"
+    ;;
+late-failure)
+    # Storage that takes every write and fails the table only at fsync or
+    # close, as a nearly full disk, NFS or a quota may (a preloaded stand-in):
+    # the run ends with 1 and says the table may be incomplete, whether it
+    # played all its matches or a stop signal ended it.
+    shim="${YRRA_FAILING_STORAGE:-}"
+    [ -f "$shim" ] || fail "no failing-storage library: \"$shim\""
+    # Job control, so that the background run does not start with SIGINT ignored.
+    set -m
+    plain=("${clean_env[@]}")
+    while IFS='|' read -r end call error text; do
+        # A sanitizer's runtime would want to be loaded before the library.
+        clean_env=("${plain[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0
+            "YRRA_FAIL_CALL=$call" "YRRA_FAIL_ERROR=$error")
+        rm -f late.csv
+        if [ "$end" = end ]; then
+            sim 1 0 1 2 late.csv
+            count=2 closing="stopped: "
+        else
+            run_in_background 100000 late.csv "$game/err.txt" 0
+            grep -q "^match 0: " "$game/out.txt" || fail "SIG$end: no first match"
+            kill -s "$end" "$pid"
+            for _ in $(seq 600); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            if kill -0 "$pid" 2>/dev/null; then
+                kill -s KILL "$pid"
+                fail "SIG$end: still running a minute later"
+            fi
+            wait "$pid"
+            rc=$?
+            out="$(cat "$game/out.txt")" err="$(cat "$game/err.txt")"
+            printf '%s\n' "$out" "--- standard error:" "$err"
+            [ "$rc" -eq 1 ] || fail "SIG$end, $call $error: exit status $rc, expected 1"
+            count=100000 closing="stopped: interrupted by SIG$end, and "
+        fi
+        grep -qxF "error: The CSV file late.csv could not be written to its storage ($text); the table may be incomplete." \
+            <<<"$err" || fail "$end, $call $error: no error line"
+        [ "$(tail -n 1 <<<"$out")" = "${closing}the CSV could not be written to its storage; it may be incomplete" ] ||
+            fail "$end, $call $error: standard output does not end with why"
+        held="$(matches_in late.csv)"
+        [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$end, $call $error: late.csv: $held"
+        grep -qE "^$held of $count matches, " <<<"$out" || fail "$end, $call $error: no summary of $held matches"
+    done <<'ENDS'
+end|fsync|EIO|Input/output error
+end|close|ENOSPC|No space left on device
+TERM|fsync|ENOSPC|No space left on device
+INT|close|EIO|Input/output error
+HUP|fsync|EIO|Input/output error
+ENDS
+    clean_env=("${plain[@]}")
+    ;;
+late-disk)
+    # Real storage that fails late: ext4 on a loop device whose image lies on
+    # a full small tmpfs takes the table into its cache, and only the run's
+    # fsync finds that the device cannot hold it. Needs root, mkfs.ext4 and a
+    # free loop device.
+    skip() {
+        echo "SKIP: $*"
+        exit 77
+    }
+    [ "$(id -u)" -eq 0 ] || skip "not root: no loop device can be set up"
+    command -v mkfs.ext4 >/dev/null && command -v losetup >/dev/null || skip "no mkfs.ext4 or losetup"
+    back="$game/back" disk="$game/disk" loop=""
+    mkdir "$back" "$disk"
+    unmount() {
+        mountpoint -q "$disk" && umount "$disk"
+        [ -z "$loop" ] || losetup -d "$loop"
+        mountpoint -q "$back" && umount "$back"
+        rm -rf "$keep"
+    }
+    mount -t tmpfs -o size=3m yrra-late-back "$back" 2>/dev/null || skip "cannot mount a tmpfs"
+    trap unmount EXIT
+    truncate -s 8M "$back/image" && mkfs.ext4 -q -F "$back/image" || fail "mkfs.ext4 failed"
+    loop="$(losetup -f --show "$back/image" 2>/dev/null)" || skip "no free loop device"
+    # No journal commit of its own before the run's fsync.
+    mount -o errors=continue,commit=300 "$loop" "$disk" 2>/dev/null || skip "cannot mount $loop"
+    cat /dev/zero >"$back/filler" 2>/dev/null
+    sim 1 0 1 2 "$disk/late.csv"
+    grep -qxE "error: The CSV file $disk/late.csv could not be written to its storage \(.+\); the table may be incomplete\." \
+        <<<"$err" || fail "no error line"
+    [ "$(tail -n 1 <<<"$out")" = "stopped: the CSV could not be written to its storage; it may be incomplete" ] ||
+        fail "standard output does not end with why"
+    grep -qE "^2 of 2 matches, " <<<"$out" || fail "no summary"
+    ;;
+enum-header)
+    # A header cut before its StatID enumeration still holds enumerations, but
+    # the columns would quietly take their numbered names: named, as an empty
+    # header is.
+    at="$(grep -n "^enum StatID" Data/EnumIDs.H | cut -d: -f1)"
+    [ -n "$at" ] || fail "the sample's header has no StatID"
+    head -n $((at - 1)) Data/EnumIDs.H >cut.h && mv cut.h Data/EnumIDs.H
+    grep -q "^enum " Data/EnumIDs.H || fail "no enumeration is left before StatID"
+    sim 4 0 1 1 7 one.csv
+    grep -qxF "error: The header holds no StatID enumeration: the statistics columns are named stat0 to stat48. (in \"$game/Data/EnumIDs.H\")" \
+        <<<"$err" || fail "the header is not named"
+    [ "$(tail -n 1 <<<"$out")" = "completed with problems: 0 matches dropped as stalled, 1 message on standard error" ] ||
+        fail "standard output does not end with the problems"
+    head -n 1 one.csv | grep -q ',opponent_score,stat0,stat1,.*,stat48$' || fail "the columns: $(head -n 1 one.csv)"
+    [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
     ;;
 *)
     fail "unknown case $case"

@@ -1,4 +1,5 @@
 #include "tests/geometry/anim/AnimFixture.h"
+#include "tools/writers/PlanSymbolFolder.h"
 
 namespace {
 
@@ -157,6 +158,17 @@ TEST_F(AssemblyFileTest, LoadsBindsAndFinds) {
                   "Sync Data< AA_Skate seg: 3 frm: 0 > is bad for assem: AA_Skate and will be left out\n"),
         shown.end());
     EXPECT_EQ(shown.back(), "Sync Data< AA_Nobody seg: 0 frm: 0 > is bad for assem:  and will be left out\n");
+}
+
+// The program spells the data folder "Data"; an installation may spell it in
+// another case, and the plan symbols come from its enum header all the same.
+TEST_F(AssemblyFileTest, PlanSymbolsAreReadFromADataFolderSpeltInAnotherCase) {
+    writers::WriteSampleEnumHeader(tmp.Path() / "DATA");
+    g_AppContext.dataFolder = PathString((tmp.Str() + "\\Data\\").c_str());
+    PlanSymbolsDouble symbols;
+    symbols.LoadPlanSymbols();
+    EXPECT_EQ(ReporterCapture::Shown(), std::vector<std::string>{});
+    EXPECT_GE(symbols.LookupSymbol("id_MSG_Hit"), 0);
 }
 
 TEST_F(AssemblyFileTest, MissingFileIsFatal) {

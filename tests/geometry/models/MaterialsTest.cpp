@@ -184,11 +184,11 @@ TEST_F(MaterialListTest, MissingOrBrokenMaterialFilesAreFatal) {
     WriteModel(SimpleModel("CAR"));
     WriteMaterials("BROKEN", "newmtl a\nCp x\n");
     LodSet* model = db->LoadModel("CAR");
-    const std::string folder = g_AppContext.modelFolder.c_str();
+    const std::string folder = tmp.Str() + "/Models";
     EXPECT_EQ(FatalOf([&] { db->GetMaterialList(model, "NONE"); }),
-              "MaterialList File " + folder + "\\NONE.mat in model directory could not be opened!");
+              "MaterialList File " + folder + "/NONE.mat in model directory could not be opened!");
     EXPECT_EQ(FatalOf([&] { db->GetMaterialList(model, "BROKEN"); }),
-              "materialList File  " + folder + "\\BROKEN.mat in model directory could not be initialized!");
+              "materialList File  " + folder + "/BROKEN.mat in model directory could not be initialized!");
 }
 
 TEST_F(MaterialListTest, EmbeddedTextureIndexBeyondTheNamesIsDropped) {

@@ -104,7 +104,8 @@ class RefusedModelTest : public ModelTest, public ::testing::WithParamInterface<
 TEST_P(RefusedModelTest, IsReportedAndNotAdded) {
     WriteModel("BAD", GetParam().bytes());
     EXPECT_EQ(db->LoadModel("BAD"), nullptr);
-    const std::string path = g_AppContext.modelFolder.c_str() + std::string("\\BAD.wbm");
+    // The file as the file layer found it.
+    const std::string path = tmp.Str() + "/Models/BAD.wbm";
     char expected[512];
     std::snprintf(expected, sizeof expected, GetParam().message, path.c_str());
     ASSERT_EQ(Shown().size(), 1u);
@@ -122,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedModelTest, ::testing::ValuesIn(kRefusals)
 TEST_F(ModelDatabaseTest, MissingFileIsReported) {
     EXPECT_EQ(db->LoadModel("NOWHERE"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "Model file " + std::string(g_AppContext.modelFolder.c_str()) +
-                              "\\NOWHERE.wbm could not be opened!");
+    EXPECT_EQ(Shown()[0], "Model file " + tmp.Str() + "/Models/NOWHERE.wbm could not be opened!");
 }
 
 TEST_F(ModelDatabaseTest, SwitchDistancesCarryTheHysteresis) {
