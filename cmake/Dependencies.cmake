@@ -19,9 +19,13 @@ find_package(SDL3 3.2 CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 
 # stb (Debian's libstb-dev): header-only, the implementations are compiled once in app/.
+# stb_image.h is the set-up's patched copy, which must be found before the system's.
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+if(NOT YRRA_STB_IMAGE_DIR OR NOT EXISTS "${YRRA_STB_IMAGE_DIR}/stb_image.h")
+  message(FATAL_ERROR "No patched stb_image.h in ${YRRA_DEPS_CACHE}: run scripts/setup.sh")
+endif()
 add_library(stb INTERFACE)
-target_include_directories(stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+target_include_directories(stb SYSTEM INTERFACE "${YRRA_STB_IMAGE_DIR}" "${STB_INCLUDE_DIR}")
 
 # miniaudio: header only, compiled once in app/audio. It mixes without a device
 # of its own and without its resource manager; every unit that includes it must

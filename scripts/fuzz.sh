@@ -110,9 +110,9 @@ mkdir -p "$build/seeds/fuzz_symbols1999"
 { printf '\x03'; cat "$data/SndFiles.lst"; } >"$build/seeds/fuzz_symbols1999/SndFiles.lst"
 { printf '\x04'; cat "$data/common.cfg"; } >"$build/seeds/fuzz_symbols1999/common.cfg"
 { printf '\x04'; cat "$data/HOMERS.TEM"; } >"$build/seeds/fuzz_symbols1999/HOMERS.TEM"
-# The music tracks after the byte that names them as WAV files, and each
-# sound effect after the bits its line of the sound list gives: 1 held in
-# memory, 2 a background sound.
+# The music tracks after the byte that names them as WAV files (make_fuzz_seeds
+# writes FLAC and MP3 tracks), and each sound effect after the bits its line of
+# the sound list gives: 1 held in memory, 2 a background sound.
 mkdir -p "$build/seeds/fuzz_music" "$build/seeds/fuzz_sound_bodies"
 for f in "$data"/Music/*; do
   { printf '\x02'; cat "$f"; } >"$build/seeds/fuzz_music/$(basename "$f")"

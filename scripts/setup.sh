@@ -2,6 +2,10 @@
 # Installs everything the build and the tests need on a fresh Debian 12 machine.
 # Idempotent: when everything is in place it only checks and returns.
 # Built dependencies live in a cache outside the clone, keyed by name and version.
+# Faults of a dependency are mended by a patch in cmake/patches/, applied to a
+# copy of the header in the cache: the header's SHA-256 is checked before and
+# after, and the folder's name says it is patched and by which result, so that
+# an unpatched or otherwise patched folder is never taken for it.
 # TORVANE_DEPS_CACHE moves the cache; CMake reads the same variable with the
 # same default (cmake/Dependencies.cmake).
 # Set-ups sharing a cache (two clones, or run.sh beside test.sh) take turns: the
@@ -20,6 +24,19 @@ trap 'rc=$?; if [ "$rc" -ne 0 ] && [ -z "$said" ]; then
   echo "[setup] ERROR: $step failed (exit code $rc${failed_command:+: $failed_command})" >&2; fi' EXIT
 
 CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# miniaudio 0.11.22 from Debian 13, and stb_image 2.27 from Debian 12's
+# libstb-dev: the patches, applied in order, the SHA-256 of each header as the
+# package ships it and as patched, and the cache folder of the patched header.
+MINIAUDIO_PATCHES="cmake/patches/miniaudio-0.11.22-decoder-init-error-path.patch
+cmake/patches/miniaudio-0.11.22-msadpcm-reader.patch"
+MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
+MINIAUDIO_PATCHED_SHA256="fc7bac8874a7f192fdc5c62edb49724db5517abb39192c9bc47965a83b917522"
+MINIAUDIO_DIR="miniaudio-0.11.22-patched-fc7bac8874a7"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-empty-image-data.patch"
+STB_IMAGE_SHA256="91f435e0fc6a620018b878b9859c74dff60d28046f87e649191ad6f35a98c722"
+STB_IMAGE_PATCHED_SHA256="00786913d86b9fee1afc6071e8e3a938ba8a057c82a11f6a53d7fc15681acb9b"
+STB_IMAGE_DIR="stb_image-2.27-patched-00786913d86b"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
 # its newest releases, so when this one is gone the newest from 1.92.0 is taken.
 IMGUI_TESTED="1.92.2b"
@@ -52,7 +69,7 @@ DEB_PACKAGES=(
   libxkbcommon-dev libwayland-dev wayland-protocols libasound2-dev libpulse-dev libdrm-dev
   libgbm-dev libegl-dev libgl-dev libgles-dev libvulkan-dev libudev-dev libdbus-1-dev
   mesa-vulkan-drivers vulkan-tools glslang-tools spirv-tools xvfb xauth xdotool imagemagick
-  valgrind
+  valgrind patch
 )
 
 # 1. Debian 12 packages, asked of dpkg in one query.
@@ -148,6 +165,21 @@ put_in_place() { # stage prefix
   mv -T "$1" "$2"
 }
 have_stamp() { ls "$DEPS"/"$1"-*/.done >/dev/null 2>&1; }
+sha256() { sha256sum "$1" | cut -d ' ' -f 1; }
+# Copies a header shipped by a package, checks that it is the one the
+# project's patches were made for, patches the copy and checks the result.
+patched_header() { # what header copy patches expected-sha256 patched-sha256
+  local sum p
+  sum=$(sha256 "$2")
+  [ "$sum" = "$5" ] || die "$1 has SHA-256 $sum; the patches ($(echo $4)) are for the header with SHA-256 $5"
+  cp "$2" "$3"
+  for p in $4; do
+    patch --quiet --forward --fuzz=0 --no-backup-if-mismatch --reject-file=- "$3" <"$ROOT/$p" >/dev/null 2>&1 \
+      || die "$p does not apply to $1"
+  done
+  sum=$(sha256 "$3")
+  [ "$sum" = "$6" ] || die "$1 patched with $(echo $4) has SHA-256 $sum, not $6"
+}
 finished_dir() { # name -> the newest finished folder of it
   local stamp
   stamp=$(ls -d "$DEPS"/"$1"-*/.done 2>/dev/null | sort -V | tail -1)
@@ -225,14 +257,13 @@ else
   imgui_dir="$prefix"
 fi
 
-# 5. miniaudio, header only, from Debian 13's binary package.
+# 5. miniaudio, header only, from Debian 13's binary package, patched.
 step="fetching miniaudio"
-if ! have_stamp miniaudio; then
+if [ ! -f "$DEPS/$MINIAUDIO_DIR/.done" ]; then
   private_apt trixie
   v=$(bin_version trixie libminiaudio-dev)
   [ -n "$v" ] || die "package libminiaudio-dev not found in trixie"
-  up=${v%%-*}; up=${up#*:}; up=${up%%+*}
-  prefix="$DEPS/miniaudio-$up"
+  up=$(upstream "$v")
   step="fetching miniaudio $up"
   work=$(new_work "miniaudio-$up")
   stage=$(new_stage "miniaudio-$up")
@@ -244,21 +275,35 @@ if ! have_stamp miniaudio; then
   [ -n "$hdr" ] || die "libminiaudio-dev holds no miniaudio.h"
   mkdir -p "$stage/include"
   cp -r "$(dirname "$hdr")"/. "$stage/include/"
-  put_in_place "$stage" "$prefix"
+  step="patching miniaudio $up"
+  patched_header "miniaudio.h of libminiaudio-dev $v" "$hdr" "$stage/include/miniaudio.h" \
+    "$MINIAUDIO_PATCHES" "$MINIAUDIO_SHA256" "$MINIAUDIO_PATCHED_SHA256"
+  put_in_place "$stage" "$DEPS/$MINIAUDIO_DIR"
   rm -rf "$work"
+fi
+
+# 6. stb_image from Debian 12's libstb-dev (installed above), patched; the
+#    other stb headers are taken from the system as they are.
+step="patching stb_image"
+if [ ! -f "$DEPS/$STB_IMAGE_DIR/.done" ]; then
+  stage=$(new_stage stb_image)
+  mkdir -p "$stage/include"
+  patched_header /usr/include/stb/stb_image.h /usr/include/stb/stb_image.h "$stage/include/stb_image.h" \
+    "$STB_IMAGE_PATCHES" "$STB_IMAGE_SHA256" "$STB_IMAGE_PATCHED_SHA256"
+  put_in_place "$stage" "$DEPS/$STB_IMAGE_DIR"
 fi
 
 # Write the prefixes for CMake: finished folders only.
 step="writing $CACHE_ROOT/deps.cmake"
 sdl=$(finished_dir sdl3)
-ma=$(finished_dir miniaudio)
-[ -n "$sdl" ] && [ -n "$imgui_dir" ] && [ -n "$ma" ] || die "a dependency folder is not finished"
+[ -n "$sdl" ] && [ -n "$imgui_dir" ] || die "a dependency folder is not finished"
 cat >"$CACHE_ROOT/deps.cmake.tmp" <<EOT
 set(YRRA_SDL3_PREFIX "$sdl" CACHE PATH "" FORCE)
 set(YRRA_IMGUI_DIR "$imgui_dir" CACHE PATH "" FORCE)
-set(YRRA_MINIAUDIO_DIR "$ma/include" CACHE PATH "" FORCE)
+set(YRRA_MINIAUDIO_DIR "$DEPS/$MINIAUDIO_DIR/include" CACHE PATH "" FORCE)
+set(YRRA_STB_IMAGE_DIR "$DEPS/$STB_IMAGE_DIR/include" CACHE PATH "" FORCE)
 EOT
 mv "$CACHE_ROOT/deps.cmake.tmp" "$CACHE_ROOT/deps.cmake"
 imgui_note=""
 [ "${imgui_dir##*/imgui-}" = "$IMGUI_TESTED" ] || imgui_note=" (tested with $IMGUI_TESTED)"
-log "SDL ${sdl##*/sdl3-}, Dear ImGui ${imgui_dir##*/imgui-}$imgui_note, miniaudio ${ma##*/miniaudio-} ready ($CACHE_ROOT)"
+log "SDL ${sdl##*/sdl3-}, Dear ImGui ${imgui_dir##*/imgui-}$imgui_note, miniaudio ${MINIAUDIO_DIR#miniaudio-}, stb_image ${STB_IMAGE_DIR#stb_image-} ready ($CACHE_ROOT)"

@@ -15,11 +15,13 @@
 #include "plantools/Compile.h"
 #include "plantools/Symbols1996.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/SampleDialogs.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SaveFileWriter.h"
 #include "tools/writers/TempDir.h"
+#include "tools/writers/WavWriter.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +108,23 @@ std::vector<uint8_t> PngWithHugeChunk() {
     return out;
 }
 
+// A small PNG's header followed by an empty image data chunk and nothing more
+// (the decoder once copied the empty chunk into a buffer it never allocated),
+// and the whole PNG with an empty image data chunk before its data.
+std::vector<uint8_t> PngWithEmptyImageData(bool dataAfter) {
+    const std::vector<uint8_t> png = Png(8, 4);
+    constexpr long kHeaderEnd = 8 + 12 + 13;
+    std::vector<uint8_t> out(png.begin(), png.begin() + kHeaderEnd);
+    out.insert(out.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T'});
+    if (!dataAfter) {
+        out.insert(out.end(), {0, 0, 0, 0});
+        return out;
+    }
+    out.insert(out.end(), {0x35, 0xAF, 0x06, 0x1E});
+    out.insert(out.end(), png.begin() + kHeaderEnd, png.end());
+    return out;
+}
+
 // A small JPEG whose scan names an AC table that no segment defines: the
 // decoder reads that table as its state stands.
 std::vector<uint8_t> JpegWithUndefinedTable() {
@@ -154,6 +173,43 @@ std::vector<uint8_t> HudSprite(bool rle) {
     return writers::WriteBmp(layout);
 }
 
+// A music track after the byte that makes the music target name it: 0 a FLAC
+// file, 1 an MP3, 2 a WAV.
+std::vector<uint8_t> Track(uint8_t name, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out{name};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+// A FLAC stream of a tone on the left channel and silence on the right, so
+// that its frames hold verbatim and constant subframes.
+std::vector<uint8_t> FlacTrack() {
+    const std::vector<uint8_t> tone = writers::ToneSamples(16, 1, 44100, 400, 440, 0.5);
+    std::vector<uint8_t> stereo;
+    for (size_t i = 0; i + 1 < tone.size(); i += 2) stereo.insert(stereo.end(), {tone[i], tone[i + 1], 0, 0});
+    return writers::MakeFlac(2, 44100, 192, stereo);
+}
+
+// An MS ADPCM track that once led the reader out of bounds: a block whose
+// nibbles all triple the step until it outgrew an int, then one whose
+// predictor index is past the coefficient table.
+std::vector<uint8_t> AdpcmTrack() {
+    std::vector<uint8_t> blocks;
+    for (uint8_t predictor : {0, 200}) {
+        const size_t start = blocks.size();
+        blocks.insert(blocks.end(), {predictor, 16, 0, 0, 0, 0, 0});  // step 16, two samples 0
+        blocks.resize(start + 64, 0x88);
+    }
+    return writers::MakeMsAdpcmWav(22050, 64, blocks);
+}
+
+// A FLAC stream information block that gives a sample rate of 0: every
+// decoder of the library opens it, then setting up the conversion fails.
+const std::vector<uint8_t> kRateZeroFlac = {0x66, 0x4c, 0x61, 0x43, 0x80, 0x00, 0x00, 0x22, 0x00, 0xc0, 0x00,
+                                            0xc0, 0x00, 0x00, 0x00, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                            0x00, 0x00, 0x1c, 0x84, 0x1c, 0xb6, 0x1c, 0xe8, 0x1d, 0x1a, 0x1d,
+                                            0x4c, 0x1d, 0x7e, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,13 +254,22 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "fuzz_gpu_textures", "small.png", Png(8, 4));
     WriteSeed(folder, "fuzz_gpu_textures", "rle8.bmp", Rle8Texture());
     // Pictures that once reached faults of the decoder: a chunk's claimed
-    // length, the parser of a format the program does not read, and a table
-    // no segment defines.
+    // length, the parser of a format the program does not read, a table no
+    // segment defines, and an empty image data chunk.
     const std::vector<uint8_t> pnm = {'P', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', '6', 0xFF};
     for (const char* target : {"fuzz_menu_jpeg", "fuzz_gpu_textures", "fuzz_pictures"}) {
         WriteSeed(folder, target, "huge-chunk.png", PngWithHugeChunk());
         WriteSeed(folder, target, "pnm-digits.ppm", pnm);
         WriteSeed(folder, target, "undefined-table.jpg", JpegWithUndefinedTable());
+        WriteSeed(folder, target, "empty-image-data.png", PngWithEmptyImageData(false));
+        WriteSeed(folder, target, "empty-then-data.png", PngWithEmptyImageData(true));
+    }
+    WriteSeed(folder, "fuzz_music", "tone.flac", Track(0, FlacTrack()));
+    WriteSeed(folder, "fuzz_music", "tone.mp3", Track(1, writers::MakeMp3Tone(6, 12, 206)));
+    WriteSeed(folder, "fuzz_music", "adpcm.wav", Track(2, AdpcmTrack()));
+    for (uint8_t name = 0; name < 3; ++name) {
+        const std::string seed = "rate-zero-" + std::to_string(name);
+        WriteSeed(folder, "fuzz_music", seed.c_str(), Track(name, kRateZeroFlac));
     }
     // The button prompts as make_pak draws them into the pack.
     for (const auto& [name, png] : writers::ControllerPromptImages())

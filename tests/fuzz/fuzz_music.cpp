@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the music player as a track of the Music folder,
 // picked by number as the game picks one and decoded through the mixer. The
-// first byte picks the track: 1 is a FLAC file, 2 an MP3 and 3 a WAV by
-// name, whatever the bytes are.
+// first byte, modulo 3, picks the track: 0 track 1, a FLAC file by name, 1
+// track 2, an MP3, and 2 track 3, a WAV, whatever the bytes are.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>

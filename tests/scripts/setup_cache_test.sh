@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # scripts/setup.sh on caches whose dependencies are already finished (so that
 # nothing is fetched): a second set-up waits for the one holding the cache and
-# then finds its work; a folder without its stamp is never used; every failure
-# ends with an ERROR line that names the step.
+# then finds its work; a folder without its stamp, or without the project's
+# patch, is never used; the patched stb_image.h is made from the system's
+# header, and a header other than the one the patch was made for, or a patch
+# that does not apply, stops the set-up; every failure ends with an ERROR line
+# that names the step.
 #   setup_cache_test.sh SETUP
 # Exit code 77 means skipped.
 set -uo pipefail
@@ -16,10 +19,20 @@ fail() {
     failed=1
 }
 
+# The patched headers' folders, as the set-up names them.
+patched_dir() { sed -n "s/^$1=\"\(.*\)\"\$/\1/p" "$setup"; }
+miniaudio=$(patched_dir MINIAUDIO_DIR)
+stb=$(patched_dir STB_IMAGE_DIR)
+[ -n "$miniaudio" ] && [ -n "$stb" ] || { echo "FAIL: the set-up names no patched folders"; exit 1; }
+
+# Every dependency finished, and beside them an unpatched miniaudio folder
+# that an earlier set-up finished.
 finished_cache() { # folder
     local d
-    for d in sdl3-3.2.10 imgui-1.92.2b miniaudio-0.11.22/include; do mkdir -p "$1/deps/$d"; done
-    touch "$1/deps/sdl3-3.2.10/.done" "$1/deps/imgui-1.92.2b/.done" "$1/deps/miniaudio-0.11.22/.done"
+    for d in sdl3-3.2.10 imgui-1.92.2b miniaudio-0.11.22 "$miniaudio" "$stb"; do
+        mkdir -p "$1/deps/$d/include"
+        touch "$1/deps/$d/.done"
+    done
 }
 
 # Another set-up holds the cache: this one says so and waits; once the lock is
@@ -45,15 +58,37 @@ rc=$?
 cat "$dir/held.log"
 [ "$rc" -eq 0 ] || fail "exit code $rc once the cache was free"
 grep -qF "deps/sdl3-3.2.10\"" "$cache/deps.cmake" 2>/dev/null || fail "deps.cmake does not name the finished SDL folder"
+grep -qF "deps/$miniaudio/include\"" "$cache/deps.cmake" 2>/dev/null ||
+    fail "deps.cmake does not name the patched miniaudio folder"
+grep -qF "deps/$stb/include\"" "$cache/deps.cmake" 2>/dev/null || fail "deps.cmake does not name the patched stb_image folder"
+
+# The patched stb_image.h is made from the system's header when the cache has none.
+if [ -f /usr/include/stb/stb_image.h ]; then
+    cache="$dir/no-stb"
+    finished_cache "$cache"
+    rm -rf "${cache:?}/deps/$stb"
+    TORVANE_DEPS_CACHE="$cache" "$setup" >"$dir/no-stb.log" 2>&1 || fail "no-stb: exit code $?"
+    cat "$dir/no-stb.log"
+    expected=$(sed -n 's/^STB_IMAGE_PATCHED_SHA256="\(.*\)"$/\1/p' "$setup")
+    [ "$(sha256sum <"$cache/deps/$stb/include/stb_image.h" | cut -d ' ' -f 1)" = "$expected" ] ||
+        fail "no-stb: the patched stb_image.h is not the one expected"
+    [ -f "$cache/deps/$stb/.done" ] || fail "no-stb: the patched folder is not finished"
+fi
+
+# A copy of the set-up with its patches, to be changed.
+tree="$dir/tree"
+mkdir -p "$tree/scripts" "$tree/cmake"
+cp "$setup" "$tree/scripts/setup.sh"
+cp -r "$(dirname "$setup")/../cmake/patches" "$tree/cmake/"
 
 # Failures: each ends with an ERROR line naming the step.
-# name cache-preparation the-last-line's-start
+# name cache-preparation the-last-line's-start [set-up]
 failure() {
-    local name="$1" prepare="$2" line="$3" out
+    local name="$1" prepare="$2" line="$3" script="${4:-$setup}" out
     cache="$dir/$name"
     finished_cache "$cache"
     eval "$prepare"
-    out="$(TORVANE_DEPS_CACHE="$cache" "$setup" 2>&1)"
+    out="$(TORVANE_DEPS_CACHE="$cache" "$script" 2>&1)"
     rc=$?
     echo "$out"
     [ "$rc" -ne 0 ] || fail "$name: exit code 0"
@@ -63,6 +98,27 @@ failure unusable-cache 'rm -rf "$cache"; : >"$cache"; cache="$cache/sub"' \
     "[setup] ERROR: preparing the cache folder $dir/unusable-cache/sub failed"
 failure unwritable-prefixes 'mkdir "$cache/deps.cmake.tmp"' \
     "[setup] ERROR: writing $dir/unwritable-prefixes/deps.cmake failed"
+# The system's header is not the one the patch was made for (as after an
+# update of the package), the patch does not apply, or it makes another
+# header: no patched folder is finished and the build is given no prefixes.
+if [ -f /usr/include/stb/stb_image.h ]; then
+    patch_file="cmake/patches/stb_image-empty-image-data.patch"
+    sed -i 's/^STB_IMAGE_SHA256="./STB_IMAGE_SHA256="x/' "$tree/scripts/setup.sh"
+    failure other-header 'rm -rf "${cache:?}/deps/$stb"' \
+        "[setup] ERROR: /usr/include/stb/stb_image.h has SHA-256" "$tree/scripts/setup.sh"
+    cp "$setup" "$tree/scripts/setup.sh"
+    cp "$tree/$patch_file" "$dir/patch"
+    sed -i 's/^ \( *if ((int)(ioff + c.length)\) </ \1 <=/' "$tree/$patch_file"
+    failure patch-does-not-apply 'rm -rf "${cache:?}/deps/$stb"' \
+        "[setup] ERROR: $patch_file does not apply" "$tree/scripts/setup.sh"
+    sed 's/z->idata may still be NULL/z->idata may be NULL/' "$dir/patch" >"$tree/$patch_file"
+    failure other-result 'rm -rf "${cache:?}/deps/$stb"' \
+        "[setup] ERROR: /usr/include/stb/stb_image.h patched with $patch_file has SHA-256" "$tree/scripts/setup.sh"
+    for name in other-header patch-does-not-apply other-result; do
+        ls -d "$dir/$name/deps/$stb" 2>/dev/null && fail "$name: a patched folder was left"
+        [ -e "$dir/$name/deps.cmake" ] && fail "$name: deps.cmake was written"
+    done
+fi
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

@@ -36,6 +36,26 @@ std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t
     return MakeWav({WavFormatChunk(1, channels, sampleRate, bitsPerSample), WavChunk{"data", samples}});
 }
 
+std::vector<uint8_t> MakeMsAdpcmWav(uint32_t sampleRate, uint16_t blockAlign,
+                                    const std::vector<uint8_t>& data) {
+    static constexpr int16_t kCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                                    {240, 0}, {460, -208}, {392, -232}};
+    const uint32_t framesPerBlock = (blockAlign - 7u) * 2u + 2u;
+    WavChunk format{"fmt ", {}};
+    AppendLe(format.body, 2, 2);
+    AppendLe(format.body, 1, 2);
+    AppendLe(format.body, sampleRate, 4);
+    AppendLe(format.body, uint64_t(sampleRate) * blockAlign / framesPerBlock, 4);
+    AppendLe(format.body, blockAlign, 2);
+    AppendLe(format.body, 4, 2);
+    AppendLe(format.body, 32, 2);  // the extension's size
+    AppendLe(format.body, framesPerBlock, 2);
+    AppendLe(format.body, 7, 2);
+    for (const auto& pair : kCoefficients)
+        for (int16_t c : pair) AppendLe(format.body, uint16_t(c), 2);
+    return MakeWav({format, WavChunk{"data", data}});
+}
+
 std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint32_t sampleRate,
                                  uint32_t frames, double frequency, double amplitude) {
     constexpr double kTwoPi = 6.283185307179586;

@@ -19,6 +19,12 @@ WavChunk WavFormatChunk(uint16_t formatTag, uint16_t channels, uint32_t sampleRa
 std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample,
                                 const std::vector<uint8_t>& samples);
 
+// A mono MS ADPCM WAV: the format chunk with the standard coefficient table,
+// then data as it is given (blocks of blockAlign bytes, each a 7-byte header
+// followed by the nibbles).
+std::vector<uint8_t> MakeMsAdpcmWav(uint32_t sampleRate, uint16_t blockAlign,
+                                    const std::vector<uint8_t>& data);
+
 // Interleaved samples of a sine tone (8-bit unsigned or 16-bit signed); the
 // amplitude is a fraction of full scale.
 std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint32_t sampleRate,

@@ -10,6 +10,7 @@
 #include "app/core/IniFile.h"
 #include "geometry/RandomStream.h"
 #include "tests/app/audio/AudioFixture.h"
+#include "tools/writers/MusicWriter.h"
 
 namespace {
 
@@ -223,6 +224,89 @@ TEST_F(AudioMgrTest, NoMusicAtAllTurnsMusicOffForGood) {
     ResetMusicState();
     audio.PickMusicTrack(10);
     EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+}
+
+// A FLAC stream information block that gives a sample rate of 0 and no
+// frames: the decoders open it, then setting up the conversion fails.
+const std::vector<uint8_t> kRateZeroFlac = {0x66, 0x4c, 0x61, 0x43, 0x80, 0x00, 0x00, 0x22, 0x00, 0xc0, 0x00,
+                                            0xc0, 0x00, 0x00, 0x00, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                            0x00, 0x00, 0x1c, 0x84, 0x1c, 0xb6, 0x1c, 0xe8, 0x1d, 0x1a, 0x1d,
+                                            0x4c, 0x1d, 0x7e, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00};
+
+class UnplayableTrack : public AudioTest, public ::testing::WithParamInterface<const char*> {};
+
+// Whatever its name says, the library tries each of its decoders on it.
+TEST_P(UnplayableTrack, LeavesTheMusicOffForThatTrackOnly) {
+    WriteMusic(std::string("Track10.") + GetParam(), kRateZeroFlac);
+    WriteMusic("Track03.wav", ShortTrack());
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    audio.PickMusicTrack(10);
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_EQ(audio.musicOff, 0);
+    Mix(500);
+    audio.PickMusicTrack(3);
+    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_GT(Peak(Mix(500)), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AudioMgr, UnplayableTrack, ::testing::Values("flac", "mp3", "wav"));
+
+// A block of a mono MS ADPCM track: predictor index, step, two samples, and
+// 249 bytes of nibbles.
+std::vector<uint8_t> AdpcmBlock(uint8_t predictor, uint8_t nibbles) {
+    std::vector<uint8_t> block = {predictor, 16, 0, 0, 0, 0, 0};
+    block.resize(256, nibbles);
+    return block;
+}
+
+struct AdpcmCase {
+    const char* name;
+    std::vector<uint8_t> blocks;
+};
+
+class DamagedAdpcmTrack : public AudioTest, public ::testing::WithParamInterface<AdpcmCase> {};
+
+// Tracks that once led the reader into undefined behaviour, which the
+// sanitizer build stops at; each plays what it can.
+TEST_P(DamagedAdpcmTrack, PlaysWhatItCan) {
+    WriteMusic("Track04.wav", writers::MakeMsAdpcmWav(22050, 256, GetParam().blocks));
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    audio.PickMusicTrack(4);
+    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    Mix(4000);
+}
+
+const AdpcmCase kDamagedAdpcm[] = {
+    // Every nibble the largest step down: each one triples the step, which
+    // would outgrow an int within a dozen nibbles.
+    {"StepThatKeepsGrowing", AdpcmBlock(0, 0x88)},
+    // After a good block, one whose predictor index is past the table.
+    {"PredictorPastTheTable",
+     [] {
+         std::vector<uint8_t> blocks = AdpcmBlock(0, 0x17);
+         const std::vector<uint8_t> bad = AdpcmBlock(200, 0x17);
+         blocks.insert(blocks.end(), bad.begin(), bad.end());
+         return blocks;
+     }()},
+};
+
+INSTANTIATE_TEST_SUITE_P(AudioMgr, DamagedAdpcmTrack, ::testing::ValuesIn(kDamagedAdpcm),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioMgrTest, FlacAndMp3TracksPlay) {
+    const std::vector<uint8_t> tone = writers::ToneSamples(16, 2, 44100, 4000, 330, 0.3);
+    WriteMusic("Track01.flac", writers::MakeFlac(2, 44100, 1024, tone));
+    WriteMusic("Track02.mp3", writers::MakeMp3Tone(8, 12, 206));
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    for (int track : {1, 2}) {
+        audio.PickMusicTrack(track);
+        EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << track;
+        EXPECT_GT(Peak(Mix(3000)), 0.1f) << track;
+        audio.StopMusic();
+    }
 }
 
 // The shuffle's draw k for n tracks with the game time as seed.
