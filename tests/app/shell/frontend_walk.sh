@@ -26,39 +26,38 @@ splash="$(drawn splash)" || fail "no splash picture came"
 echo "splash: $splash"
 
 to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
-press_until Escape bluish pause || fail "Escape on the lobby opened no pause menu (${key_after:-nothing new})"
-greenish "$key_before" || fail "Escape was pressed on a picture not the lobby's ($key_before)"
-lobby="$key_before" pause="$key_after"
+lobby="$lobby_picture"
 echo "lobby: $lobby"
+send_keys Escape
+pause="$(settled_as bluish pause)" || fail "Escape on the lobby opened no pause menu ($pause)"
 echo "pause menu: $pause"
-cmp -s pause-before.png pause.png && fail "the pictures are the same"
-xdotool key --window "$wid" Escape
+cmp -s lobby.png pause.png && fail "the pictures are the same"
+send_keys Escape
 back="$(back_to "$lobby" back)" || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
 echo "back: $back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 
 # Enter opens the lit play door into the lounge; Escape there opens the pause
 # menu, and Escape again brings the lounge back.
-xdotool key --window "$wid" Return
-lounge="$(settled lounge "$lobby")" || fail "Enter on the lobby did not open the lounge"
+send_keys Return
+lounge="$(settled_as brownish lounge)" || fail "Enter on the lobby did not open the lounge ($lounge)"
 echo "lounge: $lounge"
-xdotool key --window "$wid" Escape
-lpause="$(settled lounge-pause "$lounge")" || fail "Escape on the lounge changed nothing on screen"
+send_keys Escape
+lpause="$(settled_as bluish lounge-pause)" || fail "Escape on the lounge opened no pause menu ($lpause)"
 echo "lounge pause menu: $lpause"
-bluish "$lpause" || fail "Escape on the lounge opened no pause menu ($lpause)"
-xdotool key --window "$wid" Escape
+send_keys Escape
 again="$(back_to "$lounge" lounge-again)" || fail "the second Escape did not bring the lounge back ($again, expected $lounge)"
 
 # With a menu of the developer overlay open, Escape stays with the overlay and
 # never reaches the game: once F2 has closed the overlay after it, no pause
 # menu is there.
-xdotool key --window "$wid" F2
+send_keys F2
 overlay="$(settled overlay "$lounge")" || fail "F2 showed no overlay"
 echo "overlay: $overlay"
 xdotool mousemove --window "$wid" 20 8 click 1
 redrawn overlay.png menu || fail "the click opened no menu of the overlay"
-xdotool key --window "$wid" Escape
-xdotool key --window "$wid" F2
+send_keys Escape
+send_keys F2
 after="$(settled after-menu "$overlay")" || fail "F2 did not close the overlay"
 echo "Escape on the menu, then F2: $after"
 bluish "$after" && fail "Escape went through the open menu to the game ($after)"

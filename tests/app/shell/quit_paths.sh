@@ -35,7 +35,8 @@ quit_once() {  # place how
         to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
     fi
     if [ "$place" = pause ]; then
-        press_until Escape bluish pause || fail "Escape opened no pause menu"
+        send_keys Escape
+        settled_as bluish pause >/dev/null || fail "Escape opened no pause menu"
     fi
     if [ "$place" = match ]; then
         to_match || fail "no running match came"

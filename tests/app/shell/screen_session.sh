@@ -10,6 +10,10 @@
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
+#   starved-keys    match-frames with the program stopped for three seconds
+#                   at each key on the way (YRRA_STALL_KEYS), as a loaded
+#                   machine may leave it without a processor: each key still
+#                   reaches the screen it is meant for
 #   paused-overlay  with the match paused by the Pause key, a click on a tab of
 #                   the debug window (F2) opens that tab
 #   still-log       the lobby drawing its lights, then standing still while
@@ -34,30 +38,33 @@ if [ "${1:-}" = inner ]; then
         ./torvane_Yrra >program.log 2>&1 &
         pid=$!
     }
+    # The pointer rests out of the way: a control under it would take the
+    # keys' focus.
     window() {
         find_window || fail "no window appeared"
         xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
-        settled first >/dev/null || fail "no picture came"
-    }
-    # The key, then a moment, then a picture that has stopped changing: a
-    # loaded machine only makes the wait longer.
-    press() {  # key [seconds]
-        xdotool key --window "$wid" "$1"
-        sleep "${2:-1.5}"
-        settled after >/dev/null || fail "no picture after $1"
+        xdotool mousemove --window "$wid" 1270 710
+        drawn first >/dev/null || fail "no picture came"
     }
     # Past the splash into the lobby, through the lounge's arena door and the
-    # drome exterior into a running match; the pointer rests out of the way.
-    to_match() {
-        xdotool mousemove --window "$wid" 1270 710
-        for _ in 1 2 3; do press space 0.7; done
-        press Return
-        press Tab 0.5
-        press Return 2
-        press Return 4
-        xdotool mousemove --window "$wid" 1270 710
-        sleep 0.5
+    # drome exterior into a running match, each key once the screen it is
+    # meant for is up.
+    to_running_match() {
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        to_match || fail "no running match came"
     }
+    frame_lines() { grep -cF 'Frames: ' program.log; }
+    # count -> waits until the frame log has that many lines.
+    logged() {
+        local deadline=$((SECONDS + wait_bound))
+        while [ "$(frame_lines)" -lt "$1" ]; do
+            kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+            [ "$SECONDS" -lt "$deadline" ] || fail "the frame log stopped at $(frame_lines) lines"
+            sleep 0.2
+        done
+    }
+    # from count -> the two lines of the frame log after the first FROM.
+    frame_pair() { grep -F 'Frames: ' program.log | sed -n "$(($1 + 1)),$(($1 + 2))p"; }
     wait_end() {  # what -> the exit code, or fails
         for _ in $(seq 1200); do
             kill -0 "$pid" 2>/dev/null || break
@@ -108,13 +115,17 @@ if [ "${1:-}" = inner ]; then
             echo "SIG$sig with the box open: exit code 0, the box gone"
         done
         ;;
-    match-frames)
+    match-frames | starved-keys)
+        [ "$mode" = starved-keys ] && YRRA_STALL_KEYS=3
         export YRRA_LOG_FRAME_RATE=1
         start
         window
-        to_match
-        sleep 11
-        frames="$(grep -F 'Frames: ' program.log | tail -2)"
+        to_running_match
+        # The two lines after the match was seen running: the second tells
+        # of five seconds of play.
+        seen="$(frame_lines)"
+        logged $((seen + 2))
+        frames="$(frame_pair "$seen")"
         echo "$frames"
         first="$(sed -n '1s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
         last="$(sed -n '2s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
@@ -135,16 +146,23 @@ if [ "${1:-}" = inner ]; then
         export YRRA_LOG_FRAME_RATE=1
         start
         window
-        xdotool mousemove --window "$wid" 1270 710
-        for _ in 1 2 3; do press space 0.7; done
-        # Five seconds of the lobby's lights, then none: the focus goes to the
-        # root window, and a window without focus draws nothing.
-        sleep 6
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        # A line of the lobby's lights, then none: the focus goes to the root
+        # window, and a window without focus draws nothing.
+        logged $(($(frame_lines) + 1))
         grep -F 'Frames: ' program.log | tail -1
         xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -1)" 2>/dev/null ||
             xdotool windowfocus "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
-        sleep 11.5
-        frames="$(grep -F 'Frames: ' program.log | tail -2)"
+        # The first line after the change may come before the program has
+        # taken it (its next frame); then the next two tell of five seconds
+        # all without focus.
+        seen="$(frame_lines)"
+        logged $((seen + 2))
+        frames="$(frame_pair "$seen")"
+        if [ "$(sed -n 's/.* \([0-9]*\) presented.*/\1/p' <<<"$frames" | uniq | wc -l)" -ne 1 ]; then
+            logged $((seen + 3))
+            frames="$(frame_pair $((seen + 1)))"
+        fi
         echo "$frames"
         first="$(sed -n '1s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
         last="$(sed -n '2s/.* \([0-9]*\) presented.*/\1/p' <<<"$frames")"
@@ -159,22 +177,39 @@ if [ "${1:-}" = inner ]; then
     paused-overlay)
         start
         window
-        to_match
-        press Pause
-        press F2
+        to_running_match
+        send_keys Pause
+        still paused || fail "the match did not stand still after Pause"
+        send_keys F2
         # The debug window's tab bar is just below the menu strip: the Timing
         # tab is the third, and its contents differ from the Graphics tab's.
-        tab_area() { import -window "$wid" -crop 560x330+20+110 "$game/$1.png" || fail "no screenshot"; }
-        tab_area graphics
+        tab_area() { convert "$game/$1.png" -crop 560x330+20+110 +repage "$game/$2.png" || fail "no screenshot"; }
+        tab_area paused paused-tabs
+        # shot -> the number of pixels in the tab area that differ from NAME's
+        tab_change() {
+            tab_area "$1" "$1-tabs"
+            compare -metric AE -fuzz 5% "$game/$2-tabs.png" "$game/$1-tabs.png" null: 2>&1
+        }
+        more_than() { awk -v c="$1" -v n="$2" 'BEGIN { exit !(c + 0 > n) }'; }
+        # The debug window drawn over the tab area, and drawn whole: two
+        # pictures in a row alike there.
+        deadline=$((SECONDS + wait_bound))
+        until shot graphics >/dev/null && more_than "$(tab_change graphics paused)" 2000 &&
+            sleep 0.5 && shot graphics-again >/dev/null && ! more_than "$(tab_change graphics-again graphics)" 200; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "F2 showed no debug window over the paused match"
+            sleep 0.2
+        done
         # As a hand does it: onto the tab, a moment, the click.
         xdotool mousemove --window "$wid" 220 95
         sleep 0.3
         xdotool click 1
-        sleep 1.5
-        tab_area timing
-        changed="$(compare -metric AE graphics.png timing.png null: 2>&1)"
+        deadline=$((SECONDS + wait_bound))
+        changed=""
+        until shot timing >/dev/null && { changed="$(tab_change timing graphics)" || :; } && more_than "$changed" 2000; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "the click on the tab did nothing while the match is paused ($changed)"
+            sleep 0.2
+        done
         echo "pixels changed by the click on the Timing tab: $changed"
-        [ "${changed%%.*}" -gt 2000 ] 2>/dev/null || fail "the click on the tab did nothing while the match is paused"
         close
         ;;
     *)

@@ -83,20 +83,17 @@ awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "FAIL: the window shows 
 [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/window.png" "$YRRA_KEEP_SCREENSHOT"
 kill -0 "$pid" 2>/dev/null || { cat program.log; echo "FAIL: the program ended by itself"; exit 1; }
 if [ -n "${YRRA_PRESS_F2:-}" ]; then
-    # Past the splash (where every key only skips it), F2 opens the developer
-    # overlay's debug window: the classic face grey appears on the picture.
+    # In the lobby, past the splash (where every key only moves it on), F2
+    # opens the developer overlay's debug window: the classic face grey
+    # appears on the picture.
     face_grey() { convert "$1" -fill black +opaque "rgb(192,192,192)" -fill white -opaque "rgb(192,192,192)" \
         -format "%[fx:int(mean*w*h)]" info:; }
-    # A splash that moved on by itself leaves a Space for the lobby, which
-    # ignores it; F2 on a splash only moves it on, so F2 is pressed until the
-    # overlay comes.
-    xdotool key --window "$wid" space space space
-    overlay_shown() {
-        before="$(face_grey "$game/overlay-before.png")" after="$(face_grey "$game/overlay.png")"
-        echo "face grey pixels: $before before F2, $after after" >&2
-        [ "$after" -gt $((before + 500)) ]
-    }
-    press_until F2 overlay_shown overlay || { echo "FAIL: F2 showed no overlay"; kill "$pid"; exit 1; }
+    xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null
+    to_lobby || { echo "FAIL: no lobby picture after the splash (${lobby_picture:-none})"; kill "$pid"; exit 1; }
+    overlay_shown() { [ "$(face_grey "$game/overlay.png")" -gt $(($(face_grey "$game/lobby.png") + 500)) ]; }
+    send_keys F2
+    came overlay_shown overlay >/dev/null || { echo "FAIL: F2 showed no overlay"; kill "$pid"; exit 1; }
+    echo "face grey pixels: $(face_grey "$game/lobby.png") before F2, $(face_grey "$game/overlay.png") after"
     [ -n "${YRRA_KEEP_SCREENSHOT:-}" ] && cp "$game/overlay.png" "$YRRA_KEEP_SCREENSHOT"
 fi
 

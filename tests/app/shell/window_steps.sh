@@ -6,6 +6,24 @@
 
 wait_bound=120 # seconds, for each wait
 
+# Keys to the window. With YRRA_STALL_KEYS=SECONDS the program is stopped as
+# they go and until that long after the last keys, as a loaded machine may
+# leave it without a processor: a step that waits for what it checks only
+# waits longer, one that waits a fixed time sends the next key before the
+# screen that takes it is up.
+stall_waker=""
+send_keys() {
+    if [ -n "${YRRA_STALL_KEYS:-}" ] && kill -STOP "$pid" 2>/dev/null; then
+        [ -n "$stall_waker" ] && kill "$stall_waker" 2>/dev/null
+        (
+            sleep "$YRRA_STALL_KEYS"
+            kill -CONT "$pid" 2>/dev/null
+        ) &
+        stall_waker=$!
+    fi
+    xdotool key --window "$wid" "$@"
+}
+
 # The program's visible window into wid; false when none came.
 find_window() {
     local deadline=$((SECONDS + wait_bound))
@@ -34,29 +52,40 @@ alike() {
 # Something is drawn: not the black of a window whose picture has not come yet.
 lit() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[1] + v[2] + v[3] > 6) }'; }
 
-# name -> the colour of the first picture that is drawn; false when none came
-# within the bound. (A splash picture may be gone before a second shot.)
-drawn() {
-    local name="$1" deadline=$((SECONDS + wait_bound)) now
+# test name [before] -> the colour of the first picture that is drawn, of
+# which TEST (given the colour and NAME) holds and, with BEFORE, that
+# differs from it; false when none came within the bound or the program
+# ended, with the colour last seen. (A splash picture may be gone before a
+# second shot.)
+came() {
+    local test="$1" name="$2" before="${3:-}" deadline=$((SECONDS + wait_bound)) now=""
     while [ "$SECONDS" -lt "$deadline" ]; do
-        kill -0 "$pid" 2>/dev/null || return 1
-        if now="$(shot "$name")" && lit "$now"; then
+        kill -0 "$pid" 2>/dev/null || break
+        if now="$(shot "$name")" && lit "$now" && "$test" "$now" "$name" &&
+            { [ -z "$before" ] || ! alike "$now" "$before"; }; then
             echo "$now"
             return 0
         fi
         sleep 0.2
     done
+    echo "$now"
     return 1
 }
 
-# name [before] -> the colour of the picture once it is drawn and has stopped
-# changing (two pictures in a row alike) and, with BEFORE, differs from it.
-# False when that did not come within the bound or the program ended.
-settled() {
-    local name="$1" before="${2:-}" deadline=$((SECONDS + wait_bound)) last="" now
+# name -> the colour of the first picture that is drawn.
+drawn() { came true "$1"; }
+
+# test name [before] -> as came, for a picture that has also stopped changing
+# (two pictures in a row alike). Still is not finished: a program left
+# without a processor shows a half-drawn picture, or the screen before the
+# key, as still as a finished one. A key for a new screen therefore waits
+# for the picture that screen is known by (its colour), not for any change.
+settled_as() {
+    local test="$1" name="$2" before="${3:-}" deadline=$((SECONDS + wait_bound)) last="" now=""
     while [ "$SECONDS" -lt "$deadline" ]; do
-        kill -0 "$pid" 2>/dev/null || return 1
-        if now="$(shot "$name")" && lit "$now" && { [ -z "$before" ] || ! alike "$now" "$before"; }; then
+        kill -0 "$pid" 2>/dev/null || break
+        if now="$(shot "$name")" && lit "$now" && "$test" "$now" "$name" &&
+            { [ -z "$before" ] || ! alike "$now" "$before"; }; then
             if [ -n "$last" ] && alike "$now" "$last"; then
                 echo "$now"
                 return 0
@@ -67,8 +96,12 @@ settled() {
         fi
         sleep 0.2
     done
+    echo "$now"
     return 1
 }
+
+# name [before] -> as settled_as, for any picture.
+settled() { settled_as true "$@"; }
 
 # colour name -> waits until the picture is alike COLOUR again; false after the bound.
 back_to() {
@@ -100,34 +133,26 @@ ended() {
 bluish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[3] > v[1] + 10 && v[3] > v[2] + 10) }'; }
 # Greenish: the green channel clearly above red and not below blue (the lobby).
 greenish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[2] > v[1] + 10 && v[2] >= v[3]) }'; }
+# Brownish: red above green above blue (the lounge, its arena door lit or not).
+brownish() { awk -v c="$1" 'BEGIN { split(c, v, " "); exit !(v[1] > v[2] + 5 && v[2] > v[3] + 5) }'; }
+not_brownish() { ! brownish "$1"; }
 
 # A Space for each splash picture still up, until the lobby's, whose colour
-# is left in lobby_picture. On a slow machine a key may reach a splash long
-# after it was pressed, so a picture is taken for the lobby's only once it is
-# there (greenish, and settled). False when none came.
+# is left in lobby_picture and its picture in lobby.png. A splash also moves
+# on by itself, and a key may reach it long after it was pressed, so a
+# picture is taken for the lobby's only once it is there (greenish, and
+# settled); a Space left over reaches the lobby, which ignores it. False
+# when none came.
 to_lobby() {
     local _
     for _ in 1 2 3 4 5 6; do
         lobby_picture="$(settled splash-step)" || return 1
-        greenish "$lobby_picture" && return 0
-        xdotool key --window "$wid" space
+        if greenish "$lobby_picture"; then
+            cp "$game/splash-step.png" "$game/lobby.png"
+            return 0
+        fi
+        send_keys space
         settled splash-next "$lobby_picture" >/dev/null || return 1
-    done
-    return 1
-}
-
-# key test name -> presses KEY on a settled picture until TEST (given the new
-# picture's colour and name) holds of the picture it brings. Until the lobby
-# any key only moves the splash on, and a splash also moves on by itself, so
-# the first keys may go to the splash. The last picture before the key and
-# the one after it are left in key_before and key_after.
-press_until() {
-    local key="$1" test="$2" name="$3" _
-    for _ in 1 2 3 4 5; do
-        key_before="$(settled "$name-before")" || return 1
-        xdotool key --window "$wid" "$key"
-        key_after="$(settled "$name" "$key_before")" || return 1
-        "$test" "$key_after" "$name" && return 0
     done
     return 1
 }
@@ -149,20 +174,39 @@ redrawn() {
     return 1
 }
 
-# From the lobby's picture (after to_lobby) to a running match by keys: Enter
-# opens the lounge, Tab lights its arena door, Enter goes through it to the
-# drome exterior and Enter there starts the match. The match runs once its
-# picture has replaced the drome's and keeps changing. False when a step
-# did not come.
+# name -> waits until two pictures half a second apart are the same but for a
+# hundred pixels (a running match changes more); false after the bound.
+still() {
+    local name="$1" deadline=$((SECONDS + wait_bound)) changed
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if shot "$name-first" >/dev/null && sleep 0.5 && shot "$name" >/dev/null; then
+            changed="$(compare -metric AE -fuzz 5% "$game/$name-first.png" "$game/$name.png" null: 2>&1)"
+            awk -v c="$changed" 'BEGIN { exit !(c + 0 <= 100) }' && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# From the lobby (after to_lobby) to a running match by keys: Enter opens the
+# lounge, Tab lights its arena door, Enter goes through it to the drome
+# exterior and Enter there starts the match. Keys wait in the program's
+# queue and screens change between its frames, so a key sent before the
+# screen it is meant for is up goes to the screen before: each key that
+# opens a screen is followed by the picture of that screen before the next
+# one goes. The lounge is brownish, the drome is the picture after it that
+# is not; the match has come once the picture is no longer the drome's, and
+# runs once it keeps changing. False when a step did not come.
 to_match() {
-    local lounge door
-    xdotool key --window "$wid" Return
-    lounge="$(settled lounge "$lobby_picture")" || return 1
-    xdotool key --window "$wid" Tab
-    door="$(settled door "$lounge")" || return 1
-    xdotool key --window "$wid" Return
-    settled drome "$door" >/dev/null || return 1
-    xdotool key --window "$wid" Return
-    redrawn drome.png match || return 1
+    local lounge drome
+    send_keys Return
+    lounge="$(settled_as brownish lounge)" || return 1
+    send_keys Tab
+    settled_as brownish door "$lounge" >/dev/null || return 1
+    send_keys Return
+    drome="$(settled_as not_brownish drome)" || return 1
+    send_keys Return
+    came true match "$drome" >/dev/null || return 1
     redrawn match.png match-moving
 }
