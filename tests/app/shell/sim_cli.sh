@@ -39,6 +39,22 @@ matches_in() {  # csv
              END { if (bad || NR < 1 || (NR - 1) % 8) print "torn"; else print (NR - 1) / 8 }' "$1"
 }
 
+# Sends SIGNAL to the run in the background and waits for its end, after the
+# match under way: a minute is plenty on any machine. Its status in rc.
+stop_background() {  # signal
+    kill -s "$1" "$pid"
+    for _ in $(seq 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -s KILL "$pid"
+        fail "SIG$1: still running a minute later"
+    fi
+    wait "$pid"
+    rc=$?
+}
+
 keep="$game.keep"
 restore() {  # a fresh copy of the installation for the next case
     rm -rf "$game/Data" && cp -a "$keep/Data" "$game/Data"
@@ -165,18 +181,7 @@ signals)
         rm -f long.csv
         run_in_background 100000 long.csv "$game/err.txt" 0
         grep -q "^match 0: " "$game/out.txt" || fail "SIG$signal: no first match"
-        kill -s "$signal" "$pid"
-        # Ending after the match under way: a minute is plenty on any machine.
-        for _ in $(seq 600); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -s KILL "$pid"
-            fail "SIG$signal: still running a minute later"
-        fi
-        wait "$pid"
-        rc=$?
+        stop_background "$signal"
         cat "$game/out.txt" "$game/err.txt"
         expected=$((128 + $(kill -l "$signal")))
         [ "$rc" -eq "$expected" ] || fail "SIG$signal: exit status $rc, expected $expected"
@@ -644,17 +649,7 @@ late-failure)
         else
             run_in_background 100000 late.csv "$game/err.txt" 0
             grep -q "^match 0: " "$game/out.txt" || fail "SIG$end: no first match"
-            kill -s "$end" "$pid"
-            for _ in $(seq 600); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            if kill -0 "$pid" 2>/dev/null; then
-                kill -s KILL "$pid"
-                fail "SIG$end: still running a minute later"
-            fi
-            wait "$pid"
-            rc=$?
+            stop_background "$end"
             out="$(cat "$game/out.txt")" err="$(cat "$game/err.txt")"
             printf '%s\n' "$out" "--- standard error:" "$err"
             [ "$rc" -eq 1 ] || fail "SIG$end, $call $error: exit status $rc, expected 1"
