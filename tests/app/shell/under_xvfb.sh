@@ -58,5 +58,20 @@ unset WAYLAND_DISPLAY
 export DISPLAY="$display"
 # For a test that stops the server under the program.
 export YRRA_XVFB_PID="$xvfb_pid"
-"$@"
-exit $?
+run() {
+    "$@" 2>&1 | tee "$state/output"
+    return "${PIPESTATUS[0]}"
+}
+run "$@"
+rc=$?
+# In a sanitizer build, LeakSanitizer's own tracer can crash while it stops
+# the program's threads for the leak check at exit: a fault of the tool that
+# reports no leak, and says nothing of the program. Such a run is made once
+# more; a leak it reports, or any other failure, stands.
+if [ "$rc" -ne 0 ] && grep -q "^Tracer caught signal" "$state/output" &&
+    grep -q "LeakSanitizer has encountered a fatal error" "$state/output"; then
+    echo "NOTE: LeakSanitizer's tracer crashed at the leak check on exit; running once more"
+    run "$@"
+    rc=$?
+fi
+exit "$rc"
