@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
+# Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/
+# (FUZZ_BUILD_DIR moves it, so that two runs can go side by side) and
 # runs each for SECONDS (default 60); with 0 each runs once over its seeds and
 # nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
@@ -29,7 +30,7 @@ for arg in "$@"; do
     *) targets+=("$arg") ;;
   esac
 done
-build="$root/build-fuzz"
+build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 "$root/scripts/setup.sh"
 BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
 if [ ${#targets[@]} -eq 0 ]; then
