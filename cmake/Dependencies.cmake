@@ -19,10 +19,17 @@ find_package(SDL3 3.2 CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 
 # stb (Debian's libstb-dev): header-only, the implementations are compiled once in app/.
-# stb_image.h is the set-up's patched copy, which must be found before the system's.
+# stb_image.h is the set-up's patched copy, which must be found before the system's:
+# the folder this tree's set-up makes, so that a cache written by an older set-up
+# (another release, other patches) is refused rather than built against.
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
-if(NOT YRRA_STB_IMAGE_DIR OR NOT EXISTS "${YRRA_STB_IMAGE_DIR}/stb_image.h")
-  message(FATAL_ERROR "No patched stb_image.h in ${YRRA_DEPS_CACHE}: run scripts/setup.sh")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../scripts/setup.sh")
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../scripts/setup.sh" YRRA_STB_IMAGE_FOLDER REGEX "^STB_IMAGE_DIR=")
+string(REGEX REPLACE "^STB_IMAGE_DIR=\"(.*)\"$" "\\1" YRRA_STB_IMAGE_FOLDER "${YRRA_STB_IMAGE_FOLDER}")
+string(REPLACE "." "\\." YRRA_STB_IMAGE_FOLDER_PATTERN "${YRRA_STB_IMAGE_FOLDER}")
+if(NOT YRRA_STB_IMAGE_FOLDER OR NOT YRRA_STB_IMAGE_DIR MATCHES "/${YRRA_STB_IMAGE_FOLDER_PATTERN}/include$"
+   OR NOT EXISTS "${YRRA_STB_IMAGE_DIR}/stb_image.h")
+  message(FATAL_ERROR "No patched stb_image.h (${YRRA_STB_IMAGE_FOLDER}) in ${YRRA_DEPS_CACHE}: run scripts/setup.sh")
 endif()
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE "${YRRA_STB_IMAGE_DIR}" "${STB_INCLUDE_DIR}")

@@ -25,18 +25,18 @@ trap 'rc=$?; if [ "$rc" -ne 0 ] && [ -z "$said" ]; then
 
 CACHE_ROOT="${TORVANE_DEPS_CACHE:-$HOME/.cache/torvane-yrra}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-# miniaudio 0.11.22 from Debian 13, and stb_image 2.27 from Debian 12's
-# libstb-dev: the patches, applied in order, the SHA-256 of each header as the
-# package ships it and as patched, and the cache folder of the patched header.
+# miniaudio 0.11.22 and stb_image 2.30 (libstb-dev 0.0~git20241109), both
+# from Debian 13: the patches, applied in order, the SHA-256 of each header as
+# the package ships it and as patched, and the cache folder of the patched header.
 MINIAUDIO_PATCHES="cmake/patches/miniaudio-0.11.22-decoder-init-error-path.patch
 cmake/patches/miniaudio-0.11.22-msadpcm-reader.patch"
 MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
 MINIAUDIO_PATCHED_SHA256="fc7bac8874a7f192fdc5c62edb49724db5517abb39192c9bc47965a83b917522"
 MINIAUDIO_DIR="miniaudio-0.11.22-patched-fc7bac8874a7"
-STB_IMAGE_PATCHES="cmake/patches/stb_image-empty-image-data.patch"
-STB_IMAGE_SHA256="91f435e0fc6a620018b878b9859c74dff60d28046f87e649191ad6f35a98c722"
-STB_IMAGE_PATCHED_SHA256="00786913d86b9fee1afc6071e8e3a938ba8a057c82a11f6a53d7fc15681acb9b"
-STB_IMAGE_DIR="stb_image-2.27-patched-00786913d86b"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch"
+STB_IMAGE_SHA256="594c2fe35d49488b4382dbfaec8f98366defca819d916ac95becf3e75f4200b3"
+STB_IMAGE_PATCHED_SHA256="868cc27489119e967ad603599aac4257e7940e839b94601d7ee9514750b65113"
+STB_IMAGE_DIR="stb_image-2.30-patched-868cc2748911"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
 # its newest releases, so when this one is gone the newest from 1.92.0 is taken.
 IMGUI_TESTED="1.92.2b"
@@ -282,15 +282,27 @@ if [ ! -f "$DEPS/$MINIAUDIO_DIR/.done" ]; then
   rm -rf "$work"
 fi
 
-# 6. stb_image from Debian 12's libstb-dev (installed above), patched; the
-#    other stb headers are taken from the system as they are.
-step="patching stb_image"
+# 6. stb_image.h alone from Debian 13's libstb-dev, patched; the other stb
+#    headers (the image writer, the font rasteriser) are Debian 12's, installed above.
+step="fetching stb_image"
 if [ ! -f "$DEPS/$STB_IMAGE_DIR/.done" ]; then
+  private_apt trixie
+  v=$(bin_version trixie libstb-dev)
+  [ -n "$v" ] || die "package libstb-dev not found in trixie"
+  step="fetching stb_image of libstb-dev $v"
+  work=$(new_work stb_image)
   stage=$(new_stage stb_image)
+  log "fetching stb_image of libstb-dev $v"
+  (cd "$work" && apt-get "${APT_OPTS[@]}" download -qq "libstb-dev=$v" >/dev/null 2>&1) || die "could not download libstb-dev"
+  dpkg-deb -x "$work"/libstb-dev_*.deb "$work/x" || die "could not unpack libstb-dev"
+  hdr=$(find "$work/x" -name stb_image.h | head -1)
+  [ -n "$hdr" ] || die "libstb-dev holds no stb_image.h"
   mkdir -p "$stage/include"
-  patched_header /usr/include/stb/stb_image.h /usr/include/stb/stb_image.h "$stage/include/stb_image.h" \
+  step="patching stb_image of libstb-dev $v"
+  patched_header "stb_image.h of libstb-dev $v" "$hdr" "$stage/include/stb_image.h" \
     "$STB_IMAGE_PATCHES" "$STB_IMAGE_SHA256" "$STB_IMAGE_PATCHED_SHA256"
   put_in_place "$stage" "$DEPS/$STB_IMAGE_DIR"
+  rm -rf "$work"
 fi
 
 # Write the prefixes for CMake: finished folders only.

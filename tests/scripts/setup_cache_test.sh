@@ -2,14 +2,18 @@
 # scripts/setup.sh on caches whose dependencies are already finished (so that
 # nothing is fetched): a second set-up waits for the one holding the cache and
 # then finds its work; a folder without its stamp, or without the project's
-# patch, is never used; the patched stb_image.h is made from the system's
-# header, and a header other than the one the patch was made for, or a patch
+# patch, is never used; the patched stb_image.h is made from the header of the
+# package, and a header other than the one the patch was made for, or a patch
 # that does not apply, stops the set-up; every failure ends with an ERROR line
 # that names the step.
-#   setup_cache_test.sh SETUP
+#   setup_cache_test.sh SETUP [PATCHED_STB_IMAGE_H]
+# The package is served by stand-ins for apt-get and apt-cache, made from the
+# patched header the build uses with the patches taken back out; without it,
+# those parts are left out.
 # Exit code 77 means skipped.
 set -uo pipefail
 setup="$1"
+patched_stb="${2:-}"
 command -v flock >/dev/null || { echo "SKIP: flock is not installed"; exit 77; }
 dir="$(mktemp -d "${TMPDIR:-/tmp}/yrra-setup-XXXXXX")"
 trap 'exec 9>&-; rm -rf "$dir"' EXIT
@@ -62,12 +66,40 @@ grep -qF "deps/$miniaudio/include\"" "$cache/deps.cmake" 2>/dev/null ||
     fail "deps.cmake does not name the patched miniaudio folder"
 grep -qF "deps/$stb/include\"" "$cache/deps.cmake" 2>/dev/null || fail "deps.cmake does not name the patched stb_image folder"
 
-# The patched stb_image.h is made from the system's header when the cache has none.
-if [ -f /usr/include/stb/stb_image.h ]; then
+# The package of the picture decoder as the archive would give it: its header,
+# the patches taken back out of the build's copy in reverse order, behind
+# stand-ins for apt that serve it and nothing else.
+stb_package=""
+if [ -n "$patched_stb" ] && [ -f "$patched_stb" ]; then
+    pkg="$dir/libstb-dev"
+    mkdir -p "$pkg/DEBIAN" "$pkg/usr/include/stb" "$dir/bin"
+    cp "$patched_stb" "$pkg/usr/include/stb/stb_image.h"
+    for p in $(sed -n 's/^STB_IMAGE_PATCHES="\([^"]*\)"$/\1/p' "$setup" | tr ' ' '\n' | tac); do
+        patch --quiet -R --fuzz=0 --no-backup-if-mismatch "$pkg/usr/include/stb/stb_image.h" \
+            <"$(dirname "$setup")/../$p" >/dev/null || fail "$p cannot be taken out of $patched_stb"
+    done
+    printf 'Package: libstb-dev\nVersion: 0.0~test\nArchitecture: all\nMaintainer: test <test@example.org>\nDescription: test\n' \
+        >"$pkg/DEBIAN/control"
+    if dpkg-deb --build --root-owner-group "$pkg" "$dir/libstb-dev_0.0~test_all.deb" >/dev/null; then
+        stb_package="$dir/libstb-dev_0.0~test_all.deb"
+        cat >"$dir/bin/apt-get" <<EOT
+#!/bin/sh
+for a in "\$@"; do
+    case "\$a" in download) cp "$stb_package" . ;; esac
+done
+exit 0
+EOT
+        printf '#!/bin/sh\necho "Version: 0.0~test"\n' >"$dir/bin/apt-cache"
+        chmod +x "$dir/bin/apt-get" "$dir/bin/apt-cache"
+    fi
+fi
+
+# The patched stb_image.h is made from the package's header when the cache has none.
+if [ -n "$stb_package" ]; then
     cache="$dir/no-stb"
     finished_cache "$cache"
     rm -rf "${cache:?}/deps/$stb"
-    TORVANE_DEPS_CACHE="$cache" "$setup" >"$dir/no-stb.log" 2>&1 || fail "no-stb: exit code $?"
+    PATH="$dir/bin:$PATH" TORVANE_DEPS_CACHE="$cache" "$setup" >"$dir/no-stb.log" 2>&1 || fail "no-stb: exit code $?"
     cat "$dir/no-stb.log"
     expected=$(sed -n 's/^STB_IMAGE_PATCHED_SHA256="\(.*\)"$/\1/p' "$setup")
     [ "$(sha256sum <"$cache/deps/$stb/include/stb_image.h" | cut -d ' ' -f 1)" = "$expected" ] ||
@@ -88,7 +120,7 @@ failure() {
     cache="$dir/$name"
     finished_cache "$cache"
     eval "$prepare"
-    out="$(TORVANE_DEPS_CACHE="$cache" "$script" 2>&1)"
+    out="$(PATH="$dir/bin:$PATH" TORVANE_DEPS_CACHE="$cache" "$script" 2>&1)"
     rc=$?
     echo "$out"
     [ "$rc" -ne 0 ] || fail "$name: exit code 0"
@@ -101,11 +133,12 @@ failure unwritable-prefixes 'mkdir "$cache/deps.cmake.tmp"' \
 # The system's header is not the one the patch was made for (as after an
 # update of the package), the patch does not apply, or it makes another
 # header: no patched folder is finished and the build is given no prefixes.
-if [ -f /usr/include/stb/stb_image.h ]; then
-    patch_file="cmake/patches/stb_image-empty-image-data.patch"
+if [ -n "$stb_package" ]; then
+    patch_file=$(sed -n 's/^STB_IMAGE_PATCHES="\([^"]*\)"$/\1/p' "$setup")
+    header="stb_image.h of libstb-dev 0.0~test"
     sed -i 's/^STB_IMAGE_SHA256="./STB_IMAGE_SHA256="x/' "$tree/scripts/setup.sh"
     failure other-header 'rm -rf "${cache:?}/deps/$stb"' \
-        "[setup] ERROR: /usr/include/stb/stb_image.h has SHA-256" "$tree/scripts/setup.sh"
+        "[setup] ERROR: $header has SHA-256" "$tree/scripts/setup.sh"
     cp "$setup" "$tree/scripts/setup.sh"
     cp "$tree/$patch_file" "$dir/patch"
     sed -i 's/^ \( *if ((int)(ioff + c.length)\) </ \1 <=/' "$tree/$patch_file"
@@ -113,7 +146,7 @@ if [ -f /usr/include/stb/stb_image.h ]; then
         "[setup] ERROR: $patch_file does not apply" "$tree/scripts/setup.sh"
     sed 's/z->idata may still be NULL/z->idata may be NULL/' "$dir/patch" >"$tree/$patch_file"
     failure other-result 'rm -rf "${cache:?}/deps/$stb"' \
-        "[setup] ERROR: /usr/include/stb/stb_image.h patched with $patch_file has SHA-256" "$tree/scripts/setup.sh"
+        "[setup] ERROR: $header patched with $patch_file has SHA-256" "$tree/scripts/setup.sh"
     for name in other-header patch-does-not-apply other-result; do
         ls -d "$dir/$name/deps/$stb" 2>/dev/null && fail "$name: a patched folder was left"
         [ -e "$dir/$name/deps.cmake" ] && fail "$name: deps.cmake was written"
