@@ -22,9 +22,10 @@ endfunction()
 
 # One test program per subsystem test folder; every .cpp in it is a test source.
 # SHUFFLE_SKIP: a gtest filter of tests left out of the shuffled run, for a
-# leak that is known and not mended yet.
+# leak that is known and not mended yet. TIMEOUT: seconds after which each
+# test is ended, for a folder whose faults would hang a test rather than fail it.
 function(yrra_test_folder name)
-  cmake_parse_arguments(ARG "" "SHUFFLE_SKIP" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHUFFLE_SKIP;TIMEOUT" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -34,8 +35,12 @@ function(yrra_test_folder name)
   target_compile_definitions(${name} PRIVATE YRRA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   yrra_warnings(${name})
   include(GoogleTest)
+  set(timeout_properties "")
+  if(ARG_TIMEOUT)
+    set(timeout_properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
   # Test names carry the case name, never a dump of the parameter's bytes.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${timeout_properties})
   # The whole program once more in one process, in a random order: state that
   # leaks from one test into another through globals shows here.
   # A fixed seed keeps the order the same from run to run, so that a failure can be replayed.

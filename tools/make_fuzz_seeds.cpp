@@ -14,6 +14,7 @@
 
 #include "plantools/Compile.h"
 #include "plantools/Symbols1996.h"
+#include "tools/writers/AudioSeedVariants.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
         const std::string seed = "rate-zero-" + std::to_string(name);
         WriteSeed(folder, "fuzz_music", seed.c_str(), Track(name, kRateZeroFlac));
     }
+    writers::WriteAudioSeeds(folder);
     // The button prompts as make_pak draws them into the pack.
     for (const auto& [name, png] : writers::ControllerPromptImages())
         WriteSeed(folder, "fuzz_pictures", fs::path(name).filename().string().c_str(), png);

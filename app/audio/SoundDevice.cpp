@@ -27,6 +27,47 @@ int ClampLevel(int level) {
     return std::clamp(level, 0, kMaxSoundLevel);
 }
 
+ma_result ReadMusicBytes(ma_decoder* decoder, void* out, size_t count, size_t* read) {
+    const size_t n = static_cast<MusicFile*>(decoder->pUserData)->Read(out, count);
+    if (read) *read = n;
+    return n == 0 && count > 0 ? MA_AT_END : MA_SUCCESS;
+}
+
+ma_result SeekMusicBytes(ma_decoder* decoder, ma_int64 offset, ma_seek_origin origin) {
+    const MusicFile::Origin from = origin == ma_seek_origin_current ? MusicFile::kFromCurrent
+                                   : origin == ma_seek_origin_end   ? MusicFile::kFromEnd
+                                                                    : MusicFile::kFromStart;
+    return static_cast<MusicFile*>(decoder->pUserData)->Seek(offset, from) ? MA_SUCCESS : MA_BAD_SEEK;
+}
+
+// Opens the track and names the decoder for its container; false, with the
+// reason in the log, when it is not played.
+bool OpenMusicTrack(const std::string& path, MusicFile& file, ma_encoding_format& format) {
+    const ReadStatus status = file.Open(path);
+    if (status != ReadStatus::kOk) {
+        SDL_Log("Music track %s is not played: it %s", path.c_str(),
+                DescribeReadStatus(status, kMaxMusicFileBytes).c_str());
+        return false;
+    }
+    const char* why = "";
+    switch (IdentifyMusic(file, &why)) {
+        case MusicContainer::kFlac:
+            format = ma_encoding_format_flac;
+            return true;
+        case MusicContainer::kMp3:
+            format = ma_encoding_format_mp3;
+            return true;
+        case MusicContainer::kWav:
+            format = ma_encoding_format_wav;
+            return true;
+        case MusicContainer::kNone:
+            break;
+    }
+    SDL_Log("Music track %s is not played: %s", path.c_str(), why);
+    file.Close();
+    return false;
+}
+
 }  // namespace
 
 float LevelToGain(int level) {
@@ -155,6 +196,7 @@ void SoundDevice::FreeMusic(MixerState& mixer) {
     if (!mixer.musicPlaying) return;
     ma_sound_uninit(&mixer.musicSound);
     ma_decoder_uninit(&mixer.musicDecoder);
+    mixer.musicFile.Close();
     mixer.musicPlaying = false;
 }
 
@@ -246,8 +288,11 @@ bool SoundDevice::PlayMusicFile(const char* path) {
     const std::string resolved = ResolveBackslashPath(path);
     Lock();
     FreeMusic(*m_mixer);
-    const ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
-    bool ok = ma_decoder_init_file(resolved.c_str(), &config, &m_mixer->musicDecoder) == MA_SUCCESS;
+    ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
+    MusicFile& file = m_mixer->musicFile;
+    bool ok =
+        OpenMusicTrack(resolved, file, config.encodingFormat) &&
+        ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &m_mixer->musicDecoder) == MA_SUCCESS;
     if (ok) {
         ok = ma_sound_init_from_data_source(&m_mixer->engine, &m_mixer->musicDecoder, kSoundFlags,
                                             &m_mixer->musicGroup, &m_mixer->musicSound) == MA_SUCCESS;
@@ -258,6 +303,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
             ma_decoder_uninit(&m_mixer->musicDecoder);
         }
     }
+    if (!ok) file.Close();
     Unlock();
     return ok;
 }

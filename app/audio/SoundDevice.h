@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/audio/MusicFile.h"
+
 struct SDL_AudioStream;
 struct SoundEntry;
 
@@ -34,6 +36,8 @@ struct MixerState {
     ma_sound_group musicGroup{};
     SDL_AudioStream* stream = nullptr;
     MixerVoice voices[kMixerVoiceCount];
+    // The decoder reads the track through this file only.
+    MusicFile musicFile;
     ma_decoder musicDecoder{};
     ma_sound musicSound{};
     bool musicPlaying = false;
@@ -58,6 +62,8 @@ public:
     void Play(SoundEntry& sound);
     void Stop(SoundEntry& sound);
     void StopAll();
+    // False for a track that is not a regular file, not one of the containers
+    // the tracks come in, or that no decoder accepts; nothing plays then.
     bool PlayMusicFile(const char* path);
     void StopMusic();
     // Frees the voices that have played to their end; true when the music

@@ -158,4 +158,42 @@ std::vector<uint8_t> MakeMp3Tone(int frames, int spectrumLine, int globalGain) {
     return out;
 }
 
+std::vector<uint8_t> MakeMpegLayer12(int layer, int frames) {
+    // Layer I frames are 12 * 32,000 / 48,000 slots of 4 bytes; Layer II frames 144 * 32,000 / 48,000 bytes.
+    const size_t frameBytes = layer == 1 ? 32 : 96;
+    std::vector<uint8_t> out;
+    for (int f = 0; f < frames; ++f) {
+        BitWriter w;
+        w.Put(0xFFF, 12);
+        w.Put(1, 1);                         // MPEG-1
+        w.Put(layer == 1 ? 0b11 : 0b10, 2);  // the layer
+        w.Put(1, 1);                         // no CRC
+        w.Put(0b0001, 4);                    // 32 kbit/s
+        w.Put(0b01, 2);                      // 48,000 Hz
+        w.Put(0, 2);
+        w.Put(0b11, 2);  // mono
+        w.Put(0, 6);
+        if (layer == 1) {
+            // 4-bit samples in subband 0, none in the other 31.
+            w.Put(3, 4);
+            for (int band = 1; band < 32; ++band) w.Put(0, 4);
+            w.Put(20, 6);
+            for (int i = 0; i < 12; ++i) w.Put(i & 1 ? 0b0011 : 0b1100, 4);
+        } else {
+            // At this rate eight subbands: two with 4-bit allocations, six
+            // with 3-bit ones; subband 0 takes the first class, three samples
+            // grouped in a 7-bit code.
+            w.Put(1, 4);
+            w.Put(0, 4);
+            for (int band = 2; band < 8; ++band) w.Put(0, 3);
+            w.Put(0, 2);  // three scale factors
+            for (int i = 0; i < 3; ++i) w.Put(20, 6);
+            for (int i = 0; i < 12; ++i) w.Put(i & 1 ? 124 : 0, 7);
+        }
+        w.bytes.resize(frameBytes, 0);
+        out.insert(out.end(), w.bytes.begin(), w.bytes.end());
+    }
+    return out;
+}
+
 }  // namespace writers

@@ -21,4 +21,9 @@ std::vector<uint8_t> MakeFlac(uint16_t channels, uint32_t sampleRate, uint16_t b
 // it the value 1): the decoder makes a steady tone of it, near 41.7 Hz a line.
 std::vector<uint8_t> MakeMp3Tone(int frames, int spectrumLine, int globalGain);
 
+// An MPEG-1 Layer I (layer 1) or Layer II (layer 2) stream of frames mono
+// frames at 48,000 Hz and 32 kbit/s in which only the lowest subband carries
+// samples, alternating between two levels.
+std::vector<uint8_t> MakeMpegLayer12(int layer, int frames);
+
 }  // namespace writers

@@ -1,6 +1,7 @@
 #include "tools/writers/WavWriter.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "base/LittleEndian.h"
 
@@ -10,12 +11,68 @@ std::vector<uint8_t> MakeWav(const std::vector<WavChunk>& chunks) {
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     for (const WavChunk& chunk : chunks) {
         out.insert(out.end(), chunk.id.begin(), chunk.id.begin() + 4);
-        AppendLe(out, uint32_t(chunk.body.size()), 4);
+        AppendLe(out, chunk.sizeField.value_or(uint32_t(chunk.body.size())), 4);
         out.insert(out.end(), chunk.body.begin(), chunk.body.end());
         if (chunk.body.size() & 1) out.push_back(0);
     }
     const uint32_t riffSize = uint32_t(out.size() - 8);
     StoreLe32(out, 4, riffSize);
+    return out;
+}
+
+namespace {
+
+// The four characters of a chunk name followed by the GUID tail every Wave64
+// name but "riff" shares.
+void AppendW64Guid(std::vector<uint8_t>& out, const std::string& id) {
+    static constexpr uint8_t kRiffTail[] = {0x2e, 0x91, 0xcf, 0x11, 0xa5, 0xd6,
+                                            0x28, 0xdb, 0x04, 0xc1, 0x00, 0x00};
+    static constexpr uint8_t kTail[] = {0xf3, 0xac, 0xd3, 0x11, 0x8c, 0xd1,
+                                        0x00, 0xc0, 0x4f, 0x8e, 0xdb, 0x8a};
+    out.insert(out.end(), id.begin(), id.begin() + 4);
+    if (id == "riff") {
+        out.insert(out.end(), std::begin(kRiffTail), std::end(kRiffTail));
+    } else {
+        out.insert(out.end(), std::begin(kTail), std::end(kTail));
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeW64(const std::vector<WavChunk>& chunks) {
+    std::vector<uint8_t> out;
+    AppendW64Guid(out, "riff");
+    AppendLe(out, 0, 8);
+    AppendW64Guid(out, "wave");
+    for (const WavChunk& chunk : chunks) {
+        AppendW64Guid(out, chunk.id);
+        AppendLe(out, chunk.sizeField ? uint64_t(*chunk.sizeField) : 24 + uint64_t(chunk.body.size()), 8);
+        out.insert(out.end(), chunk.body.begin(), chunk.body.end());
+        out.resize((out.size() + 7) & ~size_t(7), 0);
+    }
+    for (unsigned i = 0; i < 8; ++i) out[16 + i] = uint8_t(uint64_t(out.size()) >> (8 * i));
+    return out;
+}
+
+std::vector<uint8_t> MakeRf64(const std::vector<WavChunk>& chunks) {
+    std::vector<uint8_t> out = {'R', 'F', '6', '4', 0xff, 0xff, 0xff, 0xff, 'W', 'A', 'V', 'E'};
+    const size_t ds64 = out.size() + 8;
+    out.insert(out.end(), {'d', 's', '6', '4', 28, 0, 0, 0});
+    out.resize(out.size() + 28, 0);
+    uint64_t dataSize = 0;
+    for (const WavChunk& chunk : chunks) {
+        out.insert(out.end(), chunk.id.begin(), chunk.id.begin() + 4);
+        const bool data = chunk.id == "data";
+        if (data) dataSize = chunk.body.size();
+        AppendLe(out, data ? 0xFFFFFFFFu : chunk.sizeField.value_or(uint32_t(chunk.body.size())), 4);
+        out.insert(out.end(), chunk.body.begin(), chunk.body.end());
+        if (chunk.body.size() & 1) out.push_back(0);
+    }
+    const uint64_t riffSize = out.size() - 8;
+    for (unsigned i = 0; i < 8; ++i) {
+        out[ds64 + i] = uint8_t(riffSize >> (8 * i));
+        out[ds64 + 8 + i] = uint8_t(dataSize >> (8 * i));
+    }
     return out;
 }
 

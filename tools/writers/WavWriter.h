@@ -2,6 +2,7 @@
 // Writers of sound effect files (RIFF WAV) and of the sound list, for tests and
 // the sample installation.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,18 @@ namespace writers {
 struct WavChunk {
     std::string id;  // four characters
     std::vector<uint8_t> body;
+    // The size written in the chunk's header when it is not the body's.
+    std::optional<uint32_t> sizeField = std::nullopt;
 };
 
 // "RIFF", size, "WAVE", then each chunk with its size and a pad byte after an odd body.
 std::vector<uint8_t> MakeWav(const std::vector<WavChunk>& chunks);
+// The same chunks in a Wave64 file: GUIDs for the names, 64-bit sizes that
+// count the 24-byte chunk header, bodies padded to 8 bytes.
+std::vector<uint8_t> MakeW64(const std::vector<WavChunk>& chunks);
+// The same chunks in an RF64 file: the 32-bit sizes of the file and of the
+// data chunk are 0xFFFFFFFF and the real ones are in a "ds64" chunk first.
+std::vector<uint8_t> MakeRf64(const std::vector<WavChunk>& chunks);
 WavChunk WavFormatChunk(uint16_t formatTag, uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample);
 // The usual two chunks: integer PCM format, then the samples.
 std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t bitsPerSample,

@@ -1,0 +1,139 @@
+#include "app/audio/MusicFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kId3HeaderBytes = 10;
+constexpr int kMaxId3Tags = 16;
+// As many chunks before the samples as the sound effects' reader walks.
+constexpr int kMaxChunksBeforeData = 64;
+constexpr uint64_t kFirstChunk = 12;
+// The reader takes these many bytes of the chunk whatever its size says.
+constexpr uint32_t kFormatBytesRead = 16;
+constexpr uint32_t kFactBytesRead = 4;
+
+bool Is(const uint8_t* bytes, const char* tag) {
+    return std::memcmp(bytes, tag, 4) == 0;
+}
+
+// Sync, then a version, layer, bitrate and sample rate that all exist.
+bool IsMpegFrameHeader(const uint8_t* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
+    const int version = (h[1] >> 3) & 3;
+    const int layer = (h[1] >> 1) & 3;
+    const int bitrate = h[2] >> 4;
+    const int rate = (h[2] >> 2) & 3;
+    return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
+}
+
+MusicContainer Refuse(const char** why, const char* reason) {
+    if (why) *why = reason;
+    return MusicContainer::kNone;
+}
+
+MusicContainer CheckRiffChunks(WavByteSource& source, const char** why) {
+    const uint64_t size = source.Size();
+    uint64_t pos = kFirstChunk;
+    for (int chunk = 0; chunk < kMaxChunksBeforeData; ++chunk) {
+        uint8_t header[8];
+        if (!source.ReadAt(pos, header, sizeof header)) return Refuse(why, "the WAV file has no sample data");
+        // The samples may end early: the decoder plays what is there.
+        if (Is(header, "data")) return MusicContainer::kWav;
+        const uint32_t length = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
+                                uint32_t(header[7]) << 24;
+        const uint64_t padded = uint64_t(length) + (length & 1);
+        if (padded > size - (pos + 8)) return Refuse(why, "a WAV chunk runs past the end of the file");
+        if (Is(header, "fmt ") && length < kFormatBytesRead)
+            return Refuse(why, "the WAV format chunk is too short");
+        if (Is(header, "fact") && padded < kFactBytesRead)
+            return Refuse(why, "the WAV fact chunk is too short");
+        pos += 8 + padded;
+    }
+    return Refuse(why, "the WAV file has too many chunks before its sample data");
+}
+
+}  // namespace
+
+MusicContainer IdentifyMusic(WavByteSource& source, const char** why) {
+    if (why) *why = "";
+    uint8_t head[12];
+    const uint64_t size = source.Size();
+    if (size < 4 || !source.ReadAt(0, head, size < sizeof head ? 4 : sizeof head))
+        return Refuse(why, "the file is too short");
+    if (size >= sizeof head && Is(head, "RIFF") && Is(head + 8, "WAVE")) return CheckRiffChunks(source, why);
+    if (Is(head, "fLaC")) return MusicContainer::kFlac;
+    if (IsMpegFrameHeader(head)) return MusicContainer::kMp3;
+
+    // Tags written before the audio; a FLAC stream may follow them as well as MPEG frames.
+    uint64_t pos = 0;
+    int tags = 0;
+    for (; tags < kMaxId3Tags; ++tags) {
+        uint8_t tag[kId3HeaderBytes];
+        if (!source.ReadAt(pos, tag, sizeof tag) || std::memcmp(tag, "ID3", 3) != 0) break;
+        if ((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80) return Refuse(why, "the ID3 tag's size is damaged");
+        uint64_t length = kId3HeaderBytes + (uint64_t(tag[6]) << 21 | uint64_t(tag[7]) << 14 |
+                                             uint64_t(tag[8]) << 7 | uint64_t(tag[9]));
+        if (tag[5] & 0x10) length += kId3HeaderBytes;  // a footer
+        if (length > size - pos) return Refuse(why, "an ID3 tag runs past the end of the file");
+        pos += length;
+    }
+    if (tags == 0) return Refuse(why, "not a FLAC, MP3 or WAV file");
+    uint8_t next[4];
+    if (source.ReadAt(pos, next, sizeof next) && Is(next, "fLaC")) return MusicContainer::kFlac;
+    return MusicContainer::kMp3;
+}
+
+ReadStatus MusicFile::Open(const std::string& path) {
+    Close();
+    int fd = -1;
+    uint64_t size = 0;
+    const ReadStatus status = OpenRegularFile(path, kMaxMusicFileBytes, fd, size);
+    if (status != ReadStatus::kOk) return status;
+    m_fd = fd;
+    m_size = size;
+    m_position = 0;
+    return ReadStatus::kOk;
+}
+
+void MusicFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = m_position = 0;
+}
+
+size_t MusicFile::ReadUpTo(uint64_t offset, void* out, size_t count) {
+    size_t have = 0;
+    while (have < count) {
+        const ssize_t n = ::pread(m_fd, static_cast<char*>(out) + have, count - have, off_t(offset + have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += size_t(n);
+    }
+    return have;
+}
+
+bool MusicFile::ReadAt(uint64_t offset, void* out, size_t count) {
+    if (m_fd < 0 || offset > m_size || count > m_size - offset) return false;
+    return ReadUpTo(offset, out, count) == count;
+}
+
+size_t MusicFile::Read(void* out, size_t count) {
+    if (m_fd < 0) return 0;
+    const size_t n = ReadUpTo(m_position, out, size_t(std::min<uint64_t>(count, m_size - m_position)));
+    m_position += n;
+    return n;
+}
+
+bool MusicFile::Seek(int64_t offset, Origin origin) {
+    if (m_fd < 0) return false;
+    const uint64_t base = origin == kFromStart ? 0 : origin == kFromCurrent ? m_position : m_size;
+    // Compared without forming the sum, which a huge offset would overflow.
+    if (offset >= 0 ? uint64_t(offset) > m_size - base : uint64_t(-(offset + 1)) + 1 > base) return false;
+    m_position = offset >= 0 ? base + uint64_t(offset) : base - (uint64_t(-(offset + 1)) + 1);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The sound and music files of the fuzz seeds beyond the plain ones: each
+// variant of the containers the decoders accept, so that fuzzing starts from
+// every branch of their readers rather than only the common one.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/writers/WavWriter.h"
+
+namespace writers {
+
+struct AudioVariant {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// Chunks a WAV may carry beside its format and samples.
+WavChunk FactChunk(uint32_t sampleCount);
+// A "LIST" chunk of type "INFO" with one text entry of the given length
+// (odd lengths give the entry and the chunk a pad byte).
+WavChunk ListInfoChunk(size_t textLength);
+// A sampler chunk with loops sample loops, whose count field says countField.
+WavChunk SamplerChunk(uint32_t loops, uint32_t countField);
+// A cue chunk of points cue points.
+WavChunk CueChunk(uint32_t points);
+
+// RIFF WAVs with fact, LIST, smpl and cue chunks and with chunk sizes of 0,
+// odd or past the end; the same samples in Wave64 and RF64.
+std::vector<AudioVariant> WavVariants();
+// FLAC streams whose stream information has odd fields, and with the other
+// metadata blocks before the frames.
+std::vector<AudioVariant> FlacVariants();
+// MPEG audio of free bitrate, Layer I and Layer II, and behind an ID3v2 tag.
+std::vector<AudioVariant> Mp3Variants();
+
+// Writes them under folder: every variant for the music target (after the
+// byte that names the track), the WAVs for the two sound-effect targets.
+void WriteAudioSeeds(const std::filesystem::path& folder);
+
+}  // namespace writers
