@@ -1,6 +1,5 @@
 #include "behaviours/base/GameBehaviorObject.h"
 
-#include "app/core/GameSingletons.h"
 #include "behaviours/base/NodePool.h"
 #include "plans/base/Interactor.h"
 
@@ -34,9 +33,7 @@ void GameBehaviorObject::Release() {
     countdown = -1;
     reset = 10;
     keep = 0;
-    if (type < 0 || type >= kBehaviorIdCount) return;
-    if (auto* pool = g_GameSingletons.BehaviorPool(type).Get<PooledOwner<GameBehaviorObject>>())
-        pool->Release(this);
+    if (m_pool) m_pool->Release(this);
 }
 
 void GameBehaviorObject::SetInteractorsArmed(int32_t armed) {

@@ -11,6 +11,8 @@ class CollInteractor;
 class EngineObject;
 class MsgInteractor;
 struct SurfaceMotion;
+template <class Base>
+class PooledOwner;
 
 constexpr int kBehaviorIdCount = 25;
 constexpr int kBehaviorAgendaSize = 10;
@@ -69,7 +71,13 @@ public:
     // nothing and gives false.
     bool SetDropFlag(int32_t kind, uint8_t value);
 
-    int16_t type = 0;  // the Behavior_IDs number; names the pool
+    // Called by the pool that makes the object; the first pool stays. Release
+    // gives the object back to it, whatever type a failed set-up left.
+    void RememberPool(PooledOwner<GameBehaviorObject>* pool) {
+        if (!m_pool) m_pool = pool;
+    }
+
+    int16_t type = 0;  // the Behavior_IDs number
     uint16_t ordinal = 0;
     AgendaItem* agenda[kBehaviorAgendaSize] = {};
     SurfaceMotion* motion = nullptr;
@@ -89,4 +97,7 @@ public:
     uint16_t reset = 10;
     uint8_t keep = 0;
     uint8_t dropFlags[kAgendaKindCount] = {};
+
+private:
+    PooledOwner<GameBehaviorObject>* m_pool = nullptr;
 };

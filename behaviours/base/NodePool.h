@@ -34,6 +34,9 @@ public:
 // The free list is threaded through the objects' own link (Link), the same
 // field that chains them once they are lent. Count is the pool's build-time
 // size, read as a signed 16-bit number whatever the width of its global.
+// An object whose class can remember its pool (RememberPool) is told which
+// pool made it whenever the pool makes it, new or renewed, and gives itself
+// back there: its own fields, which plans fill, never choose the pool.
 template <class Base, Base* Base::*Link, class T, const auto& Count>
 class NodePool final : public PooledOwner<Base> {
 public:
@@ -53,7 +56,9 @@ public:
             Base* link = h->*Link;
             T* object = static_cast<T*>(h);
             object->~T();
-            h = ::new (static_cast<void*>(object)) T();
+            T* renewed = ::new (static_cast<void*>(object)) T();
+            Stamp(renewed);
+            h = renewed;
             h->*Link = link;
         }
     }
@@ -89,7 +94,13 @@ public:
 private:
     Base* Create() {
         m_objects.push_back(std::make_unique<T>());
+        Stamp(m_objects.back().get());
         return m_objects.back().get();
+    }
+
+    void Stamp(T* object) {
+        PooledOwner<Base>* self = this;
+        if constexpr (requires { object->RememberPool(self); }) object->RememberPool(self);
     }
 
     std::vector<std::unique_ptr<T>> m_objects;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/GameSingletons.h"
+#include "behaviours/BehObj_Glide.h"
 #include "behaviours/CWatch.h"
+#include "behaviours/base/PlanError.h"
 #include "tests/behaviours/BehaviorFixture.h"
+#include "tests/support/InstructionTree.h"
 
 namespace {
 
@@ -123,6 +126,38 @@ TEST_F(PoolTest, StartUpFillsEverySlotWithItsClassAndSize) {
     }
     DestroyBehaviorPools();  // a second call finds nothing to do
     DestroyAgendaPools();
+}
+
+// A declaration whose body fails stops the set-up before the classes that
+// walk their body first have written their type: whatever the set-up left,
+// the object goes back to the pool that lent it, and renewing the free
+// objects makes each one again as its own class.
+TEST_F(PoolTest, ABehaviourWhoseSetUpFailsGoesBackToItsOwnPool) {
+    for (int id = 0; id < kBehaviorIdCount; ++id) {
+        BehaviorObjectPool* pool = FindBehaviorPool(id);
+        GameBehaviorObject* b = pool->Acquire();
+        const auto declaration = instructions::DeclareBehavior(id, "x", 7);
+        EXPECT_THROW(b->Init(&owner, declaration.get(), 0), PlanError) << id;
+        b->Release();
+        // Last in, first out: its own pool lends it next.
+        ASSERT_EQ(pool->Acquire(), b) << "behaviour " << id << " went to another pool";
+        b->Release();
+    }
+    BehaviorPoolFactory().RenewFreeObjects();
+    for (int id = 0; id < kBehaviorIdCount; ++id) {
+        GameBehaviorObject* b = FindBehaviorPool(id)->Acquire();
+        b->Init(&owner, nullptr, 0);
+        EXPECT_EQ(b->type, id);
+        b->Release();
+    }
+
+    // A behaviour that no pool made goes to none, whatever its type says.
+    BehObj_Glide stranger;
+    stranger.type = BehObj_Glide::kType;
+    GameBehaviorObject* next = FindBehaviorPool(BehObj_Glide::kType)->Acquire();
+    next->Release();
+    stranger.Release();
+    EXPECT_EQ(FindBehaviorPool(BehObj_Glide::kType)->Acquire(), next);
 }
 
 }  // namespace
