@@ -1,5 +1,6 @@
 #include "app/audio/AudioMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -195,9 +196,18 @@ void AudioMgr::PickMusicTrack(int track) {
         musicOff = 1;
         return;
     }
-    if (track == -1) track = tracks[size_t(ShuffleMusicTrack())];
-    char path[kMusicPathSize];
-    if (FindMusicTrackFile(track, path, sizeof path)) g_SoundDevice.PlayMusicFile(path);
+    const bool shuffled = track == -1;
+    // A track that cannot be played leaves the list, as if its file were
+    // missing, so that it is tried once; a shuffle then picks again.
+    while (!tracks.empty()) {
+        if (shuffled) track = tracks[size_t(ShuffleMusicTrack())];
+        const auto listed = std::find(tracks.begin(), tracks.end(), track);
+        char path[kMusicPathSize];
+        if (listed == tracks.end() || !FindMusicTrackFile(track, path, sizeof path)) return;
+        if (g_SoundDevice.PlayMusicFile(path) || !g_SoundDevice.IsOpen()) return;
+        s_musicTracks.erase(listed);
+        if (!shuffled) return;
+    }
 }
 
 bool FindMusicTrackFile(int track, char* buffer, size_t bufferSize) {

@@ -29,7 +29,8 @@ public:
     void Init() override;
     void PlayGroupSound(int group) override;
     void PlaySound(int index) override;
-    // A track number, or -1 for a shuffled track.
+    // A track number, or -1 for a shuffled track. A track that cannot be
+    // played leaves the track list; for -1 another is picked in its place.
     void PickMusicTrack(int track) override;
     void StopMusic() override;
 
@@ -64,7 +65,8 @@ constexpr int kMusicPickRingSize = 20;
 constexpr int kMaxMusicTrack = 99;
 constexpr size_t kMusicPathSize = 260;
 
-// The track numbers 1..99 that have a music file, built on first use.
+// The track numbers 1..99 that have a music file, built on first use, less
+// those found unplayable since.
 const std::vector<int>& MusicTrackList();
 // The recent shuffled picks, as positions in MusicTrackList.
 extern int32_t g_MusicPickRing[kMusicPickRingSize];

@@ -19,12 +19,15 @@ const char* const kTracks[] = {"Music/Track01.flac", "Music/Track02.mp3", "Music
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AudioMgr& audio = fuzzing::FuzzAudio();
     // Every track is there before the track list is made.
-    static const bool listed = [] {
+    static const bool written = [] {
         for (const char* track : kTracks) fuzzing::WriteDataFile(track, nullptr, 0);
-        return MusicTrackList().size() == std::size(kTracks);
+        return true;
     }();
-    if (!listed) __builtin_trap();
+    (void)written;
     if (size < 1) return 0;
+    // An unplayable track leaves the list: each input starts from a whole one.
+    ResetMusicState();
+    if (MusicTrackList().size() != std::size(kTracks)) __builtin_trap();
     const int track = data[0] % 3;
     fuzzing::WriteDataFile(kTracks[track], data + 1, size - 1);
     audio.PickMusicTrack(track + 1);

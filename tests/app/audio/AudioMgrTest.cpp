@@ -252,6 +252,30 @@ TEST_P(UnplayableTrack, LeavesTheMusicOffForThatTrackOnly) {
 
 INSTANTIATE_TEST_SUITE_P(AudioMgr, UnplayableTrack, ::testing::Values("flac", "mp3", "wav"));
 
+// Each unplayable track is opened once: a shuffle passes over it to a good
+// one, and with none left the music goes off rather than trying them again.
+TEST_F(AudioMgrTest, UnplayableTracksAreTriedOnce) {
+    for (const char* name : {"Track02.flac", "Track05.mp3", "Track09.wav"}) WriteMusic(name, kRateZeroFlac);
+    WriteMusic("Track07.wav", ShortTrack());
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    for (int pick = 0; pick < 4; ++pick) {
+        audio.PickMusicTrack(-1);
+        ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << pick;
+        g_FixedClockMs += 1000;
+    }
+    EXPECT_EQ(MusicTrackList(), (std::vector<int>{7}));
+
+    WriteMusic("Track07.wav", {});
+    audio.PickMusicTrack(7);
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicTrackList().empty());
+    WriteMusic("Track07.wav", ShortTrack());
+    audio.PickMusicTrack(-1);
+    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_NE(audio.musicOff, 0);
+}
+
 // A block of a mono MS ADPCM track: predictor index, step, two samples, and
 // 249 bytes of nibbles.
 std::vector<uint8_t> AdpcmBlock(uint8_t predictor, uint8_t nibbles) {
