@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)written;
     if (size < 1) return 0;
     // An unplayable track leaves the list: each input starts from a whole one.
-    ResetMusicState();
+    if (MusicTrackList().size() != std::size(kTracks)) ResetMusicState();
     if (MusicTrackList().size() != std::size(kTracks)) __builtin_trap();
     const int track = data[0] % 3;
     fuzzing::WriteDataFile(kTracks[track], data + 1, size - 1);
