@@ -420,7 +420,7 @@ void ChooseImage(const std::string& name) {
     const std::string path = ResolveBackslashPath((ImageSourceFolder(1) + "\\" + name + ".bmp").c_str());
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(path, bytes, kMaxInstallFileBytes) != ReadStatus::kOk ||
-        !PictureFitsDecoder(bytes, kMaxDecodedPictureSide))
+        !PictureFitsDecoder(bytes, kBmpPicture, kMaxDecodedPictureSide))
         return;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -20,11 +21,10 @@ std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
 namespace {
 
-// The biggest pictures are full-screen menu art; these bounds keep a damaged
-// header from asking for gigabytes.
+// The biggest pictures are full-screen menu art; these bounds, with the
+// picture size check, keep a damaged header from asking for gigabytes.
 constexpr uint64_t kMaxFileBytes = 64u << 20;
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
-constexpr uint64_t kMaxPictureCells = 16u << 20;
 
 struct Layout {
     BitmapInfoHeader header;
@@ -74,7 +74,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     if (!l.ok) return nullptr;
     const BitmapInfoHeader& h = l.header;
     if (h.biCompression != 1 && h.biCompression != 2) return bitmap;
-    if (h.biWidth <= 0 || h.biHeight <= 0) return nullptr;
+    if (!PictureSizeFault(h.biWidth, h.biHeight, 1, kMaxMenuPictureSide).empty()) return nullptr;
     const bool rle8 = h.biCompression == 1;
     const int64_t width = h.biWidth, height = h.biHeight;
     const int64_t rowSize = (width + 3) & ~int64_t(3);
@@ -198,12 +198,10 @@ DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
 
 DIBitmap* LoadJpeg(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadBoundedFile(path, bytes) || DecoderInputFault(bytes)) return nullptr;
+    if (!ReadBoundedFile(path, bytes) || !PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide))
+        return nullptr;
     int w = 0, h = 0, comp = 0;
-    const int size = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &comp)) return nullptr;
-    if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxPictureCells) return nullptr;
-    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), size, &w, &h, &comp, 3);
+    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 3);
     if (!rgb) return nullptr;
     auto picture = std::make_unique<DIBitmap>();
     picture->width = w;
@@ -314,11 +312,13 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
     if (!l.ok) return nullptr;
     const BitmapInfoHeader& h = l.header;
     const unsigned bits = h.biBitCount;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biCompression != 0) return nullptr;
+    if (h.biCompression != 0) return nullptr;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
+    // Rows stored top-down say so with a negative height.
+    if (!PictureSizeFault(h.biWidth, std::abs(int64_t(h.biHeight)), 4, kMaxMenuPictureSide).empty())
+        return nullptr;
     const uint64_t width = uint64_t(h.biWidth);
-    const uint64_t height = h.biHeight < 0 ? uint64_t(-int64_t(h.biHeight)) : uint64_t(h.biHeight);
-    if (width * height > kMaxPictureCells) return nullptr;
+    const uint64_t height = uint64_t(std::abs(int64_t(h.biHeight)));
     const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
     if (rowBytes * height > l.pixelBytes) return nullptr;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "app/core/ImageChecks.h"
 #include "base/NameSafety.h"
 
 TextureDllData TextureDll;
@@ -94,8 +95,9 @@ bool TextureMap::Load(const char* name) {
         return false;
     }
     const BitmapInfoHeader h = GetBitmapHeader(*read);
-    if (h.biBitCount != 8 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
-    const int64_t rows = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
+    // The same bounds as the GPU renderer's textures; rows stored top-down say so with a negative height.
+    const int64_t rows = std::abs(int64_t(h.biHeight));
+    if (h.biBitCount != 8 || !PictureSizeFault(h.biWidth, rows, 1, kMaxTextureSide).empty()) return false;
     const int64_t rowPitch = (int64_t(h.biWidth) + 3) & ~int64_t(3);
     // The library walks the whole map; a bitmap whose rows are not all there is refused.
     if (uint64_t(rowPitch * rows) > GetBitmapPixelBytes(*read)) return false;

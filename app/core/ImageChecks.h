@@ -1,7 +1,9 @@
 #pragma once
-// Checks made on picture files before stb_image decodes them.
+// Checks made on picture files before stb_image decodes them, and the size
+// check every picture loader makes before it allocates for a picture.
 #include <cstdint>
 #include <span>
+#include <string>
 
 // False for JPEG data that the decoder cannot take safely: a Huffman table
 // of more than 256 codes, which it would store past the end of its tables.
@@ -9,21 +11,41 @@
 // Data that is no JPEG (not starting with 0xFF) is not looked at: true.
 bool JpegTablesFit(std::span<const uint8_t> bytes);
 
-// Why the decoder should not be given these bytes, whatever picture they
-// declare, or null: a JPEG table that does not fit (above), a PNG chunk that
-// claims more bytes than the file holds (the decoder grows its buffer for an
-// image data chunk by the length claimed, up to gigabytes, before it finds the
-// bytes missing), or more bytes than its sizes count. Every picture goes
-// through this before stb_image sees it.
-const char* DecoderInputFault(std::span<const uint8_t> bytes);
+// The kinds of picture the decoder is built for. The decoder picks the kind
+// from a file's first bytes, whatever its name, so each loader names the kinds
+// its files come in and any other is refused before the decoder sees it.
+enum PictureKind : unsigned {
+    kJpegPicture = 1u,
+    kPngPicture = 2u,
+    kBmpPicture = 4u,
+};
 
-// The most pixels on a side of a picture decoded outside the texture cache
-// (the button prompts, the image browser's textures).
+// The most bytes a picture may take once decoded: 4096 x 4096 pixels of 4 bytes.
+constexpr int64_t kMaxDecodedPictureBytes = int64_t(64) << 20;
+// The most pixels on a side of a button prompt or a picture of the image browser.
 constexpr int kMaxDecodedPictureSide = 4096;
+// The most pixels on a side of a model texture, on either renderer.
+constexpr int kMaxTextureSide = 4096;
+// The most pixels on a side of a menu picture or another bitmap of the front end.
+constexpr int kMaxMenuPictureSide = 16384;
 
-// False for a picture stb_image should not be given: a fault of the bytes
-// above, data whose size the decoder cannot read, or a declared size of more
-// than maxSide pixels on a side. The decoder allocates for the size a header
-// declares before it reads the pixels, so a few damaged bytes could ask for
-// gigabytes.
-bool PictureFitsDecoder(std::span<const uint8_t> bytes, int maxSide);
+// Why a picture of width x height pixels should not be decoded, or empty: a
+// side of no pixels or fewer, a side longer than maxSide, or more than
+// kMaxDecodedPictureBytes at bytesPerPixel. Sides are taken as the file gives
+// them: a loader that takes rows stored top-down passes the height's magnitude.
+std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixel, int64_t maxSide);
+
+// Why the decoder should not be given these bytes as a picture of one of the
+// kinds (PictureKind bits), or empty. Refused: more bytes than the decoder
+// counts; data of another kind; a JPEG table that does not fit (above); a PNG
+// chunk that claims more bytes than the file holds (the decoder grows its
+// buffer by the length claimed before it finds the bytes missing); a header
+// the decoder cannot read, or reads as another size than the one read here;
+// and a size PictureSizeFault refuses, the height of a top-down BMP taken as
+// its magnitude. The decoder allocates for the size a header declares before
+// it reads the pixels, so a few damaged bytes could ask for gigabytes. Every
+// picture goes through this before stb_image sees it.
+std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);
+
+// The same as a yes or no.
+bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);

@@ -24,11 +24,11 @@
 #include "app/core/RawInflate.h"
 
 int InflateRaw(std::span<const uint8_t> in, std::span<uint8_t> out) {
-    // The inflater refuses to decode a code once fewer than 16 bits of input
-    // are left, even when the code is shorter, so a stream whose last code
-    // sits in its final two bytes would fail. Zero bytes behind the stream
-    // give it that look-ahead; a stream that ends early could take them for
-    // data, so the bits it used are counted and may not reach into them. The
+    // The inflater looks 16 bits ahead of each code it decodes, even when the
+    // code is shorter, so a stream whose last code sits in its final two bytes
+    // has it look past the end. Zero bytes behind the stream give it that
+    // look-ahead; a stream that ends early could take them for data, so the
+    // bits it used are counted and may not reach into them. The
     // inflater never loads more than 32 bits ahead of what it has used, so on
     // a complete stream it never reaches the end of eight bytes.
     constexpr size_t kPadding = 8;

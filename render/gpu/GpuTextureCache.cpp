@@ -21,12 +21,6 @@ namespace {
 // not one, and is refused before it is read.
 constexpr uint64_t kMaxTextureFileBytes = 64u << 20;
 
-// A model texture is at most a few hundred pixels on a side. A header may
-// declare far more in a few bytes, and the decoder would allocate the whole
-// picture (and the upload as much again) before finding the pixels missing;
-// 4096 also keeps within the texture size every GPU device must accept.
-constexpr int kMaxTextureSide = 4096;
-
 std::string LowerCase(std::string_view name) {
     std::string out(name);
     for (char& c : out)
@@ -130,17 +124,16 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
                 DescribeReadStatus(status, kMaxTextureFileBytes).c_str());
         return Magenta();
     }
-    if (const char* fault = DecoderInputFault(bytes)) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(), fault);
+    // A model texture is a BMP at most a few hundred pixels on a side. A header
+    // may declare far more in a few bytes, and the decoder would allocate the
+    // whole picture (and the upload as much again) before finding the pixels
+    // missing; the side limit also keeps within the texture size every GPU
+    // device must accept.
+    if (const std::string fault = DecoderInputFault(bytes, kBmpPicture, kMaxTextureSide); !fault.empty()) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), fault.c_str());
         return Magenta();
     }
     int w = 0, h = 0, n = 0;
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
-        (w > kMaxTextureSide || h > kMaxTextureSide)) {
-        SDL_Log("Texture %s did not load: %d x %d pixels, more than %d on a side", resolved.c_str(), w, h,
-                kMaxTextureSide);
-        return Magenta();
-    }
     // The GPU's first texture row is the image's bottom row, as the models' coordinates expect.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "devtools/DebugOverlay.h"
 #include "devtools/ToolWindows.h"
 #include "tests/devtools/ImGuiHarness.h"
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/TempDir.h"
 
@@ -65,23 +67,35 @@ TEST_F(ToolWindows, MissingFolderListsNothing) {
     EXPECT_TRUE(ListImages(1).empty());
 }
 
-// A texture is decoded only when it declares at most 4096 pixels on a side:
-// the decoder allocates for whatever size a damaged header gives. Shown on
-// the software renderer of a window of SDL's headless driver.
-TEST_F(ToolWindows, TexturesWiderThanTheDecoderLimitAreNotShown) {
+// A texture is decoded only when it is a BMP that declares at most 4096
+// pixels on a side, whichever way its rows run: the decoder allocates for
+// whatever size a damaged header gives. Shown on the software renderer of a
+// window of SDL's headless driver.
+TEST_F(ToolWindows, TexturesBeyondTheDecoderLimitAreNotShown) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no headless video driver";
     g_MainWindow = SDL_CreateWindow("browser", 64, 64, 0);
     ASSERT_NE(g_MainWindow, nullptr);
     ASSERT_NE(SDL_CreateRenderer(g_MainWindow, SDL_SOFTWARE_RENDERER), nullptr);
     g_ImageSource = 1;
-    for (const auto& [width, shown] : {std::pair{4096, true}, {4097, false}}) {
-        const std::vector<uint8_t> png =
-            writers::EncodePngRgba(std::vector<uint8_t>(size_t(width) * 4, 255), width, 1);
-        writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "wide.bmp", png.data(), png.size());
+    const struct {
+        int width, height;  // a negative height: rows stored top-down
+        bool shown;
+    } cases[] = {{4096, 1, true}, {4097, 1, false}, {1, -4096, true}, {1, -4097, false}};
+    for (const auto& c : cases) {
+        const int rows = std::abs(c.height);
+        const std::vector<uint32_t> white(size_t(c.width) * size_t(rows), 0xFFFFFF);
+        const std::vector<uint8_t> bmp = writers::WriteBmp(
+            {c.width, c.height, 24, 0, {}, writers::StoreRows(white, c.width, rows, 24, c.height < 0)});
+        writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "wide.bmp", bmp.data(), bmp.size());
         ChooseImage("wide");
-        EXPECT_EQ(ImageTextureLoaded(), shown) << width;
+        EXPECT_EQ(ImageTextureLoaded(), c.shown) << c.width << " x " << c.height;
     }
+    // Pictures of the other kinds the decoder reads are not textures.
+    const std::vector<uint8_t> png = writers::EncodePngRgba(std::vector<uint8_t>(16 * 4, 255), 4, 4);
+    writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "wide.bmp", png.data(), png.size());
+    ChooseImage("wide");
+    EXPECT_FALSE(ImageTextureLoaded());
     DestroyImageTexture();
     SDL_DestroyWindow(g_MainWindow);
     g_MainWindow = nullptr;

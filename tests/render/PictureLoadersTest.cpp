@@ -1,21 +1,24 @@
-// The program's picture loaders on a PNG whose first image data chunk is
-// empty, which the decoder once copied into a buffer it had never allocated:
-// such a file is refused when no later chunk holds the data and decoded when
-// one does. The sanitizer build runs these too.
+// The program's picture loaders that go through the picture decoder: each
+// takes its own kind of picture only, refuses a size beyond its limit before
+// the decoder allocates for it, and gets through pictures that once led the
+// decoder astray. The sanitizer build runs these too.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/DataPack.h"
+#include "app/core/ImageChecks.h"
 #include "render/Bitmap.h"
 #include "render/Presenter.h"
 #include "render/gpu/GpuTextureCache.h"
 #include "tests/render/RenderFixture.h"
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -86,11 +89,21 @@ std::optional<Pixels> ModelTexture(const Bytes& file, const std::filesystem::pat
 // a prompt name of its own: the presenter keeps a prompt for as long as its
 // renderer lives.
 std::optional<Pixels> ButtonPrompt(const Bytes& file, const std::filesystem::path&) {
-    static const char* const kNames[][2] = {{"A", "a"}, {"B", "b"}, {"X", "x"}, {"Y", "y"}};
+    static const char* const kNames[][2] = {
+        {"A", "xbox_button_color_a"},       {"B", "xbox_button_color_b"},
+        {"X", "xbox_button_color_x"},       {"Y", "xbox_button_color_y"},
+        {"LeftShoulder", "xbox_lb"},        {"RightShoulder", "xbox_rb"},
+        {"LeftTrigger", "xbox_lt"},         {"RightTrigger", "xbox_rt"},
+        {"DPadUp", "xbox_dpad_up"},         {"DPadDown", "xbox_dpad_down"},
+        {"DPadLeft", "xbox_dpad_left"},     {"DPadRight", "xbox_dpad_right"},
+        {"Back", "xbox_button_back"},       {"Start", "xbox_button_start"},
+        {"StickUp", "xbox_stick_l_up"},     {"StickDown", "xbox_stick_l_down"},
+        {"StickLeft", "xbox_stick_l_left"}, {"StickRight", "xbox_stick_l_right"},
+    };
     static size_t next = 0;
     const auto& name = kNames[next++ % std::size(kNames)];
     writers::ZipWriter zip;
-    zip.AddStored(std::string("prompts/xbox_button_color_") + name[1] + ".png", file);
+    zip.AddStored(std::string("prompts/") + name[1] + ".png", file);
     if (!DataPack::OpenBytes(zip.Build().bytes) || !EnsurePresenter()) return Pixels{};
     SDL_Texture* texture = GetPromptTexture(name[0]);
     if (!texture) return std::nullopt;
@@ -118,7 +131,55 @@ std::optional<Pixels> ButtonPrompt(const Bytes& file, const std::filesystem::pat
 struct LoaderCase {
     const char* name;
     Load load;
+    PictureKind kind;  // the one its files come in
+    int maxSide;
 };
+
+// A picture of the kind, rows stored top-down where the kind allows it.
+Bytes Encode(PictureKind kind, const Pixels& picture, int width, int height, bool topDown = false) {
+    if (kind == kBmpPicture)
+        return writers::WriteBmp({width,
+                                  topDown ? -height : height,
+                                  24,
+                                  0,
+                                  {},
+                                  writers::StoreRows(picture, width, height, 24, topDown)});
+    Bytes rgba;
+    for (uint32_t p : picture) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
+    if (kind == kPngPicture) return writers::EncodePngRgba(rgba, width, height);
+    Bytes rgb;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), rgba.begin() + long(i), rgba.begin() + long(i) + 3);
+    return writers::EncodeJpegRgb(rgb, width, height, 100);
+}
+
+// A damaged progressive JPEG whose scan ran the decoder's bit count below zero,
+// after which it shifted by 32 bits and more.
+Bytes DamagedProgressiveJpeg() {
+    static const char kBase64[] =
+        "/9j/wAARCABAAEADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/"
+        "8QAtRAAAgEDAwIEAwUFBAQAAAF9AQID"
+        "AAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS///"
+        "2U2JyggkKFhcYGeQfAIAoKSo0NTY3ODk6Q0RFRkdISUpTVFVWiVBORw0KGgpnaGni"
+        "4+Tl5ufo6erx8vP09fb3+Pn6/9oADAMBAAIRAxEAPwDsW+n/AB9/aP8Avf/iAP/n91X/"
+        "2dLT1NXW19jZ2uHi49gsAwDgYAAA8vP09fb3"
+        "+Pn6/9oADAMBAAIRAxEAPwAAH39o/wC9///Z";
+    Bytes out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char* c = kBase64; *c && *c != '='; ++c) {
+        const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        bits = bits << 6 | uint32_t(std::strchr(digits, *c) - digits);
+        if ((count += 6) >= 8) out.push_back(uint8_t(bits >> (count -= 8)));
+    }
+    return out;
+}
+
+// A model texture that once took 2 GB and crashed the GPU renderer: a
+// top-down picture of 128 x 4,194,303 pixels in 36 bytes.
+const Bytes kTallTopDownTexture = {0x42, 0x4d, 0x8c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00,
+                                   0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                   0xc0, 0xff, 0x01, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0xfd, 0x00, 0x00};
 
 class PictureLoaders : public RenderTest, public ::testing::WithParamInterface<LoaderCase> {
 protected:
@@ -150,19 +211,72 @@ private:
     PathString m_textures;
 };
 
+// The decoder once copied an empty first image data chunk into a buffer it had
+// never allocated: such a PNG is refused when no later chunk holds the data
+// and decoded when one does, by the loader that takes PNG.
 TEST_P(PictureLoaders, AnEmptyFirstImageDataChunkIsRefusedOrDecodedTheSameEachTime) {
     const Load load = GetParam().load;
     const Bytes withData = DataAfterAnEmptyChunk();
+    const std::optional<Pixels> decoded =
+        GetParam().kind == kPngPicture ? std::optional(kPicture) : std::nullopt;
     for (int time = 0; time < 2; ++time) {
         EXPECT_EQ(load(kOnlyAnEmptyChunk, dataDir), std::nullopt) << "time " << time;
-        EXPECT_EQ(load(withData, dataDir), kPicture) << "time " << time;
+        EXPECT_EQ(load(withData, dataDir), decoded) << "time " << time;
     }
 }
 
+TEST_P(PictureLoaders, EachTakesItsOwnKindOfPictureOnly) {
+    for (PictureKind kind : {kJpegPicture, kPngPicture, kBmpPicture}) {
+        const std::optional<Pixels> pixels = GetParam().load(Encode(kind, kPicture, kW, kH), dataDir);
+        if (kind != GetParam().kind) {
+            EXPECT_EQ(pixels, std::nullopt) << kind;
+        } else if (kind == kJpegPicture) {  // not a lossless kind
+            ASSERT_TRUE(pixels.has_value());
+            EXPECT_EQ(pixels->size(), kPicture.size());
+        } else {
+            EXPECT_EQ(pixels, kPicture) << kind;
+        }
+    }
+}
+
+// The side limit holds whichever way a picture's rows are stored: a BMP stored
+// top-down declares a negative height, which slipped past a check of the
+// height alone. Such a BMP within the limit is the picture it shows.
+TEST_P(PictureLoaders, PicturesBeyondTheSideLimitAreRefusedWhicheverWayTheirRowsRun) {
+    const LoaderCase& loader = GetParam();
+    const int side = loader.maxSide;
+    for (const bool topDown : {false, true}) {
+        if (topDown && loader.kind != kBmpPicture) continue;
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        EXPECT_NE(loader.load(Encode(loader.kind, Pixels(size_t(side), 0x336699), 1, side, topDown), dataDir),
+                  std::nullopt);
+        EXPECT_EQ(loader.load(Encode(loader.kind, Pixels(size_t(side) + 1, 0x336699), 1, side + 1, topDown),
+                              dataDir),
+                  std::nullopt);
+    }
+    if (loader.kind == kBmpPicture) {
+        EXPECT_EQ(loader.load(Encode(kBmpPicture, kPicture, kW, kH, true), dataDir), kPicture);
+        EXPECT_EQ(loader.load(kTallTopDownTexture, dataDir), std::nullopt);
+    }
+}
+
+// Under the sanitizers: the decoder reads this scan without shifting past its
+// bit buffer. It decodes to a 64 x 64 picture, or is refused by loaders of
+// other kinds.
+TEST_P(PictureLoaders, ADamagedProgressiveJpegScanStaysWithinTheBitBuffer) {
+    const std::optional<Pixels> pixels = GetParam().load(DamagedProgressiveJpeg(), dataDir);
+    if (GetParam().kind != kJpegPicture) {
+        EXPECT_EQ(pixels, std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(pixels.has_value());
+    EXPECT_EQ(pixels->size(), 64u * 64u);
+}
+
 const LoaderCase kLoaders[] = {
-    {"MenuPicture", MenuPicture},
-    {"ModelTexture", ModelTexture},
-    {"ButtonPrompt", ButtonPrompt},
+    {"MenuPicture", MenuPicture, kJpegPicture, kMaxMenuPictureSide},
+    {"ModelTexture", ModelTexture, kBmpPicture, kMaxTextureSide},
+    {"ButtonPrompt", ButtonPrompt, kPngPicture, kMaxDecodedPictureSide},
 };
 
 INSTANTIATE_TEST_SUITE_P(Render, PictureLoaders, ::testing::ValuesIn(kLoaders),

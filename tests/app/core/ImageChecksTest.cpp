@@ -1,10 +1,13 @@
 // Pictures are looked over before the decoder gets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "app/core/ImageChecks.h"
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/SampleGraphics.h"
 
 namespace {
@@ -66,25 +69,115 @@ Bytes LongChunk(Bytes png) {
     return png;
 }
 
-TEST(PictureFitsDecoder, SidesWithinTheLimitTablesThatFitAndChunksWithinTheFile) {
-    const auto png = [](int width, int height) {
-        return writers::EncodePngRgba(Bytes(size_t(width) * size_t(height) * 4, 255), width, height);
-    };
+Bytes Png(int width, int height) {
+    return writers::EncodePngRgba(Bytes(size_t(width) * size_t(height) * 4, 255), width, height);
+}
+
+// A PNG whose image header says another size and sample depth (the decoder's
+// look at the header does not reach the data, which need not follow suit).
+Bytes PngSaying(uint32_t width, uint32_t height, uint8_t depth) {
+    Bytes png = Png(8, 8);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        png[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    png[24] = depth;
+    return png;
+}
+
+Bytes Jpeg(int width, int height) {
+    return writers::EncodeJpegRgb(Bytes(size_t(width) * size_t(height) * 3, 128), width, height, 90);
+}
+
+// The JPEG with its frame's height and width changed, and bytes put between
+// its first segments, which the decoder passes over.
+Bytes JpegSaying(Bytes jpeg, int width, int height, size_t junk = 0) {
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), kStart.begin(), kStart.end()) + 2;
+    jpeg.insert(frame + 2 + ((frame[2] << 8) | frame[3]), junk, 0x00);
+    const Bytes sof = {0xFF, 0xC0};
+    auto at = std::search(jpeg.begin(), jpeg.end(), sof.begin(), sof.end()) + 5;
+    at[0] = uint8_t(height >> 8), at[1] = uint8_t(height), at[2] = uint8_t(width >> 8),
+    at[3] = uint8_t(width);
+    return jpeg;
+}
+
+// A 24-bit BMP; of a tall one only the first rows are there, as the check
+// reads no further than the header.
+Bytes Bmp(int width, int height, bool coreHeader = false) {
+    writers::BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = 24;
+    layout.coreHeader = coreHeader;
+    const size_t rows = size_t(std::min<int64_t>(std::abs(int64_t(height)), 64));
+    layout.pixels.assign((size_t(std::abs(width)) * 3 + 3) / 4 * 4 * rows, 0x40);
+    return writers::WriteBmp(layout);
+}
+
+// A model texture that once took 2 GB and crashed the GPU renderer: a
+// top-down picture of 128 x 4,194,303 pixels in 36 bytes.
+const Bytes kTallTopDownTexture = {0x42, 0x4d, 0x8c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00,
+                                   0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                   0xc0, 0xff, 0x01, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0xfd, 0x00, 0x00};
+
+constexpr unsigned kAnyKind = kJpegPicture | kPngPicture | kBmpPicture;
+
+TEST(PictureFitsDecoder, KindsSidesTablesAndChunks) {
     const struct {
         const char* name;
         Bytes bytes;
+        unsigned kinds;
         bool fits;
     } cases[] = {
-        {"at the limit", png(16, 16), true},
-        {"too wide", png(17, 1), false},
-        {"too tall", png(1, 17), false},
-        {"a JPEG table of 257 codes", kStart + Segment(Table(0x00, k257)), false},
-        {"a PNG chunk longer than the file", LongChunk(png(16, 16)), false},
-        {"bytes after the PNG's end", png(16, 16) + Bytes(5, 0xFF), true},
-        {"no picture", Bytes{'B', 'M', 0, 0}, false},
-        {"empty", Bytes{}, false},
+        {"a PNG at the limit", Png(16, 16), kPngPicture, true},
+        {"too wide", Png(17, 1), kAnyKind, false},
+        {"too tall", Png(1, 17), kAnyKind, false},
+        {"a PNG where only BMP is taken", Png(16, 16), kBmpPicture, false},
+        {"a JPEG where PNG and BMP are taken", Jpeg(8, 8), kPngPicture | kBmpPicture, false},
+        {"a JPEG at the limit", Jpeg(16, 16), kJpegPicture, true},
+        {"a JPEG's frame saying 17 high", JpegSaying(Jpeg(16, 16), 16, 17), kJpegPicture, false},
+        {"a JPEG's frame saying 65535 wide, behind bytes the decoder skips",
+         JpegSaying(Jpeg(8, 8), 65535, 8, 5), kJpegPicture, false},
+        {"a JPEG read behind bytes the decoder skips", JpegSaying(Jpeg(8, 8), 8, 8, 5), kJpegPicture, true},
+        {"a JPEG table of 257 codes", kStart + Segment(Table(0x00, k257)), kAnyKind, false},
+        {"a PNG chunk longer than the file", LongChunk(Png(16, 16)), kAnyKind, false},
+        {"bytes after the PNG's end", Png(16, 16) + Bytes(5, 0xFF), kAnyKind, true},
+        {"a BMP at the limit", Bmp(16, 16), kBmpPicture, true},
+        {"a BMP stored top-down", Bmp(16, -16), kBmpPicture, true},
+        {"a BMP stored top-down, too tall", Bmp(1, -17), kBmpPicture, false},
+        {"a BMP with a 12-byte header", Bmp(16, 16, true), kBmpPicture, true},
+        {"a BMP of no rows", Bmp(4, 0), kBmpPicture, false},
+        {"a BMP of negative width", Bmp(-4, 4), kBmpPicture, false},
+        {"128 x 4,194,303 top-down", kTallTopDownTexture, kBmpPicture, false},
+        {"no picture", Bytes{'B', 'M', 0, 0}, kAnyKind, false},
+        {"empty", Bytes{}, kAnyKind, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PictureFitsDecoder(c.bytes, 16), c.fits) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(PictureFitsDecoder(c.bytes, c.kinds, 16), c.fits) << c.name;
+}
+
+TEST(PictureFitsDecoder, BytesAreBoundedWhereTheSidesAreNot) {
+    // 4096 x 4096 pixels of 4 bytes is the most; 16-bit samples take twice as many.
+    EXPECT_TRUE(PictureFitsDecoder(JpegSaying(Jpeg(8, 8), 8192, 2048), kJpegPicture, 1 << 20));
+    EXPECT_FALSE(PictureFitsDecoder(JpegSaying(Jpeg(8, 8), 8192, 2049), kJpegPicture, 1 << 20));
+    EXPECT_FALSE(PictureFitsDecoder(Bmp(1, INT32_MIN), kBmpPicture, INT32_MAX));
+    const struct {
+        int64_t width, height, bytesPerPixel, maxSide;
+        bool fits;
+    } sizes[] = {
+        {4096, 4096, 4, 1 << 20, true},
+        {4096, 4097, 4, 1 << 20, false},
+        {4096, 4096, 8, 1 << 20, false},
+        {1, 1, 1, 1, true},
+        {0, 1, 1, 16, false},
+        {1, -1, 1, 16, false},
+        {INT64_MAX, INT64_MAX, 4, INT64_MAX, false},
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(PictureSizeFault(s.width, s.height, s.bytesPerPixel, s.maxSide).empty(), s.fits)
+            << s.width << " x " << s.height << " x " << s.bytesPerPixel;
+    EXPECT_TRUE(PictureFitsDecoder(PngSaying(4096, 4096, 8), kPngPicture, 4096));
+    EXPECT_FALSE(PictureFitsDecoder(PngSaying(4096, 4096, 16), kPngPicture, 4096));
+    EXPECT_TRUE(PictureFitsDecoder(PngSaying(4096, 2048, 16), kPngPicture, 4096));
 }
 
 }  // namespace

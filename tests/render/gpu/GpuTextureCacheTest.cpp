@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,7 +119,8 @@ TEST_F(GpuTextureCacheTest, FallbacksAreWhiteAndMagenta) {
 }
 
 // A texture declaring more than 4096 pixels on a side is refused, named, before
-// it is decoded; 4096 itself loads.
+// it is decoded, whichever way its rows run (a negative height: top-down);
+// 4096 itself loads.
 TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     const auto write = [this](const char* name, int width, int height) {
         writers::BmpLayout layout;
@@ -126,12 +128,13 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
         layout.height = height;
         layout.bitCount = 8;
         layout.colours = {0x102030};
-        layout.pixels.assign(size_t((width + 3) / 4 * 4) * size_t(height), 0);
+        layout.pixels.assign(size_t((width + 3) / 4 * 4) * size_t(std::abs(height)), 0);
         const std::vector<uint8_t> file = writers::WriteBmp(layout);
         writers::WriteFileBytes(m_dir.Path() / "Textures" / name, file.data(), file.size());
     };
     write("Wide.bmp", 4097, 1);
     write("Tall.bmp", 2, 5000);
+    write("Down.bmp", 2, -5000);
     write("Edge.bmp", 4096, 2);
     FakeUploads fake;
     GpuTextureCache cache(fake.Function());
@@ -139,7 +142,8 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
         const char* name;
         const char* file;
         const char* size;
-    } refused[] = {{"wide", "Wide.bmp", "4097 x 1"}, {"TALL", "Tall.bmp", "2 x 5000"}};
+    } refused[] = {
+        {"wide", "Wide.bmp", "4097 x 1"}, {"TALL", "Tall.bmp", "2 x 5000"}, {"down", "Down.bmp", "2 x 5000"}};
     for (const auto& r : refused) {
         LogLines().clear();
         EXPECT_EQ(cache.Get(r.name), cache.Magenta()) << r.name;
@@ -163,9 +167,9 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
                                  " did not load: a picture of no pixels");
 }
 
-// JPEG data whose Huffman table holds more codes than the decoder's tables is
-// refused before it is decoded.
-TEST_F(GpuTextureCacheTest, JpegTablesTooLargeForTheDecoderAreRefused) {
+// A texture is a BMP: JPEG data (here with a Huffman table of more codes than
+// the decoder's tables hold) is refused, named, before it is decoded.
+TEST_F(GpuTextureCacheTest, PicturesOtherThanBmpAreRefused) {
     std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x3F, 0x00, 60};
     file.resize(file.size() + 15, 16);
     file.resize(file.size() + 300, 1);
@@ -175,7 +179,7 @@ TEST_F(GpuTextureCacheTest, JpegTablesTooLargeForTheDecoderAreRefused) {
     EXPECT_EQ(cache.Get("huff"), cache.Magenta());
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Huff.bmp").string() +
-                                 " did not load: a JPEG Huffman table of more than 256 codes");
+                                 " did not load: a JPEG picture where BMP is expected");
 }
 
 TEST(GpuTextures, MipmapChainLengths) {
