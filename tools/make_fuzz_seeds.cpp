@@ -18,6 +18,7 @@
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
+#include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleDialogs.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SaveFileWriter.h"
@@ -273,6 +274,7 @@ int main(int argc, char** argv) {
         WriteSeed(folder, "fuzz_music", seed.c_str(), Track(name, kRateZeroFlac));
     }
     writers::WriteAudioSeeds(folder);
+    writers::WritePictureSeedVariants(folder);
     // The button prompts as make_pak draws them into the pack.
     for (const auto& [name, png] : writers::ControllerPromptImages())
         WriteSeed(folder, "fuzz_pictures", fs::path(name).filename().string().c_str(), png);
