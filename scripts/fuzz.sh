@@ -90,6 +90,18 @@ cp "$root/pack/fonts/PixelOperator.ttf" "$build/seeds/fuzz_fonts/"
 # with the round trip, a 1999 one with the scene, and braced and annotated.
 mkdir -p "$build/seeds/fuzz_plan_runtime" "$build/seeds/fuzz_decompile"
 cp "$data"/Plans/*.pbn "$build/seeds/fuzz_plan_runtime/"
+# The match target's first byte picks the plan that the rest replaces, the
+# plans taken in the byte order of their names; one more seed is the coach's
+# plan with a set-up that fails part of the way.
+mkdir -p "$build/seeds/fuzz_plan_match"
+plan_index=0
+for f in $(cd "$data/Plans" && LC_ALL=C ls -- *.pbn); do
+  { printf "\\x$(printf %02x "$plan_index")"; cat "$data/Plans/$f"; } >"$build/seeds/fuzz_plan_match/$f"
+  [ "$f" = Coach.pbn ] && coach_index=$plan_index
+  plan_index=$((plan_index + 1))
+done
+{ printf "\\x$(printf %02x "$coach_index")"; head -c 82 "$data/Plans/Coach.pbn"; printf '\x01'
+  tail -c +84 "$data/Plans/Coach.pbn"; } >"$build/seeds/fuzz_plan_match/Coach-failing-setup.pbn"
 for f in "$data"/Plans/*.pbn; do
   for option in 80 85 c3; do
     { printf "\x$option"; tail -c +5 "$f"; } >"$build/seeds/fuzz_decompile/$(basename "$f" .pbn)-$option"
