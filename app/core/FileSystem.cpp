@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_log.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -64,9 +66,50 @@ fs::path RewriteTarget(const std::string& path) {
     return target;
 }
 
+// The process id in the name of one of target's temporary files ("<target's
+// name>.tmp<pid>-<counter>", see below), or 0 when name is not one of them.
+pid_t WriterOfTemporary(std::string_view name, std::string_view targetName) {
+    constexpr std::string_view kTag = ".tmp";
+    if (name.size() <= targetName.size() + kTag.size() || !name.starts_with(targetName) ||
+        name.substr(targetName.size(), kTag.size()) != kTag)
+        return 0;
+    name.remove_prefix(targetName.size() + kTag.size());
+    const size_t dash = name.find('-');
+    const auto digits = [](std::string_view part, size_t most) {
+        return !part.empty() && part.size() <= most &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // Process ids stay far below 9 digits; the counter is an unsigned.
+    if (dash == std::string_view::npos || !digits(name.substr(0, dash), 9) ||
+        !digits(name.substr(dash + 1), 10))
+        return 0;
+    return pid_t(std::stol(std::string(name.substr(0, dash))));
+}
+
+// A writer killed between creating its temporary file and the rename leaves
+// the file behind. Before each write the temporary files of target whose
+// process no longer runs are removed, so that they never pile up; a file of a
+// process that still runs (or of this one) is left to it.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string targetName = target.filename().string();
+    if (targetName.empty()) return;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const pid_t pid = WriterOfTemporary(it->path().filename().native(), targetName);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code fileError;
+        if (!fs::is_regular_file(it->symlink_status(fileError)) || fileError) continue;
+        fs::remove(it->path(), fileError);
+    }
+}
+
 // A new file beside target whose name nothing else has; -1 when none can be made.
 int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
     static unsigned counter = 0;
+    RemoveStaleTemporaries(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

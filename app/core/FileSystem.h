@@ -33,7 +33,8 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 // it, are flushed to the disk and then renamed to the name, so that a reader
 // finds the whole file or none, even after the writer was killed. A symbolic
 // link is followed. False, with errno's value in error when given, when any
-// step fails; the temporary file is removed then.
+// step fails; the temporary file is removed then. Both writers first remove
+// the temporary files of the same file that killed writers left behind.
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error = nullptr);
 
 // Receives the warning about two names in one folder that differ only in case.

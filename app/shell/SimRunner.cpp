@@ -451,10 +451,6 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
 }
 
 int RunBatchSimulation() {
-    // Past a file-size limit the kernel would end the run by SIGXFSZ between
-    // a short write and its cut-back; ignored, the write fails with EFBIG as
-    // on a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;

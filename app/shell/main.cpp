@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +35,10 @@ void HoldClosedStandardDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the kernel would end the process by SIGXFSZ in the
+    // middle of a write, before the writer could remove its temporary file or
+    // cut a table back; ignored, the write fails with EFBIG as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     HoldClosedStandardDescriptors();
     InstallExitGuard();
     InstallProcessHost();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,60 @@ TEST(FileSystem, ReadFailuresAreDescribedForMessages) {
               "is larger than 64 KiB, more than such a file can hold");
     EXPECT_EQ(DescribeReadStatus(ReadStatus::kTooLarge, 1000),
               "is larger than 1000 bytes, more than such a file can hold");
+}
+
+// A writer killed before its rename leaves its temporary file; the next write
+// of the same file removes those whose process has ended, and nothing else.
+TEST(FileSystem, WritersRemoveTheTemporaryFilesOfEndedWriters) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> removed = {"a.txt.tmp" + dead + "-0", "a.txt.tmp" + dead + "-4294967295"};
+    const std::vector<std::string> kept = {
+        "a.txt.tmp1-0",  // a process that runs
+        "a.txt.tmp" + self + "-7",
+        "b.txt.tmp" + dead + "-0",
+        "a.txt.tmp" + dead,
+        "a.txt.tmp" + dead + "-",
+        "a.txt.tmp" + dead + "-0.bak",
+        "a.txt.tmp" + dead + "-0x1",
+        "a.txt.tmp-" + dead + "-0",
+        "xa.txt.tmp" + dead + "-0",
+        "a.txt.tmp0" + dead + "0000000-0",
+    };
+    const struct {
+        const char* what;
+        bool (*write)(const std::string& path, std::string_view bytes);
+    } cases[] = {
+        {"whole",
+         [](const std::string& path, std::string_view bytes) { return WriteFileWhole(path, bytes); }},
+        {"replacing", WriteFileReplacing},
+    };
+    for (const auto& w : cases) {
+        writers::TempDir dir;
+        for (const std::string& name : removed) writers::WriteFileText(dir.Path() / name, "cut");
+        for (const std::string& name : kept) writers::WriteFileText(dir.Path() / name, "other");
+        // Not a file a writer makes.
+        std::filesystem::create_directory(dir.Path() / ("a.txt.tmp" + dead + "-1"));
+        std::filesystem::create_symlink(dir.Path() / ("b.txt.tmp" + dead + "-0"),
+                                        dir.Path() / ("a.txt.tmp" + dead + "-2"));
+        writers::WriteFileText(dir.Path() / "a.txt", "old");
+
+        ASSERT_TRUE(w.write(dir.File("a.txt"), "new")) << w.what;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename());
+        std::vector<std::string> expected = kept;
+        expected.insert(expected.end(), {"a.txt", "a.txt.tmp" + dead + "-1", "a.txt.tmp" + dead + "-2"});
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected) << w.what;
+        EXPECT_EQ(writers::ReadFileBytes(dir.Path() / "a.txt"), (std::vector<uint8_t>{'n', 'e', 'w'}))
+            << w.what;
+    }
 }
 
 }  // namespace

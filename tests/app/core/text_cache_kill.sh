@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The text cache is written whole or not at all. A first start of the installed
 # program killed at any step of writing it (a write, the flush to the disk, the
-# rename) leaves no cache, at most a temporary file that later starts leave
-# alone; the next start writes the whole cache again.
+# rename) leaves no cache, at most a temporary file; the next start writes
+# the whole cache again and removes that file.
 #   text_cache_kill.sh MAKE_SAMPLE_INSTALL BUILD_DIR
 # Exit code 77 means skipped: strace cannot trace here.
 set -uo pipefail
@@ -45,7 +45,7 @@ n="$(awk -v cache="$cache" 'index($0, " write(") { ++k } index($0, "/" cache) { 
 
 # The kernel kills the first start at the cache's write, the flush, the rename
 # and the write after it (strace counts the calls of each system call apart).
-# The temporary files it leaves stay for the starts after it.
+# The next start removes the temporary file it left.
 cut=0
 for at in "write:$n" fsync:1 rename,renameat,renameat2:1 "write:$((n + 1))"; do
     calls="${at%:*}"
@@ -62,6 +62,8 @@ for at in "write:$n" fsync:1 rename,renameat,renameat2:1 "write:$((n + 1))"; do
         "beside it: $(ls -A | grep -F "$cache." | tr '\n' ' ')"
     start again.csv
     cmp -s "$cache" whole.txt || fail "killed at $at: the next start did not write the whole cache"
+    left="$(ls -A | grep -F "$cache.")"
+    [ -z "$left" ] || fail "killed at $at: the next start left $left"
     rm -f "$cache"
 done
 [ "$cut" -eq 3 ] || fail "$cut kills, not 3, fell inside the writing of the cache"

@@ -19,6 +19,8 @@
 #   prefs-dev-zero, big-pack
 #                          a file that is there but unusable: its message and
 #                          exit code 1 (or, for Prefs.txt, the program runs on)
+#   file-limit             a first start under a file-size limit: the text
+#                          cache cannot be written (exit code 1), nothing is left
 #   title-utf8, caption-utf8
 #                          an 8-bit window title reaches the window and an
 #                          error box as UTF-8
@@ -145,6 +147,19 @@ read-only)
     fi
     chmod -R a-w "$game"
     expect_failure 1 "${early}Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: Permission denied. Let it write to the game folder (or free some space) and start it again." "${runner[@]}"
+    ;;
+file-limit)
+    # A first start under a file-size limit that the text cache crosses: the
+    # write fails as on a full disk, whatever the start was given for SIGXFSZ,
+    # and leaves nothing beside the program, not even what a start killed in
+    # the middle of that write left earlier.
+    remove_texts_cache
+    stale="torvane_Yrra_strings.txt.tmp$(sh -c 'echo $$')-0"
+    echo "0x0043=Cut" >"$game/$stale"
+    (expect_failure 1 "${early}Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: File too large. Let it write to the game folder (or free some space) and start it again." \
+        env --default-signal=XFSZ prlimit --fsize=600 --) || exit 1
+    left="$(ls -A "$game" | grep -F torvane_Yrra_strings)"
+    [ -z "$left" ] || { echo "FAIL: left beside the program: $left"; exit 1; }
     ;;
 empty-prefs)
     : >"$game/Data/Prefs.txt"

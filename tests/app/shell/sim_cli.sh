@@ -610,8 +610,17 @@ file-limit)
         printf '%s\n' "$out" "--- standard error:" "$err"
         [ "$rc" -eq "$code" ] || fail "ulimit -f $blocks, -sim $*: exit status $rc, expected $code"
     }
-    # Room for the header and a few matches (this first run also writes the
-    # text cache, which is smaller).
+    # A first start with no room for the text cache: a fatal error, and
+    # neither the cache nor its temporary file is left.
+    cannot="Torvane Yrra cannot write its text cache torvane_Yrra_strings.txt beside TORVEX.EXE: File too large. Let it write to the game folder (or free some space) and start it again."
+    limited 3 0 0 1 20 7 f.csv
+    grep -qxF "error: $cannot" <<<"$err" || fail "first start: no error line"
+    [ "$out" = "stopped by a fatal error: $cannot" ] || fail "first start: $out"
+    left="$(ls -A | grep -F torvane_Yrra_strings)"
+    [ -z "$left" ] || fail "first start: left beside the program: $left"
+    [ -e f.csv ] && fail "first start: a table was made"
+    # Room for the header and a few matches (this run also writes the text
+    # cache, which is smaller).
     limited 1 8 0 1 20 7 f.csv
     grep -qxF "error: The CSV file f.csv could not be written." <<<"$err" || fail "no error line"
     held="$(matches_in f.csv)"
