@@ -6,28 +6,12 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
+#include "tests/support/SampleMatchGame.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleAnimationLists.h"
-#include "tools/writers/SampleInstall.h"
 #include "tools/writers/SampleModels.h"
 #include "tools/writers/SamplePlans.h"
-#include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
-
-// The whole sample game a match needs (sounds, configuration, models,
-// animations, plan symbols and plans, settings) under dir, with each of the
-// application's folders pointed at it.
-inline void WriteSampleMatchGame(const std::filesystem::path& dir) {
-    const std::filesystem::path data = dir / "Data";
-    writers::WriteSampleMatchFiles(dir);
-    writers::WriteQuobeIni(data / "quobe.ini");
-    AppContext& app = g_AppContext;
-    app.dataFolder = PathString((data.string() + "/").c_str());
-    app.soundsFolder = PathString((data.string() + "/Sounds").c_str());
-    app.modelFolder = MakeDataPath(app.dataFolder, "Models\\Mdlshd");
-    app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
-    app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
-}
 
 class SampleGameFolder {
 public:

@@ -15,7 +15,6 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
-#include "app/core/PathString.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Wiring.h"
@@ -25,8 +24,7 @@
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/fuzz/FuzzFolder.h"
-#include "tools/writers/SampleInstall.h"
-#include "tools/writers/SettingsFiles.h"
+#include "tests/support/SampleMatchGame.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -48,15 +46,7 @@ std::vector<SamplePlan> g_Plans;
 // pointed at them, and the game systems' services as the batch has them.
 bool SetUp() {
     const fs::path data = fuzzing::DataFolder();
-    const fs::path root = data.parent_path();
-    writers::WriteSampleMatchFiles(root);
-    writers::WriteQuobeIni(data / "quobe.ini");
-    AppContext& app = g_AppContext;
-    app.dataFolder = PathString((data.string() + "/").c_str());
-    app.soundsFolder = PathString((data.string() + "/Sounds").c_str());
-    app.modelFolder = MakeDataPath(app.dataFolder, "Models\\Mdlshd");
-    app.plansFolder = MakeDataPath(app.dataFolder, "Plans");
-    app.animFolder = MakeDataPath(app.dataFolder, "AnimData");
+    WriteSampleMatchGame(data.parent_path());
     for (const auto& entry : fs::directory_iterator(data / "Plans")) {
         if (entry.path().extension() == ".pbn")
             g_Plans.push_back({entry.path(), writers::ReadFileBytes(entry.path())});
