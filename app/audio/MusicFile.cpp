@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/BoundedReader.h"
+
 namespace {
 
 constexpr uint64_t kId3HeaderBytes = 10;
@@ -44,8 +46,7 @@ MusicContainer CheckRiffChunks(WavByteSource& source, const char** why) {
         if (!source.ReadAt(pos, header, sizeof header)) return Refuse(why, "the WAV file has no sample data");
         // The samples may end early: the decoder plays what is there.
         if (Is(header, "data")) return MusicContainer::kWav;
-        const uint32_t length = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
-                                uint32_t(header[7]) << 24;
+        const uint32_t length = BoundedReader({header + 4, 4}).U32();
         const uint64_t padded = uint64_t(length) + (length & 1);
         if (padded > size - (pos + 8)) return Refuse(why, "a WAV chunk runs past the end of the file");
         if (Is(header, "fmt ") && length < kFormatBytesRead)

@@ -50,7 +50,7 @@ std::vector<uint8_t> MakeW64(const std::vector<WavChunk>& chunks) {
         out.insert(out.end(), chunk.body.begin(), chunk.body.end());
         out.resize((out.size() + 7) & ~size_t(7), 0);
     }
-    for (unsigned i = 0; i < 8; ++i) out[16 + i] = uint8_t(uint64_t(out.size()) >> (8 * i));
+    StoreLe(out, 16, out.size(), 8);
     return out;
 }
 
@@ -69,10 +69,8 @@ std::vector<uint8_t> MakeRf64(const std::vector<WavChunk>& chunks) {
         if (chunk.body.size() & 1) out.push_back(0);
     }
     const uint64_t riffSize = out.size() - 8;
-    for (unsigned i = 0; i < 8; ++i) {
-        out[ds64 + i] = uint8_t(riffSize >> (8 * i));
-        out[ds64 + 8 + i] = uint8_t(dataSize >> (8 * i));
-    }
+    StoreLe(out, ds64, riffSize, 8);
+    StoreLe(out, ds64 + 8, dataSize, 8);
     return out;
 }
 
