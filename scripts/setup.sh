@@ -69,7 +69,7 @@ DEB_PACKAGES=(
   libxkbcommon-dev libwayland-dev wayland-protocols libasound2-dev libpulse-dev libdrm-dev
   libgbm-dev libegl-dev libgl-dev libgles-dev libvulkan-dev libudev-dev libdbus-1-dev
   mesa-vulkan-drivers vulkan-tools glslang-tools spirv-tools xvfb xauth xdotool imagemagick
-  valgrind patch
+  valgrind patch unzip
 )
 
 # 1. Debian 12 packages, asked of dpkg in one query.

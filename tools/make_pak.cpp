@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/writers/Crc32.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
         for (const auto& [name, bytes] : entries) {
             auto deflated = writers::DeflateRaw(bytes);
             if (deflated.size() < bytes.size())
-                zip.AddRaw({name, 8, std::move(deflated), uint32_t(bytes.size()), {}, {}});
+                zip.AddRaw(
+                    {name, 8, std::move(deflated), uint32_t(bytes.size()), {}, {}, writers::Crc32(bytes)});
             else
                 zip.AddStored(name, bytes);
         }

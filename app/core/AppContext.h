@@ -95,6 +95,10 @@ public:
     // Ends the process (the process host may throw first, in tests).
     [[noreturn]] void EndProcess(int exitCode);
 
+    // The folder the program lies in, with its trailing separator; the
+    // preferences' relative names are found there, whatever folder the
+    // program was started from. Empty: the working folder.
+    PathString gameFolder;
     PathString dataFolder;
     PathString menuArtFolder;
     PathString animFolder;

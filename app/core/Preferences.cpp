@@ -27,6 +27,14 @@ constexpr size_t kMaxKeyConfigName = 259;
 constexpr uint64_t kMaxPreferencesBytes = 64 * 1024;
 constexpr uint64_t kMaxKeyConfigBytes = 64 * 1024;
 
+// A relative name is found in the game folder, as the original found it in
+// the folder it ran from; reports keep the name as it was given.
+PathString InGameFolder(const char* path) {
+    if (!path) return PathString("");
+    const bool absolute = path[0] == '/' || path[0] == '\\';
+    return absolute ? PathString(path) : MakeDataPath(g_AppContext.gameFolder, path);
+}
+
 // Formatted input over the text of a file, as the original read it: a blank
 // in a format skips any white space, numbers skip leading white space, other
 // characters must match. Each scan stops at the first field that fails and
@@ -102,7 +110,7 @@ int ScanFloats(FormattedInput& in, float* out, int count) {
 
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings) {
     std::string text;
-    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path), text, kMaxKeyConfigBytes);
+    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(InGameFolder(path).c_str()), text, kMaxKeyConfigBytes);
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.",
                                  PrintableName(path ? path : "").c_str());

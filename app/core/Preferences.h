@@ -29,6 +29,7 @@ extern PlanVector g_PlanVectors[4];
 // names. A missing preferences file is reported and the default name used;
 // one without a word, and a missing key configuration, are fatal.
 bool ReadPreferences(const char* name);
-// Reads the key-configuration file at path (relative to the working folder).
+// Reads the key-configuration file at path (a relative path is taken in
+// g_AppContext.gameFolder, the working folder while that is empty).
 // A short or malformed file is not reported: what was not read keeps its value.
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings);

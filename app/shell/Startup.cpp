@@ -127,6 +127,7 @@ void SetDataFolders() {
     PathString base;
     base.Reserve(260);
     if (const char* folder = SDL_GetBasePath()) base.Assign(static_cast<int>(std::strlen(folder)), folder);
+    app.gameFolder = base;
     app.dataFolder = MakeDataPath(base, "Data\\");
     app.menuArtFolder = MakeDataPath(app.dataFolder, "assets8");
     app.animFolder = MakeDataPath(app.dataFolder, "AnimData");

@@ -3,11 +3,16 @@
 #include <array>
 
 #include "base/LittleEndian.h"
+#include "tools/writers/Crc32.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
 
 namespace {
+
+// DOS time 00:00:00 and date 1980-01-01: the earliest the format can hold;
+// a fixed date keeps the pack the same from build to build.
+constexpr uint32_t kDosTimeAndDate = uint32_t(0x0021) << 16;
 
 class BitWriter {
 public:
@@ -128,6 +133,7 @@ void ZipWriter::AddStored(const std::string& name, std::span<const uint8_t> byte
     e.method = 0;
     e.data.assign(bytes.begin(), bytes.end());
     e.uncompressedSize = uint32_t(bytes.size());
+    e.crc32 = Crc32(bytes);
     m_entries.push_back(std::move(e));
 }
 
@@ -141,6 +147,7 @@ void ZipWriter::AddDeflated(const std::string& name, std::span<const uint8_t> by
     e.method = 8;
     e.data = DeflateRaw(bytes);
     e.uncompressedSize = uint32_t(bytes.size());
+    e.crc32 = Crc32(bytes);
     m_entries.push_back(std::move(e));
 }
 
@@ -157,8 +164,9 @@ ZipImage ZipWriter::Build() const {
         AppendLe(out, 20, 2);  // version needed
         AppendLe(out, 0, 2);   // flags
         AppendLe(out, e.method, 2);
-        AppendLe(out, 0, 4);  // time and date
-        AppendLe(out, 0, 4);  // CRC-32: the reader does not check it
+        AppendLe(out, kDosTimeAndDate, 4);
+        // The game's reader checks no CRC; standard tools do.
+        AppendLe(out, e.crc32, 4);
         AppendLe(out, uint32_t(e.data.size()), 4);
         AppendLe(out, e.uncompressedSize, 4);
         AppendLe(out, uint32_t(e.name.size()), 2);
@@ -176,8 +184,8 @@ ZipImage ZipWriter::Build() const {
         AppendLe(out, 20, 2);  // version needed
         AppendLe(out, 0, 2);
         AppendLe(out, e.method, 2);
-        AppendLe(out, 0, 4);
-        AppendLe(out, 0, 4);
+        AppendLe(out, kDosTimeAndDate, 4);
+        AppendLe(out, e.crc32, 4);
         AppendLe(out, uint32_t(e.data.size()), 4);
         AppendLe(out, e.uncompressedSize, 4);
         AppendLe(out, uint32_t(e.name.size()), 2);

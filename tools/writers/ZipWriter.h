@@ -1,8 +1,9 @@
 #pragma once
 // Writes ZIP archives for the data pack's tests, fuzz seeds and the pak
 // maker: stored and raw-deflated entries, any method number, duplicate
-// names and an archive comment. The layout is returned so that tests can
-// damage exactly the field they mean.
+// names and an archive comment. Each entry carries its CRC-32 and a valid
+// date (1 January 1980), so that standard zip tools can list and verify it. The layout is returned so that
+// tests can damage exactly the field they mean.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@ struct ZipEntry {
     uint32_t uncompressedSize = 0;
     std::string extra;    // extra field, written in both headers
     std::string comment;  // entry comment, central directory only
+    uint32_t crc32 = 0;   // of the uncompressed bytes
 };
 
 struct ZipImage {
@@ -37,7 +39,7 @@ public:
     void AddStored(const std::string& name, const std::string& text);
     void AddDeflated(const std::string& name, std::span<const uint8_t> bytes);
     void AddDeflated(const std::string& name, const std::string& text);
-    // An entry written exactly as given (any method, any recorded size).
+    // An entry written exactly as given (any method, any recorded size and CRC).
     void AddRaw(ZipEntry entry) { m_entries.push_back(std::move(entry)); }
     void SetComment(std::string comment) { m_comment = std::move(comment); }
 

@@ -27,8 +27,9 @@ void ResetKeyConfigGlobals() {
     for (auto& v : g_PlanVectors) v = {};
 }
 
-// Runs in a fresh installation folder (the key configuration is read
-// relative to the working folder) with the reporters caught.
+// Runs in a fresh installation folder (with no game folder set, the key
+// configuration is read relative to the working folder) with the reporters
+// caught.
 class Preferences : public testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +42,7 @@ protected:
     void TearDown() override {
         fs::current_path(m_oldCwd);
         g_AppContext.dataFolder.Clear();
+        g_AppContext.gameFolder.Clear();
         ResetKeyConfigGlobals();
     }
     // Reads and returns the message of the fatal error it ended with, or "".
@@ -235,4 +237,28 @@ TEST_F(Preferences, PrefsThatIsNoFileIsReportedAndTheDefaultUsed) {
               "Preferences file \"" + m_dir.Str() +
                   "/Data\\Prefs.txt\" is a folder, not a file; the default key configuration is used.");
     EXPECT_STREQ(g_KeyConfigPath.c_str(), "Data\\DftKeybd.cfg");
+}
+
+// Started from another folder, the program reads the key configuration of its
+// own installation, whether or not the working folder has one of that name.
+TEST_F(Preferences, KeyConfigurationIsFoundInTheGameFolderWhereverTheProgramStarts) {
+    g_AppContext.gameFolder = PathString((m_dir.Str() + "/").c_str());
+    KeyConfigSample own;
+    own.physics = {2, 2, 2, 2};
+    WriteKeyConfig(m_dir.Path() / "Data" / "DftKeybd.cfg", own);
+    WritePrefs(m_dir.Path() / "Data" / "Prefs.txt", "Data\\DftKeybd.cfg");
+
+    TempDir elsewhere;
+    fs::current_path(elsewhere.Path());
+    EXPECT_TRUE(ReadPreferences("Prefs.txt"));
+    EXPECT_EQ(g_PhysicsTuning[0], 2.0f);
+
+    KeyConfigSample foreign;
+    foreign.physics = {9, 9, 9, 9};
+    fs::create_directories(elsewhere.Path() / "Data");
+    WriteKeyConfig(elsewhere.Path() / "Data" / "DftKeybd.cfg", foreign);
+    EXPECT_TRUE(ReadPreferences("Prefs.txt"));
+    EXPECT_EQ(g_PhysicsTuning[0], 2.0f);
+    EXPECT_TRUE(ReporterCapture::Shown().empty());
+    fs::current_path(m_dir.Path());
 }

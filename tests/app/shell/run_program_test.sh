@@ -11,7 +11,7 @@
 #                          matches and the same CSV bytes from the same seed
 #   sim-CASE               -sim in an empty environment (sim_cli.sh): headless,
 #                          messages, status, signals, full-disk, words, settings,
-#                          bytes, kill, names
+#                          bytes, kill, names, elsewhere
 #   sample-play            twenty batch matches of the sample teams: goals on
 #                          both sides, passes, shots and checks, the same bytes
 #   no-texts, no-pack      the start-up failures with their fixed texts

@@ -5,7 +5,7 @@
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
 # kill, names, damaged, shared-csv, lost-output, file-limit, late-failure,
-# late-disk, enum-header.
+# late-disk, enum-header, elsewhere.
 set -uo pipefail
 game="$1" case="$2"
 cd "$game" || exit 1
@@ -290,6 +290,27 @@ homers 7 1|unknown team "7"
 0 1 -3|COUNT "-3" is below 1
 0 1 many|COUNT "many" is not a number
 WORDS
+    ;;
+elsewhere)
+    # Started from another folder, with or without a Data folder of its own, a
+    # run reads its own installation and plays as from the game folder.
+    sim 0 0 1 1 "$game/home.csv"
+    other="$game.elsewhere"
+    trap 'rm -rf "$keep" "$other"' EXIT
+    rm -rf "$other" && mkdir -p "$other"
+    for foreign in none key-config; do
+        if [ "$foreign" = key-config ]; then
+            mkdir -p "$other/Data" && printf 'not a key configuration\r\n' >"$other/Data/DftKeybd.cfg"
+        fi
+        (cd "$other" && "${clean_env[@]}" timeout 300 "$game/torvane_Yrra" -sim 0 1 1 "$other/away.csv" \
+            >"$game/out.txt" 2>"$game/err.txt")
+        rc=$?
+        cat "$game/out.txt" "$game/err.txt"
+        [ "$rc" -eq 0 ] || fail "from $other ($foreign): exit status $rc"
+        ! grep -q "DftKeybd" "$game/out.txt" "$game/err.txt" || fail "from $other ($foreign): the key configuration was reported"
+        cmp "$game/home.csv" "$other/away.csv" || fail "from $other ($foreign): not the table played from the game folder"
+        rm -f "$other/away.csv"
+    done
     ;;
 settings)
     # Settings out of their range play as their defaults: periods of 300000 ms.
