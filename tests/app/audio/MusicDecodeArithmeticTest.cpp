@@ -1,0 +1,60 @@
+// Damaged tracks whose decoding once met undefined arithmetic in the sound
+// library: under the sanitizer build the first report ends the test program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/audio/SoundDevice.h"
+#include "tests/app/audio/AudioFixture.h"
+
+namespace {
+
+using audiotest::AudioTest;
+
+// One mono frame of 16 samples of 16 bits coded by the fixed predictor of
+// order 4, whose warm-up samples swing from one end of the range to the other
+// and whose residuals are huge: the prediction's sum overflows 32 bits.
+const std::vector<uint8_t> kFixedPredictorOverflow = {
+    0x66, 0x4c, 0x61, 0x43, 0x80, 0x00, 0x00, 0x22, 0x00, 0x10, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x0a, 0xc4, 0x40, 0xf0, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xf8, 0x69, 0x08, 0x00, 0x0f,
+    0x30, 0x18, 0x7f, 0xff, 0x80, 0x00, 0x7f, 0xff, 0x80, 0x00, 0x43, 0xcf, 0xff, 0xff, 0xff, 0xcf,
+    0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf,
+    0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf,
+    0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xc0, 0xc8, 0xff};
+
+struct DamagedTrack {
+    const char* name;
+    const char* fileName;
+    std::vector<uint8_t> bytes;
+    bool plays;  // whether a decoder takes it
+};
+
+class MusicDecodeArithmetic : public AudioTest, public ::testing::WithParamInterface<DamagedTrack> {};
+
+// The track plays (or is refused) as any other and its output stays within
+// the limiter's ceiling, whatever its samples decode to.
+TEST_P(MusicDecodeArithmetic, DecodesWithDefinedArithmetic) {
+    const DamagedTrack& c = GetParam();
+    WriteMusic(c.fileName, c.bytes);
+    ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
+    g_SoundDevice.SetMusicLevel(kMaxSoundLevel);
+    const std::string path = std::string(g_AppContext.dataFolder.c_str()) + "Music\\" + c.fileName;
+    ASSERT_EQ(g_SoundDevice.PlayMusicFile(path.c_str()), c.plays);
+    for (float sample : Mix(8 * kMixBlockFrames)) {
+        ASSERT_TRUE(std::isfinite(sample));
+        ASSERT_LE(std::fabs(sample), kLimiterCeiling + 1e-6f);
+    }
+}
+
+const DamagedTrack kDamagedTracks[] = {
+    {"FlacFixedPredictorOverflow", "Track10.flac", kFixedPredictorOverflow, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Music, MusicDecodeArithmetic, ::testing::ValuesIn(kDamagedTracks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
