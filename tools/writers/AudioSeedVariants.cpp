@@ -1,6 +1,7 @@
 #include "tools/writers/AudioSeedVariants.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "base/LittleEndian.h"
@@ -132,6 +133,80 @@ std::vector<uint8_t> Id3Tag(bool footer) {
     return tag;
 }
 
+FlacEncoding Coded(uint16_t channels, uint8_t bits, uint16_t blockSize, FlacPrediction prediction,
+                   uint8_t order, uint8_t partitionOrder = 2) {
+    FlacEncoding e;
+    e.channels = channels;
+    e.bitsPerSample = bits;
+    e.blockSize = blockSize;
+    e.prediction = prediction;
+    e.order = order;
+    e.partitionOrder = partitionOrder;
+    return e;
+}
+
+std::vector<uint8_t> FlacCoded(FlacEncoding e, uint32_t frames = 600, int lowZeroBits = 0) {
+    std::vector<int32_t> samples =
+        FlacToneSamples(e.channels, frames, uint8_t(e.bitsPerSample - lowZeroBits));
+    for (int32_t& s : samples) s = int32_t(uint32_t(s) << lowZeroBits);
+    return MakeFlacStream(e, samples);
+}
+
+// Every coding of the frames the writer offers: each predictor, residual
+// coding, sample size, channel count, stereo mode and block size.
+std::vector<AudioVariant> FlacCodingVariants() {
+    constexpr FlacPrediction kFixed = FlacPrediction::kFixed, kLpc = FlacPrediction::kLpc;
+    std::vector<AudioVariant> out;
+    for (uint8_t order = 0; order <= 4; ++order)
+        out.push_back(
+            {"flac-fixed-order-" + std::to_string(order), FlacCoded(Coded(2, 16, 192, kFixed, order))});
+    FlacEncoding e = Coded(2, 16, 576, kLpc, 8);
+    e.stereo = FlacStereo::kMidSide;
+    out.push_back({"flac-lpc-order-8-mid-side", FlacCoded(e)});
+    out.push_back({"flac-lpc-order-1", FlacCoded(Coded(1, 16, 192, kLpc, 1))});
+    e = Coded(1, 16, 1152, kLpc, 32, 0);
+    e.lpcPrecision = 15;
+    out.push_back({"flac-lpc-order-32", FlacCoded(e, 1300)});
+    // Sums that need 64 bits in the decoder, and Rice parameters past 14.
+    e = Coded(2, 24, 576, kLpc, 12, 3);
+    e.lpcPrecision = 15;
+    e.fiveBitParameters = true;
+    out.push_back({"flac-lpc-24-bit-five-bit-parameters", FlacCoded(e)});
+    out.push_back({"flac-fixed-24-bit-four-bit-parameters", FlacCoded(Coded(1, 24, 576, kFixed, 0, 1))});
+    for (FlacStereo stereo : {FlacStereo::kLeftSide, FlacStereo::kSideRight, FlacStereo::kMidSide}) {
+        e = Coded(2, 8, 256, kFixed, 2);
+        e.stereo = stereo;
+        out.push_back({"flac-8-bit-stereo-" + std::to_string(int(stereo)), FlacCoded(e)});
+    }
+    out.push_back({"flac-3-channels", FlacCoded(Coded(3, 16, 192, kLpc, 4))});
+    out.push_back({"flac-6-channels-24-bit", FlacCoded(Coded(6, 24, 192, kFixed, 3))});
+    out.push_back({"flac-8-channels-8-bit", FlacCoded(Coded(8, 8, 192, kLpc, 2))});
+    out.push_back({"flac-256-partitions", FlacCoded(Coded(1, 16, 4096, kFixed, 2, 8), 4200)});
+    e = Coded(2, 16, 576, kFixed, 2, 3);
+    e.escapeOddPartitions = true;
+    out.push_back({"flac-escaped-partitions", FlacCoded(e)});
+    e.fiveBitParameters = true;
+    e.prediction = kLpc;
+    out.push_back({"flac-escaped-partitions-five-bit-parameters", FlacCoded(e)});
+    out.push_back({"flac-wasted-bits", FlacCoded(Coded(2, 16, 192, kLpc, 4), 600, 4)});
+    out.push_back({"flac-block-of-16", FlacCoded(Coded(1, 16, 16, kFixed, 4, 0), 100)});
+    out.push_back({"flac-block-of-65535", FlacCoded(Coded(1, 8, 65535, kLpc, 8, 4), 65635)});
+    return out;
+}
+
+// Bytes of a fixed pseudo-random sequence.
+std::vector<uint8_t> Junk(size_t count) {
+    std::vector<uint8_t> out(count);
+    uint32_t state = 2463534242u;
+    for (uint8_t& b : out) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = uint8_t(state >> 24);
+    }
+    return out;
+}
+
 std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -206,7 +281,8 @@ std::vector<AudioVariant> WavVariants() {
 }
 
 std::vector<AudioVariant> FlacVariants() {
-    return {
+    std::vector<AudioVariant> out = FlacCodingVariants();
+    std::vector<AudioVariant> fields = {
         {"flac-block-sizes-zero", FlacWith(kMinBlockBit, 32, 0)},
         {"flac-min-block-above-max", FlacWith(kMinBlockBit, 32, 0x10000010)},
         {"flac-frame-sizes", FlacWith(kMinFrameBit, 48, 0x000001FFFFFF)},
@@ -224,6 +300,8 @@ std::vector<AudioVariant> FlacVariants() {
         {"flac-block-past-end", FlacWithBlocks({{1, std::vector<uint8_t>(4, 0)}}, 0xFFFFFF)},
         {"flac-after-id3", Joined(Id3Tag(false), FlacTone())},
     };
+    out.insert(out.end(), fields.begin(), fields.end());
+    return out;
 }
 
 std::vector<AudioVariant> Mp3Variants() {
@@ -235,6 +313,25 @@ std::vector<AudioVariant> Mp3Variants() {
         {"mp2-layer-2", MakeMpegLayer12(2, 12)},
         {"mp3-after-id3", Joined(Id3Tag(false), MakeMp3Tone(6, 12, 206))},
         {"mp3-after-id3-footer", Joined(Id3Tag(true), MakeMp3Tone(6, 12, 206))},
+        {"mp3-tail-of-junk", Joined(MakeMp3Tone(6, 12, 206), Junk(3000))},
+    };
+}
+
+std::vector<AudioVariant> MusicStallVariants() {
+    constexpr size_t kLong = 3 << 20;
+    std::vector<uint8_t> endless = FlacTone();
+    endless.resize(kFirstFrame);
+    endless[4] = 0;  // the stream information is not the last block
+    const std::vector<uint8_t> mp3 = MakeMp3Tone(6, 12, 206);
+    const auto zeros = [](std::vector<uint8_t> bytes) {
+        bytes.resize(kLong, 0);
+        return bytes;
+    };
+    return {
+        {"stall-flac-metadata-never-ends", zeros(endless)},
+        {"stall-flac-tail-of-zeros", zeros(FlacTone())},
+        {"stall-mp3-tail-of-zeros", zeros(mp3)},
+        {"stall-mp3-header-then-zeros", zeros({mp3.begin(), mp3.begin() + 4})},
     };
 }
 
@@ -249,6 +346,8 @@ void WriteAudioSeeds(const std::filesystem::path& folder) {
     // The music target's first byte names the track and so its file's extension.
     for (const AudioVariant& v : FlacVariants()) write("fuzz_music", v.name, 0, true, v.bytes);
     for (const AudioVariant& v : Mp3Variants()) write("fuzz_music", v.name, 1, true, v.bytes);
+    for (const AudioVariant& v : MusicStallVariants())
+        write("fuzz_music", v.name, v.name.find("flac") != std::string::npos ? 0 : 1, true, v.bytes);
     uint8_t bits = 0;
     for (const AudioVariant& v : WavVariants()) {
         write("fuzz_music", v.name, 2, true, v.bytes);

@@ -29,14 +29,22 @@ WavChunk CueChunk(uint32_t points);
 // RIFF WAVs with fact, LIST, smpl and cue chunks and with chunk sizes of 0,
 // odd or past the end; the same samples in Wave64 and RF64.
 std::vector<AudioVariant> WavVariants();
-// FLAC streams whose stream information has odd fields, and with the other
-// metadata blocks before the frames.
+// FLAC streams coded in every way the FLAC writer offers, streams whose
+// stream information has odd fields, and with the other metadata blocks
+// before the frames.
 std::vector<AudioVariant> FlacVariants();
-// MPEG audio of free bitrate, Layer I and Layer II, and behind an ID3v2 tag.
+// MPEG audio of free bitrate, Layer I and Layer II, behind an ID3v2 tag, and
+// followed by junk.
 std::vector<AudioVariant> Mp3Variants();
+// Tracks of 3 MiB whose decoders could read on for long: a FLAC stream whose
+// metadata never ends (the stream information not marked last, then zeros), a
+// FLAC and an MP3 track followed by zeros, and one MP3 frame header followed
+// by zeros.
+std::vector<AudioVariant> MusicStallVariants();
 
-// Writes them under folder: every variant for the music target (after the
-// byte that names the track), the WAVs for the two sound-effect targets.
+// Writes them under folder: every variant (the stalls too) for the music
+// target after the byte that names the track, the WAVs for the two
+// sound-effect targets.
 void WriteAudioSeeds(const std::filesystem::path& folder);
 
 }  // namespace writers

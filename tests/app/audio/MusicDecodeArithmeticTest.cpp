@@ -9,6 +9,7 @@
 
 #include "app/audio/SoundDevice.h"
 #include "tests/app/audio/AudioFixture.h"
+#include "tools/writers/MusicWriter.h"
 
 namespace {
 
@@ -25,6 +26,26 @@ const std::vector<uint8_t> kFixedPredictorOverflow = {
     0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf,
     0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf,
     0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xcf, 0xff, 0xff, 0xff, 0xc0, 0xc8, 0xff};
+
+// 256 frames in one block of the writer's, with one bit flipped, counted from
+// the first frame (at byte 42; its header takes 6 bytes, so the first
+// subframe's header is at byte 6 of it).
+std::vector<uint8_t> FlippedFlac(uint16_t channels, uint8_t bits, writers::FlacPrediction prediction,
+                                 uint8_t order, uint8_t partitionOrder, writers::FlacStereo stereo,
+                                 size_t frameBit) {
+    writers::FlacEncoding e;
+    e.channels = channels;
+    e.bitsPerSample = bits;
+    e.blockSize = 256;
+    e.prediction = prediction;
+    e.order = order;
+    e.partitionOrder = partitionOrder;
+    e.stereo = stereo;
+    std::vector<uint8_t> flac = writers::MakeFlacStream(e, writers::FlacToneSamples(channels, 256, bits));
+    const size_t bit = 42 * 8 + frameBit;
+    flac.at(bit / 8) ^= uint8_t(0x80 >> bit % 8);
+    return flac;
+}
 
 struct DamagedTrack {
     const char* name;
@@ -52,6 +73,22 @@ TEST_P(MusicDecodeArithmetic, DecodesWithDefinedArithmetic) {
 
 const DamagedTrack kDamagedTracks[] = {
     {"FlacFixedPredictorOverflow", "Track10.flac", kFixedPredictorOverflow, true},
+    // The sign of the first warm-up sample of a fixed predictor of order 4.
+    {"FlacFixedWarmUpSign", "Track01.flac",
+     FlippedFlac(1, 16, writers::FlacPrediction::kFixed, 4, 0, writers::FlacStereo::kIndependent, 7 * 8),
+     true},
+    // A residual of order 2 read in 16 partitions where it was written in one.
+    {"FlacFixedPartitionOrder", "Track01.flac",
+     FlippedFlac(2, 16, writers::FlacPrediction::kFixed, 2, 0, writers::FlacStereo::kIndependent, 11 * 8 + 3),
+     true},
+    // The shift of an LPC subframe of order 8 (the mid channel of mid and side).
+    {"FlacLpcShift", "Track01.flac",
+     FlippedFlac(2, 16, writers::FlacPrediction::kLpc, 8, 2, writers::FlacStereo::kMidSide, 23 * 8 + 5),
+     true},
+    // A 24-bit LPC subframe of order 12 read as one of order 4.
+    {"FlacLpcOrderOf24Bits", "Track01.flac",
+     FlippedFlac(1, 24, writers::FlacPrediction::kLpc, 12, 1, writers::FlacStereo::kIndependent, 6 * 8 + 3),
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Music, MusicDecodeArithmetic, ::testing::ValuesIn(kDamagedTracks),
