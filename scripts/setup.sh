@@ -33,10 +33,10 @@ cmake/patches/miniaudio-0.11.22-msadpcm-reader.patch"
 MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
 MINIAUDIO_PATCHED_SHA256="fc7bac8874a7f192fdc5c62edb49724db5517abb39192c9bc47965a83b917522"
 MINIAUDIO_DIR="miniaudio-0.11.22-patched-fc7bac8874a7"
-STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch"
 STB_IMAGE_SHA256="594c2fe35d49488b4382dbfaec8f98366defca819d916ac95becf3e75f4200b3"
-STB_IMAGE_PATCHED_SHA256="868cc27489119e967ad603599aac4257e7940e839b94601d7ee9514750b65113"
-STB_IMAGE_DIR="stb_image-2.30-patched-868cc2748911"
+STB_IMAGE_PATCHED_SHA256="fddb09892fe07cde8c8498660db4301dd56025cc49fa58e73f8cc38e69a9d679"
+STB_IMAGE_DIR="stb_image-2.30-patched-fddb09892fe0"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
 # its newest releases, so when this one is gone the newest from 1.92.0 is taken.
 IMGUI_TESTED="1.92.2b"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 bool JpegTablesFit(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes[0] != 0xFF) return true;
@@ -113,6 +114,61 @@ DeclaredPicture ReadBmpHeader(std::span<const uint8_t> bytes) {
             static_cast<int32_t>(LittleEndian(bytes, 22, 4)), 4};
 }
 
+// A JPEG read as the decoder reads it: reads past the end give 0, and a
+// marker is 0xFF, any fill bytes 0xFF, then its code.
+class JpegCursor {
+public:
+    static constexpr int kNoMarker = -1;
+    explicit JpegCursor(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    unsigned Byte() { return pos < m_bytes.size() ? m_bytes[pos++] : (++pos, 0u); }
+    unsigned Be16(size_t at) const { return BigEndian(m_bytes, at, 2); }
+    int Marker() {
+        unsigned x = Byte();
+        if (x != 0xFF) return kNoMarker;
+        while (x == 0xFF) x = Byte();
+        return int(x);
+    }
+    bool AtEnd() const { return pos >= m_bytes.size(); }
+    size_t pos = 0;
+
+private:
+    std::span<const uint8_t> m_bytes;
+};
+
+// The most Huffman tables a JPEG may define. The decoder builds each one it
+// reads (about a microsecond each), so a file of nothing but tables cost
+// seconds; ordinary files define two to four, and an optimised progressive
+// one a table or two before each scan.
+constexpr int kMaxJpegHuffmanTables = 256;
+
+// The most blocks the scans of a progressive JPEG may visit, per 8 x 8 block
+// of the picture (in whole interleaved units). The decoder visits every block
+// of a scan's components whatever the scan holds, at 0.1 to 0.2 microseconds
+// a block, so that 100,000 scans of a few bytes on a 4,096 x 4,096 picture
+// took a minute. The usual encoders' scripts visit 6 (grey) to 14 (colour, not
+// subsampled) blocks per block, scripts of 20 scans and more up to 25; at 32
+// the largest picture's scans cost about one and a half times an ordinary
+// colour progressive picture of that size.
+constexpr int64_t kMaxJpegScanBlocksPerBlock = 32;
+
+// The Huffman tables defined in a table segment whose length field is at p.
+int HuffmanTablesIn(std::span<const uint8_t> bytes, size_t p) {
+    int tables = 0;
+    long left = long(BigEndian(bytes, p, 2)) - 2;
+    for (p += 2; left > 0 && p < bytes.size(); ++tables) {
+        unsigned codes = 0;
+        for (int i = 1; i <= 16; ++i) codes += p + size_t(i) < bytes.size() ? bytes[p + size_t(i)] : 0u;
+        p += 17 + codes;
+        left -= 17 + long(codes);
+    }
+    return tables;
+}
+
+struct JpegComponent {
+    unsigned id = 0;
+    int h = 1, v = 1;
+};
+
 // The frame header, found as the decoder finds it: the start marker, then
 // segments, each skipped by its length, until a frame of a kind the decoder
 // decodes (baseline, extended or progressive). Fill bytes before a marker,
@@ -120,35 +176,166 @@ DeclaredPicture ReadBmpHeader(std::span<const uint8_t> bytes) {
 // does not know ends the search. Where the decoder reads a segment's
 // contents, it fails unless they fill the length exactly, so skipping by the
 // length lands where it does whenever it reads on.
-DeclaredPicture ReadJpegHeader(std::span<const uint8_t> bytes) {
-    constexpr int kNoMarker = -1;
-    size_t p = 0;
-    const auto byte = [&]() -> unsigned { return p < bytes.size() ? bytes[p++] : (++p, 0u); };
-    const auto marker = [&]() -> int {
-        unsigned x = byte();
-        if (x != 0xFF) return kNoMarker;
-        while (x == 0xFF) x = byte();
-        return int(x);
-    };
-    if (marker() != 0xD8) return {};
-    int m = marker();
+struct JpegFrame {
+    bool found = false;
+    bool progressive = false;
+    int64_t width = 0, height = 0;
+    std::vector<JpegComponent> components;  // empty: ones the decoder refuses
+    size_t end = 0;                         // where the segments after the frame start
+    int huffmanTables = 0;                  // defined before it
+};
+
+JpegFrame ReadJpegFrame(std::span<const uint8_t> bytes) {
+    JpegFrame frame;
+    JpegCursor in(bytes);
+    if (in.Marker() != 0xD8) return frame;
+    int m = in.Marker();
     while (m != 0xC0 && m != 0xC1 && m != 0xC2) {
-        const size_t length = BigEndian(bytes, p, 2);
+        const size_t length = in.Be16(in.pos);
         if (m == 0xDD) {
-            if (length != 4) return {};
-        } else if (m != 0xDB && m != 0xC4 && !(m >= 0xE0 && m <= 0xEF) && m != 0xFE) {
-            return {};
+            if (length != 4) return frame;
+        } else if (m == 0xC4) {
+            frame.huffmanTables += HuffmanTablesIn(bytes, in.pos);
+        } else if (m != 0xDB && !(m >= 0xE0 && m <= 0xEF) && m != 0xFE) {
+            return frame;
         }
-        if (length < 2) return {};
-        p += length;
-        if (p > bytes.size()) return {};
+        if (length < 2) return frame;
+        in.pos += length;
+        if (in.pos > bytes.size()) return frame;
         do {
-            if (p >= bytes.size()) return {};
-            m = marker();
-        } while (m == kNoMarker);
+            if (in.AtEnd()) return frame;
+            m = in.Marker();
+        } while (m == JpegCursor::kNoMarker);
     }
-    if (BigEndian(bytes, p, 2) < 11 || p + 7 > bytes.size()) return {};
-    return {kJpegPicture, BigEndian(bytes, p + 5, 2), BigEndian(bytes, p + 3, 2), 4};
+    const size_t p = in.pos;
+    const size_t length = in.Be16(p);
+    if (length < 11 || p + 7 > bytes.size()) return frame;
+    frame.found = true;
+    frame.progressive = m == 0xC2;
+    frame.height = in.Be16(p + 3);
+    frame.width = in.Be16(p + 5);
+    frame.end = p + length;
+    // The decoder takes 1, 3 or 4 components of 1 to 4 samples a side, each
+    // side a whole fraction of the largest.
+    const unsigned count = p + 7 < bytes.size() ? bytes[p + 7] : 0;
+    if ((count != 1 && count != 3 && count != 4) || length != 8 + 3 * count || frame.end > bytes.size())
+        return frame;
+    int hMax = 1, vMax = 1;
+    for (unsigned i = 0; i < count; ++i) {
+        const JpegComponent c = {bytes[p + 8 + 3 * i], bytes[p + 9 + 3 * i] >> 4, bytes[p + 9 + 3 * i] & 15};
+        if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return frame;
+        hMax = std::max(hMax, c.h);
+        vMax = std::max(vMax, c.v);
+        frame.components.push_back(c);
+    }
+    for (const JpegComponent& c : frame.components)
+        if (hMax % c.h || vMax % c.v) frame.components.clear();
+    return frame;
+}
+
+DeclaredPicture ReadJpegHeader(std::span<const uint8_t> bytes) {
+    const JpegFrame frame = ReadJpegFrame(bytes);
+    if (!frame.found) return {};
+    return {kJpegPicture, frame.width, frame.height, 4};
+}
+
+// Why the decoder should not decode this JPEG's scans, or empty. The segments
+// after the frame are walked as the decoder walks them: a scan's coded data
+// runs to the first marker that is not a restart, and the decoder stops at a
+// segment it does not know or a scan header it refuses. Restarts it may stop
+// at only end the walk earlier. The decoder visits every block of each
+// scan's components whatever the scan holds, so the work is bounded by the
+// picture: in a sequential frame each component is coded once (the
+// standard's rule, which every encoder keeps), in a progressive one the scans
+// together visit at most kMaxJpegScanBlocksPerBlock blocks per block.
+std::string JpegWorkFault(std::span<const uint8_t> bytes) {
+    const JpegFrame frame = ReadJpegFrame(bytes);
+    int tables = frame.huffmanTables;
+    if (tables > kMaxJpegHuffmanTables)
+        return "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
+    // The decoder refuses these frames itself.
+    if (frame.components.empty() || frame.width == 0 || frame.height == 0) return {};
+    int hMax = 1, vMax = 1;
+    for (const JpegComponent& c : frame.components) {
+        hMax = std::max(hMax, c.h);
+        vMax = std::max(vMax, c.v);
+    }
+    const int64_t unitsAcross = (frame.width + 8 * hMax - 1) / (8 * hMax);
+    const int64_t unitsDown = (frame.height + 8 * vMax - 1) / (8 * vMax);
+    const int64_t pictureBlocks = unitsAcross * unitsDown * hMax * vMax;
+    const int64_t mostVisits = kMaxJpegScanBlocksPerBlock * pictureBlocks;
+    int64_t visits = 0;
+    int scans = 0;
+    unsigned coded = 0;  // the components a sequential frame's scans coded
+    JpegCursor in(bytes);
+    in.pos = frame.end;
+    for (int m = in.Marker(); m != JpegCursor::kNoMarker && m != 0xD9;) {
+        const size_t p = in.pos;
+        const size_t length = in.Be16(p);
+        if (m == 0xDA) {
+            const unsigned count = p + 2 < bytes.size() ? bytes[p + 2] : 0;
+            if (count < 1 || count > frame.components.size() || length != 6 + 2 * count ||
+                p + length > bytes.size())
+                break;
+            const uint8_t* spectrum = bytes.data() + p + 3 + 2 * count;
+            if (frame.progressive ? spectrum[0] > spectrum[1] || spectrum[1] > 63 ||
+                                        (spectrum[2] >> 4) > 13 || (spectrum[2] & 15) > 13
+                                  : spectrum[0] != 0 || spectrum[2] != 0)
+                break;
+            int64_t scanVisits = 0;
+            bool known = true;
+            for (unsigned i = 0; i < count && known; ++i) {
+                const unsigned id = bytes[p + 3 + 2 * i], tableIds = bytes[p + 4 + 2 * i];
+                const auto c = std::find_if(frame.components.begin(), frame.components.end(),
+                                            [&](const JpegComponent& k) { return k.id == id; });
+                known = c != frame.components.end() && (tableIds >> 4) <= 3 && (tableIds & 15) <= 3;
+                if (!known) break;
+                const unsigned index = unsigned(c - frame.components.begin());
+                if (!frame.progressive && (coded >> index & 1u))
+                    return "a sequential JPEG that codes a component in more than one scan";
+                coded |= 1u << index;
+                if (count == 1) {
+                    const int64_t x = (frame.width * c->h + hMax - 1) / hMax;
+                    const int64_t y = (frame.height * c->v + vMax - 1) / vMax;
+                    scanVisits = ((x + 7) / 8) * ((y + 7) / 8);
+                } else {
+                    scanVisits += unitsAcross * unitsDown * c->h * c->v;
+                }
+            }
+            if (!known) break;
+            ++scans;
+            visits += scanVisits;
+            if (frame.progressive && visits > mostVisits)
+                return "a progressive JPEG whose " + std::to_string(scans) + " scans visit more than " +
+                       std::to_string(kMaxJpegScanBlocksPerBlock) + " times its " +
+                       std::to_string(pictureBlocks) + " blocks";
+            // The coded data: a 0xFF in it is followed by a stuffed 0 or a restart.
+            in.pos = p + length;
+            m = JpegCursor::kNoMarker;
+            while (!in.AtEnd()) {
+                if (in.Byte() != 0xFF) continue;
+                unsigned x = 0xFF;
+                while (x == 0xFF && !in.AtEnd()) x = in.Byte();
+                if (x != 0 && x != 0xFF && (x < 0xD0 || x > 0xD7)) {
+                    m = int(x);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (m == 0xDC) {
+            in.pos += 4;
+        } else if (m == 0xC4 || m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
+            if (length < 2) break;
+            if (m == 0xC4 && (tables += HuffmanTablesIn(bytes, p)) > kMaxJpegHuffmanTables)
+                return "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
+            in.pos += length;
+        } else {
+            break;  // the decoder ends the picture at a marker it does not take here
+        }
+        m = in.Marker();
+    }
+    return {};
 }
 
 // The kind the decoder takes the bytes for, from their first bytes as it
@@ -197,6 +384,9 @@ std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, in
     const DeclaredPicture declared = kind == kPngPicture   ? ReadPngHeader(bytes)
                                      : kind == kBmpPicture ? ReadBmpHeader(bytes)
                                                            : ReadJpegHeader(bytes);
+    // Before the decoder's look at the header, which builds the tables before the frame.
+    if (kind == kJpegPicture)
+        if (std::string fault = JpegWorkFault(bytes); !fault.empty()) return fault;
     int w = 0, h = 0, n = 0;
     if (declared.kind == 0 ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))

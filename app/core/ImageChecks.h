@@ -41,10 +41,15 @@ std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixe
 // chunk that claims more bytes than the file holds (the decoder grows its
 // buffer by the length claimed before it finds the bytes missing); a header
 // the decoder cannot read, or reads as another size than the one read here;
-// and a size PictureSizeFault refuses, the height of a top-down BMP taken as
-// its magnitude. The decoder allocates for the size a header declares before
-// it reads the pixels, so a few damaged bytes could ask for gigabytes. Every
-// picture goes through this before stb_image sees it.
+// a size PictureSizeFault refuses, the height of a top-down BMP taken as its
+// magnitude; and a JPEG whose scans would have the decoder visit its blocks
+// more often than ordinary encoders' files do (a sequential frame coding a
+// component twice, a progressive one visiting more than 32 blocks per block
+// of the picture) or that defines more than 256 Huffman tables. The decoder
+// allocates for the size a header declares before it reads the pixels, and
+// works through every block of every scan whatever the scan holds, so a few
+// damaged bytes could ask for gigabytes or minutes. Every picture goes
+// through this before stb_image sees it.
 std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);
 
 // The same as a yes or no.

@@ -19,6 +19,7 @@
 #include "render/gpu/GpuTextureCache.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -271,6 +272,71 @@ TEST_P(PictureLoaders, ADamagedProgressiveJpegScanStaysWithinTheBitBuffer) {
     }
     ASSERT_TRUE(pixels.has_value());
     EXPECT_EQ(pixels->size(), 64u * 64u);
+}
+
+// Decodes that once cost far more than the picture: a 556-byte JPEG scanned
+// 30 times over 16,384 x 1,024 pixels (4 seconds), 2,000 empty progressive
+// scans of 4,096 x 4,096 (4 seconds), and 1 x 1 PNGs whose data inflates to
+// 1.5 GB (1.5 GB taken, and decoded) or, interlaced, to 64 MB. Every loader
+// refuses them: the JPEG loader for their scans, the PNG loader for data
+// beyond what the picture needs, the others for their kind.
+TEST_P(PictureLoaders, PicturesWhoseDecodeCostsFarMoreThanThePictureAreRefused) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"30 scans", writers::JpegOfEmptyScans(16384, 1024, 3, false, 30)},
+        {"2,000 progressive scans", writers::JpegOfEmptyScans(4096, 4096, 1, true, 2000)},
+        {"1 x 1 inflating to 1.5 GB", writers::PngInflatingTo(1, 1, false, uint64_t(1500) << 20)},
+        {"1 x 1 interlaced inflating to 64 MB", writers::PngInflatingTo(1, 1, true, uint64_t(64) << 20)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetParam().load(c.bytes, dataDir), std::nullopt) << c.name;
+}
+
+// What encoders write still decodes, by the loader of its kind: baseline
+// interleaved 4:2:0, baseline with a scan per component, the usual progressive
+// script and one of 20 scans in narrow bands and successive approximation; and
+// PNG data that inflates to exactly the picture, interlaced or not.
+TEST_P(PictureLoaders, OrdinaryPicturesOfEveryShapeStillDecode) {
+    constexpr int kWidth = 40, kHeight = 24;
+    std::vector<writers::JpegScan> twenty = {{{0, 1, 2}, 0, 0, 0, 1}};
+    for (int c = 0; c < 3; ++c)
+        for (const auto& [ss, se] : {std::pair{1, 2}, {3, 9}, {10, 63}})
+            twenty.push_back({{c}, ss, se, 0, 2});
+    for (int c = 0; c < 3; ++c) twenty.push_back({{c}, 1, 63, 2, 1});
+    twenty.push_back({{0, 1, 2}, 0, 0, 1, 0});
+    for (int c = 0; c < 3; ++c)
+        for (const auto& [ss, se] : {std::pair{1, 9}, {10, 63}}) twenty.push_back({{c}, ss, se, 1, 0});
+    Bytes grey(size_t(kWidth) * kHeight * 3);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i * 7);
+    const struct {
+        const char* name;
+        PictureKind kind;
+        Bytes bytes;
+    } cases[] = {
+        {"baseline 4:2:0", kJpegPicture, writers::EncodeJpegRgb(grey, kWidth, kHeight, 80)},
+        {"baseline, a scan per component", kJpegPicture,
+         writers::WriteJpeg(kWidth, kHeight, 3, false,
+                            {{{0}, 0, 63, 0, 0}, {{1}, 0, 63, 0, 0}, {{2}, 0, 63, 0, 0}})},
+        {"progressive", kJpegPicture,
+         writers::WriteJpeg(kWidth, kHeight, 3, true, writers::ProgressiveScans(3))},
+        {"progressive grey", kJpegPicture,
+         writers::WriteJpeg(kWidth, kHeight, 1, true, writers::ProgressiveScans(1))},
+        {"progressive, 20 scans", kJpegPicture, writers::WriteJpeg(kWidth, kHeight, 3, true, twenty)},
+        {"PNG", kPngPicture, writers::PngInflatingTo(kWidth, kHeight, false, (kWidth + 1) * kHeight)},
+        // Rows times a filter byte and the row's pixels, for each of the seven passes.
+        {"PNG interlaced", kPngPicture,
+         writers::PngInflatingTo(kWidth, kHeight, true,
+                                 3 * 6 + 3 * 6 + 3 * 11 + 6 * 11 + 6 * 21 + 12 * 21 + 12 * 41)},
+    };
+    ASSERT_EQ(twenty.size(), 20u);
+    // Only the loader of each kind is given it: the prompts' names run out.
+    for (const auto& c : cases) {
+        if (c.kind != GetParam().kind) continue;
+        const std::optional<Pixels> pixels = GetParam().load(c.bytes, dataDir);
+        ASSERT_TRUE(pixels.has_value()) << c.name;
+        EXPECT_EQ(pixels->size(), size_t(kWidth) * kHeight) << c.name;
+    }
 }
 
 const LoaderCase kLoaders[] = {

@@ -114,6 +114,78 @@ Bytes Png(const PngSpec& s) {
     return out;
 }
 
+// Bits into a deflate stream, first bit lowest; Huffman codes go in from
+// their first bit.
+class DeflateBits {
+public:
+    void Put(uint32_t bits, int length) {
+        for (int i = 0; i < length; ++i) Bit((bits >> i) & 1u);
+    }
+    void Code(uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1u);
+    }
+    Bytes Finish() {
+        if (m_count) m_out.push_back(m_acc);
+        return m_out;
+    }
+
+private:
+    void Bit(uint32_t b) {
+        m_acc = uint8_t(m_acc | b << m_count);
+        if (++m_count == 8) {
+            m_out.push_back(m_acc);
+            m_acc = 0;
+            m_count = 0;
+        }
+    }
+    Bytes m_out;
+    uint8_t m_acc = 0;
+    int m_count = 0;
+};
+
+// A zlib stream of count zero bytes in one block of its own codes: the
+// literal 0 and the end in 2 bits, a copy of 258 bytes from 1 back in 1 bit
+// and its distance in 1, so that four copies take a byte.
+Bytes ZlibZeros(uint64_t count) {
+    DeflateBits w;
+    w.Put(1, 1);   // the last block
+    w.Put(2, 2);   // of its own codes
+    w.Put(29, 5);  // 286 length codes
+    w.Put(0, 5);   // 1 distance code
+    w.Put(14, 4);  // 18 code length codes
+    // Code lengths of the code length codes, in their order: 18 takes 1 bit, 1 and 2 take 2.
+    static const int kOrder[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+    for (int symbol : kOrder) w.Put(symbol == 18 ? 1 : symbol == 1 || symbol == 2 ? 2 : 0, 3);
+    const auto zeros = [&](int n) {  // runs of 11 to 138 zero lengths
+        for (; n > 0; n -= 138) {
+            w.Code(0, 1);
+            w.Put(uint32_t(std::min(n, 138) - 11), 7);
+        }
+    };
+    w.Code(3, 2);  // literal 0: 2 bits
+    zeros(255);
+    w.Code(3, 2);  // the end: 2 bits
+    zeros(28);
+    w.Code(2, 2);  // length 258: 1 bit
+    w.Code(2, 2);  // distance 1: 1 bit
+    uint64_t left = count;
+    if (left > 0) {
+        w.Code(2, 2);  // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        w.Code(0, 1);
+        w.Code(0, 1);
+    }
+    for (; left > 0; --left) w.Code(2, 2);
+    w.Code(3, 2);
+    Bytes out = {0x78, 0x01};
+    const Bytes body = w.Finish();
+    out.insert(out.end(), body.begin(), body.end());
+    AppendBe(out, uint32_t(count % 65521) << 16 | 1u, 4);
+    return out;
+}
+
 // JPEG -----------------------------------------------------------------------
 
 // Bits into entropy-coded data: a 0xFF byte is followed by a stuffed 0.
@@ -194,11 +266,6 @@ int Coefficient(int component, int block, int k) {
     if (k == 45) return (block + component) % 2 ? 1 : -1;
     return 0;
 }
-
-struct JpegScan {
-    std::vector<int> components;
-    int ss, se, ah, al;
-};
 
 class JpegWriter {
 public:
@@ -381,6 +448,8 @@ private:
     std::vector<int> m_corrections;
 };
 
+}  // namespace
+
 // DC in two steps for all components together; the luminance's AC in two
 // bands at a point transform of 2, refined twice; the others' AC at 1,
 // refined once.
@@ -398,6 +467,53 @@ std::vector<JpegScan> ProgressiveScans(int components) {
     for (int c = 1; c < components; ++c) scans.push_back({{c}, 1, 63, 1, 0});
     return scans;
 }
+
+Bytes WriteJpeg(int width, int height, int components, bool progressive, const std::vector<JpegScan>& scans,
+                int restartInterval) {
+    return JpegWriter(width, height, components, restartInterval).Write(progressive, scans);
+}
+
+Bytes JpegOfEmptyScans(int width, int height, int components, bool progressive, int scans) {
+    Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    out.insert(out.end(), 64, 1);
+    // A table of one code for each kind, which no scan reads.
+    for (uint8_t table : {0x00, 0x10}) {
+        out.insert(out.end(), {0xFF, 0xC4, 0x00, 0x14, table, 0x01});
+        out.insert(out.end(), 16, 0);
+    }
+    out.insert(out.end(), {0xFF, progressive ? uint8_t(0xC2) : uint8_t(0xC0)});
+    AppendBe(out, uint32_t(8 + 3 * components), 2);
+    out.push_back(8);
+    AppendBe(out, uint32_t(height), 2);
+    AppendBe(out, uint32_t(width), 2);
+    out.push_back(uint8_t(components));
+    for (int c = 0; c < components; ++c) out.insert(out.end(), {uint8_t(c + 1), 0x11, 0x00});
+    const auto scan = [&](int count, int ss, int se) {
+        out.insert(out.end(), {0xFF, 0xDA});
+        AppendBe(out, uint32_t(6 + 2 * count), 2);
+        out.push_back(uint8_t(count));
+        for (int c = 0; c < count; ++c) out.insert(out.end(), {uint8_t(c + 1), 0x00});
+        out.insert(out.end(), {uint8_t(ss), uint8_t(se), 0x00});
+    };
+    if (progressive) scan(components, 0, 0);
+    for (int i = 0; i < scans; ++i) progressive ? scan(1, 1, 63) : scan(components, 0, 63);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+Bytes PngInflatingTo(int width, int height, bool interlaced, uint64_t inflatedBytes) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    AppendBe(header, uint32_t(width), 4);
+    AppendBe(header, uint32_t(height), 4);
+    header.insert(header.end(), {8, 0, 0, 0, uint8_t(interlaced ? 1 : 0)});
+    Chunk(out, "IHDR", header);
+    Chunk(out, "IDAT", ZlibZeros(inflatedBytes));
+    Chunk(out, "IEND", {});
+    return out;
+}
+
+namespace {
 
 // The arithmetic-coded frame kinds the decoder does not take: a conditioning
 // table segment in place of the Huffman tables, and entropy-coded bytes.
@@ -553,6 +669,14 @@ void WritePictureSeedVariants(const std::filesystem::path& folder) {
     write("fuzz_pictures", BmpSeedVariants());
     write("fuzz_gpu_textures", BmpSeedVariants());
     write("fuzz_bitmap", BmpSeedVariants());
+    // Decodes that cost far more than the picture: a 16,384 x 1,024 picture
+    // scanned 30 times, 2,000 progressive scans of a 4,096 x 4,096 one, and a
+    // 1 x 1 PNG whose data inflates to 1.5 GB.
+    write("fuzz_menu_jpeg", {{"many-scans.jpg", JpegOfEmptyScans(16384, 1024, 3, false, 30)},
+                             {"many-progressive-scans.jpg", JpegOfEmptyScans(4096, 4096, 1, true, 2000)}});
+    write("fuzz_pictures",
+          {{"inflates-to-1500mb.png", PngInflatingTo(1, 1, false, uint64_t(1500) << 20)},
+           {"interlaced-inflates-to-64mb.png", PngInflatingTo(1, 1, true, uint64_t(64) << 20)}});
 }
 
 }  // namespace writers

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/core/ImageChecks.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 
 namespace {
@@ -178,6 +180,67 @@ TEST(PictureFitsDecoder, BytesAreBoundedWhereTheSidesAreNot) {
     EXPECT_TRUE(PictureFitsDecoder(PngSaying(4096, 4096, 8), kPngPicture, 4096));
     EXPECT_FALSE(PictureFitsDecoder(PngSaying(4096, 4096, 16), kPngPicture, 4096));
     EXPECT_TRUE(PictureFitsDecoder(PngSaying(4096, 2048, 16), kPngPicture, 4096));
+}
+
+// The JPEG with bytes put in before the first marker at or after `from` that
+// is the code given.
+Bytes Inserted(Bytes jpeg, uint8_t code, size_t from, const Bytes& bytes) {
+    const Bytes marker = {0xFF, code};
+    const auto at = std::search(jpeg.begin() + long(from), jpeg.end(), marker.begin(), marker.end());
+    jpeg.insert(at, bytes.begin(), bytes.end());
+    return jpeg;
+}
+
+// A table segment of `count` tables of no codes.
+Bytes EmptyTables(int count) {
+    Bytes tables;
+    for (int i = 0; i < count; ++i) tables = tables + Table(0x00, Bytes(16, 0));
+    return Segment(tables);
+}
+
+// The decoder visits every block of a scan's components whatever the scan
+// holds: in a sequential frame each component may be coded once, and a
+// progressive frame's scans may visit 32 blocks per block of the picture.
+TEST(DecoderInputFault, AJpegsScansAreBoundedByThePicture) {
+    using writers::JpegOfEmptyScans;
+    const Bytes oneScan = JpegOfEmptyScans(64, 64, 1, false, 1);
+    const Bytes twoScans = JpegOfEmptyScans(64, 64, 1, false, 2);
+    const size_t afterFirstScan = oneScan.size() - 2;  // where the end marker stands in oneScan
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool fits;
+    } cases[] = {
+        {"one scan of all components", JpegOfEmptyScans(64, 64, 3, false, 1), true},
+        {"a scan per component",
+         writers::WriteJpeg(16, 16, 3, false, {{{0}, 0, 63, 0, 0}, {{1}, 0, 63, 0, 0}, {{2}, 0, 63, 0, 0}}),
+         true},
+        {"a component in two scans",
+         writers::WriteJpeg(16, 16, 3, false, {{{0, 1}, 0, 63, 0, 0}, {{1, 2}, 0, 63, 0, 0}}), false},
+        {"30 scans of 16,384 x 1,024", JpegOfEmptyScans(16384, 1024, 3, false, 30), false},
+        {"the second scan behind a restart marker",
+         Inserted(twoScans, 0xDA, afterFirstScan, {0x12, 0xFF, 0x00, 0xFF, 0xD3}), false},
+        {"a second scan after the end",
+         oneScan + Bytes(twoScans.begin() + long(afterFirstScan), twoScans.end()), true},
+        {"the usual progressive script", writers::WriteJpeg(16, 16, 3, true, writers::ProgressiveScans(3)),
+         true},
+        {"32 progressive scans of a block each", JpegOfEmptyScans(4096, 4096, 1, true, 31), true},
+        {"33 progressive scans", JpegOfEmptyScans(4096, 4096, 1, true, 32), false},
+        {"a scan the decoder refuses ends the count",
+         Inserted(JpegOfEmptyScans(64, 64, 1, true, 40), 0xDA, 400, {0xFF, 0xDA, 0x00, 0x03, 0x00}), true},
+        {"256 Huffman tables", Inserted(oneScan, 0xC0, 0, EmptyTables(254)), true},
+        {"257 Huffman tables", Inserted(oneScan, 0xC0, 0, EmptyTables(255)), false},
+        {"257 Huffman tables, some between scans",
+         Inserted(Inserted(oneScan, 0xC0, 0, EmptyTables(200)), 0xD9, 0, EmptyTables(55)), false},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = DecoderInputFault(c.bytes, kJpegPicture, 16384);
+        EXPECT_EQ(fault.empty(), c.fits) << c.name << ": " << fault;
+    }
+    EXPECT_EQ(DecoderInputFault(JpegOfEmptyScans(16384, 1024, 3, false, 30), kJpegPicture, 16384),
+              "a sequential JPEG that codes a component in more than one scan");
+    EXPECT_EQ(DecoderInputFault(JpegOfEmptyScans(4096, 4096, 1, true, 2000), kJpegPicture, 16384),
+              "a progressive JPEG whose 33 scans visit more than 32 times its 262144 blocks");
 }
 
 }  // namespace
