@@ -134,7 +134,8 @@ failure unwritable-prefixes 'mkdir "$cache/deps.cmake.tmp"' \
 # update of the package), the patch does not apply, or it makes another
 # header: no patched folder is finished and the build is given no prefixes.
 if [ -n "$stb_package" ]; then
-    patch_file=$(sed -n 's/^STB_IMAGE_PATCHES="\([^"]*\)"$/\1/p' "$setup")
+    patches=$(sed -n 's/^STB_IMAGE_PATCHES="\([^"]*\)"$/\1/p' "$setup")
+    patch_file=${patches%% *}
     header="stb_image.h of libstb-dev 0.0~test"
     sed -i 's/^STB_IMAGE_SHA256="./STB_IMAGE_SHA256="x/' "$tree/scripts/setup.sh"
     failure other-header 'rm -rf "${cache:?}/deps/$stb"' \
@@ -146,7 +147,7 @@ if [ -n "$stb_package" ]; then
         "[setup] ERROR: $patch_file does not apply" "$tree/scripts/setup.sh"
     sed 's/z->idata may still be NULL/z->idata may be NULL/' "$dir/patch" >"$tree/$patch_file"
     failure other-result 'rm -rf "${cache:?}/deps/$stb"' \
-        "[setup] ERROR: $header patched with $patch_file has SHA-256" "$tree/scripts/setup.sh"
+        "[setup] ERROR: $header patched with $patches has SHA-256" "$tree/scripts/setup.sh"
     for name in other-header patch-does-not-apply other-result; do
         ls -d "$dir/$name/deps/$stb" 2>/dev/null && fail "$name: a patched folder was left"
         [ -e "$dir/$name/deps.cmake" ] && fail "$name: deps.cmake was written"
