@@ -1,9 +1,13 @@
 #include "app/audio/AudioMgr.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <set>
+#include <string>
 
 #include "app/audio/SoundDevice.h"
 #include "app/audio/WavFile.h"
@@ -24,6 +28,40 @@ constexpr const char* kSoundListFile = "SndFiles.lst";
 
 std::vector<int> s_musicTracks;
 bool s_musicTracksBuilt = false;
+// The track the device plays, or -1.
+int s_playingTrack = -1;
+// The names already logged as unfit to be tracks: the list is built once,
+// but a name is looked up again at each pick.
+std::set<std::string> s_refusedNames;
+
+enum class TrackLookup { kFound, kMissing, kRefused };
+
+// Looks for the track as flac, mp3, then wav; a name that is there but is not
+// a regular file is passed over and logged, a name that is not there is not.
+TrackLookup LookUpMusicTrack(int track, char* buffer, size_t bufferSize) {
+    TrackLookup result = TrackLookup::kMissing;
+    for (const char* extension : {"flac", "mp3", "wav"}) {
+        std::snprintf(buffer, bufferSize, "%sMusic\\Track%02d.%s", g_AppContext.dataFolder.c_str(), track,
+                      extension);
+        const std::string path = ResolveBackslashPath(buffer);
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (std::filesystem::is_regular_file(status)) return TrackLookup::kFound;
+        const char* why = nullptr;
+        if (std::filesystem::is_directory(status)) {
+            why = "is a folder, not a file";
+        } else if (std::filesystem::exists(status)) {
+            why = "is not a regular file";
+        } else if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            why = "is a link to a missing file";
+        }
+        if (!why) continue;
+        result = TrackLookup::kRefused;
+        if (s_refusedNames.insert(path).second)
+            SDL_Log("Music track %s is not played: it %s", path.c_str(), why);
+    }
+    return result;
+}
 
 // Brings the sample bytes the header named into memory; false, with nothing
 // held, when they cannot be allocated or read.
@@ -190,34 +228,44 @@ void AudioMgr::StopMusic() {
 
 void AudioMgr::PickMusicTrack(int track) {
     if (musicOff) return;
+    // A track cut off by its read budget goes as one that cannot be played.
+    if (g_SoundDevice.MusicEndedOverBudget()) {
+        const auto ended = std::find(s_musicTracks.begin(), s_musicTracks.end(), s_playingTrack);
+        if (ended != s_musicTracks.end()) s_musicTracks.erase(ended);
+    }
     StopMusic();
+    s_playingTrack = -1;
     const std::vector<int>& tracks = MusicTrackList();
     if (tracks.empty()) {
         musicOff = 1;
         return;
     }
     const bool shuffled = track == -1;
-    // A track that cannot be played leaves the list, as if its file were
-    // missing, so that it is tried once; a shuffle then picks again.
+    // A track that cannot be played, or whose file went away, leaves the
+    // list, so that it is tried once; a shuffle then picks again.
     while (!tracks.empty()) {
         if (shuffled) track = tracks[size_t(ShuffleMusicTrack())];
         const auto listed = std::find(tracks.begin(), tracks.end(), track);
+        if (listed == tracks.end()) return;
         char path[kMusicPathSize];
-        if (listed == tracks.end() || !FindMusicTrackFile(track, path, sizeof path)) return;
-        if (g_SoundDevice.PlayMusicFile(path) || !g_SoundDevice.IsOpen()) return;
+        const TrackLookup found = LookUpMusicTrack(track, path, sizeof path);
+        if (found == TrackLookup::kFound) {
+            if (g_SoundDevice.PlayMusicFile(path)) {
+                s_playingTrack = track;
+                return;
+            }
+            if (!g_SoundDevice.IsOpen()) return;
+        } else if (found == TrackLookup::kMissing) {
+            std::snprintf(path, sizeof path, "%sMusic\\Track%02d", g_AppContext.dataFolder.c_str(), track);
+            SDL_Log("Music track %s is not played: its file is gone", ResolveBackslashPath(path).c_str());
+        }
         s_musicTracks.erase(listed);
         if (!shuffled) return;
     }
 }
 
 bool FindMusicTrackFile(int track, char* buffer, size_t bufferSize) {
-    for (const char* extension : {"flac", "mp3", "wav"}) {
-        std::snprintf(buffer, bufferSize, "%sMusic\\Track%02d.%s", g_AppContext.dataFolder.c_str(), track,
-                      extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(ResolveBackslashPath(buffer), error)) return true;
-    }
-    return false;
+    return LookUpMusicTrack(track, buffer, bufferSize) == TrackLookup::kFound;
 }
 
 const std::vector<int>& MusicTrackList() {
@@ -260,6 +308,8 @@ int ShuffleMusicTrack() {
 void ResetMusicState() {
     s_musicTracks.clear();
     s_musicTracksBuilt = false;
+    s_playingTrack = -1;
+    s_refusedNames.clear();
     for (int32_t& pick : g_MusicPickRing) pick = -1;
     g_MusicPickPosition = 0;
 }

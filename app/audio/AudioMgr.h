@@ -30,7 +30,9 @@ public:
     void PlayGroupSound(int group) override;
     void PlaySound(int index) override;
     // A track number, or -1 for a shuffled track. A track that cannot be
-    // played leaves the track list; for -1 another is picked in its place.
+    // played, whose file is gone, or whose last play was cut off by its read
+    // budget leaves the track list, named in the log; for -1 another is
+    // picked in its place.
     void PickMusicTrack(int track) override;
     void StopMusic() override;
 
@@ -74,7 +76,9 @@ extern int32_t g_MusicPickPosition;
 // Chooses a position in MusicTrackList that differs from the ring's recent
 // picks; reseeds the shared random stream with the game time.
 int ShuffleMusicTrack();
-// Looks for the track as flac, mp3, then wav in the data folder's Music folder.
+// Looks for the track as flac, mp3, then wav in the data folder's Music
+// folder. A name there that is not a regular file (a folder, a pipe, a link
+// to a device or to nothing) is passed over and logged, once for each name.
 bool FindMusicTrackFile(int track, char* buffer, size_t bufferSize);
 // Forgets the track list and the recent picks (a new installation in tests).
 void ResetMusicState();

@@ -18,6 +18,9 @@ constexpr uint64_t kFirstChunk = 12;
 // The reader takes these many bytes of the chunk whatever its size says.
 constexpr uint32_t kFormatBytesRead = 16;
 constexpr uint32_t kFactBytesRead = 4;
+constexpr uint8_t kFlacStreamInfo = 0;
+constexpr uint8_t kFlacInvalidBlock = 127;
+constexpr uint32_t kFlacStreamInfoBytes = 34;
 
 bool Is(const uint8_t* bytes, const char* tag) {
     return std::memcmp(bytes, tag, 4) == 0;
@@ -38,14 +41,17 @@ MusicContainer Refuse(const char** why, const char* reason) {
     return MusicContainer::kNone;
 }
 
-MusicContainer CheckRiffChunks(WavByteSource& source, const char** why) {
+MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t& audioStart) {
     const uint64_t size = source.Size();
     uint64_t pos = kFirstChunk;
     for (int chunk = 0; chunk < kMaxChunksBeforeData; ++chunk) {
         uint8_t header[8];
         if (!source.ReadAt(pos, header, sizeof header)) return Refuse(why, "the WAV file has no sample data");
         // The samples may end early: the decoder plays what is there.
-        if (Is(header, "data")) return MusicContainer::kWav;
+        if (Is(header, "data")) {
+            audioStart = pos + 8;
+            return MusicContainer::kWav;
+        }
         const uint32_t length = BoundedReader({header + 4, 4}).U32();
         const uint64_t padded = uint64_t(length) + (length & 1);
         if (padded > size - (pos + 8)) return Refuse(why, "a WAV chunk runs past the end of the file");
@@ -58,16 +64,49 @@ MusicContainer CheckRiffChunks(WavByteSource& source, const char** why) {
     return Refuse(why, "the WAV file has too many chunks before its sample data");
 }
 
+// The decoder walks the blocks until one is marked last; zeros read as empty
+// blocks, so a stream whose STREAMINFO is not marked last, followed by
+// nothing, is a walk of 4 bytes a step through the whole file.
+MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char** why,
+                                 uint64_t& audioStart) {
+    const uint64_t size = source.Size();
+    for (int block = 0; block < kMaxFlacMetadataBlocks; ++block) {
+        uint8_t header[4];
+        if (!source.ReadAt(pos, header, sizeof header))
+            return Refuse(why, "the FLAC metadata ends before its last block");
+        const bool last = (header[0] & 0x80) != 0;
+        const uint8_t type = header[0] & 0x7F;
+        const uint32_t length = uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+        if (block == 0 && (type != kFlacStreamInfo || length != kFlacStreamInfoBytes))
+            return Refuse(why, "the FLAC metadata does not begin with its stream information");
+        if (block > 0 && type == kFlacStreamInfo)
+            return Refuse(why, "the FLAC metadata holds a second stream information block");
+        if (type == kFlacInvalidBlock) return Refuse(why, "a FLAC metadata block is of the invalid type 127");
+        if (length > size - (pos + 4))
+            return Refuse(why, "a FLAC metadata block runs past the end of the file");
+        pos += 4 + uint64_t(length);
+        if (last) {
+            audioStart = pos;
+            return MusicContainer::kFlac;
+        }
+    }
+    return Refuse(why, "the FLAC metadata has too many blocks");
+}
+
 }  // namespace
 
-MusicContainer IdentifyMusic(WavByteSource& source, const char** why) {
+MusicContainer IdentifyMusic(WavByteSource& source, const char** why, uint64_t* audioStart) {
     if (why) *why = "";
+    uint64_t unused = 0;
+    uint64_t& start = audioStart ? *audioStart : unused;
+    start = 0;
     uint8_t head[12];
     const uint64_t size = source.Size();
     if (size < 4 || !source.ReadAt(0, head, size < sizeof head ? 4 : sizeof head))
         return Refuse(why, "the file is too short");
-    if (size >= sizeof head && Is(head, "RIFF") && Is(head + 8, "WAVE")) return CheckRiffChunks(source, why);
-    if (Is(head, "fLaC")) return MusicContainer::kFlac;
+    if (size >= sizeof head && Is(head, "RIFF") && Is(head + 8, "WAVE"))
+        return CheckRiffChunks(source, why, start);
+    if (Is(head, "fLaC")) return CheckFlacMetadata(source, 4, why, start);
     if (IsMpegFrameHeader(head)) return MusicContainer::kMp3;
 
     // Tags written before the audio; a FLAC stream may follow them as well as MPEG frames.
@@ -85,7 +124,9 @@ MusicContainer IdentifyMusic(WavByteSource& source, const char** why) {
     }
     if (tags == 0) return Refuse(why, "not a FLAC, MP3 or WAV file");
     uint8_t next[4];
-    if (source.ReadAt(pos, next, sizeof next) && Is(next, "fLaC")) return MusicContainer::kFlac;
+    if (source.ReadAt(pos, next, sizeof next) && Is(next, "fLaC"))
+        return CheckFlacMetadata(source, pos + 4, why, start);
+    start = pos;
     return MusicContainer::kMp3;
 }
 
@@ -97,14 +138,29 @@ ReadStatus MusicFile::Open(const std::string& path) {
     if (status != ReadStatus::kOk) return status;
     m_fd = fd;
     m_size = size;
-    m_position = 0;
+    m_position = m_first = m_audioStart = m_bytesRead = 0;
+    m_budget = kMusicReadBudget;
+    m_overBudget = false;
     return ReadStatus::kOk;
 }
 
 void MusicFile::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    m_size = m_position = 0;
+    m_size = m_position = m_first = m_audioStart = 0;
+}
+
+void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte) {
+    m_audioStart = std::min(audioStart, m_size);
+    m_first = m_position = std::min(firstByte, m_size);
+    m_budget = kMusicReadBudget;
+    m_overBudget = false;
+}
+
+void MusicFile::Refill(uint64_t frames) {
+    if (m_budget >= kMusicReadBudget) return;
+    m_budget =
+        std::min(kMusicReadBudget, m_budget + std::min(frames, kMusicReadBudget) * kMusicBytesPerFrame);
 }
 
 size_t MusicFile::ReadUpTo(uint64_t offset, void* out, size_t count) {
@@ -125,16 +181,26 @@ bool MusicFile::ReadAt(uint64_t offset, void* out, size_t count) {
 
 size_t MusicFile::Read(void* out, size_t count) {
     if (m_fd < 0) return 0;
-    const size_t n = ReadUpTo(m_position, out, size_t(std::min<uint64_t>(count, m_size - m_position)));
+    uint64_t wanted = std::min<uint64_t>(count, m_size - m_position);
+    // What lies before the audio is free; the rest is paid for.
+    const uint64_t free = m_position < m_audioStart ? std::min(wanted, m_audioStart - m_position) : 0;
+    if (wanted - free > m_budget) {
+        wanted = free + m_budget;
+        m_overBudget = true;
+    }
+    const size_t n = ReadUpTo(m_position, out, size_t(wanted));
     m_position += n;
+    m_bytesRead += n;
+    m_budget -= n > free ? n - free : 0;
     return n;
 }
 
 bool MusicFile::Seek(int64_t offset, Origin origin) {
     if (m_fd < 0) return false;
-    const uint64_t base = origin == kFromStart ? 0 : origin == kFromCurrent ? m_position : m_size;
+    const uint64_t base = origin == kFromStart ? m_first : origin == kFromCurrent ? m_position : m_size;
     // Compared without forming the sum, which a huge offset would overflow.
-    if (offset >= 0 ? uint64_t(offset) > m_size - base : uint64_t(-(offset + 1)) + 1 > base) return false;
+    if (offset >= 0 ? uint64_t(offset) > m_size - base : uint64_t(-(offset + 1)) + 1 > base - m_first)
+        return false;
     m_position = offset >= 0 ? base + uint64_t(offset) : base - (uint64_t(-(offset + 1)) + 1);
     return true;
 }

@@ -3,7 +3,9 @@
 // once at open and never read or sought past, checked for the containers the
 // tracks come in before any decoder sees it. The decoders walk chunk sizes
 // from the file in bounded seek steps; with nothing past the end to seek to,
-// a runaway size ends at its first step.
+// a runaway size ends at its first step. What they read of the audio is paid
+// from a budget that only the frames they give back refill, so that a file
+// of nothing playable ends after a bounded walk whatever its size.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,13 +18,28 @@ enum class MusicContainer { kNone, kFlac, kMp3, kWav };
 // Every offset in a file of this size fits the decoders' 32-bit seeks.
 inline constexpr uint64_t kMaxMusicFileBytes = uint64_t(2047) << 20;
 
+// The most a decoder may read past the start of the audio without giving a
+// frame back: room for the largest FLAC frame (65,535 samples of 8 channels
+// of 32 bits, 2 MiB), and a walk the decoders make in a few milliseconds.
+inline constexpr uint64_t kMusicReadBudget = uint64_t(3) << 20;
+// What each frame given back (at the mixer's 44,100 Hz) adds to the budget,
+// up to kMusicReadBudget: nearly twice what 8 channels of 32 bits at 192 kHz
+// take for a frame, so that no real stream runs dry.
+inline constexpr uint64_t kMusicBytesPerFrame = 256;
+// A FLAC stream has a handful of metadata blocks.
+inline constexpr int kMaxFlacMetadataBlocks = 128;
+
 // Which container the bytes hold, from their first bytes: a FLAC stream
-// ("fLaC", after any ID3v2 tags), an MP3 (ID3v2 tags or an MPEG audio frame
-// header), or a RIFF WAVE file whose chunks before "data" are whole and at
-// least as long as the reader takes them to be. kNone for anything else,
-// Wave64, RF64, AIFF and Ogg among them. why, when given, receives the reason
-// for kNone.
-MusicContainer IdentifyMusic(WavByteSource& source, const char** why = nullptr);
+// ("fLaC", after any ID3v2 tags) whose metadata blocks begin with one
+// STREAMINFO and end, within the file and kMaxFlacMetadataBlocks, at a block
+// marked last; an MP3 (ID3v2 tags or an MPEG audio frame header); or a RIFF
+// WAVE file whose chunks before "data" are whole and at least as long as the
+// reader takes them to be, "data" among the first 64. kNone for anything
+// else, Wave64, RF64, AIFF and Ogg among them. why, when given, receives the
+// reason for kNone; audioStart, the offset where the audio begins: past the
+// ID3v2 tags, the FLAC metadata or the header of the WAV "data" chunk.
+MusicContainer IdentifyMusic(WavByteSource& source, const char** why = nullptr,
+                             uint64_t* audioStart = nullptr);
 
 class MusicFile : public WavByteSource {
 public:
@@ -40,12 +57,26 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
     uint64_t Size() const override { return m_size; }
+    // Not budgeted: for the container check, whose reads are few and small.
     bool ReadAt(uint64_t offset, void* out, size_t count) override;
-    // From the position, at most up to the size the file had at open; 0 there.
+
+    // The decoder's view. Bytes before audioStart are read freely; those
+    // after it spend the budget, which starts full. Past firstByte the file
+    // looks to Read and Seek as if it began there: the MP3 decoder knows no
+    // ID3 tags and would search them for frames.
+    void StartBudget(uint64_t audioStart, uint64_t firstByte = 0);
+    // From the position, at most up to the size the file had at open and
+    // what the budget allows; 0 there.
     size_t Read(void* out, size_t count);
     // False, with the position kept, for a place before the start or past the end.
     bool Seek(int64_t offset, Origin origin);
     uint64_t Position() const { return m_position; }
+    // For the frames a decoder gave back.
+    void Refill(uint64_t frames);
+    // True once a read was cut short by the budget with more of the file left.
+    bool OverBudget() const { return m_overBudget; }
+    // Every byte Read handed out since the last Open; kept after Close.
+    uint64_t BytesRead() const { return m_bytesRead; }
 
 private:
     // Reads up to count bytes at offset; fewer only when the file shrank.
@@ -54,4 +85,9 @@ private:
     int m_fd = -1;
     uint64_t m_size = 0;
     uint64_t m_position = 0;
+    uint64_t m_first = 0;
+    uint64_t m_audioStart = 0;
+    uint64_t m_budget = kMusicReadBudget;
+    uint64_t m_bytesRead = 0;
+    bool m_overBudget = false;
 };

@@ -40,9 +40,47 @@ ma_result SeekMusicBytes(ma_decoder* decoder, ma_int64 offset, ma_seek_origin or
     return static_cast<MusicFile*>(decoder->pUserData)->Seek(offset, from) ? MA_SUCCESS : MA_BAD_SEEK;
 }
 
+ma_result ReadMusicFrames(ma_data_source* source, void* out, ma_uint64 count, ma_uint64* read) {
+    auto* music = static_cast<MusicSource*>(source);
+    ma_uint64 frames = 0;
+    const ma_result result = ma_decoder_read_pcm_frames(music->decoder, out, count, &frames);
+    music->file->Refill(frames);
+    if (read) *read = frames;
+    return result;
+}
+
+ma_result SeekMusicFrames(ma_data_source* source, ma_uint64 frame) {
+    return ma_decoder_seek_to_pcm_frame(static_cast<MusicSource*>(source)->decoder, frame);
+}
+
+ma_result GetMusicFormat(ma_data_source* source, ma_format* format, ma_uint32* channels,
+                         ma_uint32* sampleRate, ma_channel* channelMap, size_t channelMapCap) {
+    return ma_decoder_get_data_format(static_cast<MusicSource*>(source)->decoder, format, channels,
+                                      sampleRate, channelMap, channelMapCap);
+}
+
+ma_result GetMusicCursor(ma_data_source* source, ma_uint64* cursor) {
+    return ma_decoder_get_cursor_in_pcm_frames(static_cast<MusicSource*>(source)->decoder, cursor);
+}
+
+// Unknown: the MP3 decoder would count the frames by decoding the whole
+// track, spending the budget of the frames it plays.
+ma_result GetMusicLength(ma_data_source*, ma_uint64* length) {
+    if (length) *length = 0;
+    return MA_NOT_IMPLEMENTED;
+}
+
+const ma_data_source_vtable kMusicSourceVtable = {
+    ReadMusicFrames, SeekMusicFrames, GetMusicFormat, GetMusicCursor, GetMusicLength, nullptr, 0};
+
+std::string BudgetInMiB() {
+    return std::to_string(kMusicReadBudget >> 20) + " MiB";
+}
+
 // Opens the track and names the decoder for its container; false, with the
 // reason in the log, when it is not played.
-bool OpenMusicTrack(const std::string& path, MusicFile& file, ma_encoding_format& format) {
+bool OpenMusicTrack(const std::string& path, MusicFile& file, ma_encoding_format& format,
+                    uint64_t& audioStart) {
     const ReadStatus status = file.Open(path);
     if (status != ReadStatus::kOk) {
         SDL_Log("Music track %s is not played: it %s", path.c_str(),
@@ -50,7 +88,7 @@ bool OpenMusicTrack(const std::string& path, MusicFile& file, ma_encoding_format
         return false;
     }
     const char* why = "";
-    switch (IdentifyMusic(file, &why)) {
+    switch (IdentifyMusic(file, &why, &audioStart)) {
         case MusicContainer::kFlac:
             format = ma_encoding_format_flac;
             return true;
@@ -195,6 +233,7 @@ void SoundDevice::FreeVoice(MixerVoice& voice) {
 void SoundDevice::FreeMusic(MixerState& mixer) {
     if (!mixer.musicPlaying) return;
     ma_sound_uninit(&mixer.musicSound);
+    ma_data_source_uninit(&mixer.musicSource.base);
     ma_decoder_uninit(&mixer.musicDecoder);
     mixer.musicFile.Close();
     mixer.musicPlaying = false;
@@ -288,17 +327,42 @@ bool SoundDevice::PlayMusicFile(const char* path) {
     const std::string resolved = ResolveBackslashPath(path);
     Lock();
     FreeMusic(*m_mixer);
+    m_musicOverBudget = false;
     ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
     MusicFile& file = m_mixer->musicFile;
-    bool ok =
-        OpenMusicTrack(resolved, file, config.encodingFormat) &&
-        ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &m_mixer->musicDecoder) == MA_SUCCESS;
+    uint64_t audioStart = 0;
+    bool ok = OpenMusicTrack(resolved, file, config.encodingFormat, audioStart);
     if (ok) {
-        ok = ma_sound_init_from_data_source(&m_mixer->engine, &m_mixer->musicDecoder, kSoundFlags,
-                                            &m_mixer->musicGroup, &m_mixer->musicSound) == MA_SUCCESS;
+        // The decoder's set-up runs here, on the caller's thread under the
+        // lock: the budget bounds its walk as it bounds the mixing's.
+        file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0);
+        const ma_result result =
+            ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &m_mixer->musicDecoder);
+        ok = result == MA_SUCCESS;
+        if (!ok && file.OverBudget()) {
+            SDL_Log("Music track %s is not played: its decoder found nothing to play in %s", resolved.c_str(),
+                    BudgetInMiB().c_str());
+        } else if (!ok) {
+            SDL_Log("Music track %s is not played: it is refused by its decoder (%s)", resolved.c_str(),
+                    ma_result_description(result));
+        }
+    }
+    if (ok) {
+        MusicSource& source = m_mixer->musicSource;
+        ma_data_source_config sourceConfig = ma_data_source_config_init();
+        sourceConfig.vtable = &kMusicSourceVtable;
+        ok = ma_data_source_init(&sourceConfig, &source.base) == MA_SUCCESS;
+        source.decoder = &m_mixer->musicDecoder;
+        source.file = &file;
+        if (ok) {
+            ok = ma_sound_init_from_data_source(&m_mixer->engine, &source, kSoundFlags, &m_mixer->musicGroup,
+                                                &m_mixer->musicSound) == MA_SUCCESS;
+            if (!ok) ma_data_source_uninit(&source.base);
+        }
         if (ok) {
             ma_sound_start(&m_mixer->musicSound);
             m_mixer->musicPlaying = true;
+            m_mixer->musicPath = resolved;
         } else {
             ma_decoder_uninit(&m_mixer->musicDecoder);
         }
@@ -309,6 +373,7 @@ bool SoundDevice::PlayMusicFile(const char* path) {
 }
 
 void SoundDevice::StopMusic() {
+    m_musicOverBudget = false;
     if (!m_mixer) return;
     Lock();
     FreeMusic(*m_mixer);
@@ -317,12 +382,24 @@ void SoundDevice::StopMusic() {
 
 bool SoundDevice::ReapFinished() {
     if (!m_mixer) return false;
+    // The voices and the music change only on this thread, and the end of a
+    // sound is an atomic flag: nothing ended, nothing to wait for.
+    bool anyEnded = m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound);
+    for (const MixerVoice& voice : m_mixer->voices) {
+        anyEnded = anyEnded || (voice.sound && ma_sound_at_end(&voice.engineSound));
+    }
+    if (!anyEnded) return false;
     bool musicEnded = false;
     Lock();
     for (MixerVoice& voice : m_mixer->voices) {
         if (voice.sound && ma_sound_at_end(&voice.engineSound)) FreeVoice(voice);
     }
     if (m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound)) {
+        m_musicOverBudget = m_mixer->musicFile.OverBudget();
+        if (m_musicOverBudget) {
+            SDL_Log("Music track %s stops and is not played again: its decoder found nothing to play in %s",
+                    m_mixer->musicPath.c_str(), BudgetInMiB().c_str());
+        }
         FreeMusic(*m_mixer);
         musicEnded = true;
     }

@@ -5,6 +5,7 @@
 #include <miniaudio.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/audio/MusicFile.h"
@@ -30,6 +31,14 @@ struct MixerVoice {
     ma_sound engineSound{};
 };
 
+// The music as the engine reads it: the decoder, through a source that tells
+// the track's file how many frames came out, so that its read budget refills.
+struct MusicSource {
+    ma_data_source_base base{};
+    ma_decoder* decoder = nullptr;
+    MusicFile* file = nullptr;
+};
+
 struct MixerState {
     ma_engine engine{};
     ma_sound_group effectsGroup{};
@@ -39,7 +48,9 @@ struct MixerState {
     // The decoder reads the track through this file only.
     MusicFile musicFile;
     ma_decoder musicDecoder{};
+    MusicSource musicSource{};
     ma_sound musicSound{};
+    std::string musicPath;
     bool musicPlaying = false;
     float limiterGain = 1.0f;
 };
@@ -62,13 +73,18 @@ public:
     void Play(SoundEntry& sound);
     void Stop(SoundEntry& sound);
     void StopAll();
-    // False for a track that is not a regular file, not one of the containers
-    // the tracks come in, or that no decoder accepts; nothing plays then.
+    // False, with the reason in the log, for a track that is not a regular
+    // file, not one of the containers the tracks come in, or that no decoder
+    // accepts within the read budget; nothing plays then.
     bool PlayMusicFile(const char* path);
     void StopMusic();
     // Frees the voices that have played to their end; true when the music
-    // ended since the last call.
+    // ended since the last call. Takes the audio lock only when something
+    // ended, so that a frame never waits on the mixing of a block.
     bool ReapFinished();
+    // True when the music that ended last was cut off by its read budget,
+    // until the next track starts or the music is stopped.
+    bool MusicEndedOverBudget() const { return m_musicOverBudget; }
 
     bool SetSfxLevel(int level);
     bool SetMusicLevel(int level);
@@ -88,6 +104,7 @@ private:
 
     MixerState* m_mixer = nullptr;
     bool m_ownsAudioSubsystem = false;
+    bool m_musicOverBudget = false;
     int32_t m_sfxLevel = 0;
     int32_t m_musicLevel = 0;
 };

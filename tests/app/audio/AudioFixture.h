@@ -1,9 +1,12 @@
 #pragma once
 // A data folder of generated sounds and music, reporters that record, and a
 // clean mixer and music state around every test.
+#include <SDL3/SDL_log.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +98,65 @@ protected:
 private:
     testsupport::ReporterCapture m_reporters;
     PathString m_dataFolder, m_soundsFolder;
+};
+
+// The data folder on a tmpfs, where a seek far past the end of a file
+// succeeds and a hole of a gigabyte costs nothing: a reader that walks a
+// runaway chunk size there runs for hours instead of failing at 16 TiB as it
+// does on ext4.
+class MusicOnTmpfs : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        char name[] = "/dev/shm/yrra-music-XXXXXX";
+        if (!std::filesystem::is_directory("/dev/shm") || !mkdtemp(name)) GTEST_SKIP() << "no /dev/shm";
+        m_folder = name;
+        std::filesystem::create_directories(m_folder / "Music");
+        g_AppContext.dataFolder = PathString((m_folder.string() + "\\").c_str());
+    }
+    void TearDown() override {
+        AudioTest::TearDown();
+        std::error_code error;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, error);
+    }
+    std::filesystem::path ShmMusic(const std::string& name) const { return m_folder / "Music" / name; }
+    void WriteShmMusic(const std::string& name, const std::vector<uint8_t>& bytes) {
+        writers::WriteFileBytes(ShmMusic(name), bytes.data(), bytes.size());
+    }
+    std::filesystem::path m_folder;
+};
+
+// While it lives, SDL's log lines are kept instead of printed.
+class LogCapture {
+public:
+    LogCapture() {
+        Lines().clear();
+        SDL_GetLogOutputFunction(&m_saved, &m_savedData);
+        SDL_SetLogOutputFunction(
+            [](void*, int, SDL_LogPriority, const char* text) { Lines().emplace_back(text); }, nullptr);
+    }
+    ~LogCapture() { SDL_SetLogOutputFunction(m_saved, m_savedData); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    // The lines that hold every one of the words.
+    static std::vector<std::string> With(std::initializer_list<std::string> words) {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines()) {
+            bool all = true;
+            for (const std::string& w : words) all = all && line.find(w) != std::string::npos;
+            if (all) out.push_back(line);
+        }
+        return out;
+    }
+
+private:
+    SDL_LogOutputFunction m_saved = nullptr;
+    void* m_savedData = nullptr;
 };
 
 }  // namespace audiotest

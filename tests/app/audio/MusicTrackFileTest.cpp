@@ -21,6 +21,7 @@
 namespace {
 
 using audiotest::AudioTest;
+using audiotest::MusicOnTmpfs;
 
 // A Wave64 file whose one chunk after the header claims 0 bytes, less than
 // its own 24-byte header.
@@ -39,30 +40,6 @@ std::vector<uint8_t> WavWithFact(size_t factSize) {
     return writers::MakeWav({writers::WavChunk{"fact", std::vector<uint8_t>(factSize, 0)},
                              writers::WavFormatChunk(1, 2, 44100, 16), writers::WavChunk{"data", Tone(500)}});
 }
-
-// The data folder on a tmpfs, where a seek far past the end of a file
-// succeeds: a reader that walks a runaway chunk size there runs for hours
-// instead of failing at 16 TiB as it does on ext4.
-class MusicOnTmpfs : public AudioTest {
-protected:
-    void SetUp() override {
-        AudioTest::SetUp();
-        char name[] = "/dev/shm/yrra-music-XXXXXX";
-        if (!std::filesystem::is_directory("/dev/shm") || !mkdtemp(name)) GTEST_SKIP() << "no /dev/shm";
-        m_folder = name;
-        std::filesystem::create_directories(m_folder / "Music");
-        g_AppContext.dataFolder = PathString((m_folder.string() + "\\").c_str());
-    }
-    void TearDown() override {
-        AudioTest::TearDown();
-        std::error_code error;
-        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, error);
-    }
-    void WriteShmMusic(const std::string& name, const std::vector<uint8_t>& bytes) {
-        writers::WriteFileBytes(m_folder / "Music" / name, bytes.data(), bytes.size());
-    }
-    std::filesystem::path m_folder;
-};
 
 struct RunawayCase {
     const char* name;
@@ -132,6 +109,8 @@ struct ContainerCase {
     const char* name;
     std::vector<uint8_t> bytes;
     MusicContainer container;
+    // Where the audio begins, when the case knows it.
+    int64_t audioStart = -1;
 };
 
 class MusicContainers : public AudioTest, public ::testing::WithParamInterface<ContainerCase> {};
@@ -141,9 +120,13 @@ TEST_P(MusicContainers, AreTheOnesTheTracksComeIn) {
     const ContainerCase& c = GetParam();
     MemorySource source(c.bytes);
     const char* why = nullptr;
-    EXPECT_EQ(IdentifyMusic(source, &why), c.container) << why;
+    uint64_t audioStart = 0;
+    EXPECT_EQ(IdentifyMusic(source, &why, &audioStart), c.container) << why;
     if (c.container == MusicContainer::kNone) {
         EXPECT_STRNE(why, "");
+    }
+    if (c.audioStart >= 0) {
+        EXPECT_EQ(audioStart, uint64_t(c.audioStart));
     }
     WriteMusic("Track01.wav", c.bytes);
     WriteList({});
@@ -159,15 +142,80 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     return out;
 }
 
+// Junk chunks, then the format and samples: the samples are the count-th chunk.
+std::vector<uint8_t> WavOfChunks(size_t count) {
+    std::vector<writers::WavChunk> chunks(count - 2, writers::WavChunk{"junk", {}});
+    chunks.push_back(writers::WavFormatChunk(1, 2, 44100, 16));
+    chunks.push_back(writers::WavChunk{"data", Tone(10)});
+    return writers::MakeWav(chunks);
+}
+
+struct FlacBlock {
+    uint8_t type;
+    uint32_t length;
+    bool last;
+};
+
+// The writer's FLAC tone (its STREAMINFO, 42 bytes with the marker, is the
+// last block) with the given metadata blocks, bodies of zeros, after the
+// STREAMINFO; without its frames, the file ends with the blocks.
+std::vector<uint8_t> FlacWithBlocks(const std::vector<FlacBlock>& blocks, bool frames = true) {
+    std::vector<uint8_t> flac = writers::MakeFlac(2, 44100, 192, Tone(600));
+    if (!frames) flac.resize(42);
+    std::vector<uint8_t> inserted;
+    for (const FlacBlock& b : blocks) {
+        inserted.push_back(uint8_t((b.last ? 0x80 : 0) | b.type));
+        for (int shift : {16, 8, 0}) inserted.push_back(uint8_t(b.length >> shift));
+        inserted.resize(inserted.size() + std::min<uint32_t>(b.length, 64), 0);
+    }
+    flac[4] &= 0x7F;
+    flac.insert(flac.begin() + 42, inserted.begin(), inserted.end());
+    return flac;
+}
+
+std::vector<uint8_t> FlacOfBlocks(size_t count) {
+    std::vector<FlacBlock> padding(count - 1, FlacBlock{1, 2, false});
+    padding.back().last = true;
+    return FlacWithBlocks(padding);
+}
+
+std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
 const ContainerCase kContainers[] = {
-    {"Flac", writers::MakeFlac(2, 44100, 192, Tone(600)), MusicContainer::kFlac},
+    {"Flac", writers::MakeFlac(2, 44100, 192, Tone(600)), MusicContainer::kFlac, 42},
+    {"FlacWithPaddingAndASeekTable", FlacWithBlocks({{1, 16, false}, {3, 18, true}}), MusicContainer::kFlac,
+     42 + 20 + 22},
+    {"FlacOf128MetadataBlocks", FlacOfBlocks(128), MusicContainer::kFlac, 42 + 127 * 6},
+    {"FlacOf129MetadataBlocks", FlacOfBlocks(129), MusicContainer::kNone},
+    // Zeros read as empty blocks of STREAMINFO type, none of them the last.
+    {"FlacWhoseMetadataNeverEnds",
+     [] {
+         std::vector<uint8_t> flac = FlacWithBlocks({}, false);
+         flac.resize(flac.size() + 4096, 0);
+         return flac;
+     }(),
+     MusicContainer::kNone},
+    {"FlacWithoutALastBlock", FlacWithBlocks({{1, 4, false}, {4, 8, false}}, false), MusicContainer::kNone},
+    {"FlacWhoseLastBlockRunsPastTheEnd", FlacWithBlocks({{1, 0xFFFFFF, true}}), MusicContainer::kNone},
+    {"FlacWithASecondStreamInfo", FlacWithBlocks({{0, 34, true}}), MusicContainer::kNone},
+    {"FlacWithABlockOfType127", FlacWithBlocks({{127, 4, true}}), MusicContainer::kNone},
+    {"FlacWhoseFirstBlockIsPadding", Patched(writers::MakeFlac(2, 44100, 192, Tone(600)), 4, 0x81),
+     MusicContainer::kNone},
+    {"FlacWhoseStreamInfoIsShort", Patched(writers::MakeFlac(2, 44100, 192, Tone(600)), 7, 33),
+     MusicContainer::kNone},
     {"FlacAfterId3Tag", SeedVariant("flac-after-id3"), MusicContainer::kFlac},
-    {"Mp3", writers::MakeMp3Tone(6, 12, 206), MusicContainer::kMp3},
+    {"Mp3", writers::MakeMp3Tone(6, 12, 206), MusicContainer::kMp3, 0},
     {"Mp3AfterId3Tag", SeedVariant("mp3-after-id3"), MusicContainer::kMp3},
     {"Mp3AfterId3TagWithFooter", SeedVariant("mp3-after-id3-footer"), MusicContainer::kMp3},
     {"MpegLayer1", SeedVariant("mp1-layer-1"), MusicContainer::kMp3},
     {"MpegLayer2", SeedVariant("mp2-layer-2"), MusicContainer::kMp3},
-    {"Wav", writers::MakePcmWav(2, 44100, 16, Tone(600)), MusicContainer::kWav},
+    {"Wav", writers::MakePcmWav(2, 44100, 16, Tone(600)), MusicContainer::kWav, 44},
+    // As many chunks as the sound effects' reader walks, the samples the last of them.
+    {"WavOfSixtyFourChunks", WavOfChunks(64), MusicContainer::kWav, 12 + 62 * 8 + 24 + 8},
+    {"WavOfSixtyFiveChunks", WavOfChunks(65), MusicContainer::kNone},
     {"WavWithFactListSamplerAndCueChunks", SeedVariant("wav-fact-list-smpl-cue"), MusicContainer::kWav},
     {"WavWithAPaddedOddFactChunk", SeedVariant("wav-fact-size-odd"), MusicContainer::kWav},
     {"WavWithAnEmptyChunk", SeedVariant("wav-chunk-size-zero"), MusicContainer::kWav},
@@ -243,6 +291,41 @@ TEST(MusicFile, NeverReadsOrSeeksPastItsSize) {
     EXPECT_EQ(file.Open(tmp.Str()), ReadStatus::kFolder);
     EXPECT_EQ(file.Open("/dev/null"), ReadStatus::kNotAFile);
     EXPECT_FALSE(file.IsOpen());
+}
+
+// The bytes before the audio are free; after it the budget is spent by what
+// is read, refilled by the frames given back, and a read past it gets only
+// what is left. The MP3 view begins past the tags, and Seek keeps to it.
+TEST(MusicFile, SpendsItsBudgetOnTheAudioOnly) {
+    writers::TempDir tmp;
+    const uint64_t head = 1000;
+    std::vector<uint8_t> bytes(head + 2 * kMusicReadBudget);
+    bytes[head] = 7;
+    writers::WriteFileBytes(tmp.Path() / "t", bytes.data(), bytes.size());
+    MusicFile file;
+    ASSERT_EQ(file.Open(tmp.File("t")), ReadStatus::kOk);
+    file.StartBudget(head);
+    std::vector<uint8_t> out(bytes.size());
+    EXPECT_EQ(file.Read(out.data(), out.size()), head + kMusicReadBudget);
+    EXPECT_TRUE(file.OverBudget());
+    EXPECT_EQ(file.Read(out.data(), 1), 0u);
+    file.Refill(4);
+    EXPECT_EQ(file.Read(out.data(), out.size()), 4 * kMusicBytesPerFrame);
+    // Seeks are free, and the refill never goes above the budget.
+    EXPECT_TRUE(file.Seek(0, MusicFile::kFromStart));
+    file.Refill(kMusicReadBudget);
+    EXPECT_EQ(file.Read(out.data(), out.size()), head + kMusicReadBudget);
+    EXPECT_EQ(file.BytesRead(), 2 * (head + kMusicReadBudget) + 4 * kMusicBytesPerFrame);
+
+    file.StartBudget(head, head);
+    EXPECT_EQ(file.Position(), head);
+    EXPECT_FALSE(file.Seek(-1, MusicFile::kFromCurrent));
+    EXPECT_TRUE(file.Seek(0, MusicFile::kFromStart));
+    EXPECT_EQ(file.Read(out.data(), 1), 1u);
+    EXPECT_EQ(out[0], 7);
+    EXPECT_FALSE(file.OverBudget());
+    EXPECT_FALSE(file.Seek(-int64_t(bytes.size()), MusicFile::kFromEnd));
+    EXPECT_TRUE(file.Seek(-int64_t(bytes.size() - head), MusicFile::kFromEnd));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@ struct DamagedTrack {
     const char* name;
     const char* fileName;
     std::vector<uint8_t> bytes;
+    // Done to the track's file once the match's music has begun.
+    std::function<void(const std::filesystem::path&)> duringMatch = nullptr;
 };
 
 // The main loop's music step in a running match whose window has no focus,
@@ -65,6 +70,7 @@ TEST_P(MusicStep, KeepsPlayingPastAnUnplayableTrack) {
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(-1);
     ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    if (GetParam().duringMatch) GetParam().duringMatch(dataDir / "Music" / GetParam().fileName);
     for (int end = 0; end < 12; ++end) {
         Mix(2500);
         g_FixedClockMs += 1000;
@@ -83,6 +89,13 @@ const DamagedTrack kDamaged[] = {
          return bytes;
      }()},
     {"EmptyFile", "Track03.wav", {}},
+    {"DeletedDuringTheMatch", "Track05.mp3", writers::MakeMp3Tone(6, 12, 206),
+     [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
+    {"ReplacedByAPipeDuringTheMatch", "Track05.mp3", writers::MakeMp3Tone(6, 12, 206),
+     [](const std::filesystem::path& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, MusicStep, ::testing::ValuesIn(kDamaged),
