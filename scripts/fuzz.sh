@@ -5,16 +5,23 @@
 # nothing more (what CI does).
 #   scripts/fuzz.sh [SECONDS] [TARGET...] [-FLAG=VALUE...]
 # Arguments that begin with "-" go to libFuzzer as they are, after the
-# script's own (-max_len=16384, 65536 for fonts, and -timeout=25), so that they
-# win: e.g. -max_len=65536, -seed=7, -jobs=2, -dict=FILE.
+# script's own limits (below), so that they win: e.g. -max_len=65536,
+# -seed=7, -jobs=2, -dict=FILE.
+# The script's limits, per target: inputs of up to 4 MiB for the music and
+# picture decoders (long enough for a track followed by megabytes of zeros, a
+# JPEG of thousands of scans, a PNG inflate bomb), 64 KiB for fonts and 16 KiB
+# for the others; each input may take 1 s in the sound and picture decoders,
+# where a longer decode is a stall, and 25 s elsewhere. libFuzzer looks at
+# the time spent on an input only every timeout/2+1 seconds: at -timeout=1 an
+# input of 2 s always fails, where at -timeout=2 one of nearly 4 s could pass.
 # A target that crashes, meets undefined behaviour, leaks, runs out of memory
 # or takes longer than the time limit over one input fails the script (exit
 # status 1) once every target has run; its report and the input that caused
 # it (build-fuzz/TARGET-crash-*, -timeout-*, -oom-*, -leak-*) are shown.
 # Each target starts from its seeds: tests/fuzz/corpus/TARGET (text inputs in
-# the tree), the binary seeds make_fuzz_seeds writes, and for the executable
-# and pack readers the sample installation's files. What a run finds is kept
-# in build-fuzz/corpus/TARGET for the next run.
+# the tree, and music from real encoders), the binary seeds make_fuzz_seeds
+# writes, and for the executable and pack readers the sample installation's
+# files. What a run finds is kept in build-fuzz/corpus/TARGET for the next run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 secs=60
@@ -191,8 +198,22 @@ replay_command() {
   printf '%q ' "${args[@]}"
   printf '%q\n' "$unit"
 }
-# Seconds one input may take before libFuzzer calls it a hang.
-timeout=25
+# The longest input (bytes) and the seconds one input may take before
+# libFuzzer calls it a hang, for target $1.
+max_len_of() {
+  case "$1" in
+    fuzz_music | fuzz_pictures | fuzz_menu_jpeg | fuzz_gpu_textures | fuzz_bitmap | fuzz_hud_sprites) echo 4194304 ;;
+    fuzz_fonts) echo 65536 ;;
+    *) echo 16384 ;;
+  esac
+}
+timeout_of() {
+  case "$1" in
+    fuzz_music | fuzz_sounds | fuzz_sound_bodies | fuzz_pictures | fuzz_menu_jpeg | fuzz_gpu_textures | \
+      fuzz_bitmap | fuzz_hud_sprites) echo 1 ;;
+    *) echo 25 ;;
+  esac
+}
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 failed=()
@@ -212,9 +233,8 @@ for t in "${targets[@]}"; do
     echo "== $t ($secs s)"
     run=(-max_total_time="$secs" "$corpus")
   fi
-  # A font is larger than the other inputs.
-  maxlen=16384
-  [ "$t" = fuzz_fonts ] && maxlen=65536
+  maxlen=$(max_len_of "$t")
+  timeout=$(timeout_of "$t")
   status=0
   "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout="$timeout" -artifact_prefix="$build/$t-" \
     ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?

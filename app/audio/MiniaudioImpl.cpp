@@ -1,5 +1,7 @@
 // The one translation unit that compiles the mixing library. Its build options
 // (no device layer, no resource manager) come with the library's target, so that
-// every unit sees the same structures.
+// every unit sees the same structures; this unit alone is compiled with
+// wrapping signed arithmetic, for the decoders' sums on damaged tracks (see
+// CMakeLists.txt).
 #define MINIAUDIO_IMPLEMENTATION
 #include <miniaudio.h>

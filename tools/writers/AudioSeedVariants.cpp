@@ -318,7 +318,8 @@ std::vector<AudioVariant> Mp3Variants() {
 }
 
 std::vector<AudioVariant> MusicStallVariants() {
-    constexpr size_t kLong = 3 << 20;
+    // With the byte that names the track, the fuzz script's longest input.
+    constexpr size_t kLong = (4 << 20) - 1;
     std::vector<uint8_t> endless = FlacTone();
     endless.resize(kFirstFrame);
     endless[4] = 0;  // the stream information is not the last block

@@ -36,7 +36,7 @@ std::vector<AudioVariant> FlacVariants();
 // MPEG audio of free bitrate, Layer I and Layer II, behind an ID3v2 tag, and
 // followed by junk.
 std::vector<AudioVariant> Mp3Variants();
-// Tracks of 3 MiB whose decoders could read on for long: a FLAC stream whose
+// Tracks of 4 MiB whose decoders could read on for long: a FLAC stream whose
 // metadata never ends (the stream information not marked last, then zeros), a
 // FLAC and an MP3 track followed by zeros, and one MP3 frame header followed
 // by zeros.

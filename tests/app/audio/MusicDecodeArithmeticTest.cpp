@@ -10,6 +10,7 @@
 #include "app/audio/SoundDevice.h"
 #include "tests/app/audio/AudioFixture.h"
 #include "tools/writers/MusicWriter.h"
+#include "tools/writers/WavWriter.h"
 
 namespace {
 
@@ -45,6 +46,37 @@ std::vector<uint8_t> FlippedFlac(uint16_t channels, uint8_t bits, writers::FlacP
     const size_t bit = 42 * 8 + frameBit;
     flac.at(bit / 8) ^= uint8_t(0x80 >> bit % 8);
     return flac;
+}
+
+// An MP3 tone (48,000 Hz mono, one spectral line) with one bit of its first
+// frame flipped.
+std::vector<uint8_t> FlippedMp3(size_t frameBit) {
+    std::vector<uint8_t> mp3 = writers::MakeMp3Tone(8, 40, 206);
+    mp3.at(frameBit / 8) ^= uint8_t(0x80 >> frameBit % 8);
+    return mp3;
+}
+
+// MS ADPCM blocks whose headers give the largest step and samples at the ends
+// of the range, and whose nibbles all push the same way.
+std::vector<uint8_t> AdpcmAtTheEnds() {
+    std::vector<uint8_t> blocks;
+    for (uint8_t predictor : {1, 5, 6}) {
+        const size_t start = blocks.size();
+        blocks.insert(blocks.end(), {predictor, 0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80});
+        blocks.resize(start + 64, predictor == 5 ? 0x77 : 0x99);
+    }
+    return writers::MakeMsAdpcmWav(22050, 64, blocks);
+}
+
+// 32-bit samples swinging between the ends of their range, at a rate that
+// the mixer converts.
+std::vector<uint8_t> Wav32AtTheEnds() {
+    std::vector<uint8_t> samples;
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t v = i % 3 == 0 ? 0x80000000u : 0x7FFFFFFFu;
+        for (int b = 0; b < 4; ++b) samples.push_back(uint8_t(v >> 8 * b));
+    }
+    return writers::MakePcmWav(2, 11025, 32, samples);
 }
 
 struct DamagedTrack {
@@ -89,6 +121,11 @@ const DamagedTrack kDamagedTracks[] = {
     {"FlacLpcOrderOf24Bits", "Track01.flac",
      FlippedFlac(1, 24, writers::FlacPrediction::kLpc, 12, 1, writers::FlacStereo::kIndependent, 6 * 8 + 3),
      true},
+    // The largest global gain, and a first granule 2,048 bits longer than written.
+    {"Mp3GlobalGainAtItsTop", "Track02.mp3", writers::MakeMp3Tone(8, 40, 255), true},
+    {"Mp3GranuleLength", "Track02.mp3", FlippedMp3(4 * 8 + 18), true},
+    {"WavMsAdpcmAtTheEnds", "Track03.wav", AdpcmAtTheEnds(), true},
+    {"Wav32BitAtTheEnds", "Track03.wav", Wav32AtTheEnds(), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Music, MusicDecodeArithmetic, ::testing::ValuesIn(kDamagedTracks),
