@@ -7,6 +7,7 @@
 
 #include "base/LittleEndian.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/Crc32.h"
 #include "tools/writers/TempDir.h"
 
 namespace writers {
@@ -21,21 +22,12 @@ void AppendBe(Bytes& out, uint32_t v, int count) {
 
 // PNG ------------------------------------------------------------------------
 
-uint32_t Crc32(const uint8_t* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void Chunk(Bytes& out, const char* type, const Bytes& data) {
     AppendBe(out, static_cast<uint32_t>(data.size()), 4);
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    AppendBe(out, Crc32(out.data() + start, out.size() - start), 4);
+    AppendBe(out, Crc32(std::span(out).subspan(start)), 4);
 }
 
 // A zlib stream of stored blocks: the inflater's simplest path, so that the
