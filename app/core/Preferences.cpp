@@ -110,7 +110,8 @@ int ScanFloats(FormattedInput& in, float* out, int count) {
 
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings) {
     std::string text;
-    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(InGameFolder(path).c_str()), text, kMaxKeyConfigBytes);
+    const ReadStatus status =
+        ReadWholeFile(ResolveBackslashPath(InGameFolder(path).c_str()), text, kMaxKeyConfigBytes);
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.",
                                  PrintableName(path ? path : "").c_str());
