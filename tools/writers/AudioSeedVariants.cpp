@@ -51,7 +51,7 @@ void SetBits(std::vector<uint8_t>& bytes, size_t offset, int count, uint64_t val
 }
 
 // Bit offsets of the stream information fields in a stream that MakeFlac wrote.
-constexpr size_t kMinBlockBit = 8 * 8, kMaxBlockBit = 10 * 8, kMinFrameBit = 12 * 8, kMaxFrameBit = 15 * 8;
+constexpr size_t kMinBlockBit = 8 * 8, kMaxBlockBit = 10 * 8, kMinFrameBit = 12 * 8;
 constexpr size_t kRateBit = 18 * 8, kChannelsBit = kRateBit + 20, kBitsBit = kChannelsBit + 3,
                  kTotalBit = kBitsBit + 5;
 constexpr size_t kFirstFrame = 42;
