@@ -135,12 +135,7 @@ std::vector<uint8_t> Id3Tag(bool footer) {
 
 FlacEncoding Coded(uint16_t channels, uint8_t bits, uint16_t blockSize, FlacPrediction prediction,
                    uint8_t order, uint8_t partitionOrder = 2) {
-    FlacEncoding e;
-    e.channels = channels;
-    e.bitsPerSample = bits;
-    e.blockSize = blockSize;
-    e.prediction = prediction;
-    e.order = order;
+    FlacEncoding e = FlacCoding(channels, bits, blockSize, prediction, order);
     e.partitionOrder = partitionOrder;
     return e;
 }

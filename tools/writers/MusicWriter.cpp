@@ -438,4 +438,15 @@ std::vector<uint8_t> MakeMpegLayer12(int layer, int frames) {
     return out;
 }
 
+FlacEncoding FlacCoding(uint16_t channels, uint8_t bitsPerSample, uint16_t blockSize,
+                        FlacPrediction prediction, uint8_t order) {
+    FlacEncoding e;
+    e.channels = channels;
+    e.bitsPerSample = bitsPerSample;
+    e.blockSize = blockSize;
+    e.prediction = prediction;
+    e.order = order;
+    return e;
+}
+
 }  // namespace writers

@@ -40,6 +40,10 @@ struct FlacEncoding {
     bool wastedBits = true;
 };
 
+// An encoding of that shape, the rest of it as FlacEncoding gives it.
+FlacEncoding FlacCoding(uint16_t channels, uint8_t bitsPerSample, uint16_t blockSize,
+                        FlacPrediction prediction, uint8_t order);
+
 // A FLAC stream of the given interleaved samples, each within bitsPerSample
 // bits. The stream information gives no frame sizes and no MD5 signature.
 std::vector<uint8_t> MakeFlacStream(const FlacEncoding& encoding, const std::vector<int32_t>& samples);

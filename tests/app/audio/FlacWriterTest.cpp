@@ -11,6 +11,7 @@
 
 namespace {
 
+using writers::FlacCoding;
 using writers::FlacEncoding;
 using writers::FlacPrediction;
 using writers::FlacStereo;
@@ -21,17 +22,6 @@ struct FlacCase {
     uint32_t frames;
     int lowZeroBits = 0;  // samples shifted up by this many bits
 };
-
-FlacEncoding Coding(uint16_t channels, uint8_t bits, uint16_t blockSize, FlacPrediction prediction,
-                    uint8_t order) {
-    FlacEncoding e;
-    e.channels = channels;
-    e.bitsPerSample = bits;
-    e.blockSize = blockSize;
-    e.prediction = prediction;
-    e.order = order;
-    return e;
-}
 
 FlacEncoding With(FlacEncoding e, uint8_t partitionOrder, bool fiveBits, bool escapes) {
     e.partitionOrder = partitionOrder;
@@ -54,38 +44,39 @@ constexpr FlacPrediction kNone = FlacPrediction::kNone, kFixed = FlacPrediction:
                          kLpc = FlacPrediction::kLpc;
 
 const FlacCase kCases[] = {
-    {"Verbatim", Coding(1, 16, 1024, kNone, 0), 3000},
-    {"FixedOrder0", Coding(1, 16, 1024, kFixed, 0), 3000},
-    {"FixedOrder1", Coding(1, 16, 1024, kFixed, 1), 3000},
-    {"FixedOrder2", Coding(2, 16, 1152, kFixed, 2), 3000},
-    {"FixedOrder3", Coding(1, 16, 4096, kFixed, 3), 5000},
-    {"FixedOrder4", Coding(1, 16, 4608, kFixed, 4), 5000},
-    {"Lpc1", Coding(1, 16, 2048, kLpc, 1), 5000},
-    {"Lpc8", Coding(2, 16, 4096, kLpc, 8), 9000},
-    {"Lpc32Precision15", Precision(Coding(1, 16, 4096, kLpc, 32), 15), 5000},
-    {"Lpc12Of24BitsPrecision15", Precision(Coding(2, 24, 4096, kLpc, 12), 15), 5000},
-    {"Lpc2Precision3", Precision(Coding(1, 16, 1024, kLpc, 2), 3), 3000},
-    {"EightBitStereo", Coding(2, 8, 576, kFixed, 2), 2000},
-    {"TwentyFourBitsEightChannels", Coding(8, 24, 1024, kFixed, 3), 2500},
-    {"ThreeChannelsLpc", Coding(3, 16, 2304, kLpc, 6), 5000},
-    {"LeftSide", Stereo(Coding(2, 16, 1024, kFixed, 2), FlacStereo::kLeftSide), 3000},
-    {"SideRight", Stereo(Coding(2, 16, 1024, kFixed, 2), FlacStereo::kSideRight), 3000},
-    {"MidSide", Stereo(Coding(2, 16, 1024, kFixed, 2), FlacStereo::kMidSide), 3000},
-    {"MidSideLpcOf24Bits", Stereo(Coding(2, 24, 4096, kLpc, 10), FlacStereo::kMidSide), 5000},
-    {"LeftSideOf8Bits", Stereo(Coding(2, 8, 192, kFixed, 1), FlacStereo::kLeftSide), 1000},
-    {"Partitions16", With(Coding(1, 16, 4096, kFixed, 2), 4, false, false), 9000},
-    {"Partitions256", With(Coding(2, 16, 4096, kLpc, 8), 8, false, false), 9000},
-    {"FiveBitParameters", With(Coding(1, 24, 4096, kFixed, 0), 2, true, false), 5000},
-    {"FourBitParametersOf24Bits", With(Coding(1, 24, 4096, kFixed, 0), 2, false, false), 5000},
-    {"EscapedPartitions", With(Coding(2, 16, 4096, kFixed, 2), 3, false, true), 9000},
-    {"EscapedPartitionsFiveBits", With(Coding(1, 24, 4096, kLpc, 4), 3, true, true), 9000},
-    {"PartitionOrderLoweredInTheShortLastFrame", With(Coding(1, 16, 4096, kFixed, 2), 6, false, false), 4100},
-    {"WastedBits", Coding(2, 16, 1024, kFixed, 2), 3000, 3},
-    {"WastedBitsLpcMidSide", Stereo(Coding(2, 24, 1024, kLpc, 4), FlacStereo::kMidSide), 3000, 5},
-    {"BlockOf16", Coding(1, 16, 16, kFixed, 4), 200},
-    {"BlockOf100", Coding(1, 16, 100, kLpc, 3), 1000},
-    {"BlockOf300", Coding(1, 16, 300, kFixed, 1), 1000},
-    {"BlockOf65535", Coding(2, 16, 65535, kFixed, 2), 66000},
+    {"Verbatim", FlacCoding(1, 16, 1024, kNone, 0), 3000},
+    {"FixedOrder0", FlacCoding(1, 16, 1024, kFixed, 0), 3000},
+    {"FixedOrder1", FlacCoding(1, 16, 1024, kFixed, 1), 3000},
+    {"FixedOrder2", FlacCoding(2, 16, 1152, kFixed, 2), 3000},
+    {"FixedOrder3", FlacCoding(1, 16, 4096, kFixed, 3), 5000},
+    {"FixedOrder4", FlacCoding(1, 16, 4608, kFixed, 4), 5000},
+    {"Lpc1", FlacCoding(1, 16, 2048, kLpc, 1), 5000},
+    {"Lpc8", FlacCoding(2, 16, 4096, kLpc, 8), 9000},
+    {"Lpc32Precision15", Precision(FlacCoding(1, 16, 4096, kLpc, 32), 15), 5000},
+    {"Lpc12Of24BitsPrecision15", Precision(FlacCoding(2, 24, 4096, kLpc, 12), 15), 5000},
+    {"Lpc2Precision3", Precision(FlacCoding(1, 16, 1024, kLpc, 2), 3), 3000},
+    {"EightBitStereo", FlacCoding(2, 8, 576, kFixed, 2), 2000},
+    {"TwentyFourBitsEightChannels", FlacCoding(8, 24, 1024, kFixed, 3), 2500},
+    {"ThreeChannelsLpc", FlacCoding(3, 16, 2304, kLpc, 6), 5000},
+    {"LeftSide", Stereo(FlacCoding(2, 16, 1024, kFixed, 2), FlacStereo::kLeftSide), 3000},
+    {"SideRight", Stereo(FlacCoding(2, 16, 1024, kFixed, 2), FlacStereo::kSideRight), 3000},
+    {"MidSide", Stereo(FlacCoding(2, 16, 1024, kFixed, 2), FlacStereo::kMidSide), 3000},
+    {"MidSideLpcOf24Bits", Stereo(FlacCoding(2, 24, 4096, kLpc, 10), FlacStereo::kMidSide), 5000},
+    {"LeftSideOf8Bits", Stereo(FlacCoding(2, 8, 192, kFixed, 1), FlacStereo::kLeftSide), 1000},
+    {"Partitions16", With(FlacCoding(1, 16, 4096, kFixed, 2), 4, false, false), 9000},
+    {"Partitions256", With(FlacCoding(2, 16, 4096, kLpc, 8), 8, false, false), 9000},
+    {"FiveBitParameters", With(FlacCoding(1, 24, 4096, kFixed, 0), 2, true, false), 5000},
+    {"FourBitParametersOf24Bits", With(FlacCoding(1, 24, 4096, kFixed, 0), 2, false, false), 5000},
+    {"EscapedPartitions", With(FlacCoding(2, 16, 4096, kFixed, 2), 3, false, true), 9000},
+    {"EscapedPartitionsFiveBits", With(FlacCoding(1, 24, 4096, kLpc, 4), 3, true, true), 9000},
+    {"PartitionOrderLoweredInTheShortLastFrame", With(FlacCoding(1, 16, 4096, kFixed, 2), 6, false, false),
+     4100},
+    {"WastedBits", FlacCoding(2, 16, 1024, kFixed, 2), 3000, 3},
+    {"WastedBitsLpcMidSide", Stereo(FlacCoding(2, 24, 1024, kLpc, 4), FlacStereo::kMidSide), 3000, 5},
+    {"BlockOf16", FlacCoding(1, 16, 16, kFixed, 4), 200},
+    {"BlockOf100", FlacCoding(1, 16, 100, kLpc, 3), 1000},
+    {"BlockOf300", FlacCoding(1, 16, 300, kFixed, 1), 1000},
+    {"BlockOf65535", FlacCoding(2, 16, 65535, kFixed, 2), 66000},
 };
 
 // The two bytes after the frame header of the first frame: its channel
