@@ -181,6 +181,7 @@ struct JpegFrame {
     bool progressive = false;
     int64_t width = 0, height = 0;
     std::vector<JpegComponent> components;  // empty: ones the decoder refuses
+    int hMax = 1, vMax = 1;                 // the largest sampling factors
     size_t end = 0;                         // where the segments after the frame start
     int huffmanTables = 0;                  // defined before it
 };
@@ -220,21 +221,19 @@ JpegFrame ReadJpegFrame(std::span<const uint8_t> bytes) {
     const unsigned count = p + 7 < bytes.size() ? bytes[p + 7] : 0;
     if ((count != 1 && count != 3 && count != 4) || length != 8 + 3 * count || frame.end > bytes.size())
         return frame;
-    int hMax = 1, vMax = 1;
     for (unsigned i = 0; i < count; ++i) {
         const JpegComponent c = {bytes[p + 8 + 3 * i], bytes[p + 9 + 3 * i] >> 4, bytes[p + 9 + 3 * i] & 15};
         if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return frame;
-        hMax = std::max(hMax, c.h);
-        vMax = std::max(vMax, c.v);
+        frame.hMax = std::max(frame.hMax, c.h);
+        frame.vMax = std::max(frame.vMax, c.v);
         frame.components.push_back(c);
     }
     for (const JpegComponent& c : frame.components)
-        if (hMax % c.h || vMax % c.v) frame.components.clear();
+        if (frame.hMax % c.h || frame.vMax % c.v) frame.components.clear();
     return frame;
 }
 
-DeclaredPicture ReadJpegHeader(std::span<const uint8_t> bytes) {
-    const JpegFrame frame = ReadJpegFrame(bytes);
+DeclaredPicture JpegDeclared(const JpegFrame& frame) {
     if (!frame.found) return {};
     return {kJpegPicture, frame.width, frame.height, 4};
 }
@@ -248,18 +247,13 @@ DeclaredPicture ReadJpegHeader(std::span<const uint8_t> bytes) {
 // picture: in a sequential frame each component is coded once (the
 // standard's rule, which every encoder keeps), in a progressive one the scans
 // together visit at most kMaxJpegScanBlocksPerBlock blocks per block.
-std::string JpegWorkFault(std::span<const uint8_t> bytes) {
-    const JpegFrame frame = ReadJpegFrame(bytes);
+std::string JpegWorkFault(std::span<const uint8_t> bytes, const JpegFrame& frame) {
     int tables = frame.huffmanTables;
     if (tables > kMaxJpegHuffmanTables)
         return "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
     // The decoder refuses these frames itself.
     if (frame.components.empty() || frame.width == 0 || frame.height == 0) return {};
-    int hMax = 1, vMax = 1;
-    for (const JpegComponent& c : frame.components) {
-        hMax = std::max(hMax, c.h);
-        vMax = std::max(vMax, c.v);
-    }
+    const int hMax = frame.hMax, vMax = frame.vMax;
     const int64_t unitsAcross = (frame.width + 8 * hMax - 1) / (8 * hMax);
     const int64_t unitsDown = (frame.height + 8 * vMax - 1) / (8 * vMax);
     const int64_t pictureBlocks = unitsAcross * unitsDown * hMax * vMax;
@@ -381,12 +375,13 @@ std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, in
         return "a " + KindNames(kind) + " picture where " + KindNames(kinds) + " is expected";
     if (!JpegTablesFit(bytes)) return "a JPEG Huffman table of more than 256 codes";
     if (!PngChunksFit(bytes)) return "a PNG chunk longer than the file";
+    const JpegFrame frame = kind == kJpegPicture ? ReadJpegFrame(bytes) : JpegFrame{};
     const DeclaredPicture declared = kind == kPngPicture   ? ReadPngHeader(bytes)
                                      : kind == kBmpPicture ? ReadBmpHeader(bytes)
-                                                           : ReadJpegHeader(bytes);
+                                                           : JpegDeclared(frame);
     // Before the decoder's look at the header, which builds the tables before the frame.
     if (kind == kJpegPicture)
-        if (std::string fault = JpegWorkFault(bytes); !fault.empty()) return fault;
+        if (std::string fault = JpegWorkFault(bytes, frame); !fault.empty()) return fault;
     int w = 0, h = 0, n = 0;
     if (declared.kind == 0 ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
