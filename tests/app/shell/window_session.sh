@@ -21,6 +21,9 @@ fi
 if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
     exec "$here/quit_paths.sh" "$game" "${mode#lost-}"
 fi
+if [ "$mode" = early-signals ]; then
+    exec "$here/quit_paths.sh" "$game" early
+fi
 
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
