@@ -16,21 +16,23 @@ fail() {
 work="$(mktemp -d "${TMPDIR:-/tmp}/yrra-runpaths-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# file -> its RUNPATH and RPATH values, one a line.
+# files... -> "file: value" for each RUNPATH and RPATH of each file.
 search_paths() {
-    readelf -d "$1" 2>/dev/null | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*: \[\(.*\)\]$/\2/p'
+    readelf -d "$@" 2>/dev/null | awk '/^File: / { file = substr($0, 7) }
+        /\(R(UN)?PATH\)/ { value = $0; sub(/.*: \[/, "", value); sub(/\]$/, "", value); print file ": " value }'
 }
 
-checked=0
+elves=()
 while IFS= read -r -d '' file; do
-    [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] || continue
-    while IFS= read -r paths; do
-        [[ ":$paths:" != *::* ]] || fail "${file#"$build"/} looks in the working folder: [$paths]"
-    done < <(search_paths "$file")
-    checked=$((checked + 1))
+    IFS= read -r -n 4 magic <"$file" 2>/dev/null
+    [ "$magic" = $'\x7fELF' ] && elves+=("$file")
 done < <(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) -not -path "$build/sample-install/*" -print0)
-search_paths "$program" | grep -q . || fail "the program has no RUNPATH to check"
-echo "$checked ELF files without an empty search path entry"
+[ "${#elves[@]}" -gt 0 ] || fail "no program or library in $build"
+# readelf names the file it reads only when it reads several.
+bad="$(search_paths "${elves[@]}" /dev/null | awk '{ value = $0; sub(/^[^:]*: /, "", value) } (":" value ":") ~ /::/')"
+[ -z "$bad" ] || fail "these look in the working folder:"$'\n'"$bad"
+[ -n "$(search_paths "$program" /dev/null)" ] || fail "the program has no RUNPATH to check"
+echo "${#elves[@]} ELF files without an empty search path entry"
 
 # Files with the names of libraries the program loads, empty as a crafted one
 # is not: any of them loaded stops the program before its first step.
@@ -44,6 +46,6 @@ echo "$out" | tail -n 3
 grep -q "^stopped" <<<"$out" || fail "the program did not run (exit status $rc)"
 
 cmake --install "$build" --prefix "$work/game" >/dev/null || fail "cmake --install"
-installed="$(search_paths "$work/game/torvane_Yrra")"
+installed="$(search_paths "$work/game/torvane_Yrra" /dev/null | sed 's/^[^:]*: //')"
 [ "$installed" = '$ORIGIN' ] || fail "the installed program's RUNPATH is [$installed], expected [\$ORIGIN]"
 echo "PASS"
