@@ -746,6 +746,20 @@ void WritePictureSeedVariants(const std::filesystem::path& folder) {
     write("fuzz_pictures",
           {{"inflates-to-1500mb.png", PngInflatingTo(1, 1, false, uint64_t(1500) << 20)},
            {"interlaced-inflates-to-64mb.png", PngInflatingTo(1, 1, true, uint64_t(64) << 20)}});
+    // Small ones of the classes that cost seconds, or a blank picture of the
+    // full size, when large: tables after a JPEG's end whose symbols are
+    // table markers, a JPEG frame header alone, empty deflate blocks, a BMP
+    // of its headers alone, run-length data all on the first row, and a
+    // packed bitmap declaring 32 MiB in 11 bytes.
+    write("fuzz_menu_jpeg", {{"tables-after-the-end.jpg", JpegTrailedByTables(200)},
+                             {"frame-header-alone.jpg", JpegFrameOnly(4096, 4096, true)}});
+    write("fuzz_pictures", {{"empty-fixed-blocks.png", PngOfEmptyBlocks(1000, false)},
+                            {"empty-dynamic-blocks.png", PngOfEmptyBlocks(100, true)}});
+    for (const char* target : {"fuzz_pictures", "fuzz_gpu_textures", "fuzz_bitmap"})
+        write(target, {{"headers-alone-24.bmp", BmpWithoutRows(4096, 4096, 24)}});
+    write("fuzz_bitmap", {{"rle8-runs-on-the-first-row.bmp", RleRunsOnFirstRow(false, 1000)},
+                          {"rle4-runs-on-the-first-row.bmp", RleRunsOnFirstRow(true, 1000)},
+                          {"packed-declaring-32mb.qzt", {'Q', 'Z', 'T', '1', 0, 0, 0, 2, 0xFF, 0xFF, 0x0F}}});
 }
 
 }  // namespace writers
