@@ -17,7 +17,21 @@
 #include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define YRRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YRRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
+
+#ifdef YRRA_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 using writers::BmpLayout;
 
@@ -242,9 +256,7 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
 // sanitizers reserve far more than they hold, which makes such a limit
 // meaningless under them.
 TEST(BitmapReadTest, APackedBitmapIsRefusedBeforeItsBlockIsAllocated) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address space limit means nothing under the address sanitizer";
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "an address space limit means nothing under the address sanitizer";
     const std::vector<uint8_t> file = {'Q', 'Z', 'T', '1', 0, 0, 0, 2, 0xFF, 0xFF, 0x0F};
     const pid_t child = fork();
     ASSERT_GE(child, 0);
