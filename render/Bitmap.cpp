@@ -108,7 +108,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     // last row is full nothing more can be put.
     int64_t x = 0, y = 0;
     const auto put = [&](int count, auto pixel) {
-        const int64_t n = y < height ? std::clamp<int64_t>(width - x, 0, count) : 0;
+        const int64_t n = std::clamp<int64_t>(width - x, 0, count);
         for (int i = 0; i < n; ++i) pixels[y * rowSize + x + i] = pixel(i);
         x += count;
     };
