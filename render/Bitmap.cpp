@@ -173,9 +173,13 @@ std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
     // header the file had.
     h.biSize = kBitmapInfoHeaderSize;
     if (h.biSizeImage == 0) {
+        // Each factor is bounded before the product, which a damaged header overflows.
         const int64_t rowBytes = ((int64_t(h.biBitCount) * h.biWidth + 31) >> 5) * 4;
-        const int64_t size = rowBytes * h.biHeight;
-        if (size < 0 || uint64_t(size) > kMaxBitmapBytes) return nullptr;
+        if (rowBytes < 0 || h.biHeight < 0 || uint64_t(rowBytes) > kMaxBitmapBytes ||
+            uint64_t(h.biHeight) > kMaxBitmapBytes)
+            return nullptr;
+        const uint64_t size = uint64_t(rowBytes) * uint64_t(h.biHeight);
+        if (size > kMaxBitmapBytes) return nullptr;
         h.biSizeImage = static_cast<uint32_t>(size);
     }
     if (h.biClrUsed == 0 && h.biBitCount <= 8) h.biClrUsed = 1u << h.biBitCount;

@@ -231,6 +231,8 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
     topDownNoSize.writeSizeImage = false;
     BmpLayout hugeRle{100000, 100000, 8, 1, Colours(2), {0, 1}};
     BmpLayout negativeRle{4, -2, 8, 1, Colours(2), {0, 1}};
+    BmpLayout overflowing{INT32_MAX, INT32_MAX, 32, 0, {}, {}};  // rows of 2^33 bytes: 2^64 in all
+    overflowing.writeSizeImage = false;
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"empty", {}},
         {"only BM", {'B', 'M'}},
@@ -243,6 +245,7 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
         {"width x height far too big", WithU32(WithU32(good, 14 + 4, 0x10000), 14 + 20, 0)},
         {"RLE of 10^10 pixels", writers::WriteBmp(hugeRle)},
         {"RLE top-down", writers::WriteBmp(negativeRle)},
+        {"size 0, rows overflowing", writers::WriteBmp(overflowing)},
         {"packed, length negative", {'Q', 'Z', 'T', '1', 0, 0, 0, 0x80, 0, 0}},
         {"packed, nothing after the length", {'Q', 'Z', 'T', '1', 4, 0, 0, 0}},
         {"packed, ends early", {'Q', 'Z', 'T', '1', 4, 0, 0, 0, 0, 0, 'a', 'b', 0x0F, 0x00, 0xFF}},
