@@ -26,6 +26,22 @@ namespace {
 constexpr uint64_t kMaxFileBytes = 64u << 20;
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 
+// The packed form's stream yields at most 16 copies of 255 bytes for each
+// 50 bytes (a flag word and 16 three-byte copies): 81.6 bytes a byte.
+constexpr uint64_t kMostUnpackedBytesPerPackedByte = 82;
+
+// The most bytes run-length data of a picture may take: twice its worst
+// legitimate encoding, every pixel a run of its own (2 bytes, RLE4 as RLE8),
+// every row ended (2 bytes) and the end of the bitmap (2 bytes).
+uint64_t MostRunLengthBytes(const BitmapInfoHeader& h) {
+    const uint64_t width = uint64_t(std::max(h.biWidth, 0)), height = uint64_t(std::max(h.biHeight, 0));
+    return 2 * (2 * width * height + 2 * height + 2);
+}
+
+bool IsRunLength(const BitmapInfoHeader& h) {
+    return h.biCompression == 1 || h.biCompression == 2;
+}
+
 struct Layout {
     BitmapInfoHeader header;
     uint32_t colours = 0;
@@ -73,7 +89,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     const Layout l = GetLayout(*bitmap);
     if (!l.ok) return nullptr;
     const BitmapInfoHeader& h = l.header;
-    if (h.biCompression != 1 && h.biCompression != 2) return bitmap;
+    if (!IsRunLength(h)) return bitmap;
     if (!PictureSizeFault(h.biWidth, h.biHeight, 1, kMaxMenuPictureSide).empty()) return nullptr;
     const bool rle8 = h.biCompression == 1;
     const int64_t width = h.biWidth, height = h.biHeight;
@@ -85,17 +101,23 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     std::memcpy(out->data(), bitmap->data(), l.pixelOffset);
     uint8_t* pixels = out->data() + l.pixelOffset;
     const size_t length = std::min<size_t>(h.biSizeImage, l.pixelBytes);
+    if (length > MostRunLengthBytes(h)) return nullptr;
 
     BoundedReader in(std::span<const uint8_t>(bitmap->data() + l.pixelOffset, length));
+    // x and y only grow. Pixels past a row's end are dropped, and once the
+    // last row is full nothing more can be put.
     int64_t x = 0, y = 0;
-    auto put = [&](uint8_t v) {
-        if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * rowSize + x] = v;
-        ++x;
+    const auto put = [&](int count, auto pixel) {
+        const int64_t n = std::clamp<int64_t>(width - x, 0, count);
+        for (int i = 0; i < n; ++i) pixels[y * rowSize + x + i] = pixel(i);
+        x += count;
     };
-    while (y < height && in.Remaining() >= 2) {
+    while (y < height && !(y == height - 1 && x >= width) && in.Remaining() >= 2) {
         const uint8_t count = in.U8(), value = in.U8();
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(rle8 ? value : (i & 1) ? (value & 15) : (value >> 4));
+            put(count, [&](int i) -> uint8_t {
+                return rle8 ? value : (i & 1) ? (value & 15) : (value >> 4);
+            });
         } else if (value == 0) {
             ++y;
             x = 0;
@@ -109,11 +131,11 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
             const size_t bytes = rle8 ? value : (value + 1u) / 2;
             auto literal = in.Bytes((bytes + 1) & ~size_t(1));  // padded to an even count
             if (!in.Ok()) break;
-            for (int i = 0; i < value; ++i) {
-                put(rle8      ? literal[size_t(i)]
-                    : (i & 1) ? (literal[size_t(i / 2)] & 15)
-                              : (literal[size_t(i / 2)] >> 4));
-            }
+            put(value, [&](int i) -> uint8_t {
+                return rle8      ? literal[size_t(i)]
+                       : (i & 1) ? (literal[size_t(i / 2)] & 15)
+                                 : (literal[size_t(i / 2)] >> 4);
+            });
         }
     }
     BitmapInfoHeader expanded = h;
@@ -151,9 +173,13 @@ std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
     // header the file had.
     h.biSize = kBitmapInfoHeaderSize;
     if (h.biSizeImage == 0) {
+        // Each factor is bounded before the product, which a damaged header overflows.
         const int64_t rowBytes = ((int64_t(h.biBitCount) * h.biWidth + 31) >> 5) * 4;
-        const int64_t size = rowBytes * h.biHeight;
-        if (size < 0 || uint64_t(size) > kMaxBitmapBytes) return nullptr;
+        if (rowBytes < 0 || h.biHeight < 0 || uint64_t(rowBytes) > kMaxBitmapBytes ||
+            uint64_t(h.biHeight) > kMaxBitmapBytes)
+            return nullptr;
+        const uint64_t size = uint64_t(rowBytes) * uint64_t(h.biHeight);
+        if (size > kMaxBitmapBytes) return nullptr;
         h.biSizeImage = static_cast<uint32_t>(size);
     }
     if (h.biClrUsed == 0 && h.biBitCount <= 8) h.biClrUsed = 1u << h.biBitCount;
@@ -161,7 +187,8 @@ std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
     if (!in.Fits(in.Pos(), uint64_t(h.biClrUsed) * entrySize)) return nullptr;
     auto table = in.Bytes(uint64_t(h.biClrUsed) * entrySize);
     if (pixelOffset != 0) in.Seek(uint64_t(pixelOffset));
-    if (!in.Ok() || static_cast<int32_t>(h.biSizeImage) < 0 || h.biSizeImage > kMaxBitmapBytes)
+    if (!in.Ok() || static_cast<int32_t>(h.biSizeImage) < 0 || h.biSizeImage > kMaxBitmapBytes ||
+        (IsRunLength(h) && h.biSizeImage > MostRunLengthBytes(h)))
         return nullptr;
     auto pixels = in.Bytes(h.biSizeImage);
     if (!in.Ok()) return nullptr;
@@ -291,7 +318,9 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file) {
     if (file.size() >= 4 && std::memcmp(file.data(), "QZT1", 4) == 0) {
         BoundedReader in(file);
         const int32_t length = static_cast<int32_t>(in.U32At(4));
-        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes) return nullptr;
+        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes ||
+            uint64_t(length) > (file.size() - 8) * kMostUnpackedBytesPerPackedByte)
+            return nullptr;
         bitmap = std::make_unique<InMemoryBitmap>(size_t(length), 0);
         if (PackedBitmapLz(file.subspan(8), *bitmap) != length) return nullptr;
     } else {
