@@ -133,8 +133,10 @@ void AddCareerTeamResult(CareerStatsFile& career, const std::string& name, int g
 
 // A line per team and per player of every team file; far below this.
 constexpr uint64_t kMaxCareerFileBytes = 16u << 20;
-// Another program holds the lock only while it reads and writes the file.
-constexpr int kCareerLockWaitMs = 2000;
+// Another program holds the lock only while it reads and writes the file, a
+// few milliseconds. The wait is on the main thread: past it the write counts as
+// failed, is reported and is tried again with the next period or at exit.
+constexpr int kCareerLockWaitMs = 400;
 
 // The teams whose figures are unsaved, for a message.
 std::string UnsavedTeamNames(const CareerStatsFile& career) {
