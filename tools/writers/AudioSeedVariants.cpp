@@ -88,11 +88,14 @@ std::vector<uint8_t> FlacWithBlocks(const std::vector<std::pair<int, std::vector
     return out;
 }
 
-std::vector<uint8_t> SeekTable() {
+// points seek points a block apart, the last a placeholder.
+std::vector<uint8_t> SeekTable(uint32_t points) {
     std::vector<uint8_t> body;
-    for (uint64_t sample : {uint64_t(0), uint64_t(192), ~uint64_t(0)}) {  // the last a placeholder point
-        for (int i = 7; i >= 0; --i) body.push_back(uint8_t(sample >> (8 * i)));
-        for (int i = 0; i < 8; ++i) body.push_back(0);
+    body.reserve(size_t(points) * 18);
+    for (uint32_t i = 0; i < points; ++i) {
+        const uint64_t sample = i + 1 == points ? ~uint64_t(0) : uint64_t(i) * 192;
+        for (int b = 7; b >= 0; --b) body.push_back(uint8_t(sample >> (8 * b)));
+        for (int b = 0; b < 8; ++b) body.push_back(0);
         body.insert(body.end(), {0, 192});
     }
     return body;
@@ -209,6 +212,10 @@ std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 
 }  // namespace
 
+std::vector<uint8_t> FlacWithSeekTable(uint32_t points) {
+    return FlacWithBlocks({{3, SeekTable(points)}});
+}
+
 WavChunk FactChunk(uint32_t sampleCount) {
     WavChunk chunk{"fact", {}};
     AppendLe(chunk.body, sampleCount, 4);
@@ -290,7 +297,7 @@ std::vector<AudioVariant> FlacVariants() {
         {"flac-length-unknown", FlacWith(kTotalBit, 36, 0)},
         {"flac-length-huge", FlacWith(kTotalBit, 36, 0xFFFFFFFFFull)},
         {"flac-seek-table-comment-padding",
-         FlacWithBlocks({{3, SeekTable()}, {4, VorbisComment()}, {1, std::vector<uint8_t>(10, 0)}})},
+         FlacWithBlocks({{3, SeekTable(3)}, {4, VorbisComment()}, {1, std::vector<uint8_t>(10, 0)}})},
         {"flac-application-block", FlacWithBlocks({{2, {'y', 'r', 'r', 'a', 1, 2, 3, 4}}})},
         {"flac-block-past-end", FlacWithBlocks({{1, std::vector<uint8_t>(4, 0)}}, 0xFFFFFF)},
         {"flac-after-id3", Joined(Id3Tag(false), FlacTone())},

@@ -16,6 +16,9 @@ struct AudioVariant {
     std::vector<uint8_t> bytes;
 };
 
+// A short FLAC tone with a seek table of that many points.
+std::vector<uint8_t> FlacWithSeekTable(uint32_t points);
+
 // Chunks a WAV may carry beside its format and samples.
 WavChunk FactChunk(uint32_t sampleCount);
 // A "LIST" chunk of type "INFO" with one text entry of the given length
