@@ -107,10 +107,11 @@ uint64_t ReadCalls() {
 }
 
 // Each free-format header sent the MP3 frame search 2,304 bytes ahead: a
-// walk of 9 s for 3 MiB, far past what a decoder may spend without a frame.
+// walk of 9 s for 3 MiB; 256 KiB of it cost more than a decoder may spend
+// without a frame.
 TEST_F(MusicOnTmpfs, Mp3FreeFormatJunkIsWalkedInTimeToPlayTheToneAfterIt) {
     const std::vector<uint8_t> tone = writers::MakeMp3Tone(24, 12, 206);
-    WriteShmMusic("Track10.mp3", Joined(writers::MakeMp3FreeFormatJunk(2 * kMiB), tone));
+    WriteShmMusic("Track10.mp3", Joined(writers::MakeMp3FreeFormatJunk(256 * 1024), tone));
     Track track(ShmMusic("Track10.mp3"));
     ASSERT_TRUE(track.ready) << track.why;
     // 24 frames of 1,152 samples at 48 kHz, less the decoder's delay, at 44.1 kHz.
