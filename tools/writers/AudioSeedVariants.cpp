@@ -330,11 +330,21 @@ std::vector<AudioVariant> MusicStallVariants() {
         bytes.resize(kLong, 0);
         return bytes;
     };
+    // Byte-wise readers: blocks whose MS ADPCM predictor is one of the table's.
+    std::vector<uint8_t> adpcm(kLong - 128, 0x17);
+    for (size_t at = 0; at < adpcm.size(); at += 512) adpcm[at] = 0;
+    std::vector<uint8_t> unknownSize =
+        MakeWav({WavFormatChunk(1, 2, 44100, 16), Data(Tone16(2, uint32_t((kLong - 64) / 4)), 0xFFFFFFFFu)});
     return {
         {"stall-flac-metadata-never-ends", zeros(endless)},
         {"stall-flac-tail-of-zeros", zeros(FlacTone())},
+        {"stall-flac-seek-table-of-4-mib", FlacWithSeekTable(uint32_t((kLong - 4096) / 18))},
         {"stall-mp3-tail-of-zeros", zeros(mp3)},
         {"stall-mp3-header-then-zeros", zeros({mp3.begin(), mp3.begin() + 4})},
+        {"stall-mp3-free-format-junk-then-tone", Joined(MakeMp3FreeFormatJunk(kLong - mp3.size()), mp3)},
+        {"stall-wav-ms-adpcm", MakeMsAdpcmWav(44100, 512, adpcm)},
+        {"stall-wav-ima-adpcm", MakeImaAdpcmWav(2, 44100, 1024, adpcm)},
+        {"stall-wav-data-size-unknown", unknownSize},
     };
 }
 
@@ -350,7 +360,11 @@ void WriteAudioSeeds(const std::filesystem::path& folder) {
     for (const AudioVariant& v : FlacVariants()) write("fuzz_music", v.name, 0, true, v.bytes);
     for (const AudioVariant& v : Mp3Variants()) write("fuzz_music", v.name, 1, true, v.bytes);
     for (const AudioVariant& v : MusicStallVariants())
-        write("fuzz_music", v.name, v.name.find("flac") != std::string::npos ? 0 : 1, true, v.bytes);
+        write("fuzz_music", v.name,
+              v.name.find("flac") != std::string::npos  ? 0
+              : v.name.find("wav") != std::string::npos ? 2
+                                                        : 1,
+              true, v.bytes);
     uint8_t bits = 0;
     for (const AudioVariant& v : WavVariants()) {
         write("fuzz_music", v.name, 2, true, v.bytes);
