@@ -7,8 +7,6 @@
 // from a budget that only the frames they give back refill, so that a file
 // of nothing playable ends after a bounded walk whatever its size, and so is
 // the thread time a decoder spends between frames.
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -55,11 +53,13 @@ const char* DescribeMusicStop(MusicStop stop);
 // Which container the bytes hold, from their first bytes: a FLAC stream
 // ("fLaC", after any ID3v2 tags) whose metadata blocks begin with one
 // STREAMINFO and end, within the file and kMaxFlacMetadataBlocks, at a block
-// marked last, with no seek table of more than kMaxFlacSeekPoints; an MP3 (ID3v2 tags or an MPEG audio frame
-// header); or a RIFF WAVE file whose chunks before "data" are whole and at least as long as the reader takes
-// them to be, "data" among the first 64. kNone for anything else, Wave64, RF64, AIFF and Ogg among them. why,
-// when given, receives the reason for kNone; audioStart, the offset where the audio begins: past the ID3v2
-// tags, the FLAC metadata or the header of the WAV "data" chunk.
+// marked last, with no seek table of more than kMaxFlacSeekPoints; an MP3
+// (ID3v2 tags or an MPEG audio frame header); or a RIFF WAVE file whose
+// chunks before "data" are whole and at least as long as the reader takes
+// them to be, "data" among the first 64. kNone for anything else, Wave64,
+// RF64, AIFF and Ogg among them. why, when given, receives the reason for
+// kNone; audioStart, the offset where the audio begins: past the ID3v2 tags,
+// the FLAC metadata or the header of the WAV "data" chunk.
 MusicContainer IdentifyMusic(WavByteSource& source, const char** why = nullptr,
                              uint64_t* audioStart = nullptr);
 
