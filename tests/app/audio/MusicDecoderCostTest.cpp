@@ -192,9 +192,8 @@ void Spin(uint64_t ns) {
 
 // Reads stop, and say why, when the decoder spends too long without a frame
 // or the file is cut or rewritten under it.
-TEST(MusicFile, SaysWhyItsReadsStopped) {
-    writers::TempDir tmp;
-    const std::filesystem::path path = tmp.Path() / "Track01.wav";
+TEST_F(MusicOnTmpfs, MusicFileSaysWhyItsReadsStopped) {
+    const std::filesystem::path path = ShmMusic("Track01.wav");
     const std::vector<uint8_t> bytes = writers::MakePcmWav(2, 44100, 16, Tone(1000000));
     writers::WriteFileBytes(path, bytes.data(), bytes.size());
     std::vector<uint8_t> out(4096);
