@@ -3,10 +3,18 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -16,6 +24,30 @@
 #include "base/LittleEndian.h"
 #include "base/NameSafety.h"
 #include "render/Fonts.h"
+
+namespace {
+
+// Everything the worker touches is owned by its jobs and its queue, which the
+// worker holds a share of: a decode still running at exit is abandoned, and
+// the static destructors free nothing it uses. It never logs.
+struct PictureJob {
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<DIBitmap> picture;
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> finished{false};
+};
+
+struct PictureQueue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<PictureJob>> jobs;
+};
+
+// Main thread only: the pictures handed out empty and the decodes that fill
+// them. Defined before the registry so that it outlives it.
+std::vector<std::pair<const DIBitmap*, std::shared_ptr<PictureJob>>> g_PendingPictures;
+
+}  // namespace
 
 std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
@@ -196,10 +228,8 @@ DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
     return BitmapRegistry.back().get();
 }
 
-DIBitmap* LoadJpeg(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadBoundedFile(path, bytes) || !PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide))
-        return nullptr;
+std::unique_ptr<DIBitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
+    if (!PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide)) return nullptr;
     int w = 0, h = 0, comp = 0;
     stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 3);
     if (!rgb) return nullptr;
@@ -210,7 +240,110 @@ DIBitmap* LoadJpeg(const std::string& path) {
     for (size_t i = 0; i < picture->pixels.size(); ++i)
         picture->pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
     stbi_image_free(rgb);
-    return Register(std::move(picture));
+    return picture;
+}
+
+// A JPEG's decode costs up to about 0.25 us a pixel (a progressive one of
+// four components whose scans visit each block the most times the checks
+// allow), so above this many pixels it may hold the window for more than a
+// quarter of a second. Larger menu pictures are decoded by a worker; they are
+// backgrounds and splash pictures, of which the 640 x 480 frame shows a
+// fraction anyway.
+constexpr int64_t kMaxInlineJpegPixels = int64_t(1) << 20;
+
+bool JpegTooLargeToDecodeInline(std::span<const uint8_t> bytes) {
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp)) return false;
+    return int64_t(w) * int64_t(h) > kMaxInlineJpegPixels;
+}
+
+void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
+    // The texture loader turns the decoder's shared flip flag on and off on
+    // the main thread; this thread's own setting overrides it.
+    stbi_set_flip_vertically_on_load_thread(0);
+    for (;;) {
+        std::shared_ptr<PictureJob> job;
+        {
+            std::unique_lock lock(queue->mutex);
+            queue->wake.wait(lock, [&queue] { return !queue->jobs.empty(); });
+            job = std::move(queue->jobs.front());
+            queue->jobs.pop_front();
+        }
+        // One decode at a time: a picture left before it was started costs
+        // nothing, and memory holds one large decode however often screens
+        // change.
+        try {
+            if (!job->abandoned.load()) job->picture = DecodeJpeg(job->bytes);
+        } catch (const std::bad_alloc&) {
+        }
+        job->bytes = {};
+        job->finished.store(true, std::memory_order_release);
+    }
+}
+
+// Null when no thread could be started.
+std::shared_ptr<PictureQueue> ThePictureQueue() {
+    static std::shared_ptr<PictureQueue> queue = [] {
+        auto made = std::make_shared<PictureQueue>();
+        try {
+            std::thread(RunPictureWorker, made).detach();
+        } catch (const std::system_error&) {
+            return std::shared_ptr<PictureQueue>();
+        }
+        return made;
+    }();
+    return queue;
+}
+
+auto FindPending(const DIBitmap* picture) {
+    return std::find_if(g_PendingPictures.begin(), g_PendingPictures.end(),
+                        [picture](const auto& pending) { return pending.first == picture; });
+}
+
+enum class JpegUse { kNow, kLater };
+
+// A JPEG that is too large to decode now is refused, or queued for the worker.
+DIBitmap* LoadJpeg(const std::string& path, JpegUse use) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBoundedFile(path, bytes)) return nullptr;
+    if (!JpegTooLargeToDecodeInline(bytes)) {
+        auto picture = DecodeJpeg(bytes);
+        return picture ? Register(std::move(picture)) : nullptr;
+    }
+    if (use == JpegUse::kNow) return nullptr;
+    std::shared_ptr<PictureQueue> queue = ThePictureQueue();
+    if (!queue) return nullptr;
+    auto job = std::make_shared<PictureJob>();
+    job->bytes = std::move(bytes);
+    DIBitmap* placeholder = Register(std::make_unique<DIBitmap>());
+    g_PendingPictures.emplace_back(placeholder, job);
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->jobs.push_back(std::move(job));
+    }
+    queue->wake.notify_one();
+    return placeholder;
+}
+
+DIBitmap* LoadMenuPicture(const char* name, int* paletted, JpegUse use) {
+    if (!name || !NameStaysInFolder(name, true)) return nullptr;
+    const std::string bmp = AssetPath(name, "bmp");
+    if (IsFile(bmp)) {
+        std::vector<uint8_t> bytes;
+        if (!ReadBoundedFile(bmp, bytes)) return nullptr;
+        auto bitmap = ReadBitmapBytes(bytes);
+        if (!bitmap) return nullptr;
+        if (GetBitmapHeader(*bitmap).biBitCount <= 8 && paletted) *paletted = 1;
+        auto picture = ConvertToDIBitmap(*bitmap);
+        if (!picture) {
+            g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
+            return nullptr;
+        }
+        return Register(std::move(picture));
+    }
+    const std::string jpg = AssetPath(name, "jpg");
+    if (IsFile(jpg)) return LoadJpeg(jpg, use);
+    return nullptr;
 }
 
 }  // namespace
@@ -351,24 +484,23 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
 }
 
 DIBitmap* LoadBitmap(const char* name, int* paletted) {
-    if (!name || !NameStaysInFolder(name, true)) return nullptr;
-    const std::string bmp = AssetPath(name, "bmp");
-    if (IsFile(bmp)) {
-        std::vector<uint8_t> bytes;
-        if (!ReadBoundedFile(bmp, bytes)) return nullptr;
-        auto bitmap = ReadBitmapBytes(bytes);
-        if (!bitmap) return nullptr;
-        if (GetBitmapHeader(*bitmap).biBitCount <= 8 && paletted) *paletted = 1;
-        auto picture = ConvertToDIBitmap(*bitmap);
-        if (!picture) {
-            g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
-            return nullptr;
-        }
-        return Register(std::move(picture));
-    }
-    const std::string jpg = AssetPath(name, "jpg");
-    if (IsFile(jpg)) return LoadJpeg(jpg);
-    return nullptr;
+    return LoadMenuPicture(name, paletted, JpegUse::kNow);
+}
+
+DIBitmap* LoadBitmapInBackground(const char* name, int* paletted) {
+    return LoadMenuPicture(name, paletted, JpegUse::kLater);
+}
+
+PictureDecode PollPicture(DIBitmap* picture) {
+    const auto it = FindPending(picture);
+    if (it == g_PendingPictures.end()) return PictureDecode::kDone;
+    PictureJob& job = *it->second;
+    if (!job.finished.load(std::memory_order_acquire)) return PictureDecode::kDecoding;
+    std::unique_ptr<DIBitmap> decoded = std::move(job.picture);
+    g_PendingPictures.erase(it);
+    if (!decoded) return PictureDecode::kFailed;
+    *picture = std::move(*decoded);
+    return PictureDecode::kFilled;
 }
 
 bool MenuArtFileExists(const char* name) {
@@ -376,6 +508,10 @@ bool MenuArtFileExists(const char* name) {
 }
 
 void FreeBitmap(DIBitmap* bitmap) {
+    if (const auto pending = FindPending(bitmap); pending != g_PendingPictures.end()) {
+        pending->second->abandoned = true;
+        g_PendingPictures.erase(pending);
+    }
     auto it = std::find_if(BitmapRegistry.begin(), BitmapRegistry.end(),
                            [bitmap](const auto& owned) { return owned.get() == bitmap; });
     if (bitmap && it != BitmapRegistry.end()) BitmapRegistry.erase(it);
@@ -398,14 +534,6 @@ void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitma
             FrontEndFrameBuffer[dy * kFrontEndWidth + dx] = bitmap->pixels[size_t(sy * bitmap->width + sx)];
         }
     }
-}
-
-bool DrawBitmapScreen(const char* name) {
-    DIBitmap* picture = LoadBitmap(name);
-    if (!picture) return false;
-    BlitBitmap(0, 0, picture->width, picture->height, picture, 0, 0);
-    FreeBitmap(picture);
-    return true;
 }
 
 void DrawFrontEndText(uint32_t colour, int x, int y, const char* text) {

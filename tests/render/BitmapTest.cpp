@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "app/core/GameSingletons.h"
 #include "render/Bitmap.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PaletteWriter.h"
+#include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 
 namespace {
@@ -305,6 +309,55 @@ TEST_F(FrontEndBitmapTest, LoadPrefersTheBmpAndFallsBackToJpeg) {
     EXPECT_EQ(LoadBitmap("deep"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Problem Creating DIBitmap deep, check palette!");
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+PictureDecode DecodeOf(DIBitmap* picture) {
+    PictureDecode state = PollPicture(picture);
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(picture);
+    }
+    return state;
+}
+
+// A JPEG too large to decode within a frame is refused where a picture must be
+// there at once, and decoded by the worker where it may come later. One freed
+// before its decode ended is dropped; one the checks refuse stays empty.
+TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    // Green above, black below.
+    constexpr int kWidth = 2048, kHeight = 1024;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3, 0);
+    for (size_t i = 1; i < rgb.size() / 2; i += 3) rgb[i] = 200;
+    const std::vector<uint8_t> wide = writers::EncodeJpegRgb(rgb, kWidth, kHeight, 90);
+    writers::WriteFileBytes(dataDir / "assets8" / "wide.jpg", wide.data(), wide.size());
+    const std::vector<uint8_t> scans = writers::JpegOfEmptyScans(4096, 4096, 1, true, 2000);
+    writers::WriteFileBytes(dataDir / "assets8" / "scans.jpg", scans.data(), scans.size());
+
+    EXPECT_EQ(LoadBitmap("wide"), nullptr);
+    for (int i = 0; i < 3; ++i) FreeBitmap(LoadBitmapInBackground("wide"));
+    DIBitmap* later = LoadBitmapInBackground("wide");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    EXPECT_TRUE(later->pixels.empty());
+    // Meanwhile the texture loader has the decoder flip its pictures.
+    stbi_set_flip_vertically_on_load(1);
+    const PictureDecode decoded = DecodeOf(later);
+    stbi_set_flip_vertically_on_load(0);
+    EXPECT_EQ(decoded, PictureDecode::kFilled);
+    EXPECT_EQ(later->width, kWidth);
+    EXPECT_EQ(later->height, kHeight);
+    ASSERT_EQ(later->pixels.size(), size_t(kWidth) * kHeight);
+    EXPECT_GT((later->pixels.front() >> 8) & 0xFF, 150u);
+    EXPECT_LT((later->pixels.back() >> 8) & 0xFF, 50u);
+    EXPECT_EQ(PollPicture(later), PictureDecode::kDone);
+    FreeBitmap(later);
+
+    DIBitmap* refused = LoadBitmapInBackground("scans");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(DecodeOf(refused), PictureDecode::kFailed);
+    EXPECT_EQ(refused->width, 0);
+    FreeBitmap(refused);
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 
