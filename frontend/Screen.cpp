@@ -334,7 +334,7 @@ int Screen::Draw() {
 }
 
 int Screen::Tick() {
-    switch (PollPicture(background)) {
+    switch (PollPicture(background, &backgroundPaletted)) {
         case PictureDecode::kFilled:
             Draw();
             break;

@@ -103,7 +103,7 @@ public:
     DIBitmap* GetBackground() const { return background; }
 
 protected:
-    // Loads the background and keeps its paletted flag. A large JPEG comes
+    // Loads the background and keeps its paletted flag. A large picture comes
     // later: the screen is drawn without it until it has been decoded.
     void LoadBackground(const char* name);
 

@@ -30,9 +30,17 @@ namespace {
 // Everything the worker touches is owned by its jobs and its queue, which the
 // worker holds a share of: a decode still running at exit is abandoned, and
 // the static destructors free nothing it uses. It never logs.
+struct MenuPictureDecode {
+    std::unique_ptr<DIBitmap> picture;
+    int paletted = 0;
+    bool unconvertible = false;  // a bitmap that was read but could not be converted
+};
+
 struct PictureJob {
     std::vector<uint8_t> bytes;
-    std::unique_ptr<DIBitmap> picture;
+    bool jpeg = false;
+    std::string name;  // for the main thread's message
+    MenuPictureDecode decoded;
     std::atomic<bool> abandoned{false};
     std::atomic<bool> finished{false};
 };
@@ -243,18 +251,46 @@ std::unique_ptr<DIBitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
     return picture;
 }
 
-// A JPEG's decode costs up to about 0.25 us a pixel (a progressive one of
-// four components whose scans visit each block the most times the checks
-// allow), so above this many pixels it may hold the window for more than a
-// quarter of a second. Larger menu pictures are decoded by a worker; they are
-// backgrounds and splash pictures, of which the 640 x 480 frame shows a
-// fraction anyway.
-constexpr int64_t kMaxInlineJpegPixels = int64_t(1) << 20;
+// Decodes and reads no global state, so that the worker may run it.
+MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
+    MenuPictureDecode out;
+    if (jpeg) {
+        out.picture = DecodeJpeg(bytes);
+        return out;
+    }
+    auto bitmap = ReadBitmapBytes(bytes);
+    if (!bitmap) return out;
+    out.paletted = GetBitmapHeader(*bitmap).biBitCount <= 8;
+    out.picture = ConvertToDIBitmap(*bitmap);
+    out.unconvertible = !out.picture;
+    return out;
+}
 
-bool JpegTooLargeToDecodeInline(std::span<const uint8_t> bytes) {
+// A menu picture's decode works through its file and the picture it declares,
+// 4 bytes a pixel, or a packed bitmap's unpacked size. A JPEG's costs up to
+// about 0.2 us of CPU a pixel (a progressive one of four components whose
+// scans visit each block the most times the checks allow) and a BMP's about
+// 30 ns a byte, so above 4 MB (1,024 x 1,024 pixels) it may hold the window
+// for more than a quarter of a second on a loaded machine. Larger pictures are
+// decoded by a worker where the screen can go on without them, and refused
+// elsewhere: the 640 x 480 frame shows a fraction of them anyway.
+constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
+
+uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
+    const uint64_t file = bytes.size();
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp)) return false;
-    return int64_t(w) * int64_t(h) > kMaxInlineJpegPixels;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
+        return std::max(file, uint64_t(w) * uint64_t(h) * 4);
+    if (jpeg) return file;
+    // Run-length and packed bitmaps, which the decoder does not read, and
+    // bitmaps without their file header.
+    BoundedReader in(bytes);
+    if (file >= 4 && std::memcmp(bytes.data(), "QZT1", 4) == 0) return std::max<uint64_t>(file, in.U32At(4));
+    const uint64_t at = file >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? 14 : 0;
+    const bool core = in.U32At(at) == 12;
+    const uint64_t width = core ? in.U16At(at + 4) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 4)))));
+    const uint64_t height = core ? in.U16At(at + 6) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 8)))));
+    return in.Ok() ? std::max(file, width * height * 4) : file;
 }
 
 void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
@@ -273,7 +309,7 @@ void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
         // nothing, and memory holds one large decode however often screens
         // change.
         try {
-            if (!job->abandoned.load()) job->picture = DecodeJpeg(job->bytes);
+            if (!job->abandoned.load()) job->decoded = DecodeMenuPicture(job->bytes, job->jpeg);
         } catch (const std::bad_alloc&) {
         }
         job->bytes = {};
@@ -300,21 +336,33 @@ auto FindPending(const DIBitmap* picture) {
                         [picture](const auto& pending) { return pending.first == picture; });
 }
 
-enum class JpegUse { kNow, kLater };
+enum class PictureUse { kNow, kLater };
 
-// A JPEG that is too large to decode now is refused, or queued for the worker.
-DIBitmap* LoadJpeg(const std::string& path, JpegUse use) {
+DIBitmap* RegisterDecoded(MenuPictureDecode decoded, const char* name, int* paletted) {
+    if (decoded.paletted && paletted) *paletted = 1;
+    if (decoded.unconvertible)
+        g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
+    return decoded.picture ? Register(std::move(decoded.picture)) : nullptr;
+}
+
+// A picture too large to decode now is refused, or queued for the worker.
+DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
+    if (!name || !NameStaysInFolder(name, true)) return nullptr;
+    std::string path = AssetPath(name, "bmp");
+    const bool jpeg = !IsFile(path);
+    if (jpeg) path = AssetPath(name, "jpg");
+    if (jpeg && !IsFile(path)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!ReadBoundedFile(path, bytes)) return nullptr;
-    if (!JpegTooLargeToDecodeInline(bytes)) {
-        auto picture = DecodeJpeg(bytes);
-        return picture ? Register(std::move(picture)) : nullptr;
-    }
-    if (use == JpegUse::kNow) return nullptr;
+    if (DecodeWork(bytes, jpeg) <= kMaxInlineDecodeWork)
+        return RegisterDecoded(DecodeMenuPicture(bytes, jpeg), name, paletted);
+    if (use == PictureUse::kNow) return nullptr;
     std::shared_ptr<PictureQueue> queue = ThePictureQueue();
     if (!queue) return nullptr;
     auto job = std::make_shared<PictureJob>();
     job->bytes = std::move(bytes);
+    job->jpeg = jpeg;
+    job->name = name;
     DIBitmap* placeholder = Register(std::make_unique<DIBitmap>());
     g_PendingPictures.emplace_back(placeholder, job);
     {
@@ -323,27 +371,6 @@ DIBitmap* LoadJpeg(const std::string& path, JpegUse use) {
     }
     queue->wake.notify_one();
     return placeholder;
-}
-
-DIBitmap* LoadMenuPicture(const char* name, int* paletted, JpegUse use) {
-    if (!name || !NameStaysInFolder(name, true)) return nullptr;
-    const std::string bmp = AssetPath(name, "bmp");
-    if (IsFile(bmp)) {
-        std::vector<uint8_t> bytes;
-        if (!ReadBoundedFile(bmp, bytes)) return nullptr;
-        auto bitmap = ReadBitmapBytes(bytes);
-        if (!bitmap) return nullptr;
-        if (GetBitmapHeader(*bitmap).biBitCount <= 8 && paletted) *paletted = 1;
-        auto picture = ConvertToDIBitmap(*bitmap);
-        if (!picture) {
-            g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
-            return nullptr;
-        }
-        return Register(std::move(picture));
-    }
-    const std::string jpg = AssetPath(name, "jpg");
-    if (IsFile(jpg)) return LoadJpeg(jpg, use);
-    return nullptr;
 }
 
 }  // namespace
@@ -484,22 +511,23 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
 }
 
 DIBitmap* LoadBitmap(const char* name, int* paletted) {
-    return LoadMenuPicture(name, paletted, JpegUse::kNow);
+    return LoadMenuPicture(name, paletted, PictureUse::kNow);
 }
 
 DIBitmap* LoadBitmapInBackground(const char* name, int* paletted) {
-    return LoadMenuPicture(name, paletted, JpegUse::kLater);
+    return LoadMenuPicture(name, paletted, PictureUse::kLater);
 }
 
-PictureDecode PollPicture(DIBitmap* picture) {
+PictureDecode PollPicture(DIBitmap* picture, int* paletted) {
     const auto it = FindPending(picture);
     if (it == g_PendingPictures.end()) return PictureDecode::kDone;
-    PictureJob& job = *it->second;
-    if (!job.finished.load(std::memory_order_acquire)) return PictureDecode::kDecoding;
-    std::unique_ptr<DIBitmap> decoded = std::move(job.picture);
+    const std::shared_ptr<PictureJob> job = it->second;
+    if (!job->finished.load(std::memory_order_acquire)) return PictureDecode::kDecoding;
     g_PendingPictures.erase(it);
+    DIBitmap* decoded = RegisterDecoded(std::move(job->decoded), job->name.c_str(), paletted);
     if (!decoded) return PictureDecode::kFailed;
     *picture = std::move(*decoded);
+    FreeBitmap(decoded);
     return PictureDecode::kFilled;
 }
 

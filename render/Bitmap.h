@@ -64,15 +64,15 @@ extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
 DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
-// The same for a picture that may appear late: a JPEG too large to decode
+// The same for a picture that may appear late: one too large to decode
 // within a frame comes back empty (0 x 0) while a worker thread decodes it,
-// and PollPicture fills it in. LoadBitmap refuses such a JPEG.
+// and PollPicture fills it in. LoadBitmap refuses such a picture.
 DIBitmap* LoadBitmapInBackground(const char* name, int* paletted = nullptr);
 enum class PictureDecode { kDone, kDecoding, kFilled, kFailed };
 // Main thread only. kFilled or kFailed once, when the worker has finished the
-// picture; a failed one stays empty. kDone for a picture never or no longer
-// decoding.
-PictureDecode PollPicture(DIBitmap* picture);
+// picture (paletted as LoadBitmap sets it); a failed one stays empty. kDone
+// for a picture never or no longer decoding.
+PictureDecode PollPicture(DIBitmap* picture, int* paletted = nullptr);
 // Also abandons a decode still running for the picture.
 void FreeBitmap(DIBitmap* bitmap);
 // Whether name.bmp is a file in the assets folder.

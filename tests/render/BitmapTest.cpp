@@ -361,6 +361,37 @@ TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 
+// The same holds for a bitmap whose decode works through as much: its pixels
+// and its paletted flag come with the worker's picture.
+TEST_F(FrontEndBitmapTest, ABitmapTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    constexpr int kSide = 2048;
+    BmpLayout layout;
+    layout.width = kSide;
+    layout.height = kSide;
+    layout.bitCount = 8;
+    layout.colours = {0x000000, 0x30C050};
+    layout.pixels.assign(size_t(kSide) * kSide, 1);
+    const auto bmp = writers::WriteBmp(layout);
+    writers::WriteFileBytes(dataDir / "assets8" / "tall.bmp", bmp.data(), bmp.size());
+
+    EXPECT_EQ(LoadBitmap("tall"), nullptr);
+    DIBitmap* later = LoadBitmapInBackground("tall");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    int paletted = 0;
+    PictureDecode state = PictureDecode::kDecoding;
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(later, &paletted);
+    }
+    EXPECT_EQ(state, PictureDecode::kFilled);
+    EXPECT_EQ(paletted, 1);
+    EXPECT_EQ(later->width, kSide);
+    EXPECT_EQ(later->pixels, std::vector<uint32_t>(size_t(kSide) * kSide, 0x30C050));
+    FreeBitmap(later);
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
 // The decoder finds the format in the first bytes whatever the file's name:
 // a menu picture in a format the game has no use for is not decoded at all.
 TEST_F(FrontEndBitmapTest, OnlyJpegMenuPicturesAreDecoded) {
