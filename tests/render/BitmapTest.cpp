@@ -2,12 +2,15 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/core/GameSingletons.h"
 #include "render/Bitmap.h"
@@ -376,6 +379,86 @@ TEST_F(FrontEndBitmapTest, LoadPrefersTheBmpAndFallsBackToJpeg) {
     EXPECT_EQ(LoadBitmap("deep"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Problem Creating DIBitmap deep, check palette!");
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+PictureDecode DecodeOf(DIBitmap* picture) {
+    PictureDecode state = PollPicture(picture);
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(picture);
+    }
+    return state;
+}
+
+// A JPEG too large to decode within a frame is refused where a picture must be
+// there at once, and decoded by the worker where it may come later. One freed
+// before its decode ended is dropped; one the checks refuse stays empty.
+TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    // Green above, black below.
+    constexpr int kWidth = 2048, kHeight = 1024;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3, 0);
+    for (size_t i = 1; i < rgb.size() / 2; i += 3) rgb[i] = 200;
+    const std::vector<uint8_t> wide = writers::EncodeJpegRgb(rgb, kWidth, kHeight, 90);
+    writers::WriteFileBytes(dataDir / "assets8" / "wide.jpg", wide.data(), wide.size());
+    const std::vector<uint8_t> scans = writers::JpegOfEmptyScans(4096, 4096, 1, true, 2000);
+    writers::WriteFileBytes(dataDir / "assets8" / "scans.jpg", scans.data(), scans.size());
+
+    EXPECT_EQ(LoadBitmap("wide"), nullptr);
+    for (int i = 0; i < 3; ++i) FreeBitmap(LoadBitmapInBackground("wide"));
+    DIBitmap* later = LoadBitmapInBackground("wide");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    EXPECT_TRUE(later->pixels.empty());
+    // Meanwhile the texture loader has the decoder flip its pictures.
+    stbi_set_flip_vertically_on_load(1);
+    const PictureDecode decoded = DecodeOf(later);
+    stbi_set_flip_vertically_on_load(0);
+    EXPECT_EQ(decoded, PictureDecode::kFilled);
+    EXPECT_EQ(later->width, kWidth);
+    EXPECT_EQ(later->height, kHeight);
+    ASSERT_EQ(later->pixels.size(), size_t(kWidth) * kHeight);
+    EXPECT_GT((later->pixels.front() >> 8) & 0xFF, 150u);
+    EXPECT_LT((later->pixels.back() >> 8) & 0xFF, 50u);
+    EXPECT_EQ(PollPicture(later), PictureDecode::kDone);
+    FreeBitmap(later);
+
+    DIBitmap* refused = LoadBitmapInBackground("scans");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(DecodeOf(refused), PictureDecode::kFailed);
+    EXPECT_EQ(refused->width, 0);
+    FreeBitmap(refused);
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// The same holds for a bitmap whose decode works through as much: its pixels
+// and its paletted flag come with the worker's picture.
+TEST_F(FrontEndBitmapTest, ABitmapTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    constexpr int kSide = 2048;
+    BmpLayout layout;
+    layout.width = kSide;
+    layout.height = kSide;
+    layout.bitCount = 8;
+    layout.colours = {0x000000, 0x30C050};
+    layout.pixels.assign(size_t(kSide) * kSide, 1);
+    const auto bmp = writers::WriteBmp(layout);
+    writers::WriteFileBytes(dataDir / "assets8" / "tall.bmp", bmp.data(), bmp.size());
+
+    EXPECT_EQ(LoadBitmap("tall"), nullptr);
+    DIBitmap* later = LoadBitmapInBackground("tall");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    int paletted = 0;
+    PictureDecode state = PictureDecode::kDecoding;
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(later, &paletted);
+    }
+    EXPECT_EQ(state, PictureDecode::kFilled);
+    EXPECT_EQ(paletted, 1);
+    EXPECT_EQ(later->width, kSide);
+    EXPECT_EQ(later->pixels, std::vector<uint32_t>(size_t(kSide) * kSide, 0x30C050));
+    FreeBitmap(later);
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 

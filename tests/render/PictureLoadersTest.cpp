@@ -390,7 +390,7 @@ TEST_P(PictureLoaders, OrdinaryPicturesOfEveryShapeStillDecode) {
 const LoaderCase kLoaders[] = {
     {"MenuPicture", MenuPicture, kJpegPicture, kMaxMenuPictureSide},
     {"ModelTexture", ModelTexture, kBmpPicture, kMaxTextureSide},
-    {"ButtonPrompt", ButtonPrompt, kPngPicture, kMaxDecodedPictureSide},
+    {"ButtonPrompt", ButtonPrompt, kPngPicture, kMaxPromptSide},
 };
 
 INSTANTIATE_TEST_SUITE_P(Render, PictureLoaders, ::testing::ValuesIn(kLoaders),

@@ -6,11 +6,14 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow]
 # asked (the default): the window's close, SIGTERM and SIGHUP. window: the
 # window destroyed in the lobby and in a running match. display: the X server
 # (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
-# first start signalled in its first moments.
+# first start signalled in its first moments. slow: the first splash picture
+# and the lounge's pictures are JPEGs that take seconds to decode
+# (run_program_test.sh's slow-pictures): SIGTERM while one decodes ends the
+# program within 2 s, and the splash picture comes once decoded.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -82,6 +85,41 @@ early_once() {  # signal delay
     echo "SIG$1 after $2 s: exit code 0"
 }
 
+# place: splash (SIGTERM once the window is up) or lounge (SIGTERM right
+# after the key that opens it).
+term_while_decoding() {  # place
+    local place="$1" rc tenths=0
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM while the $place picture decodes: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    if [ "$place" = lounge ]; then
+        find_window || fail "no window appeared"
+        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+        send_keys Return
+        sleep 0.2
+    else
+        find_window || fail "no window appeared"
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    kill -TERM "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt 20 ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running 2 s after it"
+    wait "$pid"
+    rc=$?
+    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
+        fail "exit code $rc, expected 0"
+    fi
+    echo "term while the $place picture decodes: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
 asked)
     quit_once splash term
@@ -103,6 +141,11 @@ early)
     for signal in TERM INT HUP; do
         for delay in 0 0.02 0.06; do early_once "$signal" "$delay"; done
     done
+    ;;
+slow)
+    term_while_decoding splash
+    term_while_decoding lounge
+    quit_once splash term
     ;;
 *)
     echo "unknown case $cases"

@@ -18,6 +18,9 @@ fi
 if [ "$mode" = quit-paths ]; then
     exec "$here/quit_paths.sh" "$game"
 fi
+if [ "$mode" = slow-pictures ]; then
+    exec "$here/quit_paths.sh" "$game" slow
+fi
 if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
     exec "$here/quit_paths.sh" "$game" "${mode#lost-}"
 fi
