@@ -613,6 +613,8 @@ bool SoundDevice::ReapFinished() {
         if (voice.sound && ma_sound_at_end(&voice.engineSound)) FreeVoice(voice);
     }
     if (musicEnded) {
+        // Ended only once the worker finished: this reads what it left.
+        ReportMusicStop(*m_mixer->music);
         m_musicUnplayable = m_mixer->music->unplayable;
         FreeMusic(*m_mixer);
     }

@@ -154,7 +154,7 @@ TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
     AudioMgr& audio = MakeManager();
     {
         testsupport::Watchdog watchdog("90 frames of a track that takes seconds to open",
-                                       std::chrono::seconds(30));
+                                       std::chrono::seconds(10));
         audio.PickMusicTrack(-1);
         float out[kMixBlockFrames * kMixerChannels];
         for (int frame = 0; frame < 90; ++frame) {
