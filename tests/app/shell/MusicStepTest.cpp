@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, MusicStep, ::testing::ValuesIn(kDamaged),
 class SlowTrackStep : public MusicStep {};
 
 // The only track takes seconds to open (932,067 seek points) and plays for
-// 0.2 s, so that it is asked for again and again. Three seconds of frames,
-// each mixing its audio and stepping the loop, never wait on its opening.
+// 0.2 s, so that it is asked for again and again: 90 frames, each mixing a
+// block and stepping the loop, never wait on its opening.
 TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
     WriteMusic("Track10.flac", FlacWithASeekTable(932067));
     WriteList({});
