@@ -48,10 +48,16 @@ void BM_MixBlockEightVoicesAndMusic(benchmark::State& state) {
 
     float block[kMixBlockFrames * kMixerChannels];
     for (auto _ : state) {
-        if (!mixer.musicPlaying || ma_sound_at_end(&mixer.musicSound)) {
+        // The music worker decodes on its own thread: the block mixes what it
+        // decoded ahead, as the audio callback does.
+        const bool ended = !mixer.musicPlaying || ma_sound_at_end(&mixer.musicSound);
+        if (ended || mixer.music->written - mixer.music->played < kMixBlockFrames) {
             state.PauseTiming();
-            g_SoundDevice.ReapFinished();
-            g_SoundDevice.PlayMusicFile(musicPath.c_str());
+            if (ended) {
+                g_SoundDevice.ReapFinished();
+                g_SoundDevice.PlayMusicFile(musicPath.c_str());
+            }
+            g_SoundDevice.WaitForMusicWorker(10000);
             state.ResumeTiming();
         }
         MixBlock(mixer, block, kMixBlockFrames);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -28,6 +29,8 @@ constexpr const char* kSoundListFile = "SndFiles.lst";
 
 std::vector<int> s_musicTracks;
 bool s_musicTracksBuilt = false;
+// The file each listed track was found as, to name it once it is gone.
+std::map<int, std::string> s_trackFiles;
 // The track the device plays, or -1.
 int s_playingTrack = -1;
 // The names already logged as unfit to be tracks: the list is built once,
@@ -48,7 +51,9 @@ TrackLookup LookUpMusicTrack(int track, char* buffer, size_t bufferSize) {
         const std::filesystem::file_status status = std::filesystem::status(path, error);
         if (std::filesystem::is_regular_file(status)) return TrackLookup::kFound;
         const char* why = nullptr;
-        if (std::filesystem::is_directory(status)) {
+        if (error == std::errc::too_many_symbolic_link_levels) {
+            why = "is reached through a loop of symbolic links";
+        } else if (std::filesystem::is_directory(status)) {
             why = "is a folder, not a file";
         } else if (std::filesystem::exists(status)) {
             why = "is not a regular file";
@@ -228,8 +233,8 @@ void AudioMgr::StopMusic() {
 
 void AudioMgr::PickMusicTrack(int track) {
     if (musicOff) return;
-    // A track cut off by its read budget goes as one that cannot be played.
-    if (g_SoundDevice.MusicEndedOverBudget()) {
+    // A track the worker found unplayable goes, so that it is tried once.
+    if (g_SoundDevice.MusicEndedUnplayable()) {
         const auto ended = std::find(s_musicTracks.begin(), s_musicTracks.end(), s_playingTrack);
         if (ended != s_musicTracks.end()) s_musicTracks.erase(ended);
     }
@@ -256,8 +261,7 @@ void AudioMgr::PickMusicTrack(int track) {
             }
             if (!g_SoundDevice.IsOpen()) return;
         } else if (found == TrackLookup::kMissing) {
-            std::snprintf(path, sizeof path, "%sMusic\\Track%02d", g_AppContext.dataFolder.c_str(), track);
-            SDL_Log("Music track %s is not played: its file is gone", ResolveBackslashPath(path).c_str());
+            SDL_Log("Music track %s is not played: its file is gone", s_trackFiles[track].c_str());
         }
         s_musicTracks.erase(listed);
         if (!shuffled) return;
@@ -272,9 +276,12 @@ const std::vector<int>& MusicTrackList() {
     if (!s_musicTracksBuilt) {
         s_musicTracksBuilt = true;
         s_musicTracks.clear();
+        s_trackFiles.clear();
         char path[kMusicPathSize];
         for (int track = 1; track <= kMaxMusicTrack; ++track) {
-            if (FindMusicTrackFile(track, path, sizeof path)) s_musicTracks.push_back(track);
+            if (!FindMusicTrackFile(track, path, sizeof path)) continue;
+            s_musicTracks.push_back(track);
+            s_trackFiles[track] = ResolveBackslashPath(path);
         }
     }
     return s_musicTracks;
@@ -307,6 +314,7 @@ int ShuffleMusicTrack() {
 
 void ResetMusicState() {
     s_musicTracks.clear();
+    s_trackFiles.clear();
     s_musicTracksBuilt = false;
     s_playingTrack = -1;
     s_refusedNames.clear();

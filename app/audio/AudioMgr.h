@@ -29,10 +29,10 @@ public:
     void Init() override;
     void PlayGroupSound(int group) override;
     void PlaySound(int index) override;
-    // A track number, or -1 for a shuffled track. A track that cannot be
-    // played, whose file is gone, or whose last play was cut off by its read
-    // budget leaves the track list, named in the log; for -1 another is
-    // picked in its place.
+    // A track number, or -1 for a shuffled track. A track whose file is gone
+    // leaves the track list, named in the log, and for -1 another is picked
+    // in its place. One that the music worker found unplayable, which the
+    // device reports as the end of the music, leaves it at the next pick.
     void PickMusicTrack(int track) override;
     void StopMusic() override;
 

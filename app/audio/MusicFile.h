@@ -26,9 +26,9 @@ inline constexpr uint64_t kMaxMusicFileBytes = uint64_t(2047) << 20;
 // frame back: room for the largest FLAC frame (65,535 samples of 8 channels
 // of 32 bits, 2 MiB), and a walk the decoders make in a few milliseconds.
 inline constexpr uint64_t kMusicReadBudget = uint64_t(3) << 20;
-// What each frame given back (at the mixer's 44,100 Hz) adds to the budget,
-// up to kMusicReadBudget: nearly twice what 8 channels of 32 bits at 192 kHz
-// take for a frame, so that no real stream runs dry.
+// What each frame the decoder makes (at the track's own rate) adds to the
+// budget, up to kMusicReadBudget: eight times what 8 channels of 32 bits take
+// for a frame, so that no real stream runs dry.
 inline constexpr uint64_t kMusicBytesPerFrame = 256;
 // The thread CPU time a decoder may spend without giving a frame back: the
 // largest FLAC frame decodes in a few milliseconds.

@@ -1,12 +1,18 @@
 #include "app/audio/SoundDevice.h"
 
 #include <SDL3/SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "app/audio/MusicFile.h"
 #include "app/audio/SoundList.h"
 #include "app/audio/WavFile.h"
 #include "app/core/AppContext.h"
@@ -40,31 +46,44 @@ ma_result SeekMusicBytes(ma_decoder* decoder, ma_int64 offset, ma_seek_origin or
     return static_cast<MusicFile*>(decoder->pUserData)->Seek(offset, from) ? MA_SUCCESS : MA_BAD_SEEK;
 }
 
+// The mixer's read: what the worker decoded, silence while it is behind, and
+// the end once the worker finished and the ring is empty.
 ma_result ReadMusicFrames(ma_data_source* source, void* out, ma_uint64 count, ma_uint64* read) {
-    auto* music = static_cast<MusicSource*>(source);
-    ma_uint64 frames = 0;
-    const ma_result result = ma_decoder_read_pcm_frames(music->decoder, out, count, &frames);
-    music->file->Refill(frames);
-    if (read) *read = frames;
-    return result;
+    MusicTrack& track = *static_cast<MusicSource*>(source)->track;
+    // Read before the ring, so that every frame put before the finish is seen.
+    const bool finished = track.state.load(std::memory_order_acquire) == MusicTrack::kFinished;
+    const uint32_t wanted = uint32_t(std::min<ma_uint64>(count, kMusicRingFrames));
+    auto* frames = static_cast<float*>(out);
+    uint32_t n = track.Take(frames, wanted);
+    if (n < wanted && !finished) {
+        std::fill(frames + size_t(n) * kMixerChannels, frames + size_t(wanted) * kMixerChannels, 0.0f);
+        n = wanted;
+    }
+    if (read) *read = n;
+    return finished && n < count ? MA_AT_END : MA_SUCCESS;
 }
 
-ma_result SeekMusicFrames(ma_data_source* source, ma_uint64 frame) {
-    return ma_decoder_seek_to_pcm_frame(static_cast<MusicSource*>(source)->decoder, frame);
+ma_result SeekMusicFrames(ma_data_source*, ma_uint64) {
+    return MA_NOT_IMPLEMENTED;
 }
 
-ma_result GetMusicFormat(ma_data_source* source, ma_format* format, ma_uint32* channels,
-                         ma_uint32* sampleRate, ma_channel* channelMap, size_t channelMapCap) {
-    return ma_decoder_get_data_format(static_cast<MusicSource*>(source)->decoder, format, channels,
-                                      sampleRate, channelMap, channelMapCap);
+ma_result GetMusicFormat(ma_data_source*, ma_format* format, ma_uint32* channels, ma_uint32* sampleRate,
+                         ma_channel* channelMap, size_t channelMapCap) {
+    if (format) *format = ma_format_f32;
+    if (channels) *channels = kMixerChannels;
+    if (sampleRate) *sampleRate = kMixerSampleRate;
+    if (channelMap)
+        ma_channel_map_init_standard(ma_standard_channel_map_default, channelMap, channelMapCap,
+                                     kMixerChannels);
+    return MA_SUCCESS;
 }
 
 ma_result GetMusicCursor(ma_data_source* source, ma_uint64* cursor) {
-    return ma_decoder_get_cursor_in_pcm_frames(static_cast<MusicSource*>(source)->decoder, cursor);
+    if (cursor) *cursor = static_cast<MusicSource*>(source)->track->played.load(std::memory_order_relaxed);
+    return MA_SUCCESS;
 }
 
-// Unknown: the MP3 decoder would count the frames by decoding the whole
-// track, spending the budget of the frames it plays.
+// Unknown until the worker reaches the end.
 ma_result GetMusicLength(ma_data_source*, ma_uint64* length) {
     if (length) *length = 0;
     return MA_NOT_IMPLEMENTED;
@@ -73,40 +92,236 @@ ma_result GetMusicLength(ma_data_source*, ma_uint64* length) {
 const ma_data_source_vtable kMusicSourceVtable = {
     ReadMusicFrames, SeekMusicFrames, GetMusicFormat, GetMusicCursor, GetMusicLength, nullptr, 0};
 
-std::string BudgetInMiB() {
-    return std::to_string(kMusicReadBudget >> 20) + " MiB";
+// A decoder that read or worked this long without a frame will do so again.
+bool OutOfBudget(MusicStop stop) {
+    return stop == MusicStop::kByteBudget || stop == MusicStop::kTimeBudget;
 }
 
-// Opens the track and names the decoder for its container; false, with the
-// reason in the log, when it is not played.
-bool OpenMusicTrack(const std::string& path, MusicFile& file, ma_encoding_format& format,
-                    uint64_t& audioStart) {
+// The file as it stood at the path, to tell afterwards whether it was
+// truncated, rewritten or replaced while it played.
+struct FileStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static FileStamp Of(const std::string& path) {
+        FileStamp stamp;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return stamp;
+        stamp.present = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+        return stamp;
+    }
+    // A file that is gone is not a change: the track list notices it.
+    bool ChangedInto(const FileStamp& now) const {
+        return present && now.present &&
+               (now.device != device || now.inode != inode || now.size != size ||
+                now.modified.tv_sec != modified.tv_sec || now.modified.tv_nsec != modified.tv_nsec);
+    }
+};
+
+// The log line for a track the worker decoded to its end, or empty when it
+// simply ended. The one place that says why a track stopped.
+std::string MusicStopMessage(const std::string& path, const MusicFile& file, uint64_t frames,
+                             const FileStamp& opened) {
+    const std::string name = "Music track " + path + (frames == 0 ? " is not played: " : " stops: ");
+    const MusicStop stop = file.Stopped();
+    if (stop == MusicStop::kShrank || stop == MusicStop::kChanged) return name + DescribeMusicStop(stop);
+    // A change after the last read: the decoder saw the old file's end.
+    if (opened.ChangedInto(FileStamp::Of(path))) return name + "its file changed while it played";
+    if (OutOfBudget(stop)) {
+        return "Music track " + path + (frames == 0 ? " is not played" : " stops and is not played again") +
+               ": " + DescribeMusicStop(stop);
+    }
+    if (frames == 0) return name + "its decoder gave nothing to play";
+    return "";
+}
+
+}  // namespace
+
+// The worker thread and what it shares with the main thread. The thread holds
+// its own reference, so that it can be left inside a decoder at exit; it then
+// touches nothing but this and its track, and never logs.
+struct MusicWorker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable exited;
+    // The track asked for that the worker has not taken yet.
+    std::shared_ptr<MusicTrack> next;
+    std::atomic<bool> stopping{false};
+    bool done = false;
+
+    void Run();
+    void Decode(MusicTrack& track);
+    // Sleeps until the mixer has had time to make room, or until there is
+    // something else to do.
+    void Pause(const MusicTrack& track);
+    bool Wanted(const MusicTrack& track) const {
+        return !stopping.load(std::memory_order_relaxed) && !track.cancelled.load(std::memory_order_relaxed);
+    }
+};
+
+namespace {
+
+// How long the worker sleeps when the ring is full: a small part of the ring.
+constexpr auto kMusicWorkerNap = std::chrono::milliseconds(10);
+// How long Close waits for the worker to leave before leaving it behind.
+constexpr auto kMusicWorkerExitWait = std::chrono::milliseconds(100);
+
+void Finish(MusicTrack& track, bool unplayable, std::string message) {
+    track.unplayable = unplayable;
+    track.stopMessage = std::move(message);
+    track.state.store(MusicTrack::kFinished, std::memory_order_release);
+}
+
+std::shared_ptr<MusicWorker> StartMusicWorker() {
+    auto worker = std::make_shared<MusicWorker>();
+    try {
+        std::thread([worker] { worker->Run(); }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return worker;
+}
+
+// Asks the worker to stop and waits a little for it. One still inside a
+// decoder is left to finish on its own: exit never waits on a track.
+void StopMusicWorker(std::shared_ptr<MusicWorker> worker) {
+    if (!worker) return;
+    std::unique_lock<std::mutex> lock(worker->mutex);
+    worker->stopping.store(true);
+    worker->next.reset();
+    worker->wake.notify_all();
+    worker->exited.wait_for(lock, kMusicWorkerExitWait, [&] { return worker->done; });
+}
+
+}  // namespace
+
+bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why) {
     const ReadStatus status = file.Open(path);
     if (status != ReadStatus::kOk) {
-        SDL_Log("Music track %s is not played: it %s", path.c_str(),
-                DescribeReadStatus(status, kMaxMusicFileBytes).c_str());
+        why = "it " + DescribeReadStatus(status, kMaxMusicFileBytes);
         return false;
     }
-    const char* why = "";
-    switch (IdentifyMusic(file, &why, &audioStart)) {
+    ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
+    const char* refusal = "";
+    uint64_t audioStart = 0;
+    switch (IdentifyMusic(file, &refusal, &audioStart)) {
         case MusicContainer::kFlac:
-            format = ma_encoding_format_flac;
-            return true;
-        case MusicContainer::kMp3:
-            format = ma_encoding_format_mp3;
-            return true;
-        case MusicContainer::kWav:
-            format = ma_encoding_format_wav;
-            return true;
-        case MusicContainer::kNone:
+            config.encodingFormat = ma_encoding_format_flac;
             break;
+        case MusicContainer::kMp3:
+            config.encodingFormat = ma_encoding_format_mp3;
+            break;
+        case MusicContainer::kWav:
+            config.encodingFormat = ma_encoding_format_wav;
+            break;
+        case MusicContainer::kNone:
+            why = refusal;
+            file.Close();
+            return false;
     }
-    SDL_Log("Music track %s is not played: %s", path.c_str(), why);
+    file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0);
+    const ma_result result = ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &decoder);
+    if (result == MA_SUCCESS) return true;
+    const MusicStop stop = file.Stopped();
+    why = stop != MusicStop::kNone
+              ? DescribeMusicStop(stop)
+              : std::string("it is refused by its decoder (") + ma_result_description(result) + ")";
     file.Close();
     return false;
 }
 
-}  // namespace
+void MusicWorker::Run() {
+    for (;;) {
+        std::shared_ptr<MusicTrack> track;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return stopping.load() || next != nullptr; });
+            if (stopping.load()) break;
+            track = std::move(next);
+        }
+        Decode(*track);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    exited.notify_all();
+}
+
+void MusicWorker::Pause(const MusicTrack& track) {
+    std::unique_lock<std::mutex> lock(mutex);
+    wake.wait_for(lock, kMusicWorkerNap, [&] { return !Wanted(track) || next != nullptr; });
+}
+
+void MusicWorker::Decode(MusicTrack& track) {
+    const std::string& path = track.path;
+    const FileStamp opened = FileStamp::Of(path);
+    MusicFile file;
+    ma_decoder decoder;
+    std::string why;
+    const bool ok = OpenMusicDecoder(path, file, decoder, why);
+    track.bytesRead.store(file.BytesRead(), std::memory_order_relaxed);
+    if (!ok) return Finish(track, true, "Music track " + path + " is not played: " + why);
+    track.state.store(MusicTrack::kDecoding, std::memory_order_release);
+    // The budget refills by the frames the decoder made at the track's own
+    // rate, whatever the mixer's rate turns them into.
+    ma_uint32 trackRate = kMixerSampleRate;
+    ma_data_source_get_data_format(decoder.pBackend, nullptr, nullptr, &trackRate, nullptr, 0);
+    trackRate = std::clamp<ma_uint32>(trackRate, 1, kMaxSampleRate);
+    uint64_t given = 0;
+    uint64_t refilled = 0;
+    float block[kMixBlockFrames * kMixerChannels];
+    while (Wanted(track)) {
+        if (track.FreeFrames() < kMixBlockFrames) {
+            Pause(track);
+            continue;
+        }
+        ma_uint64 frames = 0;
+        const ma_result result = ma_decoder_read_pcm_frames(&decoder, block, kMixBlockFrames, &frames);
+        given += frames;
+        const uint64_t made = given * trackRate / kMixerSampleRate;
+        file.Refill(made - refilled);
+        refilled = made;
+        track.Put(block, uint32_t(frames));
+        track.bytesRead.store(file.BytesRead(), std::memory_order_relaxed);
+        if (result != MA_SUCCESS || frames == 0) break;
+    }
+    ma_decoder_uninit(&decoder);
+    if (!Wanted(track)) return Finish(track, false, "");
+    Finish(track, given == 0 || OutOfBudget(file.Stopped()), MusicStopMessage(path, file, given, opened));
+}
+
+uint32_t MusicTrack::FreeFrames() const {
+    const uint64_t held = written.load(std::memory_order_relaxed) - played.load(std::memory_order_acquire);
+    return kMusicRingFrames - uint32_t(held);
+}
+
+void MusicTrack::Put(const float* frames, uint32_t count) {
+    uint64_t at = written.load(std::memory_order_relaxed);
+    for (uint32_t i = 0; i < count; ++i, ++at) {
+        const size_t slot = size_t(at % kMusicRingFrames) * kMixerChannels;
+        ring[slot] = frames[size_t(i) * kMixerChannels];
+        ring[slot + 1] = frames[size_t(i) * kMixerChannels + 1];
+    }
+    written.store(at, std::memory_order_release);
+}
+
+uint32_t MusicTrack::Take(float* out, uint32_t count) {
+    uint64_t at = played.load(std::memory_order_relaxed);
+    const uint32_t n = uint32_t(std::min<uint64_t>(count, written.load(std::memory_order_acquire) - at));
+    for (uint32_t i = 0; i < n; ++i, ++at) {
+        const size_t slot = size_t(at % kMusicRingFrames) * kMixerChannels;
+        out[size_t(i) * kMixerChannels] = ring[slot];
+        out[size_t(i) * kMixerChannels + 1] = ring[slot + 1];
+    }
+    played.store(at, std::memory_order_release);
+    return n;
+}
 
 float LevelToGain(int level) {
     return static_cast<float>(ClampLevel(level)) / static_cast<float>(kMaxSoundLevel);
@@ -186,6 +401,7 @@ bool SoundDevice::Open(Output output) {
         }
     }
 
+    mixer->musicWorker = StartMusicWorker();
     m_mixer = mixer;
     m_ownsAudioSubsystem = ownsSubsystem;
     ma_sound_group_set_volume(&mixer->effectsGroup, LevelToGain(m_sfxLevel));
@@ -205,6 +421,7 @@ void SoundDevice::Close() {
         if (voice.sound) FreeVoice(voice);
     }
     FreeMusic(*m_mixer);
+    StopMusicWorker(std::move(m_mixer->musicWorker));
     ma_sound_group_uninit(&m_mixer->musicGroup);
     ma_sound_group_uninit(&m_mixer->effectsGroup);
     ma_engine_uninit(&m_mixer->engine);
@@ -234,9 +451,11 @@ void SoundDevice::FreeMusic(MixerState& mixer) {
     if (!mixer.musicPlaying) return;
     ma_sound_uninit(&mixer.musicSound);
     ma_data_source_uninit(&mixer.musicSource.base);
-    ma_decoder_uninit(&mixer.musicDecoder);
-    mixer.musicFile.Close();
+    mixer.musicSource.track = nullptr;
+    mixer.music->cancelled.store(true);
+    mixer.music.reset();
     mixer.musicPlaying = false;
+    if (mixer.musicWorker) mixer.musicWorker->wake.notify_all();
 }
 
 int SoundDevice::BusyVoiceCount() const {
@@ -323,88 +542,103 @@ void SoundDevice::StopAll() {
 }
 
 bool SoundDevice::PlayMusicFile(const char* path) {
-    if (!m_mixer) return false;
-    const std::string resolved = ResolveBackslashPath(path);
+    if (!m_mixer || !m_mixer->musicWorker) return false;
+    auto track = std::make_shared<MusicTrack>(ResolveBackslashPath(path));
+    MusicSource& source = m_mixer->musicSource;
     Lock();
     FreeMusic(*m_mixer);
-    m_musicOverBudget = false;
-    ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
-    MusicFile& file = m_mixer->musicFile;
-    uint64_t audioStart = 0;
-    bool ok = OpenMusicTrack(resolved, file, config.encodingFormat, audioStart);
+    m_musicUnplayable = false;
+    ma_data_source_config sourceConfig = ma_data_source_config_init();
+    sourceConfig.vtable = &kMusicSourceVtable;
+    bool ok = ma_data_source_init(&sourceConfig, &source.base) == MA_SUCCESS;
+    source.track = track.get();
     if (ok) {
-        // The decoder's set-up runs here, on the caller's thread under the
-        // lock: the budget bounds its walk as it bounds the mixing's.
-        file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0);
-        const ma_result result =
-            ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &m_mixer->musicDecoder);
-        ok = result == MA_SUCCESS;
-        if (!ok && file.OverBudget()) {
-            SDL_Log("Music track %s is not played: its decoder found nothing to play in %s", resolved.c_str(),
-                    BudgetInMiB().c_str());
-        } else if (!ok) {
-            SDL_Log("Music track %s is not played: it is refused by its decoder (%s)", resolved.c_str(),
-                    ma_result_description(result));
-        }
+        ok = ma_sound_init_from_data_source(&m_mixer->engine, &source, kSoundFlags, &m_mixer->musicGroup,
+                                            &m_mixer->musicSound) == MA_SUCCESS;
+        if (!ok) ma_data_source_uninit(&source.base);
     }
     if (ok) {
-        MusicSource& source = m_mixer->musicSource;
-        ma_data_source_config sourceConfig = ma_data_source_config_init();
-        sourceConfig.vtable = &kMusicSourceVtable;
-        ok = ma_data_source_init(&sourceConfig, &source.base) == MA_SUCCESS;
-        source.decoder = &m_mixer->musicDecoder;
-        source.file = &file;
-        if (ok) {
-            ok = ma_sound_init_from_data_source(&m_mixer->engine, &source, kSoundFlags, &m_mixer->musicGroup,
-                                                &m_mixer->musicSound) == MA_SUCCESS;
-            if (!ok) ma_data_source_uninit(&source.base);
-        }
-        if (ok) {
-            ma_sound_start(&m_mixer->musicSound);
-            m_mixer->musicPlaying = true;
-            m_mixer->musicPath = resolved;
-        } else {
-            ma_decoder_uninit(&m_mixer->musicDecoder);
-        }
+        ma_sound_start(&m_mixer->musicSound);
+        m_mixer->music = track;
+        m_mixer->musicPlaying = true;
+    } else {
+        source.track = nullptr;
     }
-    if (!ok) file.Close();
     Unlock();
-    return ok;
+    if (!ok) return false;
+    MusicWorker& worker = *m_mixer->musicWorker;
+    {
+        // Held by the worker only between tracks and naps, never while it decodes.
+        std::lock_guard<std::mutex> lock(worker.mutex);
+        worker.next = std::move(track);
+    }
+    worker.wake.notify_all();
+    return true;
 }
 
 void SoundDevice::StopMusic() {
-    m_musicOverBudget = false;
+    m_musicUnplayable = false;
     if (!m_mixer) return;
     Lock();
     FreeMusic(*m_mixer);
     Unlock();
 }
 
+namespace {
+
+// Logs, once, why the worker stopped the track.
+void ReportMusicStop(MusicTrack& track) {
+    if (track.reported || track.state.load(std::memory_order_acquire) != MusicTrack::kFinished) return;
+    track.reported = true;
+    if (!track.stopMessage.empty()) SDL_Log("%s", track.stopMessage.c_str());
+}
+
+}  // namespace
+
 bool SoundDevice::ReapFinished() {
     if (!m_mixer) return false;
     // The voices and the music change only on this thread, and the end of a
     // sound is an atomic flag: nothing ended, nothing to wait for.
-    bool anyEnded = m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound);
-    for (const MixerVoice& voice : m_mixer->voices) {
-        anyEnded = anyEnded || (voice.sound && ma_sound_at_end(&voice.engineSound));
-    }
-    if (!anyEnded) return false;
     bool musicEnded = false;
+    if (m_mixer->musicPlaying) {
+        MusicTrack& track = *m_mixer->music;
+        ReportMusicStop(track);
+        // A track that gave nothing ends at once; one that played ends when
+        // the mixer has played all of it.
+        musicEnded = ma_sound_at_end(&m_mixer->musicSound) ||
+                     (track.reported && track.written.load(std::memory_order_relaxed) == 0);
+    }
+    bool voiceEnded = false;
+    for (const MixerVoice& voice : m_mixer->voices) {
+        voiceEnded = voiceEnded || (voice.sound && ma_sound_at_end(&voice.engineSound));
+    }
+    if (!musicEnded && !voiceEnded) return false;
     Lock();
     for (MixerVoice& voice : m_mixer->voices) {
         if (voice.sound && ma_sound_at_end(&voice.engineSound)) FreeVoice(voice);
     }
-    if (m_mixer->musicPlaying && ma_sound_at_end(&m_mixer->musicSound)) {
-        m_musicOverBudget = m_mixer->musicFile.OverBudget();
-        if (m_musicOverBudget) {
-            SDL_Log("Music track %s stops and is not played again: its decoder found nothing to play in %s",
-                    m_mixer->musicPath.c_str(), BudgetInMiB().c_str());
-        }
+    if (musicEnded) {
+        // Ended only once the worker finished: this reads what it left.
+        ReportMusicStop(*m_mixer->music);
+        m_musicUnplayable = m_mixer->music->unplayable;
         FreeMusic(*m_mixer);
-        musicEnded = true;
     }
     Unlock();
     return musicEnded;
+}
+
+bool SoundDevice::WaitForMusicWorker(int timeoutMs) const {
+    if (!m_mixer || !m_mixer->musicPlaying) return true;
+    const MusicTrack& track = *m_mixer->music;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const int state = track.state.load(std::memory_order_acquire);
+        if (state == MusicTrack::kFinished ||
+            (state == MusicTrack::kDecoding && track.FreeFrames() < kMixBlockFrames))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 bool SoundDevice::SetSfxLevel(int level) {

@@ -1,11 +1,15 @@
 #pragma once
 // The mixer: a mixing engine without a device of its own whose output an SDL
 // audio stream pulls on SDL's audio thread. Eight voices play sound effects,
-// each from its own copy of the samples; one decoder plays the music.
+// each from its own copy of the samples; the music comes from a worker thread
+// that decodes it ahead of the mixer.
 #include <miniaudio.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/audio/MusicFile.h"
@@ -31,13 +35,51 @@ struct MixerVoice {
     ma_sound engineSound{};
 };
 
-// The music as the engine reads it: the decoder, through a source that tells
-// the track's file how many frames came out, so that its read budget refills.
+// Frames of decoded music held between the worker and the mixer: about
+// 0.37 s at the mixer's rate.
+constexpr uint32_t kMusicRingFrames = 16384;
+
+// A track asked for: opened, checked and decoded by the music worker into a
+// ring of mixer-rate stereo frames that the mixer plays. The main thread, the
+// mixer and the worker each hold it, so that a worker left inside a decoder at
+// exit keeps what it works on.
+struct MusicTrack {
+    enum State { kWaiting, kDecoding, kFinished };
+
+    explicit MusicTrack(std::string trackPath)
+        : path(std::move(trackPath)), ring(size_t(kMusicRingFrames) * 2) {}
+
+    // The worker's side: room left in the ring, and frames put into it.
+    uint32_t FreeFrames() const;
+    void Put(const float* frames, uint32_t count);
+    // The mixer's side: up to count frames, the number taken.
+    uint32_t Take(float* out, uint32_t count);
+
+    const std::string path;
+    std::vector<float> ring;
+    std::atomic<uint64_t> written{0};
+    std::atomic<uint64_t> played{0};
+    std::atomic<int> state{kWaiting};
+    // Asked by the main thread when another track replaces this one or the music stops.
+    std::atomic<bool> cancelled{false};
+    // What the decoder read of the file so far.
+    std::atomic<uint64_t> bytesRead{0};
+    // Set by the worker before the state turns kFinished: the track cannot be
+    // played (again), and the log line that names it and why, if any.
+    bool unplayable = false;
+    std::string stopMessage;
+    // Main thread only: the stop message has been logged.
+    bool reported = false;
+};
+
+// The music as the engine reads it: the track's ring, silence while the
+// worker is behind.
 struct MusicSource {
     ma_data_source_base base{};
-    ma_decoder* decoder = nullptr;
-    MusicFile* file = nullptr;
+    MusicTrack* track = nullptr;
 };
+
+struct MusicWorker;
 
 struct MixerState {
     ma_engine engine{};
@@ -45,12 +87,10 @@ struct MixerState {
     ma_sound_group musicGroup{};
     SDL_AudioStream* stream = nullptr;
     MixerVoice voices[kMixerVoiceCount];
-    // The decoder reads the track through this file only.
-    MusicFile musicFile;
-    ma_decoder musicDecoder{};
+    std::shared_ptr<MusicWorker> musicWorker;
+    std::shared_ptr<MusicTrack> music;
     MusicSource musicSource{};
     ma_sound musicSound{};
-    std::string musicPath;
     bool musicPlaying = false;
     float limiterGain = 1.0f;
 };
@@ -73,18 +113,24 @@ public:
     void Play(SoundEntry& sound);
     void Stop(SoundEntry& sound);
     void StopAll();
-    // False, with the reason in the log, for a track that is not a regular
-    // file, not one of the containers the tracks come in, or that no decoder
-    // accepts within the read budget; nothing plays then.
+    // Asks the worker for the track and returns at once; false only without
+    // a mixer. A track that turns out unplayable ends as soon as the worker
+    // knows it, which ReapFinished reports.
     bool PlayMusicFile(const char* path);
     void StopMusic();
     // Frees the voices that have played to their end; true when the music
-    // ended since the last call. Takes the audio lock only when something
-    // ended, so that a frame never waits on the mixing of a block.
+    // ended since the last call. Logs why a track stopped when the worker
+    // gave a reason. Takes the audio lock only when something ended, and never
+    // a lock that the worker holds while it decodes.
     bool ReapFinished();
-    // True when the music that ended last was cut off by its read budget,
-    // until the next track starts or the music is stopped.
-    bool MusicEndedOverBudget() const { return m_musicOverBudget; }
+    // True when the music that ended last cannot be played (again): refused,
+    // refused by its decoder, cut off by its read budget or without a single
+    // frame; until the next track starts or the music is stopped.
+    bool MusicEndedUnplayable() const { return m_musicUnplayable; }
+    // For tests and measurements that read the mixer by hand: waits, at most
+    // timeoutMs, until the worker has filled the ring or finished the track.
+    // False when it was still at work.
+    bool WaitForMusicWorker(int timeoutMs) const;
 
     bool SetSfxLevel(int level);
     bool SetMusicLevel(int level);
@@ -99,12 +145,12 @@ private:
     void Unlock();
     // Uninitialises a busy voice and marks its sound stopped.
     static void FreeVoice(MixerVoice& voice);
-    // Uninitialises the music sound and its decoder when music is playing.
+    // Uninitialises the music sound and lets the worker drop its track.
     static void FreeMusic(MixerState& mixer);
 
     MixerState* m_mixer = nullptr;
     bool m_ownsAudioSubsystem = false;
-    bool m_musicOverBudget = false;
+    bool m_musicUnplayable = false;
     int32_t m_sfxLevel = 0;
     int32_t m_musicLevel = 0;
 };
@@ -122,6 +168,12 @@ void ApplyLimiter(float* frames, uint32_t frameCount, float& gain);
 // Reads up to kMixBlockFrames frames of mixed output into out (stereo floats)
 // and limits them; returns the frames read.
 uint32_t MixBlock(MixerState& mixer, float* out, uint32_t frames);
+
+// Opens the track, checks its container and sets up its decoder to give the
+// mixer's format, reading the file through its budget: the music worker's
+// opening. False, with the reason to follow the track's name, when it is not
+// played.
+bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why);
 
 // The audio stream's data callback, on SDL's audio thread.
 void MixAudioCallback(void* userdata, SDL_AudioStream* stream, int wantedBytes, int totalBytes);

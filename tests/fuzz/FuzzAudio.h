@@ -28,11 +28,16 @@ inline AudioMgr& FuzzAudio() {
 }
 
 // Mixes up to blocks blocks of output, fewer once ended() says that what
-// plays has come to its end.
+// plays has come to its end. Before each block the music worker is given
+// the time to keep up; one stuck in a decoder shows as the run's timeout.
 template <typename Ended>
 void MixUntil(int blocks, Ended ended) {
     static float out[kMixBlockFrames * kMixerChannels];
-    for (int i = 0; i < blocks && !ended(); ++i) MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
+    for (int i = 0; i < blocks && !ended(); ++i) {
+        while (!g_SoundDevice.WaitForMusicWorker(1000)) {
+        }
+        MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
+    }
 }
 
 }  // namespace fuzzing

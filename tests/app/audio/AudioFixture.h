@@ -23,6 +23,9 @@
 
 namespace audiotest {
 
+// Far more than the music worker takes to open any test track or fill its ring.
+constexpr int kWorkerWaitMs = 20000;
+
 inline std::vector<std::string>& Shown() {
     return testsupport::ReporterCapture::Shown();
 }
@@ -78,11 +81,23 @@ protected:
         return *audio;
     }
 
-    // Mixes frames of output (in blocks) and returns them, interleaved stereo.
+    // Waits for the music worker to open the track, then lets the device
+    // report a track it found unplayable; true while music plays.
+    static bool MusicPlays() {
+        EXPECT_TRUE(g_SoundDevice.WaitForMusicWorker(kWorkerWaitMs));
+        const MixerState& mixer = *g_SoundDevice.Mixer();
+        if (mixer.musicPlaying && mixer.music->state == MusicTrack::kFinished && mixer.music->written == 0)
+            g_SoundDevice.ReapFinished();
+        return mixer.musicPlaying;
+    }
+
+    // Mixes frames of output (in blocks) and returns them, interleaved stereo;
+    // the worker is given the time to keep up before each block.
     static std::vector<float> Mix(uint32_t frames) {
         std::vector<float> out(size_t(frames) * 2);
         for (uint32_t done = 0; done < frames;) {
             const uint32_t n = std::min<uint32_t>(frames - done, kMixBlockFrames);
+            EXPECT_TRUE(g_SoundDevice.WaitForMusicWorker(kWorkerWaitMs));
             MixBlock(*g_SoundDevice.Mixer(), out.data() + size_t(done) * 2, n);
             done += n;
         }

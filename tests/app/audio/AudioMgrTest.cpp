@@ -201,18 +201,18 @@ TEST_F(AudioMgrTest, PickedTracksPlayAndMissingNumbersDoNot) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(5);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(MusicPlays());
     audio.PickMusicTrack(-1);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
     EXPECT_GT(Peak(Mix(500)), 0.1f);
     // The track ends on its own; the reaping tells the main loop once.
     Mix(2000);
     EXPECT_TRUE(g_SoundDevice.ReapFinished());
     EXPECT_FALSE(g_SoundDevice.ReapFinished());
     audio.PickMusicTrack(3);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
     audio.StopMusic();
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(MusicPlays());
 }
 
 TEST_F(AudioMgrTest, NoMusicAtAllTurnsMusicOffForGood) {
@@ -223,7 +223,7 @@ TEST_F(AudioMgrTest, NoMusicAtAllTurnsMusicOffForGood) {
     WriteMusic("Track10.wav", ShortTrack());
     ResetMusicState();
     audio.PickMusicTrack(10);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(MusicPlays());
 }
 
 // A FLAC stream information block that gives a sample rate of 0 and no
@@ -242,11 +242,11 @@ TEST_P(UnplayableTrack, LeavesTheMusicOffForThatTrackOnly) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(10);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(MusicPlays());
     EXPECT_EQ(audio.musicOff, 0);
     Mix(500);
     audio.PickMusicTrack(3);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
     EXPECT_GT(Peak(Mix(500)), 0.1f);
 }
 
@@ -261,18 +261,20 @@ TEST_F(AudioMgrTest, UnplayableTracksAreTriedOnce) {
     AudioMgr& audio = MakeManager();
     for (int pick = 0; pick < 4; ++pick) {
         audio.PickMusicTrack(-1);
-        ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << pick;
+        // As the main loop does when the worker ends a track as unplayable.
+        for (int again = 0; again < 3 && !MusicPlays(); ++again) audio.PickMusicTrack(-1);
+        ASSERT_TRUE(MusicPlays()) << pick;
         g_FixedClockMs += 1000;
     }
     EXPECT_EQ(MusicTrackList(), (std::vector<int>{7}));
 
     WriteMusic("Track07.wav", {});
     audio.PickMusicTrack(7);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
-    EXPECT_TRUE(MusicTrackList().empty());
+    EXPECT_FALSE(MusicPlays());
     WriteMusic("Track07.wav", ShortTrack());
     audio.PickMusicTrack(-1);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicTrackList().empty());
+    EXPECT_FALSE(MusicPlays());
     EXPECT_NE(audio.musicOff, 0);
 }
 
@@ -298,7 +300,7 @@ TEST_P(DamagedAdpcmTrack, PlaysWhatItCan) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(4);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
     Mix(4000);
 }
 
@@ -327,7 +329,7 @@ TEST_F(AudioMgrTest, FlacAndMp3TracksPlay) {
     AudioMgr& audio = MakeManager();
     for (int track : {1, 2}) {
         audio.PickMusicTrack(track);
-        EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << track;
+        EXPECT_TRUE(MusicPlays()) << track;
         EXPECT_GT(Peak(Mix(3000)), 0.1f) << track;
         audio.StopMusic();
     }

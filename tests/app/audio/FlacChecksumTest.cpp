@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/MusicFile.h"
 #include "app/audio/SoundDevice.h"
 #include "tests/app/audio/AudioFixture.h"
 #include "tools/writers/MusicWriter.h"
@@ -95,11 +96,11 @@ protected:
     static int64_t FramesUntilTheEnd(MixerState& mixer, int maxBlocks) {
         float out[kMixBlockFrames * kMixerChannels];
         for (int block = 0; block < maxBlocks; ++block) {
+            EXPECT_TRUE(g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs));
             MixBlock(mixer, out, kMixBlockFrames);
-            if (ma_sound_at_end(&mixer.musicSound)) {
-                ma_uint64 cursor = 0;
-                EXPECT_EQ(ma_decoder_get_cursor_in_pcm_frames(&mixer.musicDecoder, &cursor), MA_SUCCESS);
-                return int64_t(cursor);
+            if (ma_sound_at_end(&mixer.musicSound) ||
+                (mixer.music->state == MusicTrack::kFinished && mixer.music->written == 0)) {
+                return int64_t(mixer.music->written.load());
             }
         }
         return -1;
@@ -120,10 +121,11 @@ TEST_F(FlacChecksum, TrackOfDamagedLargestFramesEndsAfterTwo) {
     MixerState& mixer = Play("Track05.flac", flac);
     EXPECT_EQ(FramesUntilTheEnd(mixer, 4), 0);
     // Three frames decoded, the third to find the budget spent.
-    EXPECT_LE(mixer.musicFile.BytesRead(), kStreamHeaderBytes + 3 * bad.size() + kReadAhead)
+    EXPECT_LE(mixer.music->bytesRead.load(), kStreamHeaderBytes + 3 * bad.size() + kReadAhead)
         << "of " << flac.size();
+    // Ended by the decoder, with not a frame to play.
     EXPECT_TRUE(g_SoundDevice.ReapFinished());
-    EXPECT_FALSE(g_SoundDevice.MusicEndedOverBudget());
+    EXPECT_TRUE(g_SoundDevice.MusicEndedUnplayable());
 }
 
 // Seeking decodes the frame that holds the place sought and drops it when it
@@ -134,10 +136,14 @@ TEST_F(FlacChecksum, SeekThroughDamagedLargestFramesStopsAfterTwo) {
     Bytes flac = silent.header;
     for (int i = 0; i < 1000; ++i) flac.insert(flac.end(), bad.begin(), bad.end());
 
-    MixerState& mixer = Play("Track05.flac", flac);
-    ma_decoder_seek_to_pcm_frame(&mixer.musicDecoder, 1000);
-    EXPECT_LE(mixer.musicFile.BytesRead(), kStreamHeaderBytes + 3 * bad.size() + kReadAhead)
-        << "of " << flac.size();
+    WriteMusic("Track05.flac", flac);
+    MusicFile file;
+    ma_decoder decoder;
+    std::string why;
+    ASSERT_TRUE(OpenMusicDecoder((dataDir / "Music" / "Track05.flac").string(), file, decoder, why)) << why;
+    ma_decoder_seek_to_pcm_frame(&decoder, 1000);
+    EXPECT_LE(file.BytesRead(), kStreamHeaderBytes + 3 * bad.size() + kReadAhead) << "of " << flac.size();
+    ma_decoder_uninit(&decoder);
 }
 
 // Each damaged frame of the largest kind is followed by a good frame of 16
@@ -161,7 +167,7 @@ TEST_F(FlacChecksum, GoodSmallFramesDoNotPayForDamagedLargeOnes) {
     const int64_t frames = FramesUntilTheEnd(mixer, 8);
     EXPECT_GE(frames, 16);
     EXPECT_LE(frames, 2 * 16);
-    EXPECT_LE(mixer.musicFile.BytesRead(), kStreamHeaderBytes + 3 * pairBytes + kReadAhead)
+    EXPECT_LE(mixer.music->bytesRead.load(), kStreamHeaderBytes + 3 * pairBytes + kReadAhead)
         << "of " << flac.size();
 }
 

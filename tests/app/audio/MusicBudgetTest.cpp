@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,12 +61,12 @@ TEST_F(MusicOnTmpfs, FlacWhoseMetadataNeverEndsIsRefusedAtOnce) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(7);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
-    EXPECT_FALSE(Listed(7));
+    EXPECT_FALSE(MusicPlays());
     EXPECT_EQ(LogCapture::With({"Track07.flac", "metadata"}).size(), 1u)
         << ::testing::PrintToString(LogCapture::Lines());
     audio.PickMusicTrack(-1);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(Listed(7));
+    EXPECT_TRUE(MusicPlays());
 }
 
 struct TailCase {
@@ -94,7 +95,8 @@ TEST_P(TrackWithATailOfNothing, EndsWithinTheBudgetAndTheNextTrackPlays) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(9);
-    ASSERT_EQ(g_SoundDevice.Mixer()->musicPlaying, c.plays);
+    const std::shared_ptr<MusicTrack> track = g_SoundDevice.Mixer()->music;
+    ASSERT_EQ(MusicPlays(), c.plays);
 
     // The start holds at most 26,000 frames: the track ends within a few
     // blocks of them once the budget is spent.
@@ -102,17 +104,18 @@ TEST_P(TrackWithATailOfNothing, EndsWithinTheBudgetAndTheNextTrackPlays) {
     bool ended = !c.plays;
     float out[kMixBlockFrames * 2];
     for (; !ended && blocks < 40; ++blocks) {
+        ASSERT_TRUE(g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs));
         MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
         ended = g_SoundDevice.ReapFinished();
     }
     EXPECT_TRUE(ended) << "after " << blocks << " blocks";
-    EXPECT_LE(g_SoundDevice.Mixer()->musicFile.BytesRead(), c.start.size() + 2 * kMusicReadBudget);
+    EXPECT_LE(track->bytesRead.load(), c.start.size() + 2 * kMusicReadBudget);
 
     audio.PickMusicTrack(-1);
     EXPECT_FALSE(Listed(9));
     EXPECT_EQ(LogCapture::With({"Track09", "MiB"}).size(), 1u)
         << ::testing::PrintToString(LogCapture::Lines());
-    ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    ASSERT_TRUE(MusicPlays());
     const std::vector<float> mixed = Mix(1000);
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](float s) { return s != 0.0f; }));
 }
@@ -162,12 +165,17 @@ TEST_P(RefusedTrack, IsNamedInTheLogOnce) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(4);
+    EXPECT_FALSE(MusicPlays());
     audio.PickMusicTrack(4);
-    for (int pick = 0; pick < 3; ++pick) audio.PickMusicTrack(-1);
+    EXPECT_FALSE(MusicPlays());
+    for (int pick = 0; pick < 3; ++pick) {
+        audio.PickMusicTrack(-1);
+        MusicPlays();
+    }
     EXPECT_EQ(LogCapture::With({c.fileName, c.reason}).size(), 1u)
         << ::testing::PrintToString(LogCapture::Lines());
     EXPECT_FALSE(Listed(4));
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
 }
 
 const RefusedCase kRefused[] = {
@@ -192,6 +200,7 @@ const RefusedCase kRefused[] = {
     {"LinkToDevZero", "Track04.flac", LinkTo("/dev/zero"), "is not a regular file"},
     {"LinkToDevUrandom", "Track04.mp3", LinkTo("/dev/urandom"), "is not a regular file"},
     {"LinkToNothing", "Track04.wav", LinkTo("/nonexistent/Track04.wav"), "is a link to a missing file"},
+    {"LinkToItself", "Track04.wav", LinkTo("Track04.wav"), "is reached through a loop of symbolic links"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Music, RefusedTrack, ::testing::ValuesIn(kRefused),

@@ -83,7 +83,9 @@ struct DamagedTrack {
     const char* name;
     const char* fileName;
     std::vector<uint8_t> bytes;
-    bool plays;  // whether a decoder takes it
+    // Whether it gives frames to play: a flipped FLAC frame fails its
+    // checksum after it was decoded, and is dropped.
+    bool plays;
 };
 
 class MusicDecodeArithmetic : public AudioTest, public ::testing::WithParamInterface<DamagedTrack> {};
@@ -96,7 +98,8 @@ TEST_P(MusicDecodeArithmetic, DecodesWithDefinedArithmetic) {
     ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
     g_SoundDevice.SetMusicLevel(kMaxSoundLevel);
     const std::string path = std::string(g_AppContext.dataFolder.c_str()) + "Music\\" + c.fileName;
-    ASSERT_EQ(g_SoundDevice.PlayMusicFile(path.c_str()), c.plays);
+    ASSERT_TRUE(g_SoundDevice.PlayMusicFile(path.c_str()));
+    ASSERT_EQ(MusicPlays(), c.plays);
     for (float sample : Mix(8 * kMixBlockFrames)) {
         ASSERT_TRUE(std::isfinite(sample));
         ASSERT_LE(std::fabs(sample), kLimiterCeiling + 1e-6f);
@@ -108,19 +111,19 @@ const DamagedTrack kDamagedTracks[] = {
     // The sign of the first warm-up sample of a fixed predictor of order 4.
     {"FlacFixedWarmUpSign", "Track01.flac",
      FlippedFlac(1, 16, writers::FlacPrediction::kFixed, 4, 0, writers::FlacStereo::kIndependent, 7 * 8),
-     true},
+     false},
     // A residual of order 2 read in 16 partitions where it was written in one.
     {"FlacFixedPartitionOrder", "Track01.flac",
      FlippedFlac(2, 16, writers::FlacPrediction::kFixed, 2, 0, writers::FlacStereo::kIndependent, 11 * 8 + 3),
-     true},
+     false},
     // The shift of an LPC subframe of order 8 (the mid channel of mid and side).
     {"FlacLpcShift", "Track01.flac",
      FlippedFlac(2, 16, writers::FlacPrediction::kLpc, 8, 2, writers::FlacStereo::kMidSide, 23 * 8 + 5),
-     true},
+     false},
     // A 24-bit LPC subframe of order 12 read as one of order 4.
     {"FlacLpcOrderOf24Bits", "Track01.flac",
      FlippedFlac(1, 24, writers::FlacPrediction::kLpc, 12, 1, writers::FlacStereo::kIndependent, 6 * 8 + 3),
-     true},
+     false},
     // The largest global gain, and a first granule 2,048 bits longer than written.
     {"Mp3GlobalGainAtItsTop", "Track02.mp3", writers::MakeMp3Tone(8, 40, 255), true},
     {"Mp3GranuleLength", "Track02.mp3", FlippedMp3(4 * 8 + 18), true},

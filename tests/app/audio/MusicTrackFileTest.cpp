@@ -55,9 +55,9 @@ TEST_P(RunawayTrack, IsNotPlayedAndDoesNotHang) {
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(10);
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_FALSE(MusicPlays());
     audio.PickMusicTrack(3);
-    EXPECT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
+    EXPECT_TRUE(MusicPlays());
 }
 
 const RunawayCase kRunaways[] = {
@@ -76,9 +76,9 @@ TEST_F(AudioTest, MusicFromANamedPipeIsRefused) {
     MakeManager();
     const std::filesystem::path pipe = dataDir / "Music" / "Track05.wav";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(g_SoundDevice.PlayMusicFile(
-        (std::string(g_AppContext.dataFolder.c_str()) + "Music\\Track05.wav").c_str()));
-    EXPECT_FALSE(g_SoundDevice.Mixer()->musicPlaying);
+    g_SoundDevice.PlayMusicFile(
+        (std::string(g_AppContext.dataFolder.c_str()) + "Music\\Track05.wav").c_str());
+    EXPECT_FALSE(MusicPlays());
 }
 
 class MemorySource : public WavByteSource {
@@ -132,7 +132,8 @@ TEST_P(MusicContainers, AreTheOnesTheTracksComeIn) {
     WriteList({});
     MakeManager();
     const std::string path = std::string(g_AppContext.dataFolder.c_str()) + "Music\\Track01.wav";
-    EXPECT_EQ(g_SoundDevice.PlayMusicFile(path.c_str()), c.container != MusicContainer::kNone);
+    g_SoundDevice.PlayMusicFile(path.c_str());
+    EXPECT_EQ(MusicPlays(), c.container != MusicContainer::kNone);
     Mix(3000);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/shell/MainLoop.h"
 #include "scene/Match.h"
 #include "tests/app/audio/AudioFixture.h"
+#include "tests/support/Watchdog.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/WavWriter.h"
@@ -32,6 +35,40 @@ struct DamagedTrack {
     // Done to the track's file once the match's music has begun.
     std::function<void(const std::filesystem::path&)> duringMatch = nullptr;
 };
+
+// A FLAC stream's "fLaC" and stream information before its frames.
+constexpr size_t kFlacHeaderBytes = 42;
+
+// A short tone whose stream information is followed by a seek table of that
+// many points: the decoder reads them 18 bytes at a time as it opens the track.
+std::vector<uint8_t> FlacWithASeekTable(uint32_t points) {
+    std::vector<uint8_t> flac = writers::MakeFlac(2, 44100, 1024, Tone(8820));
+    flac[4] &= 0x7F;  // the stream information is no longer the last block
+    const uint32_t length = points * 18;
+    std::vector<uint8_t> table = {0x83, uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
+    table.reserve(4 + size_t(length));
+    for (uint32_t p = 0; p < points; ++p) {
+        const uint64_t sample = uint64_t(p) * 4;
+        for (int i = 7; i >= 0; --i) table.push_back(uint8_t(sample >> (8 * i)));
+        table.insert(table.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x00});
+    }
+    flac.insert(flac.begin() + kFlacHeaderBytes, table.begin(), table.end());
+    return flac;
+}
+
+// A valid stream information, then random bytes where the frames should be.
+std::vector<uint8_t> FlacOfRandomAudio() {
+    std::vector<uint8_t> flac = writers::MakeFlac(2, 44100, 1024, Tone(10));
+    flac.resize(kFlacHeaderBytes);
+    uint32_t x = 987654321;
+    for (int i = 0; i < 200000; ++i) flac.push_back(uint8_t((x = x * 1103515245u + 12345u) >> 24));
+    return flac;
+}
+
+bool Listed(int track) {
+    const std::vector<int>& tracks = MusicTrackList();
+    return std::find(tracks.begin(), tracks.end(), track) != tracks.end();
+}
 
 // The main loop's music step in a running match whose window has no focus,
 // so that the step does nothing else.
@@ -60,16 +97,16 @@ private:
     bool m_hasFocus = false;
 };
 
-// Every track that ends is followed by another, whether or not the damaged
-// one was picked on the way.
+// Every track that ends is followed by another, and the damaged one is tried
+// once and named once, by its whole file name, with the reason.
 TEST_P(MusicStep, KeepsPlayingPastAnUnplayableTrack) {
+    audiotest::LogCapture log;
     WriteMusic("Track01.wav", writers::MakePcmWav(2, 44100, 16, Tone(2000)));
     WriteMusic("Track02.flac", writers::MakeFlac(2, 44100, 1024, Tone(2000)));
     WriteMusic(GetParam().fileName, GetParam().bytes);
     WriteList({});
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(-1);
-    ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying);
     if (GetParam().duringMatch) GetParam().duringMatch(dataDir / "Music" / GetParam().fileName);
     for (int end = 0; end < 12; ++end) {
         Mix(2500);
@@ -77,6 +114,9 @@ TEST_P(MusicStep, KeepsPlayingPastAnUnplayableTrack) {
         MainLoopStep();
         ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << "after track end " << end;
     }
+    EXPECT_FALSE(Listed(std::stoi(std::string(GetParam().fileName).substr(5, 2))));
+    EXPECT_EQ(audiotest::LogCapture::With({GetParam().fileName, "is not played"}).size(), 1u)
+        << ::testing::PrintToString(audiotest::LogCapture::Lines());
 }
 
 const DamagedTrack kDamaged[] = {
@@ -89,6 +129,8 @@ const DamagedTrack kDamaged[] = {
          return bytes;
      }()},
     {"EmptyFile", "Track03.wav", {}},
+    // Opens, then ends at its first frame without a sample to play.
+    {"FlacOfRandomAudio", "Track03.flac", FlacOfRandomAudio()},
     {"DeletedDuringTheMatch", "Track05.mp3", writers::MakeMp3Tone(6, 12, 206),
      [](const std::filesystem::path& path) { std::filesystem::remove(path); }},
     {"ReplacedByAPipeDuringTheMatch", "Track05.mp3", writers::MakeMp3Tone(6, 12, 206),
@@ -100,5 +142,35 @@ const DamagedTrack kDamaged[] = {
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, MusicStep, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SlowTrackStep : public MusicStep {};
+
+// The only track takes seconds to open (932,067 seek points) and plays for
+// 0.2 s, so that it is asked for again and again: 90 frames, each mixing a
+// block and stepping the loop, never wait on its opening.
+TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
+    WriteMusic("Track10.flac", FlacWithASeekTable(932067));
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    {
+        testsupport::Watchdog watchdog("90 frames of a track that takes seconds to open",
+                                       std::chrono::seconds(10));
+        audio.PickMusicTrack(-1);
+        float out[kMixBlockFrames * kMixerChannels];
+        for (int frame = 0; frame < 90; ++frame) {
+            MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
+            MainLoopStep();
+            ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << "at frame " << frame;
+        }
+        // Closing does not wait for the opening either.
+        g_SoundDevice.Close();
+    }
+    // The track opened in the end plays whole.
+    ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
+    audio.PickMusicTrack(10);
+    ASSERT_TRUE(MusicPlays());
+    const std::vector<float> mixed = Mix(8820);
+    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.1f);
+}
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Music decoded by the worker thread ahead of the mixer: what the decoder
+// makes at the track's own rate pays its read budget, and a track whose file
+// changes under it is named when it stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioMgr.h"
+#include "app/audio/SoundDevice.h"
+#include "tests/app/audio/AudioFixture.h"
+#include "tools/writers/WavWriter.h"
+
+namespace {
+
+using audiotest::AudioTest;
+using audiotest::LogCapture;
+
+struct HighRateCase {
+    const char* name;
+    uint16_t formatTag;  // 1 integer PCM, 3 floats
+    uint16_t bitsPerSample;
+    uint32_t sampleRate;
+};
+
+// 3.5 s of a quiet tone on 8 channels, every sample of bitsPerSample bits.
+std::vector<uint8_t> HighRateTrack(const HighRateCase& c) {
+    constexpr uint16_t kChannels = 8;
+    const uint32_t frames = c.sampleRate / 2 * 7;
+    const size_t sampleBytes = c.bitsPerSample / 8;
+    std::vector<uint8_t> data(size_t(frames) * kChannels * sampleBytes);
+    uint8_t* at = data.data();
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double value = 0.3 * std::sin(2.0 * M_PI * 440.0 * i / c.sampleRate);
+        for (uint16_t ch = 0; ch < kChannels; ++ch, at += sampleBytes) {
+            if (c.formatTag == 3) {
+                std::memcpy(at, &value, sizeof value);
+            } else {
+                const int32_t sample = int32_t(value * 2147483647.0);
+                std::memcpy(at, &sample, sizeof sample);
+            }
+        }
+    }
+    return writers::MakeWav({writers::WavFormatChunk(c.formatTag, kChannels, c.sampleRate, c.bitsPerSample),
+                             writers::WavChunk{"data", std::move(data)}});
+}
+
+class HighRateTrackPlays : public AudioTest, public ::testing::WithParamInterface<HighRateCase> {};
+
+// Such a track reads more bytes for each frame the mixer gets than the budget
+// allowed a mixer frame: it was cut after 3.16 s as one with nothing to play.
+TEST_P(HighRateTrackPlays, Whole) {
+    WriteMusic("Track04.wav", HighRateTrack(GetParam()));
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    audio.PickMusicTrack(4);
+    ASSERT_TRUE(MusicPlays());
+    float out[kMixBlockFrames * kMixerChannels];
+    uint32_t mixed = 0;
+    bool ended = false;
+    for (int block = 0; block < 400 && !ended; ++block) {
+        ASSERT_TRUE(g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs));
+        mixed += MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
+        ended = g_SoundDevice.ReapFinished();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(g_SoundDevice.MusicEndedUnplayable());
+    EXPECT_GE(mixed, kMixerSampleRate / 2 * 7);
+}
+
+const HighRateCase kHighRates[] = {
+    {"Int32At384kHz", 1, 32, 384000},
+    {"Float64At192kHz", 3, 64, 192000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Music, HighRateTrackPlays, ::testing::ValuesIn(kHighRates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Cut short, rewritten or replaced while it plays: the log says so as the
+// track stops, not when the track is picked again.
+TEST_F(AudioTest, TrackWhoseFileChangesWhilePlayingIsNamedWhenItStops) {
+    const std::vector<uint8_t> tone = writers::ToneSamples(16, 2, 44100, 44100 * 4, 330, 0.3);
+    WriteList({});
+    AudioMgr& audio = MakeManager();
+    for (const uint64_t cutTo : {20000, 0}) {
+        LogCapture log;
+        WriteMusic("Track06.wav", writers::MakePcmWav(2, 44100, 16, tone));
+        ResetMusicState();
+        audio.PickMusicTrack(6);
+        ASSERT_TRUE(MusicPlays());
+        Mix(2048);
+        std::filesystem::resize_file(dataDir / "Music" / "Track06.wav", cutTo);
+        bool ended = false;
+        for (int block = 0; block < 200 && !ended; ++block) {
+            Mix(kMixBlockFrames);
+            ended = g_SoundDevice.ReapFinished();
+        }
+        EXPECT_TRUE(ended) << cutTo;
+        EXPECT_EQ(LogCapture::With({"Track06.wav", "while it played"}).size(), 1u)
+            << ::testing::PrintToString(LogCapture::Lines());
+    }
+}
+
+}  // namespace
