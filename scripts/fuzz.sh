@@ -39,7 +39,7 @@ for arg in "$@"; do
 done
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 "$root/scripts/setup.sh"
-BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
+BUILD_DIR="$build" BUILD_TARGET=yrra_fuzzers CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^yrra_fuzzer(\([a-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
 fi
