@@ -216,6 +216,11 @@ timeout_of() {
 }
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# ASan hands freed memory back to the system every few seconds, and on a
+# loaded machine its madvise calls held a 50-byte input past the 1 s limit:
+# the runs keep that memory instead (options given in ASAN_OPTIONS come after,
+# and win).
+export ASAN_OPTIONS="allocator_release_to_os_interval_ms=-1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"

@@ -2,9 +2,8 @@
 // The picture readers and decoders walk a picture pixel by pixel, so a large
 // one costs milliseconds (a flat 4,096 x 4,096 PNG of a few kilobytes, seconds)
 // that reach nothing a small one does not, and that a loaded machine stretches
-// past the run's time limit. WithSmallPicture cuts the picture a header
-// declares (a BMP's, a PNG's, a JPEG's frame) down to at most maxPixels,
-// height first: a seed is then read as its top rows.
+// past the run's time limit. These cut the picture a header declares down to
+// at most maxPixels, height first: a seed is then read as its top rows.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -56,9 +55,14 @@ inline void CutPng(std::vector<uint8_t>& png, int64_t maxPixels) {
     }
 }
 
-// The first frame header among the segments before the first scan.
+// The first frame header among the segments before the first scan, found as
+// the decoder finds it: bytes between segments are passed over.
 inline void CutJpeg(std::vector<uint8_t>& jpeg, int64_t maxPixels) {
-    for (size_t p = 2; p + 9 <= jpeg.size() && jpeg[p] == 0xFF;) {
+    for (size_t p = 2; p + 9 <= jpeg.size();) {
+        if (jpeg[p] != 0xFF) {
+            ++p;
+            continue;
+        }
         const uint8_t marker = jpeg[p + 1];
         if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
             p += marker == 0xFF ? 1 : 2;
@@ -92,7 +96,17 @@ inline void CutBmp(std::vector<uint8_t>& bmp, int64_t maxPixels) {
     }
 }
 
+// A bitmap as the program's own reader takes it: a BMP file, or an info
+// header with no file header before it.
 inline std::vector<uint8_t> WithSmallPicture(std::span<const uint8_t> bytes, int64_t maxPixels) {
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    CutBmp(copy, maxPixels);
+    return copy;
+}
+
+// A picture as the image decoder takes it, its kind told by its first bytes:
+// a PNG, a JPEG, or else a BMP.
+inline std::vector<uint8_t> WithSmallDecoderPicture(std::span<const uint8_t> bytes, int64_t maxPixels) {
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
     static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= 8 && std::equal(kPng, kPng + 8, bytes.begin()))

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return folder;
     }();
     const std::vector<uint8_t> small =
-        fuzzing::WithSmallPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
     writers::WriteFileBytes(textures / "fuzz.bmp", small.data(), small.size());
     static uint8_t handle = 0;
     GpuTextureCache cache([](const uint8_t* pixels, int width, int height) -> SDL_GPUTexture* {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return folder;
     }();
     const std::vector<uint8_t> small =
-        fuzzing::WithSmallPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
     writers::WriteFileBytes(art / "Lounge.jpg", small.data(), small.size());
     int cached = 0;
     if (DIBitmap* picture = GetCachedBitmap("Lounge", &cached)) {

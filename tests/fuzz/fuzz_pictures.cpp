@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!EnsurePresenter()) __builtin_trap();
 
     const std::vector<uint8_t> small =
-        fuzzing::WithSmallPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
     writers::ZipWriter pack;
     pack.AddStored("prompts/xbox_button_color_a.png", small);
     if (!DataPack::OpenBytes(pack.Build().bytes)) __builtin_trap();
