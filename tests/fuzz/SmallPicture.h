@@ -37,7 +37,7 @@ inline void StoreBe(std::span<uint8_t> bytes, size_t at, uint32_t value, unsigne
     for (unsigned i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
 }
 
-// The IHDR chunk (after an Apple CgBI chunk, as the decoder allows), its CRC
+// The IHDR chunk (after a CgBI chunk, as the decoder allows), its CRC
 // made again so that the chunk stays whole.
 inline void CutPng(std::vector<uint8_t>& png, int64_t maxPixels) {
     for (size_t p = 8; p + 8 <= png.size();) {
