@@ -19,6 +19,7 @@ enum class ReadStatus {
     kNotAFile,    // a device, pipe or socket: refused before it is opened for reading
     kTooLarge,    // more bytes than the format's cap
     kUnreadable,  // there, but it cannot be opened or read
+    kLinkLoop,    // the path runs through a loop of symbolic links
 };
 
 // No file of the installation, nor a plan or symbol file, comes near this;
@@ -35,6 +36,7 @@ inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, in
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
         if (errno == EISDIR) return ReadStatus::kFolder;
+        if (errno == ELOOP) return ReadStatus::kLinkLoop;
         return ReadStatus::kUnreadable;
     }
     struct stat st {};
@@ -117,6 +119,8 @@ inline std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
             break;
         case ReadStatus::kUnreadable:
             return "cannot be read";
+        case ReadStatus::kLinkLoop:
+            return "is reached through a loop of symbolic links";
     }
     char size[32];
     if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0) {

@@ -18,30 +18,33 @@ find_package(SDL3 3.2 CONFIG REQUIRED)
 
 find_package(Threads REQUIRED)
 
-# stb (Debian's libstb-dev): header-only, the implementations are compiled once in app/.
-# stb_image.h is the set-up's patched copy, which must be found before the system's:
-# the folder this tree's set-up makes, so that a cache written by an older set-up
-# (another release, other patches) is refused rather than built against.
-find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+# The set-up's patched copies of stb_image.h and miniaudio.h: the folders this
+# tree's set-up makes, so that a cache written by an older set-up (another
+# release, other patches) is refused rather than built against.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../scripts/setup.sh")
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../scripts/setup.sh" YRRA_STB_IMAGE_FOLDER REGEX "^STB_IMAGE_DIR=")
-string(REGEX REPLACE "^STB_IMAGE_DIR=\"(.*)\"$" "\\1" YRRA_STB_IMAGE_FOLDER "${YRRA_STB_IMAGE_FOLDER}")
-string(REPLACE "." "\\." YRRA_STB_IMAGE_FOLDER_PATTERN "${YRRA_STB_IMAGE_FOLDER}")
-if(NOT YRRA_STB_IMAGE_FOLDER OR NOT YRRA_STB_IMAGE_DIR MATCHES "/${YRRA_STB_IMAGE_FOLDER_PATTERN}/include$"
-   OR NOT EXISTS "${YRRA_STB_IMAGE_DIR}/stb_image.h")
-  message(FATAL_ERROR "No patched stb_image.h (${YRRA_STB_IMAGE_FOLDER}) in ${YRRA_DEPS_CACHE}: run scripts/setup.sh")
-endif()
+function(yrra_require_patched_folder variable header dir)
+  file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/setup.sh" folder REGEX "^${variable}=")
+  string(REGEX REPLACE "^${variable}=\"(.*)\"$" "\\1" folder "${folder}")
+  string(REPLACE "." "\\." pattern "${folder}")
+  if(NOT folder OR NOT dir MATCHES "/${pattern}/include$" OR NOT EXISTS "${dir}/${header}")
+    message(FATAL_ERROR "No patched ${header} (${folder}) in ${YRRA_DEPS_CACHE}: run scripts/setup.sh")
+  endif()
+endfunction()
+
+# stb (Debian's libstb-dev): header-only, the implementations are compiled once in app/.
+# stb_image.h is the set-up's patched copy, which must be found before the system's.
+find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+yrra_require_patched_folder(STB_IMAGE_DIR stb_image.h "${YRRA_STB_IMAGE_DIR}")
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE "${YRRA_STB_IMAGE_DIR}" "${STB_INCLUDE_DIR}")
 
 # miniaudio: header only, compiled once in app/audio. It mixes without a device
 # of its own and without its resource manager; every unit that includes it must
 # see the same options, so they travel with the target.
+yrra_require_patched_folder(MINIAUDIO_DIR miniaudio.h "${YRRA_MINIAUDIO_DIR}")
 add_library(miniaudio INTERFACE)
 target_compile_definitions(miniaudio INTERFACE MA_NO_DEVICE_IO MA_NO_RESOURCE_MANAGER)
-if(YRRA_MINIAUDIO_DIR)
-  target_include_directories(miniaudio SYSTEM INTERFACE "${YRRA_MINIAUDIO_DIR}")
-endif()
+target_include_directories(miniaudio SYSTEM INTERFACE "${YRRA_MINIAUDIO_DIR}")
 
 # Dear ImGui, compiled here with its SDL3 platform and SDL 2-D renderer backends.
 if(YRRA_IMGUI_DIR AND EXISTS "${YRRA_IMGUI_DIR}/imgui.cpp")

@@ -76,7 +76,8 @@ Screen::~Screen() {
 
 void Screen::LoadBackground(const char* name) {
     backgroundPaletted = 0;
-    background = LoadBitmap(name, &backgroundPaletted);
+    backgroundName = name;
+    background = LoadBitmapInBackground(name, &backgroundPaletted);
     if (!background) ReportMissingArt(name);
 }
 
@@ -311,6 +312,10 @@ int Screen::Draw() {
     redrawRequested = 0;
     if (fullRedraw) {
         TheFrontEndShell().SetScreenSaverEnabled(false);
+        // A background still being decoded leaves the frame black, not the
+        // last screen's picture.
+        if (background && background->pixels.empty())
+            std::memset(FrontEndFrameBuffer, 0, sizeof FrontEndFrameBuffer);
         if (background) BlitBitmap(0, 0, background->width, background->height, background, 0, 0);
         fullRedraw = 0;
         if (!title.empty()) DrawFrontEndText(0xFFFF, titleX, titleY, title.c_str());
@@ -329,6 +334,16 @@ int Screen::Draw() {
 }
 
 int Screen::Tick() {
+    switch (PollPicture(background, &backgroundPaletted)) {
+        case PictureDecode::kFilled:
+            Draw();
+            break;
+        case PictureDecode::kFailed:
+            ReportMissingArt(backgroundName.c_str());
+            break;
+        default:
+            break;
+    }
     WallClockTime now = Now();
     int64_t elapsed =
         (int64_t(now.seconds) - lastTick.seconds) * 1000 - lastTick.milliseconds + now.milliseconds;

@@ -103,11 +103,13 @@ public:
     DIBitmap* GetBackground() const { return background; }
 
 protected:
-    // Loads the background and keeps its paletted flag.
+    // Loads the background and keeps its paletted flag. A large picture comes
+    // later: the screen is drawn without it until it has been decoded.
     void LoadBackground(const char* name);
 
     DIBitmap* background = nullptr;
     int32_t backgroundPaletted = 0;
+    std::string backgroundName;
     std::string title;  // drawn when not empty
     int32_t titleX = 0, titleY = 0;
     // Slots 0 to lastIndex take part in drawing and routing; empty ones are

@@ -3,10 +3,18 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -17,6 +25,38 @@
 #include "base/NameSafety.h"
 #include "render/Fonts.h"
 
+namespace {
+
+// Everything the worker touches is owned by its jobs and its queue, which the
+// worker holds a share of: a decode still running at exit is abandoned, and
+// the static destructors free nothing it uses. It never logs.
+struct MenuPictureDecode {
+    std::unique_ptr<DIBitmap> picture;
+    int paletted = 0;
+    bool unconvertible = false;  // a bitmap that was read but could not be converted
+};
+
+struct PictureJob {
+    std::vector<uint8_t> bytes;
+    bool jpeg = false;
+    std::string name;  // for the main thread's message
+    MenuPictureDecode decoded;
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> finished{false};
+};
+
+struct PictureQueue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<PictureJob>> jobs;
+};
+
+// Main thread only: the pictures handed out empty and the decodes that fill
+// them. Defined before the registry so that it outlives it.
+std::vector<std::pair<const DIBitmap*, std::shared_ptr<PictureJob>>> g_PendingPictures;
+
+}  // namespace
+
 std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
 namespace {
@@ -25,6 +65,22 @@ namespace {
 // picture size check, keep a damaged header from asking for gigabytes.
 constexpr uint64_t kMaxFileBytes = 64u << 20;
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
+
+// The packed form's stream yields at most 16 copies of 255 bytes for each
+// 50 bytes (a flag word and 16 three-byte copies): 81.6 bytes a byte.
+constexpr uint64_t kMostUnpackedBytesPerPackedByte = 82;
+
+// The most bytes run-length data of a picture may take: twice its worst
+// legitimate encoding, every pixel a run of its own (2 bytes, RLE4 as RLE8),
+// every row ended (2 bytes) and the end of the bitmap (2 bytes).
+uint64_t MostRunLengthBytes(const BitmapInfoHeader& h) {
+    const uint64_t width = uint64_t(std::max(h.biWidth, 0)), height = uint64_t(std::max(h.biHeight, 0));
+    return 2 * (2 * width * height + 2 * height + 2);
+}
+
+bool IsRunLength(const BitmapInfoHeader& h) {
+    return h.biCompression == 1 || h.biCompression == 2;
+}
 
 struct Layout {
     BitmapInfoHeader header;
@@ -73,7 +129,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     const Layout l = GetLayout(*bitmap);
     if (!l.ok) return nullptr;
     const BitmapInfoHeader& h = l.header;
-    if (h.biCompression != 1 && h.biCompression != 2) return bitmap;
+    if (!IsRunLength(h)) return bitmap;
     if (!PictureSizeFault(h.biWidth, h.biHeight, 1, kMaxMenuPictureSide).empty()) return nullptr;
     const bool rle8 = h.biCompression == 1;
     const int64_t width = h.biWidth, height = h.biHeight;
@@ -85,17 +141,23 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     std::memcpy(out->data(), bitmap->data(), l.pixelOffset);
     uint8_t* pixels = out->data() + l.pixelOffset;
     const size_t length = std::min<size_t>(h.biSizeImage, l.pixelBytes);
+    if (length > MostRunLengthBytes(h)) return nullptr;
 
     BoundedReader in(std::span<const uint8_t>(bitmap->data() + l.pixelOffset, length));
+    // x and y only grow. Pixels past a row's end are dropped, and once the
+    // last row is full nothing more can be put.
     int64_t x = 0, y = 0;
-    auto put = [&](uint8_t v) {
-        if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * rowSize + x] = v;
-        ++x;
+    const auto put = [&](int count, auto pixel) {
+        const int64_t n = std::clamp<int64_t>(width - x, 0, count);
+        for (int i = 0; i < n; ++i) pixels[y * rowSize + x + i] = pixel(i);
+        x += count;
     };
-    while (y < height && in.Remaining() >= 2) {
+    while (y < height && !(y == height - 1 && x >= width) && in.Remaining() >= 2) {
         const uint8_t count = in.U8(), value = in.U8();
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(rle8 ? value : (i & 1) ? (value & 15) : (value >> 4));
+            put(count, [&](int i) -> uint8_t {
+                return rle8 ? value : (i & 1) ? (value & 15) : (value >> 4);
+            });
         } else if (value == 0) {
             ++y;
             x = 0;
@@ -109,11 +171,11 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
             const size_t bytes = rle8 ? value : (value + 1u) / 2;
             auto literal = in.Bytes((bytes + 1) & ~size_t(1));  // padded to an even count
             if (!in.Ok()) break;
-            for (int i = 0; i < value; ++i) {
-                put(rle8      ? literal[size_t(i)]
-                    : (i & 1) ? (literal[size_t(i / 2)] & 15)
-                              : (literal[size_t(i / 2)] >> 4));
-            }
+            put(value, [&](int i) -> uint8_t {
+                return rle8      ? literal[size_t(i)]
+                       : (i & 1) ? (literal[size_t(i / 2)] & 15)
+                                 : (literal[size_t(i / 2)] >> 4);
+            });
         }
     }
     BitmapInfoHeader expanded = h;
@@ -151,9 +213,13 @@ std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
     // header the file had.
     h.biSize = kBitmapInfoHeaderSize;
     if (h.biSizeImage == 0) {
+        // Each factor is bounded before the product, which a damaged header overflows.
         const int64_t rowBytes = ((int64_t(h.biBitCount) * h.biWidth + 31) >> 5) * 4;
-        const int64_t size = rowBytes * h.biHeight;
-        if (size < 0 || uint64_t(size) > kMaxBitmapBytes) return nullptr;
+        if (rowBytes < 0 || h.biHeight < 0 || uint64_t(rowBytes) > kMaxBitmapBytes ||
+            uint64_t(h.biHeight) > kMaxBitmapBytes)
+            return nullptr;
+        const uint64_t size = uint64_t(rowBytes) * uint64_t(h.biHeight);
+        if (size > kMaxBitmapBytes) return nullptr;
         h.biSizeImage = static_cast<uint32_t>(size);
     }
     if (h.biClrUsed == 0 && h.biBitCount <= 8) h.biClrUsed = 1u << h.biBitCount;
@@ -161,7 +227,8 @@ std::unique_ptr<InMemoryBitmap> ReadPlainBitmap(std::span<const uint8_t> file) {
     if (!in.Fits(in.Pos(), uint64_t(h.biClrUsed) * entrySize)) return nullptr;
     auto table = in.Bytes(uint64_t(h.biClrUsed) * entrySize);
     if (pixelOffset != 0) in.Seek(uint64_t(pixelOffset));
-    if (!in.Ok() || static_cast<int32_t>(h.biSizeImage) < 0 || h.biSizeImage > kMaxBitmapBytes)
+    if (!in.Ok() || static_cast<int32_t>(h.biSizeImage) < 0 || h.biSizeImage > kMaxBitmapBytes ||
+        (IsRunLength(h) && h.biSizeImage > MostRunLengthBytes(h)))
         return nullptr;
     auto pixels = in.Bytes(h.biSizeImage);
     if (!in.Ok()) return nullptr;
@@ -196,10 +263,8 @@ DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
     return BitmapRegistry.back().get();
 }
 
-DIBitmap* LoadJpeg(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadBoundedFile(path, bytes) || !PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide))
-        return nullptr;
+std::unique_ptr<DIBitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
+    if (!PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide)) return nullptr;
     int w = 0, h = 0, comp = 0;
     stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 3);
     if (!rgb) return nullptr;
@@ -210,7 +275,129 @@ DIBitmap* LoadJpeg(const std::string& path) {
     for (size_t i = 0; i < picture->pixels.size(); ++i)
         picture->pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
     stbi_image_free(rgb);
-    return Register(std::move(picture));
+    return picture;
+}
+
+// Decodes and reads no global state, so that the worker may run it.
+MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
+    MenuPictureDecode out;
+    if (jpeg) {
+        out.picture = DecodeJpeg(bytes);
+        return out;
+    }
+    auto bitmap = ReadBitmapBytes(bytes);
+    if (!bitmap) return out;
+    out.paletted = GetBitmapHeader(*bitmap).biBitCount <= 8;
+    out.picture = ConvertToDIBitmap(*bitmap);
+    out.unconvertible = !out.picture;
+    return out;
+}
+
+// A menu picture's decode works through its file and the picture it declares,
+// 4 bytes a pixel, or a packed bitmap's unpacked size. A JPEG's costs up to
+// about 0.2 us of CPU a pixel (a progressive one of four components whose
+// scans visit each block the most times the checks allow) and a BMP's about
+// 30 ns a byte, so above 4 MB (1,024 x 1,024 pixels) it may hold the window
+// for more than a quarter of a second on a loaded machine. Larger pictures are
+// decoded by a worker where the screen can go on without them, and refused
+// elsewhere: the 640 x 480 frame shows a fraction of them anyway.
+constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
+
+uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
+    const uint64_t file = bytes.size();
+    int w = 0, h = 0, comp = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
+        return std::max(file, uint64_t(w) * uint64_t(h) * 4);
+    if (jpeg) return file;
+    // Run-length and packed bitmaps, which the decoder does not read, and
+    // bitmaps without their file header.
+    BoundedReader in(bytes);
+    if (file >= 4 && std::memcmp(bytes.data(), "QZT1", 4) == 0) return std::max<uint64_t>(file, in.U32At(4));
+    const uint64_t at = file >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? 14 : 0;
+    const bool core = in.U32At(at) == 12;
+    const uint64_t width = core ? in.U16At(at + 4) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 4)))));
+    const uint64_t height = core ? in.U16At(at + 6) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 8)))));
+    return in.Ok() ? std::max(file, width * height * 4) : file;
+}
+
+void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
+    // The texture loader turns the decoder's shared flip flag on and off on
+    // the main thread; this thread's own setting overrides it.
+    stbi_set_flip_vertically_on_load_thread(0);
+    for (;;) {
+        std::shared_ptr<PictureJob> job;
+        {
+            std::unique_lock lock(queue->mutex);
+            queue->wake.wait(lock, [&queue] { return !queue->jobs.empty(); });
+            job = std::move(queue->jobs.front());
+            queue->jobs.pop_front();
+        }
+        // One decode at a time: a picture left before it was started costs
+        // nothing, and memory holds one large decode however often screens
+        // change.
+        try {
+            if (!job->abandoned.load()) job->decoded = DecodeMenuPicture(job->bytes, job->jpeg);
+        } catch (const std::bad_alloc&) {
+        }
+        job->bytes = {};
+        job->finished.store(true, std::memory_order_release);
+    }
+}
+
+// Null when no thread could be started.
+std::shared_ptr<PictureQueue> ThePictureQueue() {
+    static std::shared_ptr<PictureQueue> queue = [] {
+        auto made = std::make_shared<PictureQueue>();
+        try {
+            std::thread(RunPictureWorker, made).detach();
+        } catch (const std::system_error&) {
+            return std::shared_ptr<PictureQueue>();
+        }
+        return made;
+    }();
+    return queue;
+}
+
+auto FindPending(const DIBitmap* picture) {
+    return std::find_if(g_PendingPictures.begin(), g_PendingPictures.end(),
+                        [picture](const auto& pending) { return pending.first == picture; });
+}
+
+enum class PictureUse { kNow, kLater };
+
+DIBitmap* RegisterDecoded(MenuPictureDecode decoded, const char* name, int* paletted) {
+    if (decoded.paletted && paletted) *paletted = 1;
+    if (decoded.unconvertible)
+        g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
+    return decoded.picture ? Register(std::move(decoded.picture)) : nullptr;
+}
+
+// A picture too large to decode now is refused, or queued for the worker.
+DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
+    if (!name || !NameStaysInFolder(name, true)) return nullptr;
+    std::string path = AssetPath(name, "bmp");
+    const bool jpeg = !IsFile(path);
+    if (jpeg) path = AssetPath(name, "jpg");
+    if (jpeg && !IsFile(path)) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!ReadBoundedFile(path, bytes)) return nullptr;
+    if (DecodeWork(bytes, jpeg) <= kMaxInlineDecodeWork)
+        return RegisterDecoded(DecodeMenuPicture(bytes, jpeg), name, paletted);
+    if (use == PictureUse::kNow) return nullptr;
+    std::shared_ptr<PictureQueue> queue = ThePictureQueue();
+    if (!queue) return nullptr;
+    auto job = std::make_shared<PictureJob>();
+    job->bytes = std::move(bytes);
+    job->jpeg = jpeg;
+    job->name = name;
+    DIBitmap* placeholder = Register(std::make_unique<DIBitmap>());
+    g_PendingPictures.emplace_back(placeholder, job);
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->jobs.push_back(std::move(job));
+    }
+    queue->wake.notify_one();
+    return placeholder;
 }
 
 }  // namespace
@@ -291,7 +478,9 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file) {
     if (file.size() >= 4 && std::memcmp(file.data(), "QZT1", 4) == 0) {
         BoundedReader in(file);
         const int32_t length = static_cast<int32_t>(in.U32At(4));
-        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes) return nullptr;
+        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes ||
+            uint64_t(length) > (file.size() - 8) * kMostUnpackedBytesPerPackedByte)
+            return nullptr;
         bitmap = std::make_unique<InMemoryBitmap>(size_t(length), 0);
         if (PackedBitmapLz(file.subspan(8), *bitmap) != length) return nullptr;
     } else {
@@ -351,24 +540,24 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
 }
 
 DIBitmap* LoadBitmap(const char* name, int* paletted) {
-    if (!name || !NameStaysInFolder(name, true)) return nullptr;
-    const std::string bmp = AssetPath(name, "bmp");
-    if (IsFile(bmp)) {
-        std::vector<uint8_t> bytes;
-        if (!ReadBoundedFile(bmp, bytes)) return nullptr;
-        auto bitmap = ReadBitmapBytes(bytes);
-        if (!bitmap) return nullptr;
-        if (GetBitmapHeader(*bitmap).biBitCount <= 8 && paletted) *paletted = 1;
-        auto picture = ConvertToDIBitmap(*bitmap);
-        if (!picture) {
-            g_AppContext.ReportMessage("Problem Creating DIBitmap %s, check palette!", name);
-            return nullptr;
-        }
-        return Register(std::move(picture));
-    }
-    const std::string jpg = AssetPath(name, "jpg");
-    if (IsFile(jpg)) return LoadJpeg(jpg);
-    return nullptr;
+    return LoadMenuPicture(name, paletted, PictureUse::kNow);
+}
+
+DIBitmap* LoadBitmapInBackground(const char* name, int* paletted) {
+    return LoadMenuPicture(name, paletted, PictureUse::kLater);
+}
+
+PictureDecode PollPicture(DIBitmap* picture, int* paletted) {
+    const auto it = FindPending(picture);
+    if (it == g_PendingPictures.end()) return PictureDecode::kDone;
+    const std::shared_ptr<PictureJob> job = it->second;
+    if (!job->finished.load(std::memory_order_acquire)) return PictureDecode::kDecoding;
+    g_PendingPictures.erase(it);
+    DIBitmap* decoded = RegisterDecoded(std::move(job->decoded), job->name.c_str(), paletted);
+    if (!decoded) return PictureDecode::kFailed;
+    *picture = std::move(*decoded);
+    FreeBitmap(decoded);
+    return PictureDecode::kFilled;
 }
 
 bool MenuArtFileExists(const char* name) {
@@ -376,6 +565,10 @@ bool MenuArtFileExists(const char* name) {
 }
 
 void FreeBitmap(DIBitmap* bitmap) {
+    if (const auto pending = FindPending(bitmap); pending != g_PendingPictures.end()) {
+        pending->second->abandoned = true;
+        g_PendingPictures.erase(pending);
+    }
     auto it = std::find_if(BitmapRegistry.begin(), BitmapRegistry.end(),
                            [bitmap](const auto& owned) { return owned.get() == bitmap; });
     if (bitmap && it != BitmapRegistry.end()) BitmapRegistry.erase(it);
@@ -398,14 +591,6 @@ void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitma
             FrontEndFrameBuffer[dy * kFrontEndWidth + dx] = bitmap->pixels[size_t(sy * bitmap->width + sx)];
         }
     }
-}
-
-bool DrawBitmapScreen(const char* name) {
-    DIBitmap* picture = LoadBitmap(name);
-    if (!picture) return false;
-    BlitBitmap(0, 0, picture->width, picture->height, picture, 0, 0);
-    FreeBitmap(picture);
-    return true;
 }
 
 void DrawFrontEndText(uint32_t colour, int x, int y, const char* text) {

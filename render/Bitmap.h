@@ -64,14 +64,21 @@ extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
 DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
+// The same for a picture that may appear late: one too large to decode
+// within a frame comes back empty (0 x 0) while a worker thread decodes it,
+// and PollPicture fills it in. LoadBitmap refuses such a picture.
+DIBitmap* LoadBitmapInBackground(const char* name, int* paletted = nullptr);
+enum class PictureDecode { kDone, kDecoding, kFilled, kFailed };
+// Main thread only. kFilled or kFailed once, when the worker has finished the
+// picture (paletted as LoadBitmap sets it); a failed one stays empty. kDone
+// for a picture never or no longer decoding.
+PictureDecode PollPicture(DIBitmap* picture, int* paletted = nullptr);
+// Also abandons a decode still running for the picture.
 void FreeBitmap(DIBitmap* bitmap);
 // Whether name.bmp is a file in the assets folder.
 bool MenuArtFileExists(const char* name);
 void GetBitmapSize(const DIBitmap* bitmap, int32_t size[2]);
 // Copies a rectangle into the front-end frame, skipping pixels outside either.
 void BlitBitmap(int dstX, int dstY, int width, int height, const DIBitmap* bitmap, int srcX, int srcY);
-// Loads a picture and draws it whole into the front-end frame; false when it
-// could not be loaded (the frame is then left alone).
-bool DrawBitmapScreen(const char* name);
 // Draws text with the system font at 16 pixels; colour is 0x00BBGGRR.
 void DrawFrontEndText(uint32_t colour, int x, int y, const char* text);

@@ -573,7 +573,7 @@ SDL_Texture* GetPromptTexture(const std::string& name) {
     if (auto found = g_PromptTextures.find(name); found != g_PromptTextures.end()) return found->second;
     SDL_Texture* texture = nullptr;
     const std::vector<uint8_t> bytes = FindPromptImage(name);
-    if (g_Renderer && PictureFitsDecoder(bytes, kPngPicture, kMaxDecodedPictureSide)) {
+    if (g_Renderer && PictureFitsDecoder(bytes, kPngPicture, kMaxPromptSide)) {
         int w = 0, h = 0, n = 0;
         if (stbi_uc* rgba =
                 stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)) {

@@ -70,6 +70,11 @@ struct ControllerPrompt {
     float x = 0, y = 0, size = 0;
 };
 void SetControllerPrompts(std::vector<ControllerPrompt> prompts);
+// A prompt is drawn at half the height of a key picture, scaled with the
+// frame: a few hundred pixels on the largest window. A screen's prompts are
+// decoded at its first present, where a larger one would only hold the window
+// (a 4,096 x 4,096 PNG takes seconds).
+constexpr int kMaxPromptSide = 256;
 SDL_Texture* GetPromptTexture(const std::string& name);
 std::vector<uint8_t> FindPromptImage(const std::string& name);
 

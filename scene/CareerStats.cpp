@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -68,41 +70,95 @@ void AddSaturating(int32_t& total, int64_t add) {
     total = static_cast<int32_t>(std::clamp<int64_t>(int64_t(total) + add, INT32_MIN, INT32_MAX));
 }
 
+// A statistic that is not a finite number, or a sum that would leave the
+// float range, leaves the total as it was.
+void AddStatistic(float& total, float add) {
+    const float sum = total + add;
+    if (std::isfinite(sum)) total = sum;
+}
+
+void AddFigures(CareerTeamRecord& to, const CareerTeamRecord& add) {
+    AddSaturating(to.matches, add.matches);
+    AddSaturating(to.wins, add.wins);
+    AddSaturating(to.draws, add.draws);
+    AddSaturating(to.losses, add.losses);
+    AddSaturating(to.goalsFor, add.goalsFor);
+    AddSaturating(to.goalsAgainst, add.goalsAgainst);
+}
+
+void AddFigures(CareerPlayerRecord& to, const CareerPlayerRecord& add) {
+    AddSaturating(to.matches, add.matches);
+    for (int k = 0; k < kMatchStatCount; ++k) AddStatistic(to.stats[k], add.stats[k]);
+}
+
+template <class Map>
+void AddFigures(Map& to, const Map& add) {
+    for (const auto& [key, figures] : add) AddFigures(to[key], figures);
+}
+
+// The record of key in the file as last read, with the unsaved figures.
+template <class Map>
+typename Map::mapped_type Totals(const Map& file, const Map& unsaved, const std::string& key) {
+    typename Map::mapped_type totals{};
+    if (const auto it = file.find(key); it != file.end()) totals = it->second;
+    if (const auto it = unsaved.find(key); it != unsaved.end()) AddFigures(totals, it->second);
+    return totals;
+}
+
 void TakeCareerStatDeltas(CareerStatsFile& career, const CareerMatchSide& team, int side) {
     for (int r = 0; r < kTeamRows; ++r) {
-        float delta[kMatchStatCount];
+        CareerPlayerRecord delta;
         bool changed = false;
         for (int k = 0; k < kMatchStatCount; ++k) {
-            delta[k] = team.statistics[r][k] - career.snapshot[side][r][k];
+            delta.stats[k] = team.statistics[r][k] - career.snapshot[side][r][k];
             career.snapshot[side][r][k] = team.statistics[r][k];
             // A NaN counts as a change.
-            if (delta[k] != 0.0f) changed = true;
+            if (delta.stats[k] != 0.0f) changed = true;
         }
         if (!changed) continue;
-        CareerPlayerRecord& player = career.players[team.teamName + '\t' + team.playerNames[r]];
-        // A statistic that is not a finite number, or a sum that would leave
-        // the float range, leaves the total as it was.
-        for (int k = 0; k < kMatchStatCount; ++k) {
-            const float sum = player.stats[k] + delta[k];
-            if (std::isfinite(sum)) player.stats[k] = sum;
-        }
-        if (!career.counted[side][r]) AddSaturating(player.matches, 1);
+        if (!career.counted[side][r]) delta.matches = 1;
         career.counted[side][r] = true;
+        AddFigures(career.unsavedPlayers[team.teamName + '\t' + team.playerNames[r]], delta);
     }
 }
 
 void AddCareerTeamResult(CareerStatsFile& career, const std::string& name, int goalsFor, int goalsAgainst) {
-    CareerTeamRecord& r = career.teams[name];
-    AddSaturating(r.matches, 1);
-    AddSaturating(r.goalsFor, goalsFor);
-    AddSaturating(r.goalsAgainst, goalsAgainst);
-    if (goalsFor > goalsAgainst) {
-        AddSaturating(r.wins, 1);
-    } else if (goalsFor < goalsAgainst) {
-        AddSaturating(r.losses, 1);
-    } else {
-        AddSaturating(r.draws, 1);
+    CareerTeamRecord result;
+    result.matches = 1;
+    result.goalsFor = goalsFor;
+    result.goalsAgainst = goalsAgainst;
+    (goalsFor > goalsAgainst ? result.wins : goalsFor < goalsAgainst ? result.losses : result.draws) = 1;
+    AddFigures(career.unsavedTeams[name], result);
+}
+
+// A line per team and per player of every team file; far below this.
+constexpr uint64_t kMaxCareerFileBytes = 16u << 20;
+// Another program holds the lock only while it reads and writes the file, a
+// few milliseconds. The wait is on the main thread: past it the write counts as
+// failed, is reported and is tried again with the next period or at exit.
+constexpr int kCareerLockWaitMs = 400;
+
+// The teams whose figures are unsaved, for a message.
+std::string UnsavedTeamNames(const CareerStatsFile& career) {
+    std::set<std::string> names;
+    for (const auto& entry : career.unsavedTeams) names.insert(entry.first);
+    for (const auto& entry : career.unsavedPlayers)
+        names.insert(entry.first.substr(0, entry.first.find('\t')));
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return PrintableName(list);
+}
+
+bool ReportUnsaved(CareerStatsFile& career, bool atExit, const std::string& why) {
+    if (atExit || !career.failureReported) {
+        g_AppContext.ReportMessage(
+            atExit ? "The career statistics of %s could not be saved to \"%s\": %s. They are lost."
+                   : "The career statistics of %s could not be saved to \"%s\": %s. They are kept and "
+                     "saved with the next period's, or when the program ends.",
+            UnsavedTeamNames(career).c_str(), PrintableName(career.path).c_str(), why.c_str());
     }
+    career.failureReported = true;
+    return false;
 }
 
 }  // namespace
@@ -165,28 +221,32 @@ void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMa
     }
 }
 
-void SetCareerFilePath(std::string path) {
-    CareerStatsFile& career = TheCareerStats();
+void SetCareerFilePath(CareerStatsFile& career, std::string path) {
     career.path = std::move(path);
     career.teams.clear();
     career.players.clear();
-    career.unread.clear();
+    career.unsavedTeams.clear();
+    career.unsavedPlayers.clear();
     career.loaded = false;
     career.writable = false;
+    career.failureReported = false;
+    // The file is written only at a period's end; what a run killed in its
+    // write left goes at the start.
+    if (!career.path.empty()) RemoveStaleTemporaries(career.path);
 }
 
-// A line per team and per player of every team file; far below this.
-constexpr uint64_t kMaxCareerFileBytes = 16u << 20;
+void SetCareerFilePath(std::string path) {
+    SetCareerFilePath(TheCareerStats(), std::move(path));
+}
 
-CareerStatsFile& LoadCareerFile() {
-    CareerStatsFile& career = TheCareerStats();
+CareerStatsFile& LoadCareerFile(CareerStatsFile& career) {
     if (!career.loaded) {
         career.loaded = true;
         if (career.path.empty()) return career;
         std::string text;
         const ReadStatus status = ReadWholeFile(career.path, text, kMaxCareerFileBytes);
         if (status == ReadStatus::kOk) {
-            ParseCareerText(text, career.teams, career.players, &career.unread);
+            ParseCareerText(text, career.teams, career.players);
         } else if (status != ReadStatus::kMissing) {
             // Rewriting it from what could be read would lose it.
             g_AppContext.ReportMessage(
@@ -201,10 +261,50 @@ CareerStatsFile& LoadCareerFile() {
     return career;
 }
 
-void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away, int homeScore, int awayScore,
-                       bool matchComplete) {
-    if (TheCareerStats().path.empty()) return;
-    CareerStatsFile& career = LoadCareerFile();
+CareerStatsFile& LoadCareerFile() {
+    return LoadCareerFile(TheCareerStats());
+}
+
+bool SaveCareerFile(CareerStatsFile& career, bool atExit) {
+    if (career.path.empty() || !career.writable) return true;
+    if (career.unsavedTeams.empty() && career.unsavedPlayers.empty()) return true;
+    ExclusiveFileLock lock;
+    int error = 0;
+    if (!lock.Acquire(career.path + ".lock", kCareerLockWaitMs, error))
+        return ReportUnsaved(career, atExit,
+                             error == EWOULDBLOCK ? "another program keeps it locked" : std::strerror(error));
+    std::string text;
+    const ReadStatus status = ReadWholeFile(career.path, text, kMaxCareerFileBytes);
+    if (status != ReadStatus::kOk && status != ReadStatus::kMissing)
+        return ReportUnsaved(career, atExit, "the file " + DescribeReadStatus(status, kMaxCareerFileBytes));
+    CareerTeamMap teams;
+    CareerPlayerMap players;
+    std::vector<std::string> unread;
+    ParseCareerText(text, teams, players, &unread);
+    career.teams = teams;
+    career.players = players;
+    AddFigures(teams, career.unsavedTeams);
+    AddFigures(players, career.unsavedPlayers);
+    const std::string written = CareerFileText(teams, players, unread);
+    if ((status == ReadStatus::kMissing || written != text) &&
+        !WriteFileReplacing(career.path, written, &error))
+        return ReportUnsaved(career, atExit, std::strerror(error));
+    career.teams = std::move(teams);
+    career.players = std::move(players);
+    career.unsavedTeams.clear();
+    career.unsavedPlayers.clear();
+    career.failureReported = false;
+    return true;
+}
+
+void SaveCareerFileAtExit() {
+    SaveCareerFile(TheCareerStats(), true);
+}
+
+void RecordCareerMatch(CareerStatsFile& career, const CareerMatchSide& home, const CareerMatchSide& away,
+                       int homeScore, int awayScore, bool matchComplete) {
+    if (career.path.empty()) return;
+    LoadCareerFile(career);
     if (!career.writable) return;
     TakeCareerStatDeltas(career, home, 0);
     TakeCareerStatDeltas(career, away, 1);
@@ -212,8 +312,12 @@ void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away,
         AddCareerTeamResult(career, home.teamName, homeScore, awayScore);
         AddCareerTeamResult(career, away.teamName, awayScore, homeScore);
     }
-    // Not reported: the totals in memory stay and go out with the next period.
-    WriteFileReplacing(career.path, CareerFileText(career.teams, career.players, career.unread));
+    SaveCareerFile(career);
+}
+
+void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away, int homeScore, int awayScore,
+                       bool matchComplete) {
+    RecordCareerMatch(TheCareerStats(), home, away, homeScore, awayScore, matchComplete);
 }
 
 void RecordCareerMatch(const TeamRecord& home, const TeamRecord& away, int homeScore, int awayScore,
@@ -222,7 +326,10 @@ void RecordCareerMatch(const TeamRecord& home, const TeamRecord& away, int homeS
 }
 
 void ClearCareerSnapshot() {
-    CareerStatsFile& career = TheCareerStats();
+    ClearCareerSnapshot(TheCareerStats());
+}
+
+void ClearCareerSnapshot(CareerStatsFile& career) {
     for (auto& side : career.snapshot) {
         for (auto& row : side) std::fill(std::begin(row), std::end(row), 0.0f);
     }
@@ -232,17 +339,15 @@ void ClearCareerSnapshot() {
 CareerTeamRecord GetCareerTeamRecord(const TeamRecord& team) {
     if (TheCareerStats().path.empty()) return {};
     const CareerStatsFile& career = LoadCareerFile();
-    const auto it = career.teams.find(team.teamName);
-    return it == career.teams.end() ? CareerTeamRecord{} : it->second;
+    return Totals(career.teams, career.unsavedTeams, team.teamName);
 }
 
 CareerPlayerRecord GetCareerPlayerRecord(const TeamRecord& team, int row) {
     if (TheCareerStats().path.empty() || row < 0 || row >= kTeamRows) return {};
     const CareerStatsFile& career = LoadCareerFile();
     const CareerMatchSide side = CareerSideOf(team);
-    const auto it = career.players.find(side.teamName + '\t' + side.playerNames[row]);
-    if (it == career.players.end()) return {};
-    CareerPlayerRecord r = it->second;
+    CareerPlayerRecord r =
+        Totals(career.players, career.unsavedPlayers, side.teamName + '\t' + side.playerNames[row]);
     if (r.stats[kShotsStat] > 0.0f)
         r.stats[kShotPercentStat] = 100.0f * r.stats[kGoalsStat] / r.stats[kShotsStat];
     return r;

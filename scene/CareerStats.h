@@ -1,7 +1,8 @@
 #pragma once
 // Statistics kept across matches in a text file beside the program: per team
 // the results, per player (team and player name) the sums of the match
-// statistics. Rewritten whole at the end of every period.
+// statistics. Rewritten whole at the end of every period, and only with what
+// the file holds at that moment: programs of one installation share it.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,14 +41,20 @@ CareerMatchSide CareerSideOf(const TeamRecord& team);
 
 struct CareerStatsFile {
     std::string path;  // empty: career statistics are off
+    // The file as this run last read or wrote it.
     CareerTeamMap teams;
     CareerPlayerMap players;
-    // Lines of the file that could not be read, written back as they were.
-    std::vector<std::string> unread;
+    // This run's figures that are not in the file yet. Each write adds them
+    // to what the file holds at that moment, so that another program's
+    // figures written in between are kept.
+    CareerTeamMap unsavedTeams;
+    CareerPlayerMap unsavedPlayers;
     bool loaded = false;
     // False when the file was there but could not be read whole: it is then
     // never rewritten and nothing is recorded.
     bool writable = false;
+    // A failed write was reported; the next failure is not, until a write succeeds.
+    bool failureReported = false;
     float snapshot[2][kTeamRows][kMatchStatCount] = {};
     bool counted[2][kTeamRows] = {};
 };
@@ -62,17 +69,32 @@ std::string CareerFileText(const CareerTeamMap& teams, const CareerPlayerMap& pl
 void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMap& players,
                      std::vector<std::string>* unread = nullptr);
 
+// Also removes the file's temporaries that killed runs left.
 void SetCareerFilePath(std::string path);
-// The maps, read from the file on first use.
+void SetCareerFilePath(CareerStatsFile& career, std::string path);
+// The file read on first use.
 CareerStatsFile& LoadCareerFile();
+CareerStatsFile& LoadCareerFile(CareerStatsFile& career);
 // At every period end: each row's statistics since the last call are added to
-// its player; a complete match also adds both teams' results. The file is
-// then rewritten (a failed write keeps the old file; the totals stay in memory).
+// its player; a complete match also adds both teams' results. They are then
+// added to the file under its lock (see SaveCareerFile).
 void RecordCareerMatch(const CareerMatchSide& home, const CareerMatchSide& away, int homeScore, int awayScore,
                        bool matchComplete);
 void RecordCareerMatch(const TeamRecord& home, const TeamRecord& away, int homeScore, int awayScore,
                        bool matchComplete);
+void RecordCareerMatch(CareerStatsFile& career, const CareerMatchSide& home, const CareerMatchSide& away,
+                       int homeScore, int awayScore, bool matchComplete);
+// Adds the unsaved figures to the file as it is now, holding a lock file
+// beside it ("<file>.lock") from the read to the rename. A failure is
+// reported (at the end of the program always, else once until a write
+// succeeds) and the figures wait for the next write. True when nothing is
+// left unsaved.
+bool SaveCareerFile(CareerStatsFile& career, bool atExit = false);
+// The last chance for figures a failed write left: at the end of the program.
+void SaveCareerFileAtExit();
 // A new match begins.
 void ClearCareerSnapshot();
+void ClearCareerSnapshot(CareerStatsFile& career);
+// The totals: the file as last read, with this run's unsaved figures.
 CareerTeamRecord GetCareerTeamRecord(const TeamRecord& team);
 CareerPlayerRecord GetCareerPlayerRecord(const TeamRecord& team, int row);

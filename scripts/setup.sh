@@ -30,14 +30,15 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 # the package ships it and as patched, and the cache folder of the patched header.
 MINIAUDIO_PATCHES="cmake/patches/miniaudio-0.11.22-decoder-init-error-path.patch
 cmake/patches/miniaudio-0.11.22-msadpcm-reader.patch
-cmake/patches/miniaudio-0.11.22-flac-crc-mismatch-budget.patch"
+cmake/patches/miniaudio-0.11.22-flac-crc-mismatch-budget.patch
+cmake/patches/miniaudio-0.11.22-mp3-free-format-search.patch"
 MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
-MINIAUDIO_PATCHED_SHA256="7ace89addeb6c2aca081be2a5060789aaf0d3df836a8ffa30cb092d5fa847552"
-MINIAUDIO_DIR="miniaudio-0.11.22-patched-7ace89addeb6"
-STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch"
+MINIAUDIO_PATCHED_SHA256="df1980d0ead3b9cea47503208ab5fed4eec77816a19afd267e33edf3ab122ed3"
+MINIAUDIO_DIR="miniaudio-0.11.22-patched-df1980d0ead3"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch cmake/patches/stb_image-2.30-inflate-empty-blocks.patch"
 STB_IMAGE_SHA256="594c2fe35d49488b4382dbfaec8f98366defca819d916ac95becf3e75f4200b3"
-STB_IMAGE_PATCHED_SHA256="fddb09892fe07cde8c8498660db4301dd56025cc49fa58e73f8cc38e69a9d679"
-STB_IMAGE_DIR="stb_image-2.30-patched-fddb09892fe0"
+STB_IMAGE_PATCHED_SHA256="4d9a9edd5fab427a7918cccf0f33000651009bbcf6087805ad852642393e4c26"
+STB_IMAGE_DIR="stb_image-2.30-patched-4d9a9edd5fab"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
 # its newest releases, so when this one is gone the newest from 1.92.0 is taken.
 IMGUI_TESTED="1.92.2b"

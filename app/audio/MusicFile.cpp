@@ -1,5 +1,7 @@
 #include "app/audio/MusicFile.h"
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +21,10 @@ constexpr uint64_t kFirstChunk = 12;
 constexpr uint32_t kFormatBytesRead = 16;
 constexpr uint32_t kFactBytesRead = 4;
 constexpr uint8_t kFlacStreamInfo = 0;
+constexpr uint8_t kFlacSeekTable = 3;
 constexpr uint8_t kFlacInvalidBlock = 127;
 constexpr uint32_t kFlacStreamInfoBytes = 34;
+constexpr uint32_t kFlacSeekPointBytes = 18;
 
 bool Is(const uint8_t* bytes, const char* tag) {
     return std::memcmp(bytes, tag, 4) == 0;
@@ -84,6 +88,8 @@ MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char
         if (type == kFlacInvalidBlock) return Refuse(why, "a FLAC metadata block is of the invalid type 127");
         if (length > size - (pos + 4))
             return Refuse(why, "a FLAC metadata block runs past the end of the file");
+        if (type == kFlacSeekTable && length / kFlacSeekPointBytes > kMaxFlacSeekPoints)
+            return Refuse(why, "the FLAC seek table has more than 65,536 points");
         pos += 4 + uint64_t(length);
         if (last) {
             audioStart = pos;
@@ -93,7 +99,29 @@ MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char
     return Refuse(why, "the FLAC metadata has too many blocks");
 }
 
+uint64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1'000'000'000u + uint64_t(now.tv_nsec);
+}
+
 }  // namespace
+
+const char* DescribeMusicStop(MusicStop stop) {
+    switch (stop) {
+        case MusicStop::kNone:
+            break;
+        case MusicStop::kByteBudget:
+            return "its decoder found nothing to play in 3 MiB";
+        case MusicStop::kTimeBudget:
+            return "its decoder worked 0.2 s of processor time without finding anything to play";
+        case MusicStop::kShrank:
+            return "its file shrank while it played";
+        case MusicStop::kChanged:
+            return "its file was written to while it played";
+    }
+    return "";
+}
 
 MusicContainer IdentifyMusic(WavByteSource& source, const char** why, uint64_t* audioStart) {
     if (why) *why = "";
@@ -136,11 +164,16 @@ ReadStatus MusicFile::Open(const std::string& path) {
     uint64_t size = 0;
     const ReadStatus status = OpenRegularFile(path, kMaxMusicFileBytes, fd, size);
     if (status != ReadStatus::kOk) return status;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return ReadStatus::kUnreadable;
+    }
     m_fd = fd;
     m_size = size;
-    m_position = m_first = m_audioStart = m_bytesRead = 0;
-    m_budget = kMusicReadBudget;
-    m_overBudget = false;
+    m_modified = st.st_mtim;
+    m_bytesRead = 0;
+    StartBudget(0);
     return ReadStatus::kOk;
 }
 
@@ -148,6 +181,8 @@ void MusicFile::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_size = m_position = m_first = m_audioStart = 0;
+    m_bufferBytes = 0;
+    m_replaceSizeField = false;
 }
 
 void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte) {
@@ -155,12 +190,38 @@ void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte) {
     m_first = m_position = std::min(firstByte, m_size);
     m_budget = kMusicReadBudget;
     m_overBudget = false;
+    m_stop = MusicStop::kNone;
+    m_bufferBytes = 0;
+    StartClock();
+    // A RIFF WAVE file whose "data" chunk header ends where the audio starts.
+    m_replaceSizeField = false;
+    uint8_t riff[12], data[8];
+    if (m_audioStart >= 20 && ReadAt(0, riff, sizeof riff) && ReadAt(m_audioStart - 8, data, sizeof data) &&
+        Is(riff, "RIFF") && Is(riff + 8, "WAVE") && Is(data, "data")) {
+        const uint64_t there = m_size - m_audioStart;
+        if (BoundedReader({data + 4, 4}).U32() > there) {
+            m_sizeFieldAt = m_audioStart - 4;
+            for (int i = 0; i < 4; ++i) m_sizeField[i] = uint8_t(there >> (8 * i));
+            m_replaceSizeField = true;
+        }
+    }
+}
+
+void MusicFile::StartClock() {
+    m_clockThread = std::this_thread::get_id();
+    m_clockStart = ThreadCpuNs();
 }
 
 void MusicFile::Refill(uint64_t frames) {
+    if (frames > 0 && m_stop == MusicStop::kNone) StartClock();
     if (m_budget >= kMusicReadBudget) return;
     m_budget =
         std::min(kMusicReadBudget, m_budget + std::min(frames, kMusicReadBudget) * kMusicBytesPerFrame);
+}
+
+MusicStop MusicFile::Stopped() const {
+    if (m_stop != MusicStop::kNone) return m_stop;
+    return m_overBudget ? MusicStop::kByteBudget : MusicStop::kNone;
 }
 
 size_t MusicFile::ReadUpTo(uint64_t offset, void* out, size_t count) {
@@ -179,8 +240,55 @@ bool MusicFile::ReadAt(uint64_t offset, void* out, size_t count) {
     return ReadUpTo(offset, out, count) == count;
 }
 
+bool MusicFile::MayReadFile() {
+    if (m_stop != MusicStop::kNone) return false;
+    // The clock of another thread cannot be compared: a decoder set up on
+    // one thread and read on another starts its time there.
+    if (m_clockThread != std::this_thread::get_id()) StartClock();
+    if (ThreadCpuNs() - m_clockStart > kMusicTimeBudgetNs) {
+        m_stop = MusicStop::kTimeBudget;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || uint64_t(st.st_size) < m_size) {
+        m_stop = MusicStop::kShrank;
+    } else if (uint64_t(st.st_size) != m_size || st.st_mtim.tv_sec != m_modified.tv_sec ||
+               st.st_mtim.tv_nsec != m_modified.tv_nsec) {
+        m_stop = MusicStop::kChanged;
+    }
+    return m_stop == MusicStop::kNone;
+}
+
+size_t MusicFile::Fetch(uint64_t offset, uint8_t* out, size_t count) {
+    size_t have = 0;
+    while (have < count) {
+        const uint64_t at = offset + have;
+        if (at >= m_bufferStart && at - m_bufferStart < m_bufferBytes) {
+            const size_t n = size_t(std::min<uint64_t>(count - have, m_bufferBytes - (at - m_bufferStart)));
+            std::memcpy(out + have, m_buffer.get() + (at - m_bufferStart), n);
+            have += n;
+            continue;
+        }
+        if (!MayReadFile()) break;
+        const size_t wanted = count - have;
+        if (wanted >= kBufferBytes) {
+            const size_t n = ReadUpTo(at, out + have, wanted);
+            have += n;
+            if (n < wanted) m_stop = MusicStop::kShrank;
+            break;
+        }
+        if (!m_buffer) m_buffer.reset(new uint8_t[kBufferBytes]);
+        const size_t fill = size_t(std::min<uint64_t>(kBufferBytes, m_size - at));
+        m_bufferStart = at;
+        m_bufferBytes = ReadUpTo(at, m_buffer.get(), fill);
+        if (m_bufferBytes < fill) m_stop = MusicStop::kShrank;
+        if (m_bufferBytes == 0) break;
+    }
+    return have;
+}
+
 size_t MusicFile::Read(void* out, size_t count) {
-    if (m_fd < 0) return 0;
+    if (m_fd < 0 || m_stop != MusicStop::kNone) return 0;
     uint64_t wanted = std::min<uint64_t>(count, m_size - m_position);
     // What lies before the audio is free; the rest is paid for.
     const uint64_t free = m_position < m_audioStart ? std::min(wanted, m_audioStart - m_position) : 0;
@@ -188,13 +296,19 @@ size_t MusicFile::Read(void* out, size_t count) {
         wanted = free + m_budget;
         m_overBudget = true;
     }
-    const size_t n = ReadUpTo(m_position, out, size_t(wanted));
+    auto* bytes = static_cast<uint8_t*>(out);
+    const size_t n = Fetch(m_position, bytes, size_t(wanted));
+    if (m_replaceSizeField) {
+        for (uint64_t i = 0; i < 4; ++i) {
+            const uint64_t at = m_sizeFieldAt + i;
+            if (at >= m_position && at - m_position < n) bytes[at - m_position] = m_sizeField[i];
+        }
+    }
     m_position += n;
     m_bytesRead += n;
     m_budget -= n > free ? n - free : 0;
     return n;
 }
-
 bool MusicFile::Seek(int64_t offset, Origin origin) {
     if (m_fd < 0) return false;
     const uint64_t base = origin == kFromStart ? m_first : origin == kFromCurrent ? m_position : m_size;

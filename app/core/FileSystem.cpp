@@ -3,6 +3,7 @@
 #include <SDL3/SDL_log.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,19 +164,23 @@ bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool 
 
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* error) {
+    int code = 0;
+    const auto failed = [&](int why) {
+        if (error) *error = why;
+        return false;
+    };
     // Renaming over a file ignores its permissions; a file that could not be
     // opened for writing (or a folder of that name) stays as it is.
     const fs::path target = RewriteTarget(path);
     std::error_code ec;
     if (fs::exists(target, ec)) {
-        if (!fs::is_regular_file(target, ec)) return false;
+        if (!fs::is_regular_file(target, ec)) return failed(EISDIR);
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return false;
+        if (fd < 0) return failed(errno);
         ::close(fd);
     }
-    int error = 0;
-    return WriteThroughTemporary(target, bytes, false, error);
+    return WriteThroughTemporary(target, bytes, false, code) || failed(code);
 }
 
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error) {
@@ -183,6 +188,37 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error)
     const bool ok = WriteThroughTemporary(RewriteTarget(path), bytes, true, code);
     if (!ok && error) *error = code;
     return ok;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    RemoveStaleTemporaries(RewriteTarget(path));
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool ExclusiveFileLock::Acquire(const std::string& lockPath, int waitMs, int& error) {
+    if (m_fd < 0)
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // A lock file that this user may not write can still be locked.
+    if (m_fd < 0 && errno == EACCES)
+        m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (m_fd < 0) {
+        error = errno;
+        return false;
+    }
+    constexpr int kPollMs = 10;
+    for (int waited = 0;; waited += kPollMs) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+        ::usleep(kPollMs * 1000);
+    }
+    error = errno;
+    ::close(m_fd);
+    m_fd = -1;
+    if (error == EINTR) error = EWOULDBLOCK;
+    return false;
 }
 
 InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink) {

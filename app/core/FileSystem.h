@@ -26,8 +26,9 @@ std::string ResolveBackslashPath(const char* path);
 // Replaces a file's contents through a temporary file beside it, renamed over
 // the old one, so that a failed or short write leaves the old file whole. A
 // symbolic link is followed, so the file it points to is replaced, keeping its
-// permissions. False when the file exists but cannot be written, or any step fails.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// permissions. False when the file exists but cannot be written, or any step
+// fails, with errno's value in error when given.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* error = nullptr);
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside
 // it, are flushed to the disk and then renamed to the name, so that a reader
@@ -36,6 +37,28 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 // step fails; the temporary file is removed then. Both writers first remove
 // the temporary files of the same file that killed writers left behind.
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error = nullptr);
+
+// Removes the temporary files of path that writers killed before their
+// rename left behind, as every write does first; for a file that is not
+// written at every start.
+void RemoveStaleTemporaries(const std::string& path);
+
+// An exclusive advisory lock on a file of its own (created when missing), so
+// that programs sharing a file that is replaced by a rename can read and
+// rewrite it in turn. Another holder is waited for up to waitMs; a holder
+// that never lets go (a stopped process) makes Acquire fail with EWOULDBLOCK.
+class ExclusiveFileLock {
+public:
+    ExclusiveFileLock() = default;
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+    // False, with errno's value in error, when the lock was not taken.
+    bool Acquire(const std::string& lockPath, int waitMs, int& error);
+
+private:
+    int m_fd = -1;
+};
 
 // Receives the warning about two names in one folder that differ only in case.
 // The default writes it to SDL's log. Returns the sink it replaces; null

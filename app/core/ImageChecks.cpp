@@ -10,30 +10,6 @@
 #include <utility>
 #include <vector>
 
-bool JpegTablesFit(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes[0] != 0xFF) return true;
-    // Reads past the end give 0, as the decoder's reader does.
-    const auto at = [&](size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
-    // The decoder only reads a table segment behind 0xFF 0xC4, and reads it the
-    // same way from there whatever came before: so every such pair is read here.
-    for (size_t m = 0; m + 1 < bytes.size(); ++m) {
-        if (bytes[m] != 0xFF || bytes[m + 1] != 0xC4) continue;
-        size_t p = m + 2;
-        long left = static_cast<long>(at(p) << 8 | at(p + 1)) - 2;
-        p += 2;
-        while (left > 0 && p < bytes.size()) {
-            const unsigned q = at(p++);
-            if ((q >> 4) > 1 || (q & 15) > 3) break;  // the decoder stops here too
-            unsigned codes = 0;
-            for (int i = 0; i < 16; ++i) codes += at(p++);
-            if (codes > 256) return false;
-            p += codes;
-            left -= 17 + static_cast<long>(codes);
-        }
-    }
-    return true;
-}
-
 namespace {
 
 // False for PNG data with a chunk, before the end chunk, that claims more
@@ -76,6 +52,8 @@ struct DeclaredPicture {
     int64_t width = 0;
     int64_t height = 0;  // negative for a BMP stored top-down
     int64_t bytesPerPixel = 4;
+    int64_t storedRowBytes = 0;  // of a BMP whose rows are stored uncompressed, else 0
+    int64_t rowsStart = 0;       // where a BMP's rows start
 };
 
 constexpr uint32_t ChunkType(const char (&name)[5]) {
@@ -104,14 +82,24 @@ DeclaredPicture ReadPngHeader(std::span<const uint8_t> bytes) {
 // sides in the 12-byte one, signed 32-bit sides in the others.
 DeclaredPicture ReadBmpHeader(std::span<const uint8_t> bytes) {
     const uint32_t headerSize = LittleEndian(bytes, 14, 4);
+    DeclaredPicture d;
+    uint32_t bitCount = 0, compression = 0;
     if (headerSize == 12) {
         if (bytes.size() < 22) return {};
-        return {kBmpPicture, LittleEndian(bytes, 18, 2), LittleEndian(bytes, 20, 2), 4};
+        d = {kBmpPicture, LittleEndian(bytes, 18, 2), LittleEndian(bytes, 20, 2), 4};
+        bitCount = LittleEndian(bytes, 24, 2);
+    } else {
+        if (headerSize != 40 && headerSize != 56 && headerSize != 108 && headerSize != 124) return {};
+        if (bytes.size() < 26) return {};
+        d = {kBmpPicture, static_cast<int32_t>(LittleEndian(bytes, 18, 4)),
+             static_cast<int32_t>(LittleEndian(bytes, 22, 4)), 4};
+        bitCount = LittleEndian(bytes, 28, 2);
+        compression = LittleEndian(bytes, 30, 4);
     }
-    if (headerSize != 40 && headerSize != 56 && headerSize != 108 && headerSize != 124) return {};
-    if (bytes.size() < 26) return {};
-    return {kBmpPicture, static_cast<int32_t>(LittleEndian(bytes, 18, 4)),
-            static_cast<int32_t>(LittleEndian(bytes, 22, 4)), 4};
+    // Plain rows and rows of bit fields; the decoder refuses run-length data itself.
+    if (compression == 0 || compression == 3) d.storedRowBytes = (int64_t(bitCount) * d.width + 31) / 32 * 4;
+    d.rowsStart = std::max<int64_t>(LittleEndian(bytes, 10, 4), 14 + int64_t(headerSize));
+    return d;
 }
 
 // A JPEG read as the decoder reads it: reads past the end give 0, and a
@@ -151,17 +139,31 @@ constexpr int kMaxJpegHuffmanTables = 256;
 // colour progressive picture of that size.
 constexpr int64_t kMaxJpegScanBlocksPerBlock = 32;
 
-// The Huffman tables defined in a table segment whose length field is at p.
-int HuffmanTablesIn(std::span<const uint8_t> bytes, size_t p) {
+// The tables of a table segment whose length field is at p, read as the
+// decoder reads them: until the length is used up, or a table of a class or
+// number it refuses, where it stops. tooLarge: a table of more than 256
+// codes, whose symbols the decoder would store past the end of its tables.
+struct TableSegment {
     int tables = 0;
+    bool tooLarge = false;
+};
+
+TableSegment ReadTableSegment(std::span<const uint8_t> bytes, size_t p) {
+    TableSegment segment;
     long left = long(BigEndian(bytes, p, 2)) - 2;
-    for (p += 2; left > 0 && p < bytes.size(); ++tables) {
+    for (p += 2; left > 0 && p < bytes.size(); ++segment.tables) {
+        const unsigned q = bytes[p];
+        if ((q >> 4) > 1 || (q & 15) > 3) break;
         unsigned codes = 0;
         for (int i = 1; i <= 16; ++i) codes += p + size_t(i) < bytes.size() ? bytes[p + size_t(i)] : 0u;
+        if (codes > 256) {
+            segment.tooLarge = true;
+            break;
+        }
         p += 17 + codes;
         left -= 17 + long(codes);
     }
-    return tables;
+    return segment;
 }
 
 struct JpegComponent {
@@ -169,13 +171,6 @@ struct JpegComponent {
     int h = 1, v = 1;
 };
 
-// The frame header, found as the decoder finds it: the start marker, then
-// segments, each skipped by its length, until a frame of a kind the decoder
-// decodes (baseline, extended or progressive). Fill bytes before a marker,
-// and bytes between segments, are passed over as it passes them; a marker it
-// does not know ends the search. Where the decoder reads a segment's
-// contents, it fails unless they fill the length exactly, so skipping by the
-// length lands where it does whenever it reads on.
 struct JpegFrame {
     bool found = false;
     bool progressive = false;
@@ -183,38 +178,17 @@ struct JpegFrame {
     std::vector<JpegComponent> components;  // empty: ones the decoder refuses
     int hMax = 1, vMax = 1;                 // the largest sampling factors
     size_t end = 0;                         // where the segments after the frame start
-    int huffmanTables = 0;                  // defined before it
 };
 
-JpegFrame ReadJpegFrame(std::span<const uint8_t> bytes) {
+// The frame header whose length field is at p, of the kind marker m.
+JpegFrame ReadFrameHeader(std::span<const uint8_t> bytes, size_t p, int m) {
     JpegFrame frame;
-    JpegCursor in(bytes);
-    if (in.Marker() != 0xD8) return frame;
-    int m = in.Marker();
-    while (m != 0xC0 && m != 0xC1 && m != 0xC2) {
-        const size_t length = in.Be16(in.pos);
-        if (m == 0xDD) {
-            if (length != 4) return frame;
-        } else if (m == 0xC4) {
-            frame.huffmanTables += HuffmanTablesIn(bytes, in.pos);
-        } else if (m != 0xDB && !(m >= 0xE0 && m <= 0xEF) && m != 0xFE) {
-            return frame;
-        }
-        if (length < 2) return frame;
-        in.pos += length;
-        if (in.pos > bytes.size()) return frame;
-        do {
-            if (in.AtEnd()) return frame;
-            m = in.Marker();
-        } while (m == JpegCursor::kNoMarker);
-    }
-    const size_t p = in.pos;
-    const size_t length = in.Be16(p);
+    const size_t length = BigEndian(bytes, p, 2);
     if (length < 11 || p + 7 > bytes.size()) return frame;
     frame.found = true;
     frame.progressive = m == 0xC2;
-    frame.height = in.Be16(p + 3);
-    frame.width = in.Be16(p + 5);
+    frame.height = BigEndian(bytes, p + 3, 2);
+    frame.width = BigEndian(bytes, p + 5, 2);
     frame.end = p + length;
     // The decoder takes 1, 3 or 4 components of 1 to 4 samples a side, each
     // side a whole fraction of the largest.
@@ -233,37 +207,79 @@ JpegFrame ReadJpegFrame(std::span<const uint8_t> bytes) {
     return frame;
 }
 
-DeclaredPicture JpegDeclared(const JpegFrame& frame) {
-    if (!frame.found) return {};
-    return {kJpegPicture, frame.width, frame.height, 4};
-}
+// A JPEG walked once, from its start to where the decoder would stop, the
+// way the decoder walks it, so that every check reads each byte at most once.
+//
+// Up to the frame header: segments, each skipped by its length, until a
+// frame of a kind the decoder decodes (baseline, extended or progressive).
+// Fill bytes before a marker, and bytes between segments, are passed over as
+// it passes them; a marker it does not know ends the walk. Where the decoder
+// reads a segment's contents, it fails unless they fill the length exactly,
+// so skipping by the length lands where it does whenever it reads on.
+//
+// After it: a scan's coded data runs to the first marker that is not a
+// restart, and the decoder stops at a segment it does not know or a scan
+// header it refuses. Restarts it may stop at only end the walk earlier. The
+// decoder visits every block of each scan's components whatever the scan
+// holds, so the work is bounded by the picture: in a sequential frame each
+// component is coded once (the standard's rule, which every encoder keeps),
+// in a progressive one the scans together visit at most
+// kMaxJpegScanBlocksPerBlock blocks per block.
+//
+// Table segments are read wherever the walk meets them, and nowhere else:
+// the decoder reads no others.
+struct JpegWalk {
+    JpegFrame frame;
+    int scans = 0;      // scan headers the decoder takes
+    std::string fault;  // why the decoder should not be given the file
+};
 
-// Why the decoder should not decode this JPEG's scans, or empty. The segments
-// after the frame are walked as the decoder walks them: a scan's coded data
-// runs to the first marker that is not a restart, and the decoder stops at a
-// segment it does not know or a scan header it refuses. Restarts it may stop
-// at only end the walk earlier. The decoder visits every block of each
-// scan's components whatever the scan holds, so the work is bounded by the
-// picture: in a sequential frame each component is coded once (the
-// standard's rule, which every encoder keeps), in a progressive one the scans
-// together visit at most kMaxJpegScanBlocksPerBlock blocks per block.
-std::string JpegWorkFault(std::span<const uint8_t> bytes, const JpegFrame& frame) {
-    int tables = frame.huffmanTables;
-    if (tables > kMaxJpegHuffmanTables)
-        return "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
+JpegWalk WalkJpeg(std::span<const uint8_t> bytes) {
+    JpegWalk walk;
+    int tables = 0;
+    // False when the table segment at p is one the decoder should not read.
+    const auto tablesFit = [&](size_t p) {
+        const TableSegment segment = ReadTableSegment(bytes, p);
+        if (segment.tooLarge) {
+            walk.fault = "a JPEG Huffman table of more than 256 codes";
+        } else if ((tables += segment.tables) > kMaxJpegHuffmanTables) {
+            walk.fault = "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
+        }
+        return walk.fault.empty();
+    };
+    JpegCursor in(bytes);
+    if (in.Marker() != 0xD8) return walk;
+    int m = in.Marker();
+    while (m != 0xC0 && m != 0xC1 && m != 0xC2) {
+        const size_t length = in.Be16(in.pos);
+        if (m == 0xDD) {
+            if (length != 4) return walk;
+        } else if (m == 0xC4) {
+            if (!tablesFit(in.pos)) return walk;
+        } else if (m != 0xDB && !(m >= 0xE0 && m <= 0xEF) && m != 0xFE) {
+            return walk;
+        }
+        if (length < 2) return walk;
+        in.pos += length;
+        if (in.pos > bytes.size()) return walk;
+        do {
+            if (in.AtEnd()) return walk;
+            m = in.Marker();
+        } while (m == JpegCursor::kNoMarker);
+    }
+    const JpegFrame& frame = walk.frame = ReadFrameHeader(bytes, in.pos, m);
     // The decoder refuses these frames itself.
-    if (frame.components.empty() || frame.width == 0 || frame.height == 0) return {};
+    if (frame.components.empty() || frame.width == 0 || frame.height == 0) return walk;
+
     const int hMax = frame.hMax, vMax = frame.vMax;
     const int64_t unitsAcross = (frame.width + 8 * hMax - 1) / (8 * hMax);
     const int64_t unitsDown = (frame.height + 8 * vMax - 1) / (8 * vMax);
     const int64_t pictureBlocks = unitsAcross * unitsDown * hMax * vMax;
     const int64_t mostVisits = kMaxJpegScanBlocksPerBlock * pictureBlocks;
     int64_t visits = 0;
-    int scans = 0;
     unsigned coded = 0;  // the components a sequential frame's scans coded
-    JpegCursor in(bytes);
     in.pos = frame.end;
-    for (int m = in.Marker(); m != JpegCursor::kNoMarker && m != 0xD9;) {
+    for (m = in.Marker(); m != JpegCursor::kNoMarker && m != 0xD9;) {
         const size_t p = in.pos;
         const size_t length = in.Be16(p);
         if (m == 0xDA) {
@@ -285,8 +301,10 @@ std::string JpegWorkFault(std::span<const uint8_t> bytes, const JpegFrame& frame
                 known = c != frame.components.end() && (tableIds >> 4) <= 3 && (tableIds & 15) <= 3;
                 if (!known) break;
                 const unsigned index = unsigned(c - frame.components.begin());
-                if (!frame.progressive && (coded >> index & 1u))
-                    return "a sequential JPEG that codes a component in more than one scan";
+                if (!frame.progressive && (coded >> index & 1u)) {
+                    walk.fault = "a sequential JPEG that codes a component in more than one scan";
+                    return walk;
+                }
                 coded |= 1u << index;
                 if (count == 1) {
                     const int64_t x = (frame.width * c->h + hMax - 1) / hMax;
@@ -297,12 +315,14 @@ std::string JpegWorkFault(std::span<const uint8_t> bytes, const JpegFrame& frame
                 }
             }
             if (!known) break;
-            ++scans;
+            ++walk.scans;
             visits += scanVisits;
-            if (frame.progressive && visits > mostVisits)
-                return "a progressive JPEG whose " + std::to_string(scans) + " scans visit more than " +
-                       std::to_string(kMaxJpegScanBlocksPerBlock) + " times its " +
-                       std::to_string(pictureBlocks) + " blocks";
+            if (frame.progressive && visits > mostVisits) {
+                walk.fault = "a progressive JPEG whose " + std::to_string(walk.scans) +
+                             " scans visit more than " + std::to_string(kMaxJpegScanBlocksPerBlock) +
+                             " times its " + std::to_string(pictureBlocks) + " blocks";
+                return walk;
+            }
             // The coded data: a 0xFF in it is followed by a stuffed 0 or a restart.
             in.pos = p + length;
             m = JpegCursor::kNoMarker;
@@ -321,15 +341,14 @@ std::string JpegWorkFault(std::span<const uint8_t> bytes, const JpegFrame& frame
             in.pos += 4;
         } else if (m == 0xC4 || m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
             if (length < 2) break;
-            if (m == 0xC4 && (tables += HuffmanTablesIn(bytes, p)) > kMaxJpegHuffmanTables)
-                return "more than " + std::to_string(kMaxJpegHuffmanTables) + " JPEG Huffman tables";
+            if (m == 0xC4 && !tablesFit(p)) return walk;
             in.pos += length;
         } else {
             break;  // the decoder ends the picture at a marker it does not take here
         }
         m = in.Marker();
     }
-    return {};
+    return walk;
 }
 
 // The kind the decoder takes the bytes for, from their first bytes as it
@@ -373,15 +392,15 @@ std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, in
     if (kind == 0) return "no picture the decoder reads";
     if (!(kind & kinds))
         return "a " + KindNames(kind) + " picture where " + KindNames(kinds) + " is expected";
-    if (!JpegTablesFit(bytes)) return "a JPEG Huffman table of more than 256 codes";
     if (!PngChunksFit(bytes)) return "a PNG chunk longer than the file";
-    const JpegFrame frame = kind == kJpegPicture ? ReadJpegFrame(bytes) : JpegFrame{};
-    const DeclaredPicture declared = kind == kPngPicture   ? ReadPngHeader(bytes)
-                                     : kind == kBmpPicture ? ReadBmpHeader(bytes)
-                                                           : JpegDeclared(frame);
     // Before the decoder's look at the header, which builds the tables before the frame.
-    if (kind == kJpegPicture)
-        if (std::string fault = JpegWorkFault(bytes, frame); !fault.empty()) return fault;
+    const JpegWalk jpeg = kind == kJpegPicture ? WalkJpeg(bytes) : JpegWalk{};
+    if (!jpeg.fault.empty()) return jpeg.fault;
+    const DeclaredPicture declared =
+        kind == kPngPicture   ? ReadPngHeader(bytes)
+        : kind == kBmpPicture ? ReadBmpHeader(bytes)
+        : jpeg.frame.found    ? DeclaredPicture{kJpegPicture, jpeg.frame.width, jpeg.frame.height, 4}
+                              : DeclaredPicture{};
     int w = 0, h = 0, n = 0;
     if (declared.kind == 0 ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
@@ -390,7 +409,18 @@ std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, in
         return "a " + KindNames(kind) + " header the decoder reads otherwise";
     // A BMP's rows may be stored top-down, which its header says with a negative height.
     const int64_t height = kind == kBmpPicture ? std::abs(declared.height) : declared.height;
-    return PictureSizeFault(declared.width, height, declared.bytesPerPixel, maxSide);
+    if (std::string fault = PictureSizeFault(declared.width, height, declared.bytesPerPixel, maxSide);
+        !fault.empty())
+        return fault;
+    // Pictures without their pixel data: the decoder would make a blank one of
+    // the full size. A truncated JPEG whose scans have begun is still shown, as
+    // viewers show it, and a BMP cut in the second half of its rows.
+    if (kind == kJpegPicture && jpeg.scans == 0) return "a JPEG frame with no scan";
+    const int64_t rowsBytes = declared.storedRowBytes * height;
+    if (rowsBytes > 0 &&
+        2 * (int64_t(bytes.size()) - std::min<int64_t>(declared.rowsStart, bytes.size())) < rowsBytes)
+        return "a BMP of " + std::to_string(rowsBytes) + " bytes of rows that holds less than half of them";
+    return {};
 }
 
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {

@@ -5,12 +5,6 @@
 #include <span>
 #include <string>
 
-// False for JPEG data that the decoder cannot take safely: a Huffman table
-// of more than 256 codes, which it would store past the end of its tables.
-// Every table that could be read is checked, wherever its marker stands.
-// Data that is no JPEG (not starting with 0xFF) is not looked at: true.
-bool JpegTablesFit(std::span<const uint8_t> bytes);
-
 // The kinds of picture the decoder is built for. The decoder picks the kind
 // from a file's first bytes, whatever its name, so each loader names the kinds
 // its files come in and any other is refused before the decoder sees it.
@@ -37,7 +31,8 @@ std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixe
 
 // Why the decoder should not be given these bytes as a picture of one of the
 // kinds (PictureKind bits), or empty. Refused: more bytes than the decoder
-// counts; data of another kind; a JPEG table that does not fit (above); a PNG
+// counts; data of another kind; a JPEG Huffman table of more than 256 codes,
+// which the decoder would store past the end of its tables; a PNG
 // chunk that claims more bytes than the file holds (the decoder grows its
 // buffer by the length claimed before it finds the bytes missing); a header
 // the decoder cannot read, or reads as another size than the one read here;
@@ -48,8 +43,12 @@ std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixe
 // of the picture) or that defines more than 256 Huffman tables. The decoder
 // allocates for the size a header declares before it reads the pixels, and
 // works through every block of every scan whatever the scan holds, so a few
-// damaged bytes could ask for gigabytes or minutes. Every picture goes
-// through this before stb_image sees it.
+// damaged bytes could ask for gigabytes or minutes. Also refused, as damaged,
+// pictures without their pixel data, which the decoder would make into blank
+// pictures of the full size: a JPEG with no scan, and a BMP that holds less
+// than half of its rows. A JPEG is walked once, segment by segment, as the
+// decoder walks it, so the check costs no more than the bytes it reads.
+// Every picture goes through this before stb_image sees it.
 std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);
 
 // The same as a yes or no.

@@ -5,11 +5,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "base/PrintableName.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ bool Same(const std::string& a, std::string_view b) {
     return EqualsNoCase(a, b);
 }
 
+// A failed write of the settings was reported and none has succeeded since.
+bool g_SettingsWriteFailed = false;
+
 // A settings file of a few sections; a larger file is not one.
 constexpr uint64_t kMaxIniBytes = 1u << 20;
 
@@ -60,10 +65,10 @@ std::string TrimBlanks(std::string_view text) {
 
 namespace {
 
-// The file's lines, and whether the file was there to be read.
-ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines) {
+// The file's lines, and whether the file was there to be read; text receives
+// its bytes.
+ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines, std::string& text) {
     lines.clear();
-    std::string text;
     const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
     if (status != ReadStatus::kOk) {
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
@@ -85,7 +90,8 @@ ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines)
 
 std::vector<std::string> IniFile::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    ReadLinesOf(path, lines);
+    std::string text;
+    ReadLinesOf(path, lines, text);
     return lines;
 }
 
@@ -142,11 +148,12 @@ std::string IniFile::GetString(const std::string& path, std::string_view section
 }
 
 bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view value) {
+                       std::string_view value, int* writeError) {
     std::vector<std::string> lines;
+    std::string before;
     // A file that is there but could not be read is the user's, not ours to
     // replace with the one line written now.
-    const ReadStatus status = ReadLinesOf(path, lines);
+    const ReadStatus status = ReadLinesOf(path, lines, before);
     if (status != ReadStatus::kOk && status != ReadStatus::kMissing) return false;
     const auto loc = Locate(lines, section, key);
     std::string line = std::string(key) + "=" + std::string(value);
@@ -162,7 +169,9 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
 
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    return WriteFileReplacing(path, text);
+    // The start sets many settings to the values they already have.
+    if (status == ReadStatus::kOk && text == before) return true;
+    return WriteFileReplacing(path, text, writeError);
 }
 
 std::string QuobeIniPath() {
@@ -201,5 +210,19 @@ bool WriteIniInt(const char* section, const char* key, int32_t value) {
 
 bool WriteIniString(const char* section, const char* key, const char* value) {
     if (IsBatchMode()) return false;
-    return IniFile::SetValue(QuobeIniPath(), section, key, value ? value : "");
+    const std::string path = QuobeIniPath();
+    int error = 0;
+    if (IniFile::SetValue(path, section, key, value ? value : "", &error)) {
+        g_SettingsWriteFailed = false;
+        return true;
+    }
+    // Once, not for each of the settings the start writes in a row; again
+    // only after a write has succeeded.
+    if (error != 0 && !g_SettingsWriteFailed) {
+        g_SettingsWriteFailed = true;
+        g_AppContext.ReportMessage(
+            "Settings file \"%s\" could not be written: %s. Settings changed now are not kept.",
+            PrintableName(path).c_str(), std::strerror(error));
+    }
+    return false;
 }

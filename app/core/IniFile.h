@@ -34,16 +34,18 @@ public:
     // Replaces or adds key=value and rewrites the file through a temporary
     // file beside it, so a failed write leaves the old file whole. A file that
     // is there but cannot be read (too large, a folder, no permission) is left
-    // as it is and the result is false.
+    // as it is and the result is false; writeError receives errno's value of
+    // a write that failed. A file whose bytes would not change is not written.
     static bool SetValue(const std::string& path, std::string_view section, std::string_view key,
-                         std::string_view value);
+                         std::string_view value, int* writeError = nullptr);
 };
 
 // Without leading and trailing blanks, tabs and carriage returns.
 std::string TrimBlanks(std::string_view text);
 
 // The same on the data folder's quobe.ini, found whatever the case of its
-// name. In batch mode nothing is written and the writes return false.
+// name. In batch mode nothing is written and the writes return false. A
+// write that fails is reported once, until a write succeeds again.
 int32_t ReadIniInt(const char* section, const char* key, int32_t defaultValue);
 // ReadIniInt for a setting with a range: a value outside low..high, or one
 // that is not a whole decimal number (letters, an empty value), gives the

@@ -12,6 +12,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
+#include "app/shell/StopSignals.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
@@ -34,6 +35,17 @@ namespace {
 // Whole events are copied: deferring never allocates.
 SDL_Event g_EventQueue[kEventQueueSize];
 uint64_t g_EventQueueCount = 0;
+
+// A stop signal is taken as SDL took it before the program caught the
+// signals itself: as its quit event, once.
+void PostQuitOnStopSignal() {
+    static bool posted = false;
+    if (posted || !CaughtStopSignal()) return;
+    posted = true;
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    SDL_PushEvent(&quit);
+}
 
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF2 = 113;
@@ -133,6 +145,7 @@ int QueuedEventCount() {
 
 bool PumpEvents() {
     SDL_PumpEvents();
+    PostQuitOnStopSignal();
     DrainEventQueue();
     // The watch has already handled every event.
     SDL_FlushEvents(0, 0xFFFF);

@@ -199,6 +199,7 @@ bool StartGameSystems() {
 }
 
 void StopGameSystems() {
+    SaveCareerFileAtExit();
     // The drome goes with the scene; the next match's drome is lit afresh.
     SetDromeOwner(nullptr);
     if (InfoBarMessageList* messages = TheInfoBarMessages()) messages->Unload();

@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
-#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameText.h"
 #include "app/shell/Events.h"
+#include "app/shell/StopSignals.h"
 
 bool g_ScreenSaverDisabled = false;
 
@@ -45,10 +46,9 @@ SDL_Surface* MakeAppIcon() {
 }
 
 // SDL shows a box from a child process of its own and waits for it whatever
-// signal comes, and the child takes SDL's signal handling with it, which only
-// asks for a quit. While a box is open, SIGINT and SIGTERM end the box's
-// process; once SDL is back they go on to SDL, so that they quit the program
-// here as everywhere else.
+// signal comes. While a box is open, a stop signal ends the box's process;
+// once SDL is back it goes on to the program's own handler, so that it quits
+// the program here as everywhere else.
 volatile sig_atomic_t g_SignalDuringBox = 0;
 char g_BoxChildrenPath[64];
 
@@ -84,22 +84,21 @@ public:
         action.sa_handler = EndBoxProcesses;
         sigemptyset(&action.sa_mask);
         // A signal the program was started to ignore stays ignored.
-        for (auto [signal, previous] : {std::pair{SIGINT, &m_int}, std::pair{SIGTERM, &m_term}}) {
-            sigaction(signal, nullptr, previous);
-            if (previous->sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &action, nullptr);
         }
     }
     ~BoxSignalScope() {
-        sigaction(SIGINT, &m_int, nullptr);
-        sigaction(SIGTERM, &m_term, nullptr);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i)
+            sigaction(kStopSignals[i], &m_previous[i], nullptr);
         if (const int signal = g_SignalDuringBox) raise(signal);
     }
     BoxSignalScope(const BoxSignalScope&) = delete;
     BoxSignalScope& operator=(const BoxSignalScope&) = delete;
 
 private:
-    struct sigaction m_int {};
-    struct sigaction m_term {};
+    struct sigaction m_previous[std::size(kStopSignals)]{};
 };
 
 bool BoxesToStandardError() {
@@ -186,7 +185,8 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     }
     const std::string captionUtf8 = GameTextToUtf8(caption ? caption : "");
     const std::string messageUtf8 = GameTextToUtf8(message ? message : "");
-    if (BoxesToStandardError()) {
+    // Once the program has been asked to stop, no box waits for a click.
+    if (BoxesToStandardError() || CaughtStopSignal()) {
         std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), messageUtf8.c_str());
         std::fflush(stderr);
         return result;

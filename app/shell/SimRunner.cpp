@@ -3,14 +3,12 @@
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_filesystem.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/StopSignals.h"
 #include "base/CaseBlind.h"
 #include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
@@ -319,38 +318,6 @@ private:
     off_t m_size = 0;
 };
 
-// The stop signal that arrived, or 0. The run looks at it between matches.
-volatile std::sig_atomic_t g_StopSignal = 0;
-
-extern "C" void OnStopSignal(int signal) {
-    g_StopSignal = signal;
-}
-
-const char* StopSignalName(int signal) {
-    switch (signal) {
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGINT:
-            return "SIGINT";
-        default:
-            return "SIGTERM";
-    }
-}
-
-// A signal the process was started with ignored (a background job's SIGINT,
-// SIGHUP under nohup) stays ignored.
-void CatchStopSignals() {
-    for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
-        action = {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
-}
-
 const char* Plural(int n, const char* one, const char* more) {
     return n == 1 ? one : more;
 }
@@ -513,6 +480,13 @@ int RunBatchSimulation() {
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
+    // A run stopped before it begins its table leaves the file as it was.
+    if (const int signal = CaughtStopSignal()) {
+        std::printf("interrupted by %s: no match was played; the CSV was left as it was\n",
+                    StopSignalName(signal));
+        std::fflush(stdout);
+        return 128 + signal;
+    }
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
     switch (file.Begin(path, csv.str())) {
@@ -530,7 +504,6 @@ int RunBatchSimulation() {
             return kSimWriteFailed;
     }
 
-    CatchStopSignals();
     SetAutopilot(true);
     SetFixedPlans(options.fixed);
     double clockMs = kStartClockMs;
@@ -543,7 +516,7 @@ int RunBatchSimulation() {
     bool writeFailed = false;
     bool outputFailed = false;
     int outputError = 0;
-    for (int i = 0; i < options.count && !g_StopSignal && !writeFailed && !outputFailed; ++i) {
+    for (int i = 0; i < options.count && !CaughtStopSignal() && !writeFailed && !outputFailed; ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;
@@ -589,8 +562,9 @@ int RunBatchSimulation() {
                                      .c_str());
         // Not a stop signal's status: that would say the table holds every
         // match the run completed.
+        const int signal = CaughtStopSignal();
         const std::string interrupted =
-            g_StopSignal ? std::string("interrupted by ") + StopSignalName(g_StopSignal) + ", and " : "";
+            signal ? std::string("interrupted by ") + StopSignalName(signal) + ", and " : "";
         std::printf("stopped: %sthe CSV could not be written to its storage; it may be incomplete\n",
                     interrupted.c_str());
         status = kSimWriteFailed;
@@ -598,7 +572,7 @@ int RunBatchSimulation() {
         std::printf("stopped: the CSV could not be written; it holds %d %s\n", written,
                     Plural(written, "match", "matches"));
         status = kSimWriteFailed;
-    } else if (const int signal = g_StopSignal) {
+    } else if (const int signal = CaughtStopSignal()) {
         std::printf("interrupted by %s: the CSV holds %d %s\n", StopSignalName(signal), written,
                     Plural(written, "match", "matches"));
         status = 128 + signal;

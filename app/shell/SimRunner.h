@@ -33,8 +33,9 @@ extern SimOptions g_SimOptions;
 // interactively; a filled record puts the program in batch mode.
 int ParseSimArguments(int wordCount, char** words);
 // The batch's exit statuses. A fatal error ends the process with 3 on its own;
-// a stop signal ends the run after the match under way with 128 + its number
-// (129 for SIGHUP, 130 for SIGINT, 143 for SIGTERM).
+// a stop signal ends the run after the match under way, or before the table is
+// begun, with 128 + its number (129 for SIGHUP, 130 for SIGINT, 143 for
+// SIGTERM).
 enum SimStatus : int {
     kSimComplete = 0,  // every match completed and nothing was reported
     // The CSV could not be created, another run is writing it, or it could not

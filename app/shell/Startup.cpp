@@ -27,6 +27,7 @@
 #include "app/shell/Gamepad.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
+#include "app/shell/StopSignals.h"
 #include "app/shell/Wiring.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
@@ -51,6 +52,13 @@ namespace {
 constexpr const char* kStartupCaption = "Torvane Yrra";
 constexpr int kBoxError = 2;
 
+// A window start that was asked to stop ends here: before the game systems
+// start, nothing runs that a shutdown would have to end and nothing is being
+// written. The batch decides for itself, before it begins its table.
+void EndStartIfStopped() {
+    if (!IsBatchMode() && CaughtStopSignal()) g_AppContext.EndProcess(0);
+}
+
 [[noreturn]] void FailStartup(const char* message) {
     // The batch has no one to click a box away: the message goes to its log
     // and the run ends as any fatal error does.
@@ -64,12 +72,13 @@ bool StartApplication(const std::string& line) {
     g_CommandLine = line;
     InstallFatalHandlers();
     InstallGameServices();
-    if (IsBatchMode()) {
-        // The batch shows nothing, so it needs no display whatever the
-        // environment names; it handles the stop signals itself.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    }
+    // The program has caught the stop signals since its first step; SDL's
+    // handlers, which only ask for a quit at its next event pump, must not
+    // take them over.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // The batch shows nothing, so it needs no display whatever the
+    // environment names.
+    if (IsBatchMode()) SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
     // The fixed texts are for missing files; a file that is there but cannot
     // be used gets a message that names it and says why.
@@ -79,6 +88,7 @@ bool StartApplication(const std::string& line) {
         FailStartup(error.empty() ? kTextsMissingMessage : error.c_str());
     if (!DataPack::Open(std::string(base) + "Yrra_data.pak", &error))
         FailStartup(error.empty() ? kDataPackMissingMessage : error.c_str());
+    EndStartIfStopped();
 
     SetDataFolders();
     ParseCommandSwitches(line.c_str());
@@ -108,6 +118,7 @@ bool StartApplication(const std::string& line) {
         // first splash picture is on the screen.
         if (const char* end = std::getenv("YRRA_END_AT_FIRST_FRAME"); end && std::strcmp(end, "1") == 0)
             g_AppContext.EndProcess(0);
+        EndStartIfStopped();
     }
     PumpEvents();
 

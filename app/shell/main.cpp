@@ -12,6 +12,7 @@
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"
 #include "app/shell/Startup.h"
+#include "app/shell/StopSignals.h"
 #include "app/shell/Wiring.h"
 
 namespace {
@@ -35,6 +36,9 @@ void HoldClosedStandardDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From here a stop signal ends the program at its next safe point instead
+    // of in the middle of a write.
+    CatchStopSignals();
     // Past a file-size limit the kernel would end the process by SIGXFSZ in the
     // middle of a write, before the writer could remove its temporary file or
     // cut a table back; ignored, the write fails with EFBIG as on a full disk.
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     }
     if (g_AppStarted) {
         RunInteractiveLoop();
-        // SDL's quit event (SIGTERM, the desktop's logout) ends the loop
+        // SDL's quit event (a stop signal, the desktop's logout) ends the loop
         // without the window's close: the match's objects must still go
         // before the static destructors free the pools they return to.
         if (!g_ClosingDown) OnCloseRequested();

@@ -59,6 +59,7 @@ public:
         return AddWidget<W>(layout);
     }
     void SetBackground(DIBitmap* b) { background = b; }
+    void LoadBackdrop(const char* name) { LoadBackground(name); }
     std::vector<std::pair<int, int>> commands;
 };
 

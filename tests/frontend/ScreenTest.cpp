@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/frontend/FrontEndFixture.h"
+#include "tools/writers/SampleGraphics.h"
 
 namespace {
 
@@ -173,6 +178,37 @@ TEST_F(ScreenTest, TwoTicksLessThanFiftyMillisecondsApartStepOnce) {
         s->Tick();
         EXPECT_EQ(door->GetFrame(), t.frame) << t.seconds << "." << t.ms;
     }
+}
+
+// A JPEG background of millions of pixels takes up to seconds to decode: the
+// screen is drawn at once over a black frame, and again with its background
+// once decoded.
+TEST_F(ScreenTest, ALargeJpegBackgroundIsDrawnOnceDecoded) {
+    constexpr int kWidth = 2048, kHeight = 1024;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3, 0);
+    for (size_t i = 1; i < rgb.size(); i += 3) rgb[i] = 200;
+    const std::vector<uint8_t> jpeg = writers::EncodeJpegRgb(rgb, kWidth, kHeight, 90);
+    writers::WriteFileBytes(art / "wide.jpg", jpeg.data(), jpeg.size());
+    WriteArt("red", 10, 10, 0xFF0000);
+    // The last screen's picture.
+    std::fill(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), 0xFFFFFFu);
+    auto* s = MakeCurrent(new RecordingScreen);
+    s->LoadBackdrop("wide");
+    FlipbookWidget* w = Flipbook(s, 0);
+    w->AddFrame(LoadBitmap("red"));
+    w->AddFrame(nullptr);
+    w->AddFrame(nullptr);
+    EXPECT_EQ(s->Draw(), 1);
+    EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(100, 100), 0u) << "the background was decoded before the screen was drawn";
+    const int presents = Presents();
+    for (int step = 0; Pixel(100, 100) == 0 && step < 20000; ++step) {
+        s->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT((Pixel(100, 100) >> 8) & 0xFF, 150u) << std::hex << Pixel(100, 100);
+    EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+    EXPECT_GT(Presents(), presents);
 }
 
 TEST_F(ScreenTest, FullRedrawPaintsBackgroundAndWidgetsPartialOnlyDirtyOnes) {

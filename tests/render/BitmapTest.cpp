@@ -1,17 +1,40 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "app/core/GameSingletons.h"
 #include "render/Bitmap.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/PaletteWriter.h"
+#include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define YRRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YRRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
+
+#ifdef YRRA_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 using writers::BmpLayout;
 
@@ -179,6 +202,25 @@ TEST(RunLengthTest, Rle4LiteralsAndRunsAlternateNibbles) {
               (std::vector<uint8_t>{1, 2, 1, 0, 0, 0, 0, 0, 0xA, 0xB, 0xC, 0xD, 0xE, 0, 0, 0}));
 }
 
+// Runs of 255 pixels all on the first row of a 1 x 1 picture: a 64 MB file
+// of them held the reader for 5 seconds. Data longer than twice the worst
+// legitimate encoding of the picture (every pixel a run of its own, every
+// row ended) is refused; within it, runs past the row's end are dropped.
+TEST(RunLengthTest, DataFarLongerThanThePictureCouldNeedIsRefused) {
+    for (const bool rle4 : {false, true}) {
+        SCOPED_TRACE(rle4 ? "RLE4" : "RLE8");
+        auto bitmap = ReadBitmapBytes(writers::RleRunsOnFirstRow(rle4, 3));
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(GetBitmapPixelBytes(*bitmap), 4u);
+        EXPECT_EQ(GetBitmapPixels(*bitmap)[0], rle4 ? 0 : 1);
+        EXPECT_EQ(ReadBitmapBytes(writers::RleRunsOnFirstRow(rle4, 100000)), nullptr);
+        // The same inside a packed bitmap.
+        std::vector<uint8_t> packed = writers::RleRunsOnFirstRow(rle4, 100000);
+        packed.erase(packed.begin(), packed.begin() + 14);
+        EXPECT_EQ(ReadBitmapBytes(writers::PackQzt1(packed)), nullptr);
+    }
+}
+
 std::vector<uint8_t> WithU32(std::vector<uint8_t> file, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) file[at + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
     return file;
@@ -192,6 +234,8 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
     topDownNoSize.writeSizeImage = false;
     BmpLayout hugeRle{100000, 100000, 8, 1, Colours(2), {0, 1}};
     BmpLayout negativeRle{4, -2, 8, 1, Colours(2), {0, 1}};
+    BmpLayout overflowing{INT32_MAX, INT32_MAX, 32, 0, {}, {}};  // rows of 2^33 bytes: 2^64 in all
+    overflowing.writeSizeImage = false;
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"empty", {}},
         {"only BM", {'B', 'M'}},
@@ -204,11 +248,41 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
         {"width x height far too big", WithU32(WithU32(good, 14 + 4, 0x10000), 14 + 20, 0)},
         {"RLE of 10^10 pixels", writers::WriteBmp(hugeRle)},
         {"RLE top-down", writers::WriteBmp(negativeRle)},
+        {"size 0, rows overflowing", writers::WriteBmp(overflowing)},
         {"packed, length negative", {'Q', 'Z', 'T', '1', 0, 0, 0, 0x80, 0, 0}},
         {"packed, nothing after the length", {'Q', 'Z', 'T', '1', 4, 0, 0, 0}},
         {"packed, ends early", {'Q', 'Z', 'T', '1', 4, 0, 0, 0, 0, 0, 'a', 'b', 0x0F, 0x00, 0xFF}},
     };
     for (const auto& [what, file] : cases) EXPECT_EQ(ReadBitmapBytes(file), nullptr) << what;
+}
+
+// An 11-byte packed bitmap declaring 32 MiB: its stream could never yield
+// that much, and it is refused before the block is allocated. The reader runs
+// in a child whose address space has room for 16 MiB more than it holds; the
+// sanitizers reserve far more than they hold, which makes such a limit
+// meaningless under them.
+TEST(BitmapReadTest, APackedBitmapIsRefusedBeforeItsBlockIsAllocated) {
+    if (kAddressSanitizer) GTEST_SKIP() << "an address space limit means nothing under the address sanitizer";
+    const std::vector<uint8_t> file = {'Q', 'Z', 'T', '1', 0, 0, 0, 2, 0xFF, 0xFF, 0x0F};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        uint64_t heldKb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) heldKb = std::stoull(line.substr(7));
+        const rlimit limit{(heldKb + (16u << 10)) << 10, RLIM_INFINITY};
+        if (heldKb == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+        try {
+            _exit(ReadBitmapBytes(file) == nullptr ? 0 : 2);
+        } catch (...) {
+            _exit(3);  // the allocation failed
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the block was allocated";
 }
 
 TEST(BitmapReadTest, ConversionRefusesWhatItCannotShow) {
@@ -305,6 +379,86 @@ TEST_F(FrontEndBitmapTest, LoadPrefersTheBmpAndFallsBackToJpeg) {
     EXPECT_EQ(LoadBitmap("deep"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Problem Creating DIBitmap deep, check palette!");
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+PictureDecode DecodeOf(DIBitmap* picture) {
+    PictureDecode state = PollPicture(picture);
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(picture);
+    }
+    return state;
+}
+
+// A JPEG too large to decode within a frame is refused where a picture must be
+// there at once, and decoded by the worker where it may come later. One freed
+// before its decode ended is dropped; one the checks refuse stays empty.
+TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    // Green above, black below.
+    constexpr int kWidth = 2048, kHeight = 1024;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3, 0);
+    for (size_t i = 1; i < rgb.size() / 2; i += 3) rgb[i] = 200;
+    const std::vector<uint8_t> wide = writers::EncodeJpegRgb(rgb, kWidth, kHeight, 90);
+    writers::WriteFileBytes(dataDir / "assets8" / "wide.jpg", wide.data(), wide.size());
+    const std::vector<uint8_t> scans = writers::JpegOfEmptyScans(4096, 4096, 1, true, 2000);
+    writers::WriteFileBytes(dataDir / "assets8" / "scans.jpg", scans.data(), scans.size());
+
+    EXPECT_EQ(LoadBitmap("wide"), nullptr);
+    for (int i = 0; i < 3; ++i) FreeBitmap(LoadBitmapInBackground("wide"));
+    DIBitmap* later = LoadBitmapInBackground("wide");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    EXPECT_TRUE(later->pixels.empty());
+    // Meanwhile the texture loader has the decoder flip its pictures.
+    stbi_set_flip_vertically_on_load(1);
+    const PictureDecode decoded = DecodeOf(later);
+    stbi_set_flip_vertically_on_load(0);
+    EXPECT_EQ(decoded, PictureDecode::kFilled);
+    EXPECT_EQ(later->width, kWidth);
+    EXPECT_EQ(later->height, kHeight);
+    ASSERT_EQ(later->pixels.size(), size_t(kWidth) * kHeight);
+    EXPECT_GT((later->pixels.front() >> 8) & 0xFF, 150u);
+    EXPECT_LT((later->pixels.back() >> 8) & 0xFF, 50u);
+    EXPECT_EQ(PollPicture(later), PictureDecode::kDone);
+    FreeBitmap(later);
+
+    DIBitmap* refused = LoadBitmapInBackground("scans");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(DecodeOf(refused), PictureDecode::kFailed);
+    EXPECT_EQ(refused->width, 0);
+    FreeBitmap(refused);
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// The same holds for a bitmap whose decode works through as much: its pixels
+// and its paletted flag come with the worker's picture.
+TEST_F(FrontEndBitmapTest, ABitmapTooLargeForAFrameIsDecodedByTheWorkerOnly) {
+    constexpr int kSide = 2048;
+    BmpLayout layout;
+    layout.width = kSide;
+    layout.height = kSide;
+    layout.bitCount = 8;
+    layout.colours = {0x000000, 0x30C050};
+    layout.pixels.assign(size_t(kSide) * kSide, 1);
+    const auto bmp = writers::WriteBmp(layout);
+    writers::WriteFileBytes(dataDir / "assets8" / "tall.bmp", bmp.data(), bmp.size());
+
+    EXPECT_EQ(LoadBitmap("tall"), nullptr);
+    DIBitmap* later = LoadBitmapInBackground("tall");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 0);
+    int paletted = 0;
+    PictureDecode state = PictureDecode::kDecoding;
+    for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = PollPicture(later, &paletted);
+    }
+    EXPECT_EQ(state, PictureDecode::kFilled);
+    EXPECT_EQ(paletted, 1);
+    EXPECT_EQ(later->width, kSide);
+    EXPECT_EQ(later->pixels, std::vector<uint32_t>(size_t(kSide) * kSide, 0x30C050));
+    FreeBitmap(later);
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 

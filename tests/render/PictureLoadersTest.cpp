@@ -86,9 +86,19 @@ std::optional<Pixels> ModelTexture(const Bytes& file, const std::filesystem::pat
     return uploaded;
 }
 
+// The presenter on a window of its own: made while the old one still stands,
+// so that it cannot come at the old one's address, the presenter lets go of
+// the old renderer and the prompts it keeps.
+void MoveToANewWindow() {
+    SDL_Window* old = g_MainWindow;
+    g_MainWindow = SDL_CreateWindow("pictures", 16, 16, 0);
+    EnsurePresenter();
+    SDL_DestroyWindow(old);
+}
+
 // A button prompt from the data pack, read back by drawing it. Each load takes
 // a prompt name of its own: the presenter keeps a prompt for as long as its
-// renderer lives.
+// renderer lives, so when the names run out it is given a new renderer.
 std::optional<Pixels> ButtonPrompt(const Bytes& file, const std::filesystem::path&) {
     static const char* const kNames[][2] = {
         {"A", "xbox_button_color_a"},       {"B", "xbox_button_color_b"},
@@ -102,6 +112,7 @@ std::optional<Pixels> ButtonPrompt(const Bytes& file, const std::filesystem::pat
         {"StickLeft", "xbox_stick_l_left"}, {"StickRight", "xbox_stick_l_right"},
     };
     static size_t next = 0;
+    if (next > 0 && next % std::size(kNames) == 0) MoveToANewWindow();
     const auto& name = kNames[next++ % std::size(kNames)];
     writers::ZipWriter zip;
     zip.AddStored(std::string("prompts/") + name[1] + ".png", file);
@@ -293,6 +304,43 @@ TEST_P(PictureLoaders, PicturesWhoseDecodeCostsFarMoreThanThePictureAreRefused) 
     for (const auto& c : cases) EXPECT_EQ(GetParam().load(c.bytes, dataDir), std::nullopt) << c.name;
 }
 
+// Pictures without their pixel data, which the decoder made into blank
+// pictures of the full size (a JPEG of a frame header alone took the lounge
+// 2.5 seconds), and 1 x 1 PNGs whose data is a thousand empty deflate blocks,
+// which cost a build of the inflater's tables each (a 10 MB file of them
+// took 14 seconds), are refused by every loader. Files beside them that
+// still decode by the loader of their kind: the one or two empty blocks of
+// an encoder's flush, and a JPEG followed by tables whose symbols are table
+// markers (a 64 MB file of them held the first splash's check for 100 s).
+TEST_P(PictureLoaders, PicturesWithoutPixelDataOrOfEmptyBlocksAreRefused) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {
+        {"a JPEG frame header alone", writers::JpegFrameOnly(4096, 1024, true)},
+        {"a 4,096 x 4,096 BMP's headers alone", writers::BmpWithoutRows(4096, 4096, 24)},
+        {"1,000 empty fixed blocks", writers::PngOfEmptyBlocks(1000, false)},
+        {"1,000 empty blocks of their own codes", writers::PngOfEmptyBlocks(1000, true)},
+    };
+    for (const auto& c : refused) EXPECT_EQ(GetParam().load(c.bytes, dataDir), std::nullopt) << c.name;
+    const struct {
+        const char* name;
+        PictureKind kind;
+        Bytes bytes;
+        size_t pixels;
+    } decoded[] = {
+        {"2 empty fixed blocks", kPngPicture, writers::PngOfEmptyBlocks(2, false), 1},
+        {"2 empty blocks of their own codes", kPngPicture, writers::PngOfEmptyBlocks(2, true), 1},
+        {"tables after the end", kJpegPicture, writers::JpegTrailedByTables(1000), 64 * 64},
+    };
+    for (const auto& c : decoded) {
+        if (c.kind != GetParam().kind) continue;
+        const std::optional<Pixels> pixels = GetParam().load(c.bytes, dataDir);
+        ASSERT_TRUE(pixels.has_value()) << c.name;
+        EXPECT_EQ(pixels->size(), c.pixels) << c.name;
+    }
+}
+
 // What encoders write still decodes, by the loader of its kind: baseline
 // interleaved 4:2:0, baseline with a scan per component, the usual progressive
 // script and one of 20 scans in narrow bands and successive approximation; and
@@ -342,7 +390,7 @@ TEST_P(PictureLoaders, OrdinaryPicturesOfEveryShapeStillDecode) {
 const LoaderCase kLoaders[] = {
     {"MenuPicture", MenuPicture, kJpegPicture, kMaxMenuPictureSide},
     {"ModelTexture", ModelTexture, kBmpPicture, kMaxTextureSide},
-    {"ButtonPrompt", ButtonPrompt, kPngPicture, kMaxDecodedPictureSide},
+    {"ButtonPrompt", ButtonPrompt, kPngPicture, kMaxPromptSide},
 };
 
 INSTANTIATE_TEST_SUITE_P(Render, PictureLoaders, ::testing::ValuesIn(kLoaders),

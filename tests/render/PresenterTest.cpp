@@ -97,11 +97,12 @@ TEST_F(PresenterTest, FrontEndFrameUpscaledWithAPromptImage) {
     EXPECT_EQ(Pixel(30, 30), 0x0030FFu);
 }
 
-// A prompt picture is decoded only when it declares at most 4096 pixels on a
-// side: the decoder allocates for whatever size a damaged header gives.
-TEST_F(PresenterTest, PromptPicturesWiderThanTheDecoderLimitAreLeftOut) {
+// A prompt picture is decoded only when it declares at most 256 pixels on a
+// side: the decoder allocates for whatever size a damaged header gives, and a
+// large prompt holds the window while it decodes.
+TEST_F(PresenterTest, PromptPicturesWiderThanTheirLimitAreLeftOut) {
     writers::ZipWriter zip;
-    for (const auto& [file, width] : {std::pair{"x", 4096}, {"y", 4097}})
+    for (const auto& [file, width] : {std::pair{"x", kMaxPromptSide}, {"y", kMaxPromptSide + 1}})
         zip.AddStored(std::string("prompts/xbox_button_color_") + file + ".png",
                       writers::EncodePngRgba(std::vector<uint8_t>(size_t(width) * 4, 255), width, 1));
     ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "scene/CareerStats.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReporterCapture.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -184,6 +187,7 @@ TEST_F(CareerTest, LookupsRecomputeTheShootingPercentage) {
 }
 
 TEST_F(CareerTest, FailedWriteLeavesTheOldFileWhole) {
+    testsupport::ReporterCapture reports;
     CareerMatchSide a = Side("A"), b = Side("B");
     a.statistics[0][0] = 1;
     RecordCareerMatch(a, b, 1, 0, true);
@@ -196,8 +200,125 @@ TEST_F(CareerTest, FailedWriteLeavesTheOldFileWhole) {
         RecordCareerMatch(a, b, 1, 0, true);
     }
     EXPECT_EQ(ReadText(path), before);
-    // The totals in memory still hold the period.
-    EXPECT_EQ(LoadCareerFile().players["A\tA player 0"].stats[0], 2.0f);
+    // The period waits in memory for the next write.
+    SaveCareerFileAtExit();
+    EXPECT_EQ(Reloaded().players["A\tA player 0"].stats[0], 2.0f);
+}
+
+// A full disk at a period's end: the player is told once which statistics
+// could not be saved; they are written with the next period once there is
+// room again, or at the end of the program, which says when they are lost.
+TEST_F(CareerTest, FailedWriteOnAFullDiskIsReportedAndRetried) {
+    testsupport::SmallTmpfs disk(64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+    testsupport::ReporterCapture reports;
+    path = disk.File("career.txt");
+    SetCareerFilePath(path);
+    CareerMatchSide a = Side("A"), b = Side("B");
+    a.statistics[0][0] = 1;
+    RecordCareerMatch(a, b, 0, 0, false);
+    const std::string before = ReadText(path);
+    ASSERT_FALSE(before.empty());
+
+    disk.Fill();
+    a.statistics[0][0] = 3;
+    RecordCareerMatch(a, b, 1, 0, false);
+    b.statistics[2][7] = 5;
+    RecordCareerMatch(a, b, 1, 0, true);
+    EXPECT_EQ(ReadText(path), before);
+    ASSERT_EQ(reports.Shown().size(), 1u);
+    EXPECT_EQ(reports.Last(), "The career statistics of A could not be saved to \"" + path +
+                                  "\": No space left on device. They are kept and saved with the next "
+                                  "period's, or when the program ends.");
+
+    disk.Free();
+    SaveCareerFileAtExit();
+    CareerStatsFile career = Reloaded();
+    EXPECT_EQ(career.players["A\tA player 0"].stats[0], 3.0f);
+    EXPECT_EQ(career.players["A\tA player 0"].matches, 1);
+    EXPECT_EQ(career.players["B\tB player 2"].stats[7], 5.0f);
+    EXPECT_EQ(career.teams["A"].wins, 1);
+    EXPECT_EQ(career.teams["B"].losses, 1);
+    EXPECT_EQ(reports.Shown().size(), 1u);
+
+    // Still full at the end: said, not lost in silence.
+    ClearCareerSnapshot();
+    disk.Fill();
+    RecordCareerMatch(a, b, 0, 0, false);
+    SaveCareerFileAtExit();
+    ASSERT_EQ(reports.Shown().size(), 3u);
+    EXPECT_NE(reports.Last().find("could not be saved to \"" + path +
+                                  "\": No space left on device. They are lost."),
+              std::string::npos)
+        << reports.Last();
+}
+
+// Two programs of one installation, each with its own memory, end matches in
+// turn: every match of each stays in the file.
+TEST_F(CareerTest, TwoProgramsRecordingInTurnKeepEveryMatch) {
+    // A program of its own: a child process that plays a match each time it is
+    // given a byte, and answers when the match is recorded.
+    struct Program {
+        pid_t pid = -1;
+        int play = -1, played = -1;
+    };
+    const auto start = [] {
+        int toChild[2], toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return Program{};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            char byte;
+            while (::read(toChild[0], &byte, 1) == 1) {
+                ClearCareerSnapshot();
+                CareerMatchSide a = Side("A"), b = Side("B");
+                a.statistics[0][36] = 1;
+                RecordCareerMatch(a, b, 0, 0, false);  // the first period counts the player
+                a.statistics[0][36] = 2;
+                RecordCareerMatch(a, b, 2, 1, true);
+                if (::write(toParent[1], &byte, 1) != 1) break;
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        return Program{pid, toChild[1], toParent[0]};
+    };
+    Program programs[2] = {start(), start()};
+    ASSERT_GT(programs[0].pid, 0);
+    ASSERT_GT(programs[1].pid, 0);
+    constexpr int kMatches = 6;
+    for (int m = 0; m < kMatches; ++m) {
+        const Program& p = programs[m % 2 == 0 ? 1 : 0];
+        char byte = 'm';
+        ASSERT_EQ(::write(p.play, &byte, 1), 1);
+        ASSERT_EQ(::read(p.played, &byte, 1), 1);
+        EXPECT_EQ(Reloaded().teams["A"].matches, m + 1) << "after match " << m + 1;
+    }
+    // The second program holds the first one's end too: close both, then wait.
+    for (const Program& p : programs) ::close(p.play);
+    for (const Program& p : programs) ::waitpid(p.pid, nullptr, 0);
+    const CareerStatsFile career = Reloaded();
+    EXPECT_EQ(career.teams.at("A").wins, kMatches);
+    EXPECT_EQ(career.teams.at("B").goalsFor, kMatches);
+    EXPECT_EQ(career.players.at("A\tA player 0").matches, kMatches);
+    EXPECT_EQ(career.players.at("A\tA player 0").stats[36], 2.0f * kMatches);
+}
+
+// A run killed between writing its temporary file and the rename leaves the
+// file behind; the next start removes it, but not that of a program that runs.
+TEST_F(CareerTest, TemporaryOfAKilledRunIsRemovedAtStart) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string left = path + ".tmp" + std::to_string(dead) + "-0";
+    const std::string running = path + ".tmp" + std::to_string(::getppid()) + "-3";
+    for (const std::string& file : {left, running}) writers::WriteFileBytes(file, nullptr, 0);
+    SetCareerFilePath(path);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 // A file too large to read whole is neither taken as empty nor rewritten.

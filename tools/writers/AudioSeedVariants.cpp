@@ -88,11 +88,14 @@ std::vector<uint8_t> FlacWithBlocks(const std::vector<std::pair<int, std::vector
     return out;
 }
 
-std::vector<uint8_t> SeekTable() {
+// points seek points a block apart, the last a placeholder.
+std::vector<uint8_t> SeekTable(uint32_t points) {
     std::vector<uint8_t> body;
-    for (uint64_t sample : {uint64_t(0), uint64_t(192), ~uint64_t(0)}) {  // the last a placeholder point
-        for (int i = 7; i >= 0; --i) body.push_back(uint8_t(sample >> (8 * i)));
-        for (int i = 0; i < 8; ++i) body.push_back(0);
+    body.reserve(size_t(points) * 18);
+    for (uint32_t i = 0; i < points; ++i) {
+        const uint64_t sample = i + 1 == points ? ~uint64_t(0) : uint64_t(i) * 192;
+        for (int b = 7; b >= 0; --b) body.push_back(uint8_t(sample >> (8 * b)));
+        for (int b = 0; b < 8; ++b) body.push_back(0);
         body.insert(body.end(), {0, 192});
     }
     return body;
@@ -209,6 +212,10 @@ std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 
 }  // namespace
 
+std::vector<uint8_t> FlacWithSeekTable(uint32_t points) {
+    return FlacWithBlocks({{3, SeekTable(points)}});
+}
+
 WavChunk FactChunk(uint32_t sampleCount) {
     WavChunk chunk{"fact", {}};
     AppendLe(chunk.body, sampleCount, 4);
@@ -290,7 +297,7 @@ std::vector<AudioVariant> FlacVariants() {
         {"flac-length-unknown", FlacWith(kTotalBit, 36, 0)},
         {"flac-length-huge", FlacWith(kTotalBit, 36, 0xFFFFFFFFFull)},
         {"flac-seek-table-comment-padding",
-         FlacWithBlocks({{3, SeekTable()}, {4, VorbisComment()}, {1, std::vector<uint8_t>(10, 0)}})},
+         FlacWithBlocks({{3, SeekTable(3)}, {4, VorbisComment()}, {1, std::vector<uint8_t>(10, 0)}})},
         {"flac-application-block", FlacWithBlocks({{2, {'y', 'r', 'r', 'a', 1, 2, 3, 4}}})},
         {"flac-block-past-end", FlacWithBlocks({{1, std::vector<uint8_t>(4, 0)}}, 0xFFFFFF)},
         {"flac-after-id3", Joined(Id3Tag(false), FlacTone())},
@@ -323,11 +330,21 @@ std::vector<AudioVariant> MusicStallVariants() {
         bytes.resize(kLong, 0);
         return bytes;
     };
+    // Byte-wise readers: blocks whose MS ADPCM predictor is one of the table's.
+    std::vector<uint8_t> adpcm(kLong - 128, 0x17);
+    for (size_t at = 0; at < adpcm.size(); at += 512) adpcm[at] = 0;
+    std::vector<uint8_t> unknownSize =
+        MakeWav({WavFormatChunk(1, 2, 44100, 16), Data(Tone16(2, uint32_t((kLong - 64) / 4)), 0xFFFFFFFFu)});
     return {
         {"stall-flac-metadata-never-ends", zeros(endless)},
         {"stall-flac-tail-of-zeros", zeros(FlacTone())},
+        {"stall-flac-seek-table-of-4-mib", FlacWithSeekTable(uint32_t((kLong - 4096) / 18))},
         {"stall-mp3-tail-of-zeros", zeros(mp3)},
         {"stall-mp3-header-then-zeros", zeros({mp3.begin(), mp3.begin() + 4})},
+        {"stall-mp3-free-format-junk-then-tone", Joined(MakeMp3FreeFormatJunk(kLong - mp3.size()), mp3)},
+        {"stall-wav-ms-adpcm", MakeMsAdpcmWav(44100, 512, adpcm)},
+        {"stall-wav-ima-adpcm", MakeImaAdpcmWav(2, 44100, 1024, adpcm)},
+        {"stall-wav-data-size-unknown", unknownSize},
     };
 }
 
@@ -343,7 +360,11 @@ void WriteAudioSeeds(const std::filesystem::path& folder) {
     for (const AudioVariant& v : FlacVariants()) write("fuzz_music", v.name, 0, true, v.bytes);
     for (const AudioVariant& v : Mp3Variants()) write("fuzz_music", v.name, 1, true, v.bytes);
     for (const AudioVariant& v : MusicStallVariants())
-        write("fuzz_music", v.name, v.name.find("flac") != std::string::npos ? 0 : 1, true, v.bytes);
+        write("fuzz_music", v.name,
+              v.name.find("flac") != std::string::npos  ? 0
+              : v.name.find("wav") != std::string::npos ? 2
+                                                        : 1,
+              true, v.bytes);
     uint8_t bits = 0;
     for (const AudioVariant& v : WavVariants()) {
         write("fuzz_music", v.name, 2, true, v.bytes);

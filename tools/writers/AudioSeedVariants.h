@@ -16,6 +16,9 @@ struct AudioVariant {
     std::vector<uint8_t> bytes;
 };
 
+// A short FLAC tone with a seek table of that many points.
+std::vector<uint8_t> FlacWithSeekTable(uint32_t points);
+
 // Chunks a WAV may carry beside its format and samples.
 WavChunk FactChunk(uint32_t sampleCount);
 // A "LIST" chunk of type "INFO" with one text entry of the given length
@@ -39,7 +42,10 @@ std::vector<AudioVariant> Mp3Variants();
 // Tracks of 4 MiB whose decoders could read on for long: a FLAC stream whose
 // metadata never ends (the stream information not marked last, then zeros), a
 // FLAC and an MP3 track followed by zeros, and one MP3 frame header followed
-// by zeros.
+// by zeros; and those that made decoders work far more than they read: a
+// FLAC seek table of 16 MiB, MP3 free-format headers that never pair up
+// before a tone, MS and IMA ADPCM tracks read a few bytes at a time, and a
+// WAV whose data size is unknown (0xFFFFFFFF).
 std::vector<AudioVariant> MusicStallVariants();
 
 // Writes them under folder: every variant (the stalls too) for the music

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 
 namespace writers {
@@ -447,6 +448,53 @@ FlacEncoding FlacCoding(uint16_t channels, uint8_t bitsPerSample, uint16_t block
     e.prediction = prediction;
     e.order = order;
     return e;
+}
+
+std::vector<uint8_t> MakeMp3FreeFormatJunk(size_t bytes) {
+    // Second header bytes without a CRC (so never FF): MPEG 1 and 2 of each
+    // layer and MPEG 2.5 Layer III; with three sample rates, 21 kinds.
+    constexpr uint8_t kVersionLayers[] = {0xFA, 0xFC, 0xFE, 0xF2, 0xF4, 0xF6, 0xE2};
+    constexpr int kKinds = 3 * int(std::size(kVersionLayers));
+    constexpr size_t kLookAhead = 2304;  // the longest free-format frame a decoder takes
+    struct Header {
+        size_t at;
+        size_t padding;
+    };
+    std::vector<uint8_t> out;
+    out.reserve(bytes);
+    // The kinds that may not stand at each position: a header there would complete a pair.
+    std::vector<uint32_t> barred(bytes + 2 * kLookAhead + 16, 0);
+    std::vector<std::deque<Header>> recent(kKinds);
+    size_t turn = 0;
+    while (out.size() + 4 <= bytes) {
+        const size_t at = out.size();
+        int kind = -1;
+        for (int tried = 0; tried < kKinds && kind < 0; ++tried) {
+            const int k = int((turn + size_t(tried) * 8) % kKinds);
+            if (!(barred[at] >> k & 1)) kind = k;
+        }
+        if (kind < 0) {
+            out.push_back(0);
+            continue;
+        }
+        const uint8_t versionLayer = kVersionLayers[kind / 3];
+        const size_t unit = (versionLayer & 0x06) == 0x06 ? 4 : 1;  // Layer I pads by 4 bytes
+        const size_t padding = turn / 5 % 2;
+        ++turn;
+        // This header is the partner of each earlier one of its kind within a
+        // frame's reach: a frame length further on must hold none of the kind.
+        std::deque<Header>& mine = recent[size_t(kind)];
+        while (!mine.empty() && at - mine.front().at >= kLookAhead) mine.pop_front();
+        for (const Header& h : mine) {
+            if (at - h.at < 4) continue;
+            const size_t next = 2 * at - h.at - h.padding * unit + padding * unit;
+            if (next < barred.size()) barred[next] |= 1u << kind;
+        }
+        mine.push_back({at, padding});
+        out.insert(out.end(), {0xFF, versionLayer, uint8_t((kind % 3) << 2 | padding << 1)});
+    }
+    out.resize(bytes, 0);
+    return out;
 }
 
 }  // namespace writers

@@ -2,6 +2,7 @@
 // Writers of the compressed music formats the player reads beside WAV: FLAC
 // and MPEG-1 Layer III, each in its simplest valid form, for tests and fuzz
 // seeds.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,5 +68,13 @@ std::vector<uint8_t> MakeMp3Tone(int frames, int spectrumLine, int globalGain);
 // frames at 48,000 Hz and 32 kbit/s in which only the lowest subband carries
 // samples, alternating between two levels.
 std::vector<uint8_t> MakeMpegLayer12(int layer, int frames);
+
+// bytes of MPEG audio frame headers of free bitrate, one every 3 bytes (the
+// last byte of each the first of the next), none of which is a frame: no
+// header has one of its own kind (version, layer and sample rate) a frame
+// length on whose next frame length further on holds another. The kinds and
+// paddings vary to keep it so; where no kind would, a zero byte goes between.
+// A decoder that looks for free-format frames finds a candidate every 3 bytes.
+std::vector<uint8_t> MakeMp3FreeFormatJunk(size_t bytes);
 
 }  // namespace writers

@@ -493,6 +493,65 @@ Bytes JpegOfEmptyScans(int width, int height, int components, bool progressive, 
     return out;
 }
 
+Bytes JpegTrailedByTables(int units) {
+    Bytes out = WriteJpeg(64, 64, 3, false, {{{0, 1, 2}, 0, 63, 0, 0}});
+    for (int i = 0; i < units; ++i) {
+        out.insert(out.end(), {0x00, 0x00, 0x04});
+        out.insert(out.end(), 14, 0);
+        out.insert(out.end(), {0xFF, 0xC4, 0xFF, 0xFF});
+    }
+    return out;
+}
+
+Bytes PngOfEmptyBlocks(uint64_t blocks, bool dynamic) {
+    DeflateBits w;
+    for (uint64_t i = 0; i < blocks; ++i) {
+        w.Put(0, 1);
+        if (!dynamic) {
+            w.Put(1, 2);
+            w.Code(0, 7);  // the end of the block
+            continue;
+        }
+        // Code length codes 1 and 18 of a bit each; the end of the block the
+        // only literal or length code, of 1 bit, after 256 lengths of 0.
+        w.Put(2, 2);
+        w.Put(0, 5);
+        w.Put(0, 5);
+        w.Put(14, 4);
+        static const int kOrder[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+        for (int symbol : kOrder) w.Put(symbol == 18 || symbol == 1 ? 1 : 0, 3);
+        w.Code(1, 1);
+        w.Put(138 - 11, 7);
+        w.Code(1, 1);
+        w.Put(118 - 11, 7);
+        w.Code(0, 1);  // the end: 1 bit
+        w.Code(0, 1);  // the one distance code: 1 bit
+        w.Code(0, 1);  // the end of the block
+    }
+    w.Put(1, 1);  // the last block, fixed: the row's filter byte and its pixel
+    w.Put(1, 2);
+    w.Code(0x30, 8);
+    w.Code(0x30, 8);
+    w.Code(0, 7);
+    Bytes z = {0x78, 0x01};
+    const Bytes body = w.Finish();
+    z.insert(z.end(), body.begin(), body.end());
+    AppendBe(z, 2u << 16 | 1u, 4);
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    Chunk(out, "IDAT", z);
+    Chunk(out, "IEND", {});
+    return out;
+}
+
+Bytes JpegFrameOnly(int width, int height, bool progressive) {
+    Bytes out = {0xFF, 0xD8, 0xFF, uint8_t(progressive ? 0xC2 : 0xC0), 0x00, 0x0B, 0x08};
+    AppendBe(out, uint32_t(height), 2);
+    AppendBe(out, uint32_t(width), 2);
+    out.insert(out.end(), {0x01, 0x01, 0x11});
+    return out;
+}
+
 Bytes PngInflatingTo(int width, int height, bool interlaced, uint64_t inflatedBytes) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -582,6 +641,24 @@ Bytes BitfieldsWithAlpha() {
 
 }  // namespace
 
+Bytes RleRunsOnFirstRow(bool rle4, uint64_t runs) {
+    BmpLayout l = Plain(1, 1, rle4 ? 4 : 8, 2);
+    l.compression = rle4 ? 2 : 1;
+    l.pixels.clear();
+    for (uint64_t i = 0; i < runs; ++i) l.pixels.insert(l.pixels.end(), {255, 1});
+    l.pixels.insert(l.pixels.end(), {0, 1});
+    return WriteBmp(l);
+}
+
+Bytes BmpWithoutRows(int width, int height, uint16_t bitCount) {
+    BmpLayout l;
+    l.width = width;
+    l.height = height;
+    l.bitCount = bitCount;
+    l.writeSizeImage = false;
+    return WriteBmp(l);
+}
+
 std::vector<PictureSeed> PngSeedVariants() {
     const auto trns = [](std::initializer_list<uint8_t> b) { return Bytes(b); };
     return {
@@ -669,6 +746,20 @@ void WritePictureSeedVariants(const std::filesystem::path& folder) {
     write("fuzz_pictures",
           {{"inflates-to-1500mb.png", PngInflatingTo(1, 1, false, uint64_t(1500) << 20)},
            {"interlaced-inflates-to-64mb.png", PngInflatingTo(1, 1, true, uint64_t(64) << 20)}});
+    // Small ones of the classes that cost seconds, or a blank picture of the
+    // full size, when large: tables after a JPEG's end whose symbols are
+    // table markers, a JPEG frame header alone, empty deflate blocks, a BMP
+    // of its headers alone, run-length data all on the first row, and a
+    // packed bitmap declaring 32 MiB in 11 bytes.
+    write("fuzz_menu_jpeg", {{"tables-after-the-end.jpg", JpegTrailedByTables(200)},
+                             {"frame-header-alone.jpg", JpegFrameOnly(4096, 4096, true)}});
+    write("fuzz_pictures", {{"empty-fixed-blocks.png", PngOfEmptyBlocks(1000, false)},
+                            {"empty-dynamic-blocks.png", PngOfEmptyBlocks(100, true)}});
+    for (const char* target : {"fuzz_pictures", "fuzz_gpu_textures", "fuzz_bitmap"})
+        write(target, {{"headers-alone-24.bmp", BmpWithoutRows(4096, 4096, 24)}});
+    write("fuzz_bitmap", {{"rle8-runs-on-the-first-row.bmp", RleRunsOnFirstRow(false, 1000)},
+                          {"rle4-runs-on-the-first-row.bmp", RleRunsOnFirstRow(true, 1000)},
+                          {"packed-declaring-32mb.qzt", {'Q', 'Z', 'T', '1', 0, 0, 0, 2, 0xFF, 0xFF, 0x0F}}});
 }
 
 }  // namespace writers

@@ -39,6 +39,19 @@ std::vector<uint8_t> JpegOfEmptyScans(int width, int height, int components, boo
 // about a thousand to each byte of the file.
 std::vector<uint8_t> PngInflatingTo(int width, int height, bool interlaced, uint64_t inflatedBytes);
 
+// Files whose pixel data is missing or costs far more than it yields:
+// a valid 64 x 64 JPEG followed by `units` 21-byte Huffman tables whose
+// symbols are FF C4 FF FF; a 1 x 1 grey PNG whose data is `blocks` empty
+// deflate blocks (fixed or of their own codes) before the one that holds its
+// row; a 1 x 1 RLE8 or RLE4 BMP of `runs` runs of 255 pixels all on its
+// first row; a JPEG of a frame header and nothing else; a BMP's headers
+// without its rows.
+std::vector<uint8_t> JpegTrailedByTables(int units);
+std::vector<uint8_t> PngOfEmptyBlocks(uint64_t blocks, bool dynamic);
+std::vector<uint8_t> RleRunsOnFirstRow(bool rle4, uint64_t runs);
+std::vector<uint8_t> JpegFrameOnly(int width, int height, bool progressive);
+std::vector<uint8_t> BmpWithoutRows(int width, int height, uint16_t bitCount);
+
 std::vector<PictureSeed> PngSeedVariants();
 std::vector<PictureSeed> JpegSeedVariants();
 std::vector<PictureSeed> BmpSeedVariants();

@@ -111,6 +111,20 @@ std::vector<uint8_t> MakeMsAdpcmWav(uint32_t sampleRate, uint16_t blockAlign,
     return MakeWav({format, WavChunk{"data", data}});
 }
 
+std::vector<uint8_t> MakeImaAdpcmWav(uint16_t channels, uint32_t sampleRate, uint16_t blockAlign,
+                                     const std::vector<uint8_t>& data) {
+    const uint32_t framesPerBlock = (blockAlign - 4u * channels) * 2u / channels + 1u;
+    WavChunk format = WavFormatChunk(0x11, channels, sampleRate, 4);
+    std::vector<uint8_t>& body = format.body;
+    body.resize(8);
+    AppendLe(body, uint64_t(sampleRate) * blockAlign / framesPerBlock, 4);
+    AppendLe(body, blockAlign, 2);
+    AppendLe(body, 4, 2);
+    AppendLe(body, 2, 2);  // the extension's size
+    AppendLe(body, framesPerBlock, 2);
+    return MakeWav({format, WavChunk{"data", data}});
+}
+
 std::vector<uint8_t> ToneSamples(uint16_t bitsPerSample, uint16_t channels, uint32_t sampleRate,
                                  uint32_t frames, double frequency, double amplitude) {
     constexpr double kTwoPi = 6.283185307179586;

@@ -33,6 +33,10 @@ std::vector<uint8_t> MakePcmWav(uint16_t channels, uint32_t sampleRate, uint16_t
 // followed by the nibbles).
 std::vector<uint8_t> MakeMsAdpcmWav(uint32_t sampleRate, uint16_t blockAlign,
                                     const std::vector<uint8_t>& data);
+// An IMA ADPCM WAV of one or two channels, laid out the same way (each block
+// a 4-byte header per channel followed by the nibbles).
+std::vector<uint8_t> MakeImaAdpcmWav(uint16_t channels, uint32_t sampleRate, uint16_t blockAlign,
+                                     const std::vector<uint8_t>& data);
 
 // Interleaved samples of a sine tone (8-bit unsigned or 16-bit signed); the
 // amplitude is a fraction of full scale.

@@ -171,7 +171,8 @@ TEST(FileSystem, WritersRemoveTheTemporaryFilesOfEndedWriters) {
     } cases[] = {
         {"whole",
          [](const std::string& path, std::string_view bytes) { return WriteFileWhole(path, bytes); }},
-        {"replacing", WriteFileReplacing},
+        {"replacing",
+         [](const std::string& path, std::string_view bytes) { return WriteFileReplacing(path, bytes); }},
     };
     for (const auto& w : cases) {
         writers::TempDir dir;

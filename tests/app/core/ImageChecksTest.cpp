@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/ImageChecks.h"
@@ -40,29 +45,6 @@ const Bytes kStart = {0xFF, 0xD8};
 const Bytes k256 = Bytes(16, 16);
 const Bytes k257 = Bytes{17} + Bytes(15, 16);
 const Bytes k300 = Bytes{60} + Bytes(15, 16);
-
-TEST(JpegTablesFit, TablesOfMoreThan256CodesAreFound) {
-    const struct {
-        const char* name;
-        Bytes bytes;
-        bool fits;
-    } cases[] = {
-        {"256 codes", kStart + Segment(Table(0x00, k256)), true},
-        {"257 codes", kStart + Segment(Table(0x00, k257)), false},
-        {"the second table of a segment", kStart + Segment(Table(0x01, k256) + Table(0x13, k300)), false},
-        {"a table between scans",
-         kStart + Segment(Table(0x10, k256)) + Bytes{0xFF, 0xDA, 0x00, 0x02, 0x12, 0xFF, 0x00, 0x34} +
-             Segment(Table(0x11, k300)),
-         false},
-        {"fill bytes before the marker", kStart + Bytes{0xFF, 0xFF} + Segment(Table(0x00, k300)), false},
-        {"a class the decoder refuses first", kStart + Segment(Table(0x20, k300)), true},
-        {"cut inside the counts", kStart + Bytes{0xFF, 0xC4, 0x01, 0x00, 0x00, 200}, true},
-        {"cut after a large count", kStart + Bytes{0xFF, 0xC4, 0x01, 0x00, 0x00, 200, 100}, false},
-        {"no JPEG", Bytes{'B', 'M'} + Segment(Table(0x00, k300)), true},
-        {"empty", Bytes{}, true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(JpegTablesFit(c.bytes), c.fits) << c.name;
-}
 
 // The PNG with the length of its second chunk (its image data) made 1 GiB.
 Bytes LongChunk(Bytes png) {
@@ -196,6 +178,100 @@ Bytes EmptyTables(int count) {
     Bytes tables;
     for (int i = 0; i < count; ++i) tables = tables + Table(0x00, Bytes(16, 0));
     return Segment(tables);
+}
+
+// Tables are read where the decoder reads them: before the frame, between
+// scans, and nowhere else.
+TEST(DecoderInputFault, HuffmanTablesOfMoreThan256CodesAreFoundWhereTheDecoderReadsThem) {
+    const Bytes jpeg = writers::JpegOfEmptyScans(64, 64, 1, false, 1);
+    const auto before = [&](const Bytes& segment) { return Inserted(jpeg, 0xC0, 0, segment); };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool found;
+    } cases[] = {
+        {"256 codes", before(Segment(Table(0x00, k256))), false},
+        {"257 codes", before(Segment(Table(0x00, k257))), true},
+        {"the second table of a segment", before(Segment(Table(0x01, k256) + Table(0x13, k300))), true},
+        {"a table between scans", Inserted(jpeg, 0xD9, 0, Segment(Table(0x11, k300))), true},
+        {"fill bytes before the marker", before(Bytes{0xFF, 0xFF} + Segment(Table(0x00, k300))), true},
+        {"a class the decoder refuses first", before(Segment(Table(0x20, k300))), false},
+        {"cut inside the counts", kStart + Bytes{0xFF, 0xC4, 0x01, 0x00, 0x00, 200}, false},
+        {"cut after a large count", kStart + Bytes{0xFF, 0xC4, 0x01, 0x00, 0x00, 200, 100}, true},
+        {"after the end of the picture", jpeg + Segment(Table(0x00, k300)), false},
+        {"in a segment the decoder skips", before(Bytes{0xFF, 0xFE, 0x01, 0x17} + Segment(Table(0x00, k300))),
+         false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            DecoderInputFault(c.bytes, kJpegPicture, 64) == "a JPEG Huffman table of more than 256 codes",
+            c.found)
+            << c.name;
+}
+
+// A check that read the tables behind every FF C4 anywhere in the file cost
+// 100 seconds on a 64 MB file of tables after the end of a 64 x 64 picture.
+// The walk meets none of them: the file is checked at once. A watchdog ends
+// the run should it not be.
+TEST(DecoderInputFault, AFileOfTablesAfterThePictureIsCheckedOnce) {
+    const Bytes file = writers::JpegTrailedByTables((64 << 20) / 21);
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!done.wait_for(lock, std::chrono::seconds(60), [&] { return finished; })) {
+            std::fprintf(stderr, "the check of a 64 MB JPEG did not end within a minute\n");
+            std::_Exit(1);
+        }
+    });
+    const std::string fault = DecoderInputFault(file, kJpegPicture, 64);
+    {
+        std::lock_guard lock(m);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_EQ(fault, "");
+}
+
+// A picture without its pixel data is damaged: the decoder would make a
+// blank picture of the full size. A JPEG whose scans have begun, or a BMP
+// holding at least half of its rows, is still shown.
+TEST(DecoderInputFault, PicturesWithoutTheirPixelDataAreRefused) {
+    Bytes varied(64 * 64 * 3);
+    for (size_t i = 0; i < varied.size(); ++i) varied[i] = uint8_t(i * 7 + i / 192 * 13);
+    const Bytes jpeg = writers::EncodeJpegRgb(varied, 64, 64, 90);
+    const Bytes scan = {0xFF, 0xDA};
+    const size_t scanStart =
+        size_t(std::search(jpeg.begin(), jpeg.end(), scan.begin(), scan.end()) - jpeg.begin());
+    const Bytes bmp = Bmp(64, 64);
+    const size_t rowBytes = 64 * 3;
+    const auto cut = [](Bytes b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool fits;
+    } cases[] = {
+        {"a progressive frame header and nothing else", writers::JpegFrameOnly(4096, 4096, true), false},
+        {"a baseline frame header and nothing else", writers::JpegFrameOnly(4096, 1024, false), false},
+        {"tables and a frame, no scan", writers::JpegOfEmptyScans(64, 64, 3, false, 0), false},
+        {"a JPEG cut in its scan", cut(jpeg, (scanStart + jpeg.size()) / 2), true},
+        {"a 16-bit BMP's headers", writers::BmpWithoutRows(4096, 4096, 16), false},
+        {"a 24-bit BMP's headers", writers::BmpWithoutRows(4096, 4096, 24), false},
+        {"a 32-bit BMP's headers", writers::BmpWithoutRows(4096, 4096, 32), false},
+        {"a BMP with less than half of its rows", cut(bmp, bmp.size() - 33 * rowBytes), false},
+        {"a BMP with half of its rows", cut(bmp, bmp.size() - 32 * rowBytes), true},
+        {"a BMP without its last row", cut(bmp, bmp.size() - rowBytes), true},
+        {"a whole BMP", bmp, true},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = DecoderInputFault(c.bytes, kJpegPicture | kBmpPicture, 4096);
+        EXPECT_EQ(fault.empty(), c.fits) << c.name << ": " << fault;
+    }
 }
 
 // The decoder visits every block of a scan's components whatever the scan

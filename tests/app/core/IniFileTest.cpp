@@ -17,6 +17,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParamName.h"
 #include "tests/support/ReporterCapture.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tools/writers/SettingsFiles.h"
 #include "tools/writers/TempDir.h"
 
@@ -244,6 +245,46 @@ TEST_F(QuobeIni, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
     EXPECT_EQ(ReadIniString("Gamepad", "A", "Attack"), "Attack");
     EXPECT_TRUE(WriteIniInt("Keys", "Forward", -38));
     EXPECT_EQ(ReadText(m_dir.Path() / "DATA" / "quobe.ini"), "[Keys]\r\nForward=-38\r\n");
+}
+
+// The start sets many settings to the values they have: none of those writes
+// replaces the file.
+TEST_F(QuobeIni, AWriteThatChangesNoByteLeavesTheFileAlone) {
+    const fs::path ini = m_dir.Path() / "DATA" / "quobe.ini";
+    WriteFileText(ini, "[Options]\r\nDifficulty=2\r\n");
+    const auto inode = [&] {
+        struct stat st {};
+        ::stat(ini.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
+    EXPECT_EQ(inode(), before);
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 1));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ReadText(ini), "[Options]\r\nDifficulty=1\r\n");
+}
+
+// A start on a full disk writes several settings in a row: the player hears
+// of it once, and again only after a write has succeeded.
+TEST_F(QuobeIni, FailedWritesAreReportedOnce) {
+    testsupport::SmallTmpfs disk(64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+    testsupport::ReporterCapture reporters;
+    g_AppContext.dataFolder = PathString((disk.Folder() + "\\").c_str());
+    disk.Fill();
+    EXPECT_FALSE(WriteIniInt("Options", "Difficulty", 2));
+    EXPECT_FALSE(WriteIniInt("Options", "Brutality", 0));
+    ASSERT_EQ(reporters.Shown().size(), 1u);
+    EXPECT_EQ(reporters.Last(),
+              "Settings file \"" + disk.File("quobe.ini") +
+                  "\" could not be written: No space left on device. Settings changed now are "
+                  "not kept.");
+    disk.Free();
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
+    disk.Fill();
+    EXPECT_FALSE(WriteIniInt("Options", "Brutality", 0));
+    EXPECT_EQ(reporters.Shown().size(), 2u);
 }
 
 TEST_F(QuobeIni, NothingIsWrittenInBatchMode) {

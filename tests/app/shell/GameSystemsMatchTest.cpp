@@ -16,11 +16,13 @@
 #include "geometry/RandomStream.h"
 #include "geometry/anim/AnimLibrary.h"
 #include "plans/base/HitAnimations.h"
+#include "scene/CareerStats.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/SampleAnimationLists.h"
 #include "tools/writers/SampleModels.h"
@@ -127,6 +129,26 @@ TEST_F(GameSystemsMatchTest, StoppingClearsEverySlot) {
     for (int slot : {GameSingletons::Sceneman, GameSingletons::AudioMgr, GameSingletons::Options,
                      GameSingletons::ModelDatabase})
         EXPECT_TRUE(g_GameSingletons[slot].Empty()) << slot;
+}
+
+// Career figures that a failed write left in memory go out when the game stops.
+TEST_F(GameSystemsMatchTest, StoppingSavesTheCareerFiguresAFailedWriteLeft) {
+    writers::TempDir tmp;
+    const std::string path = tmp.File("career.txt");
+    SetCareerFilePath(path);
+    ClearCareerSnapshot();
+    CareerMatchSide home, away;
+    home.teamName = "Home";
+    away.teamName = "Away";
+    home.statistics[1][3] = 2;
+    {
+        testsupport::FileSizeLimit limit(8);
+        RecordCareerMatch(home, away, 1, 0, true);
+    }
+    StopGameSystems();
+    SetCareerFilePath(path);
+    EXPECT_EQ(LoadCareerFile().teams["Home"].wins, 1);
+    SetCareerFilePath("");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
+#include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
@@ -14,6 +18,8 @@
 #include "geometry/GeometryFatal.h"
 #include "tests/support/ReporterCapture.h"
 #include "tests/support/ScriptedClock.h"
+#include "tools/writers/SampleGraphics.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -114,6 +120,49 @@ TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     EXPECT_FALSE(UpdateSplash());
 
     g_FramePacerTarget = 0;
+}
+
+// A JPEG menu picture of millions of pixels takes up to seconds to decode. As
+// a splash picture it comes once decoded, while the loop steps on over a black
+// frame, and then stays its whole time.
+TEST(SplashTest, ALargeJpegComesOnceDecodedAndThenStaysItsTime) {
+    writers::TempDir tmp;
+    const PathString art = g_AppContext.menuArtFolder;
+    g_AppContext.menuArtFolder = tmp.Str().c_str();
+    constexpr int kWidth = 2048, kHeight = 1024;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 200;
+    const std::vector<uint8_t> jpeg = writers::EncodeJpegRgb(rgb, kWidth, kHeight, 90);
+    writers::WriteFileBytes(tmp.Path() / "SPLASHKV.jpg", jpeg.data(), jpeg.size());
+
+    ClockOverride clock{GameSingletons::ClockPort};
+    auto setNowMs = [&clock](int64_t ms) { clock->now = g_ProgramStartTime + ms * 1000000; };
+    setNowMs(0);
+    g_FramePacerTarget = 0;
+    g_SplashIndex = 0;
+    AdvanceSplash();
+    EXPECT_EQ(FrontEndFrameBuffer[0], 0u) << "the picture was decoded before the loop went on";
+
+    // The decode's time passes on the game clock too; it does not count.
+    int64_t now = 0;
+    for (int step = 0; FrontEndFrameBuffer[0] == 0 && step < 20000; ++step) {
+        setNowMs(now += 1000);
+        ASSERT_TRUE(UpdateSplash());
+        ASSERT_EQ(g_SplashIndex, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(FrontEndFrameBuffer[0] >> 16, 150u) << std::hex << FrontEndFrameBuffer[0];
+    EXPECT_EQ(g_SplashStartMs, now);
+    setNowMs(now + 2999);
+    UpdateSplash();
+    EXPECT_EQ(g_SplashIndex, 1);
+    setNowMs(now + 3000);
+    UpdateSplash();
+    EXPECT_EQ(g_SplashIndex, 2);
+
+    g_SplashIndex = 0;
+    g_FramePacerTarget = 0;
+    g_AppContext.menuArtFolder = art;
 }
 
 }  // namespace

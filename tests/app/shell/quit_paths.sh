@@ -6,18 +6,24 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display]
-# asked (the default): the window's close and SIGTERM. window: the window
-# destroyed in the lobby and in a running match. display: the X server
-# (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match.
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow]
+# asked (the default): the window's close, SIGTERM and SIGHUP. window: the
+# window destroyed in the lobby and in a running match. display: the X server
+# (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
+# first start signalled in its first moments. slow: the first splash picture
+# and the lounge's pictures are JPEGs that take seconds to decode
+# (run_program_test.sh's slow-pictures): SIGTERM while one decodes ends the
+# program within 2 s, and the splash picture comes once decoded.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/window_steps.sh"
+. "$here/early_signal.sh"
 cd "$game"
 
 # place: splash, lobby, pause or match; how: close (the window manager's
-# close), term (SIGTERM), destroy (the window destroyed) or lose-display.
+# close), term (SIGTERM), hup (SIGHUP), destroy (the window destroyed) or
+# lose-display.
 quit_once() {  # place how
     local place="$1" how="$2" rc expected=0
     case "$how" in destroy | lose-display) expected=1 ;; esac
@@ -45,6 +51,7 @@ quit_once() {  # place how
     case "$how" in
     close) python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close" ;;
     term) kill -TERM "$pid" ;;
+    hup) kill -HUP "$pid" ;;
     # The program is not asked about either of these.
     destroy) xdotool windowclose "$wid" ;;
     lose-display) kill -TERM "$YRRA_XVFB_PID" ;;
@@ -58,6 +65,61 @@ quit_once() {  # place how
     echo "$how on the $place: exit code $rc"
 }
 
+# A first start (it writes the text cache) signalled DELAY seconds after its
+# first step: it ends with 0 wherever the signal found it, and leaves no
+# temporary file.
+early_once() {  # signal delay
+    local rc left
+    rm -f torvane_Yrra_strings.txt
+    start_plain ./torvane_Yrra >program.log 2>&1
+    signal_early "$1" "$2" || { cat program.log; echo "FAIL: SIG$1 after $2 s: the program ended first"; exit 1; }
+    ended || { kill -KILL "$pid"; echo "FAIL: SIG$1 after $2 s: the program did not end"; exit 1; }
+    wait "$pid"
+    rc=$?
+    left="$(temporaries_in .)"
+    if [ "$rc" -ne 0 ] || [ -n "$left" ] || grep -qE "Sanitizer|runtime error" program.log; then
+        cat program.log
+        echo "FAIL: SIG$1 after $2 s: exit code $rc, expected 0${left:+; left behind: $left}"
+        exit 1
+    fi
+    echo "SIG$1 after $2 s: exit code 0"
+}
+
+# place: splash (SIGTERM once the window is up) or lounge (SIGTERM right
+# after the key that opens it).
+term_while_decoding() {  # place
+    local place="$1" rc tenths=0
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM while the $place picture decodes: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    if [ "$place" = lounge ]; then
+        find_window || fail "no window appeared"
+        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+        send_keys Return
+        sleep 0.2
+    else
+        find_window || fail "no window appeared"
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    kill -TERM "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt 20 ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running 2 s after it"
+    wait "$pid"
+    rc=$?
+    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
+        fail "exit code $rc, expected 0"
+    fi
+    echo "term while the $place picture decodes: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
 asked)
     quit_once splash term
@@ -65,6 +127,7 @@ asked)
     quit_once pause term
     quit_once lobby close
     quit_once pause close
+    quit_once match hup
     ;;
 window)
     quit_once lobby destroy
@@ -73,6 +136,16 @@ window)
 display)
     [ -n "${YRRA_XVFB_PID:-}" ] || { echo "FAIL: no virtual X server to stop"; exit 1; }
     quit_once match lose-display
+    ;;
+early)
+    for signal in TERM INT HUP; do
+        for delay in 0 0.02 0.06; do early_once "$signal" "$delay"; done
+    done
+    ;;
+slow)
+    term_while_decoding splash
+    term_while_decoding lounge
+    quit_once splash term
     ;;
 *)
     echo "unknown case $cases"

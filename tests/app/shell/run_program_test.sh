@@ -30,7 +30,13 @@
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
 #   frontend-walk          real key presses take the lobby to a pause menu and back
 #   quit-paths             the window's close and SIGTERM, from the splash, the
-#                          lobby and the pause menu, each end with exit code 0
+#                          lobby and the pause menu, and SIGHUP in a running
+#                          match, each end with exit code 0
+#   early-signals          first starts given SIGTERM, SIGINT or SIGHUP in their
+#                          first moments: exit code 0, no temporary file left
+#   slow-pictures          the first splash picture and the lounge's background
+#                          and door are the JPEG that takes longest to decode:
+#                          SIGTERM while they decode ends the program within 2 s
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -292,7 +298,16 @@ small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
     window_session window 1280x1024
     ;;
-window | frontend-walk | quit-paths | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | lost-window | lost-display)
+    window_session "$mode"
+    ;;
+slow-pictures)
+    writer="$(dirname "$render_drivers")/largest_jpeg"
+    [ -x "$writer" ] || { echo "FAIL: no largest_jpeg program"; exit 1; }
+    for name in SPLASHKV Lounge Ardoor1 Ardoor2 Ardoor3 Ardoor4; do
+        rm -f "$game/Data/assets8/$name.bmp"
+        "$writer" "$game/Data/assets8/$name.jpg" || { echo "FAIL: largest_jpeg"; exit 1; }
+    done
     window_session "$mode"
     ;;
 batch)

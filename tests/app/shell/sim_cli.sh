@@ -3,11 +3,13 @@
 # display, no video driver, no message-box routing), its messages, its exit
 # statuses, its stop signals, a full disk and the settings it reads.
 #   sim_cli.sh GAME_FOLDER CASE
-# CASE: headless, messages, status, signals, full-disk, words, settings, bytes,
-# kill, names, damaged, shared-csv, lost-output, file-limit, late-failure,
-# late-disk, enum-header, elsewhere.
+# CASE: headless, messages, status, signals, early-signals, full-disk, words,
+# settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
+# late-failure, late-disk, enum-header, elsewhere.
 set -uo pipefail
 game="$1" case="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/early_signal.sh"
 cd "$game" || exit 1
 
 fail() {
@@ -192,6 +194,41 @@ signals)
             fail "SIG$signal: the summary does not say it was interrupted"
         ls "$game" | grep -q "long.csv." && fail "a temporary file was left beside the CSV"
         [ "$(grep -c "^match " "$game/out.txt")" -eq "$held" ] || fail "SIG$signal: a line for a match not in the file"
+    done
+    ;;
+early-signals)
+    # A stop signal from the run's first step to past the opening of the CSV,
+    # on first runs that write the text cache: the run ends with the signal's
+    # status and says so on its last line. The CSV holds whole matches or,
+    # when the run was stopped before it began the table, is as it was. No
+    # temporary file is left. Periods of a second keep the match under way short.
+    sed -i "s/^PeriodLength=.*/PeriodLength=1000\r/" Data/quobe.ini
+    for signal in HUP INT TERM; do
+        for delay in 0 0.1 0.2; do
+            rm -f torvane_Yrra_strings.txt
+            echo "a table of an earlier run" >early.csv
+            start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 early.csv >out.txt 2>err.txt
+            signal_early "$signal" "$delay" || { cat out.txt err.txt; fail "SIG$signal after $delay s: it ended first"; }
+            wait "$pid"
+            rc=$?
+            last="$(tail -n 1 out.txt)"
+            echo "SIG$signal after $delay s: $rc, $last"
+            expected=$((128 + $(kill -l "$signal")))
+            [ "$rc" -eq "$expected" ] || { cat out.txt err.txt; fail "SIG$signal after $delay s: exit status $rc, expected $expected"; }
+            case "$last" in
+            "interrupted by SIG$signal: no match was played; the CSV was left as it was")
+                [ "$(cat early.csv)" = "a table of an earlier run" ] || fail "SIG$signal after $delay s: the CSV was touched"
+                ;;
+            "interrupted by SIG$signal: the CSV holds "*)
+                held="$(matches_in early.csv)"
+                grep -qxE "interrupted by SIG$signal: the CSV holds $held match(es)?" <<<"$last" ||
+                    fail "SIG$signal after $delay s: the CSV holds $held matches"
+                ;;
+            *) fail "SIG$signal after $delay s: the last line does not say it was interrupted" ;;
+            esac
+            left="$(temporaries_in "$game")"
+            [ -z "$left" ] || fail "SIG$signal after $delay s: left behind: $left"
+        done
     done
     ;;
 full-disk)

@@ -18,10 +18,19 @@ fi
 if [ "$mode" = quit-paths ]; then
     exec "$here/quit_paths.sh" "$game"
 fi
+if [ "$mode" = slow-pictures ]; then
+    exec "$here/quit_paths.sh" "$game" slow
+fi
 if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
     exec "$here/quit_paths.sh" "$game" "${mode#lost-}"
 fi
+if [ "$mode" = early-signals ]; then
+    exec "$here/quit_paths.sh" "$game" early
+fi
 
+# The start sets its settings to the values the sample's quobe.ini holds: the
+# file is never rewritten (a rewrite replaces it by a rename).
+settings_before="$(stat -c '%i %y' Data/quobe.ini)"
 ./torvane_Yrra >program.log 2>&1 &
 pid=$!
 if ! find_window; then
@@ -107,6 +116,10 @@ wait "$pid"
 rc=$?
 cat program.log
 [ "$rc" -eq 0 ] || { echo "FAIL: exit code $rc, expected 0"; exit 1; }
+if [ "$mode" = window ] && [ "$(stat -c '%i %y' Data/quobe.ini)" != "$settings_before" ]; then
+    echo "FAIL: a start that changed no setting rewrote Data/quobe.ini"
+    exit 1
+fi
 # Nothing about a match is said while none runs.
 if grep -qF "The HUD's team panels" program.log; then
     echo "FAIL: the log speaks of a match that does not run"

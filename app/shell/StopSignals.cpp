@@ -1,0 +1,41 @@
+#include "app/shell/StopSignals.h"
+
+#include <signal.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) {
+    g_StopSignal = signal;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+    for (int signal : kStopSignals) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = NoteStopSignal;
+        sigemptyset(&action.sa_mask);
+        // Reads and writes go on as if nothing had come; the note is enough.
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int CaughtStopSignal() {
+    return g_StopSignal;
+}
+
+const char* StopSignalName(int signal) {
+    switch (signal) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "SIGTERM";
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The signals that ask the program to stop: SIGHUP (a closed terminal or
+// session), SIGINT and SIGTERM. They are caught from the program's first step
+// and only noted there; the window and the batch look at the note at their
+// safe points, so that no write is cut off halfway and no temporary file is
+// left behind.
+#include <csignal>
+
+inline constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// Installs the noting handler. A signal the process was started with ignored
+// (a background job's SIGINT, SIGHUP under nohup) stays ignored.
+void CatchStopSignals();
+// The stop signal that arrived last, or 0.
+int CaughtStopSignal();
+// "SIGHUP", "SIGINT" or "SIGTERM".
+const char* StopSignalName(int signal);
