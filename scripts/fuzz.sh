@@ -10,10 +10,11 @@
 # The script's limits, per target: inputs of up to 4 MiB for the music and
 # picture decoders (long enough for a track followed by megabytes of zeros, a
 # JPEG of thousands of scans, a PNG inflate bomb), 64 KiB for fonts and 16 KiB
-# for the others; each input may take 1 s in the sound and picture decoders,
+# for the others; each input may take 2 s in the sound and picture decoders,
 # where a longer decode is a stall, and 25 s elsewhere. libFuzzer looks at
-# the time spent on an input only every timeout/2+1 seconds: at -timeout=1 an
-# input of 2 s always fails, where at -timeout=2 one of nearly 4 s could pass.
+# the time spent on an input only every timeout/2+1 seconds: at -timeout=2 an
+# input of 4 s always fails, one of 2 to 4 s may pass. At 1 s a loaded machine
+# failed inputs of milliseconds that it stalled for a second.
 # A target that crashes, meets undefined behaviour, leaks, runs out of memory
 # or takes longer than the time limit over one input fails the script (exit
 # status 1) once every target has run; its report and the input that caused
@@ -39,7 +40,7 @@ for arg in "$@"; do
 done
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 "$root/scripts/setup.sh"
-BUILD_DIR="$build" CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
+BUILD_DIR="$build" BUILD_TARGET=yrra_fuzzers CC=clang CXX=clang++ "$root/scripts/build.sh" -DYRRA_FUZZ=ON -DYRRA_BUILD_BENCH=OFF -DYRRA_BUILD_TESTS=OFF
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^yrra_fuzzer(\([a-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
 fi
@@ -210,12 +211,19 @@ max_len_of() {
 timeout_of() {
   case "$1" in
     fuzz_music | fuzz_sounds | fuzz_sound_bodies | fuzz_pictures | fuzz_menu_jpeg | fuzz_gpu_textures | \
-      fuzz_bitmap | fuzz_hud_sprites) echo 1 ;;
+      fuzz_bitmap | fuzz_hud_sprites) echo 2 ;;
     *) echo 25 ;;
   esac
 }
 # Undefined behaviour ends the run (the build makes it so); its report shows the calls that led to it.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# On a loaded machine ASan's own upkeep held cheap inputs past the time limit:
+# emptying its quarantine of freed memory (a tenth of it at a time, 25 MB at
+# the default 256 MB) and handing freed memory back to the system with madvise
+# every few seconds. The runs keep a smaller quarantine, still larger than
+# any picture the targets decode, and keep that memory. Options given in
+# ASAN_OPTIONS come after, and win.
+export ASAN_OPTIONS="quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"

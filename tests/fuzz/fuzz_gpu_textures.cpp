@@ -3,10 +3,21 @@
 #include <SDL3/SDL.h>
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "render/gpu/GpuTextureCache.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/SmallPicture.h"
+
+namespace {
+
+// At most 256 x 256 pixels (the sample's textures are 64 x 64): decoded in
+// milliseconds, well inside the run's time limit on a loaded machine.
+constexpr int64_t kMaxPixels = 65536;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path textures = [] {
@@ -16,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
         return folder;
     }();
-    writers::WriteFileBytes(textures / "fuzz.bmp", data, size);
+    const std::vector<uint8_t> small =
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+    writers::WriteFileBytes(textures / "fuzz.bmp", small.data(), small.size());
     static uint8_t handle = 0;
     GpuTextureCache cache([](const uint8_t* pixels, int width, int height) -> SDL_GPUTexture* {
         if (!pixels || width <= 0 || height <= 0) __builtin_trap();

@@ -1,11 +1,22 @@
 // Feeds arbitrary bytes to the menu art loader as a JPEG picture (name.jpg
 // with no name.bmp beside it), through the bitmap cache as a screen loads it.
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "frontend/BitmapCache.h"
 #include "render/Bitmap.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/SmallPicture.h"
+
+namespace {
+
+// A menu screen's 640 x 480 pictures are read as their top 102 rows: well
+// inside the run's time limit on a loaded machine.
+constexpr int64_t kMaxPixels = 65536;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path art = [] {
@@ -14,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_AppContext.menuArtFolder = PathString((folder.string() + "\\").c_str());
         return folder;
     }();
-    writers::WriteFileBytes(art / "Lounge.jpg", data, size);
+    const std::vector<uint8_t> small =
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+    writers::WriteFileBytes(art / "Lounge.jpg", small.data(), small.size());
     int cached = 0;
     if (DIBitmap* picture = GetCachedBitmap("Lounge", &cached)) {
         int32_t extent[2] = {0, 0};

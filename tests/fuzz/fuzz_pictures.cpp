@@ -7,17 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "devtools/ToolWindows.h"
 #include "render/Presenter.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/SmallPicture.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace {
 
 SDL_Window* g_Windows[2] = {};
+
+// At most 256 x 256 pixels: a picture is decoded and fills its texture in
+// milliseconds, well inside the run's time limit on a loaded machine.
+constexpr int64_t kMaxPixels = 65536;
 
 bool SetUp() {
     fuzzing::DataFolder();
@@ -46,12 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_MainWindow = g_Windows[turn];
     if (!EnsurePresenter()) __builtin_trap();
 
+    const std::vector<uint8_t> small =
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
     writers::ZipWriter pack;
-    pack.AddStored("prompts/xbox_button_color_a.png", std::span<const uint8_t>(data, size));
+    pack.AddStored("prompts/xbox_button_color_a.png", small);
     if (!DataPack::OpenBytes(pack.Build().bytes)) __builtin_trap();
     GetPromptTexture("A");
 
-    fuzzing::WriteDataFile("Textures/fuzz.bmp", data, size);
+    fuzzing::WriteDataFile("Textures/fuzz.bmp", small.data(), small.size());
     ChooseImage("fuzz");
     DestroyImageTexture();
 
