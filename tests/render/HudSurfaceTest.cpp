@@ -114,7 +114,8 @@ TEST_F(SpriteTest, SpriteLoadsFromTheArtFolderOnce) {
 
 // Sprites are read on the main thread as a match is set up, where one of
 // thousands of pixels a side took seconds: past the limit a sprite is refused,
-// plain or run-length coded, its rows stored either way.
+// plain or run-length coded, its rows stored either way, and so is a file
+// larger than a sprite within it could be.
 TEST_F(SpriteTest, SpritesBeyondTheSideLimitAreRefused) {
     constexpr int kSide = kMaxHudSpriteSide;
     const struct {
@@ -143,6 +144,11 @@ TEST_F(SpriteTest, SpritesBeyondTheSideLimitAreRefused) {
             EXPECT_EQ(image->width, uint32_t(c.width));
         }
     }
+    // A file far larger than such a sprite could need is not read.
+    auto bytes = writers::WriteBmp({1, 1, 8, 0, std::vector<uint32_t>(256, 0), std::vector<uint8_t>(4, 7)});
+    bytes.resize(MostPictureFileBytes(kSide) + 1);
+    writers::WriteFileBytes(dataDir / "assets8" / "wide.bmp", bytes.data(), bytes.size());
+    EXPECT_EQ(LoadRleImage("wide"), nullptr);
 }
 
 TEST_F(SpriteTest, PixelsAreFoundBehindAColourTableWithoutACount) {
