@@ -491,7 +491,7 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file, i
     }
     // Before run-length data is expanded; rows stored top-down say so with a negative height.
     const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
-    if (!PictureSizeFault(h.biWidth, std::abs(int64_t(h.biHeight)), 1, maxSide).empty()) return nullptr;
+    if (int64_t(h.biWidth) > maxSide || std::abs(int64_t(h.biHeight)) > maxSide) return nullptr;
     return ExpandRunLength(std::move(bitmap));
 }
 

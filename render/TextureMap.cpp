@@ -96,9 +96,9 @@ bool TextureMap::Load(const char* name) {
         return false;
     }
     const BitmapInfoHeader h = GetBitmapHeader(*read);
-    // The reader kept to the GPU renderer's bounds; rows stored top-down say so with a negative height.
+    // The same bounds as the GPU renderer's textures; rows stored top-down say so with a negative height.
     const int64_t rows = std::abs(int64_t(h.biHeight));
-    if (h.biBitCount != 8) return false;
+    if (h.biBitCount != 8 || !PictureSizeFault(h.biWidth, rows, 1, kMaxTextureSide).empty()) return false;
     const int64_t rowPitch = (int64_t(h.biWidth) + 3) & ~int64_t(3);
     // The library walks the whole map; a bitmap whose rows are not all there is refused.
     if (uint64_t(rowPitch * rows) > GetBitmapPixelBytes(*read)) return false;
