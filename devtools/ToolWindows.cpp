@@ -419,8 +419,8 @@ void ChooseImage(const std::string& name) {
     }
     const std::string path = ResolveBackslashPath((ImageSourceFolder(1) + "\\" + name + ".bmp").c_str());
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path, bytes, kMaxInstallFileBytes) != ReadStatus::kOk ||
-        !PictureFitsDecoder(bytes, kBmpPicture, kMaxDecodedPictureSide))
+    if (ReadWholeFile(path, bytes, MostPictureFileBytes(kMaxTextureSide)) != ReadStatus::kOk ||
+        !PictureFitsDecoder(bytes, kBmpPicture, kMaxTextureSide))
         return;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels =

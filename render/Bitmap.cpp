@@ -473,27 +473,34 @@ int PackedBitmapLz(std::span<const uint8_t> stream, std::span<uint8_t> out) {
     }
 }
 
-std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file) {
+std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file, int maxSide) {
+    const uint64_t mostBytes = std::min(kMaxBitmapBytes, MostPictureFileBytes(maxSide));
     std::unique_ptr<InMemoryBitmap> bitmap;
     if (file.size() >= 4 && std::memcmp(file.data(), "QZT1", 4) == 0) {
         BoundedReader in(file);
         const int32_t length = static_cast<int32_t>(in.U32At(4));
-        if (!in.Ok() || length < 0 || uint64_t(length) > kMaxBitmapBytes ||
+        if (!in.Ok() || length < 0 || uint64_t(length) > mostBytes ||
             uint64_t(length) > (file.size() - 8) * kMostUnpackedBytesPerPackedByte)
             return nullptr;
         bitmap = std::make_unique<InMemoryBitmap>(size_t(length), 0);
         if (PackedBitmapLz(file.subspan(8), *bitmap) != length) return nullptr;
     } else {
+        if (file.size() > mostBytes) return nullptr;
         bitmap = ReadPlainBitmap(file);
         if (!bitmap) return nullptr;
     }
+    // Before run-length data is expanded; rows stored top-down say so with a negative height.
+    const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
+    if (int64_t(h.biWidth) > maxSide || std::abs(int64_t(h.biHeight)) > maxSide) return nullptr;
     return ExpandRunLength(std::move(bitmap));
 }
 
-std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path) {
+std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide) {
     std::vector<uint8_t> bytes;
-    if (!path || !ReadBoundedFile(ResolveBackslashPath(path), bytes)) return nullptr;
-    return ReadBitmapBytes(bytes);
+    if (!path || ReadWholeFile(ResolveBackslashPath(path), bytes,
+                               std::min(kMaxFileBytes, MostPictureFileBytes(maxSide))) != ReadStatus::kOk)
+        return nullptr;
+    return ReadBitmapBytes(bytes, maxSide);
 }
 
 std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "app/core/ImageChecks.h"
+
 struct BitmapInfoHeader {
     uint32_t biSize = 40;
     int32_t biWidth = 0;
@@ -27,11 +29,14 @@ constexpr uint32_t kBitmapInfoHeaderSize = 40;
 using InMemoryBitmap = std::vector<uint8_t>;
 
 // Reads a bitmap file through the file layer; null when it is missing, short,
-// malformed or larger than the reader takes. Run-length data comes back
-// expanded to plain 8-bit rows.
-std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path);
+// malformed, larger than the reader takes or more than maxSide pixels on a
+// side. Run-length data comes back expanded to plain 8-bit rows. A file or a
+// packed block larger than such a picture could need is refused before it is
+// read or unpacked.
+std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide);
 // The same over a file's bytes.
-std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file);
+std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file,
+                                                int maxSide = kMaxMenuPictureSide);
 
 // The header of a bitmap of at least 40 bytes (zeros otherwise).
 BitmapInfoHeader GetBitmapHeader(const InMemoryBitmap& bitmap);

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/ImageChecks.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
 #include "render/Bitmap.h"
@@ -117,7 +118,7 @@ std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> rows, uint32_t
 std::unique_ptr<RleImage> LoadRleImage(const char* name) {
     PathString path;
     path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, "bmp");
-    std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapFile(path.c_str());
+    std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapFile(path.c_str(), kMaxHudSpriteSide);
     if (!bitmap) return nullptr;
     const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
     if (h.biBitCount != 8 || h.biWidth <= 0 || h.biHeight == 0) return nullptr;

@@ -89,7 +89,8 @@ bool TextureMap::Load(const char* name) {
     bitmap.reset();
     width = height = pitch = bitsPerPixel = 0;
     pixels = nullptr;
-    auto read = NameStaysInFolder(name ? name : "", true) ? ReadBitmapFile(path.c_str()) : nullptr;
+    auto read =
+        NameStaysInFolder(name ? name : "", true) ? ReadBitmapFile(path.c_str(), kMaxTextureSide) : nullptr;
     if (!read) {
         g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;

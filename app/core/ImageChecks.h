@@ -16,12 +16,27 @@ enum PictureKind : unsigned {
 
 // The most bytes a picture may take once decoded: 4096 x 4096 pixels of 4 bytes.
 constexpr int64_t kMaxDecodedPictureBytes = int64_t(64) << 20;
-// The most pixels on a side of a button prompt or a picture of the image browser.
-constexpr int kMaxDecodedPictureSide = 4096;
-// The most pixels on a side of a model texture, on either renderer.
-constexpr int kMaxTextureSide = 4096;
+// The most pixels on a side of a model texture, on either renderer, and of a
+// texture in the image browser. The game's textures are a few hundred pixels
+// on a side and the models show them smaller still; the main thread decodes
+// them as a match is set up, and a 32-bit texture of 1,024 x 1,024 decodes in
+// well under 0.1 s where one of 4,096 x 4,096 held it for over a second.
+constexpr int kMaxTextureSide = 1024;
+// The most pixels on a side of a HUD sprite. The HUD is laid out for 480 lines
+// and a 640-pixel width; a sprite is read and run-length coded on the main
+// thread as a match is set up, which took seconds at 8,192 a side.
+constexpr int kMaxHudSpriteSide = 1024;
 // The most pixels on a side of a menu picture or another bitmap of the front end.
 constexpr int kMaxMenuPictureSide = 16384;
+
+// The most bytes the file of a picture of at most maxSide pixels a side takes:
+// 4 bytes a pixel (32-bit pixels, or the most run-length data the bitmap
+// reader takes), its rows' ends, and room for its headers and colour table.
+// A larger file is refused before it is read.
+constexpr uint64_t MostPictureFileBytes(int maxSide) {
+    const uint64_t side = uint64_t(maxSide > 0 ? maxSide : 0);
+    return side * side * 4 + side * 8 + (uint64_t(64) << 10);
+}
 
 // Why a picture of width x height pixels should not be decoded, or empty: a
 // side of no pixels or fewer, a side longer than maxSide, or more than

@@ -17,9 +17,9 @@
 
 namespace {
 
-// A model texture is a BMP of at most a few megabytes; anything far larger is
-// not one, and is refused before it is read.
-constexpr uint64_t kMaxTextureFileBytes = 64u << 20;
+// A model texture is a BMP of at most a few megabytes; anything larger is not
+// one, and is refused before it is read.
+constexpr uint64_t kMaxTextureFileBytes = MostPictureFileBytes(kMaxTextureSide);
 
 std::string LowerCase(std::string_view name) {
     std::string out(name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/ImageChecks.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/ToolWindows.h"
 #include "tests/devtools/ImGuiHarness.h"
@@ -67,9 +68,10 @@ TEST_F(ToolWindows, MissingFolderListsNothing) {
     EXPECT_TRUE(ListImages(1).empty());
 }
 
-// A texture is decoded only when it is a BMP that declares at most 4096
-// pixels on a side, whichever way its rows run: the decoder allocates for
-// whatever size a damaged header gives. Shown on the software renderer of a
+// A texture is decoded only when it is a BMP that declares at most
+// kMaxTextureSide pixels on a side, whichever way its rows run, as the
+// renderers take them: the decoder allocates for whatever size a damaged
+// header gives, and works on the main thread. Shown on the software renderer of a
 // window of SDL's headless driver.
 TEST_F(ToolWindows, TexturesBeyondTheDecoderLimitAreNotShown) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -81,7 +83,10 @@ TEST_F(ToolWindows, TexturesBeyondTheDecoderLimitAreNotShown) {
     const struct {
         int width, height;  // a negative height: rows stored top-down
         bool shown;
-    } cases[] = {{4096, 1, true}, {4097, 1, false}, {1, -4096, true}, {1, -4097, false}};
+    } cases[] = {{kMaxTextureSide, 1, true},
+                 {kMaxTextureSide + 1, 1, false},
+                 {1, -kMaxTextureSide, true},
+                 {1, -(kMaxTextureSide + 1), false}};
     for (const auto& c : cases) {
         const int rows = std::abs(c.height);
         const std::vector<uint32_t> white(size_t(c.width) * size_t(rows), 0xFFFFFF);

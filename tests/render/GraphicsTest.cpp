@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/ImageChecks.h"
 #include "app/core/IniFile.h"
 #include "render/Graphics.h"
 #include "render/TextureMap.h"
@@ -216,6 +220,21 @@ TEST_F(GraphicsTest, TextureMapsComeFromTheEightBitFolder) {
     EXPECT_FALSE(map.Load("missing"));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Texture Map cannot be opened!\nmissing\n");
+
+    // Maps are read on the main thread as a match is set up: past the limit a
+    // map is refused, whichever way its rows run, and the limit itself loads.
+    constexpr int kSide = kMaxTextureSide;
+    const struct {
+        int width, height;
+        bool loads;
+    } cases[] = {{kSide, 2, true}, {kSide + 1, 2, false}, {2, kSide + 1, false}, {2, -(kSide + 1), false}};
+    for (const auto& c : cases) {
+        writers::BmpLayout edge{c.width, c.height, 8, 0, colours, {}};
+        edge.pixels.assign(size_t((c.width + 3) & ~3) * size_t(std::abs(c.height)), 7);
+        file = writers::WriteBmp(edge);
+        writers::WriteFileBytes(dataDir / "Texture8" / "edge.bmp", file.data(), file.size());
+        EXPECT_EQ(map.Load("edge"), c.loads) << c.width << " x " << c.height;
+    }
     TextureDll.handle = nullptr;
 }
 

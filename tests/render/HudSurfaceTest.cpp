@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "app/core/ImageChecks.h"
 #include "render/HudSurface.h"
 #include "tests/render/RenderFixture.h"
 #include "tools/writers/BitmapWriter.h"
@@ -107,6 +110,45 @@ TEST_F(SpriteTest, SpriteLoadsFromTheArtFolderOnce) {
     EXPECT_EQ(sprite.image.get(), first);
     EXPECT_FALSE(sprite.SetImage("Missing"));
     EXPECT_EQ(sprite.width, 0);
+}
+
+// Sprites are read on the main thread as a match is set up, where one of
+// thousands of pixels a side took seconds: past the limit a sprite is refused,
+// plain or run-length coded, its rows stored either way, and so is a file
+// larger than a sprite within it could be.
+TEST_F(SpriteTest, SpritesBeyondTheSideLimitAreRefused) {
+    constexpr int kSide = kMaxHudSpriteSide;
+    const struct {
+        int width, height;
+        uint32_t compression;
+        bool loads;
+    } cases[] = {
+        {kSide, 1, 0, true},         {kSide + 1, 1, 0, false}, {1, kSide + 1, 0, false},
+        {1, -(kSide + 1), 0, false}, {kSide, 1, 1, true},      {kSide + 1, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        writers::BmpLayout layout{c.width, c.height, 8, c.compression, std::vector<uint32_t>(256, 0), {}};
+        const int rows = std::abs(c.height);
+        if (c.compression == 0) {
+            layout.pixels.assign(size_t((c.width + 3) & ~3) * size_t(rows), 7);
+        } else {
+            for (int left = c.width; left > 0; left -= 255)
+                layout.pixels.insert(layout.pixels.end(), {uint8_t(std::min(left, 255)), 7});
+            layout.pixels.insert(layout.pixels.end(), {0, 1});
+        }
+        const auto bytes = writers::WriteBmp(layout);
+        writers::WriteFileBytes(dataDir / "assets8" / "wide.bmp", bytes.data(), bytes.size());
+        const auto image = LoadRleImage("wide");
+        EXPECT_EQ(image != nullptr, c.loads) << c.width << " x " << c.height << " coded " << c.compression;
+        if (image) {
+            EXPECT_EQ(image->width, uint32_t(c.width));
+        }
+    }
+    // A file far larger than such a sprite could need is not read.
+    auto bytes = writers::WriteBmp({1, 1, 8, 0, std::vector<uint32_t>(256, 0), std::vector<uint8_t>(4, 7)});
+    bytes.resize(MostPictureFileBytes(kSide) + 1);
+    writers::WriteFileBytes(dataDir / "assets8" / "wide.bmp", bytes.data(), bytes.size());
+    EXPECT_EQ(LoadRleImage("wide"), nullptr);
 }
 
 TEST_F(SpriteTest, PixelsAreFoundBehindAColourTableWithoutACount) {

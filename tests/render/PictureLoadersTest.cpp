@@ -313,12 +313,13 @@ TEST_P(PictureLoaders, PicturesWhoseDecodeCostsFarMoreThanThePictureAreRefused) 
 // an encoder's flush, and a JPEG followed by tables whose symbols are table
 // markers (a 64 MB file of them held the first splash's check for 100 s).
 TEST_P(PictureLoaders, PicturesWithoutPixelDataOrOfEmptyBlocksAreRefused) {
+    const int side = std::min(GetParam().maxSide, 4096);
     const struct {
         const char* name;
         Bytes bytes;
     } refused[] = {
         {"a JPEG frame header alone", writers::JpegFrameOnly(4096, 1024, true)},
-        {"a 4,096 x 4,096 BMP's headers alone", writers::BmpWithoutRows(4096, 4096, 24)},
+        {"a BMP's headers alone, of the largest side taken", writers::BmpWithoutRows(side, side, 24)},
         {"1,000 empty fixed blocks", writers::PngOfEmptyBlocks(1000, false)},
         {"1,000 empty blocks of their own codes", writers::PngOfEmptyBlocks(1000, true)},
     };

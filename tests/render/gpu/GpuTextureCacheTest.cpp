@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/ImageChecks.h"
 #include "render/gpu/GpuTextureCache.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/TempDir.h"
@@ -118,9 +119,9 @@ TEST_F(GpuTextureCacheTest, FallbacksAreWhiteAndMagenta) {
     EXPECT_NE(LogLines().back().find("did not upload"), std::string::npos) << LogLines().back();
 }
 
-// A texture declaring more than 4096 pixels on a side is refused, named, before
-// it is decoded, whichever way its rows run (a negative height: top-down);
-// 4096 itself loads.
+// A texture declaring more than kMaxTextureSide pixels on a side is refused,
+// named, before it is decoded, whichever way its rows run (a negative height:
+// top-down); the limit itself loads.
 TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     const auto write = [this](const char* name, int width, int height) {
         writers::BmpLayout layout;
@@ -132,18 +133,21 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
         const std::vector<uint8_t> file = writers::WriteBmp(layout);
         writers::WriteFileBytes(m_dir.Path() / "Textures" / name, file.data(), file.size());
     };
-    write("Wide.bmp", 4097, 1);
-    write("Tall.bmp", 2, 5000);
-    write("Down.bmp", 2, -5000);
-    write("Edge.bmp", 4096, 2);
+    constexpr int kSide = kMaxTextureSide;
+    write("Wide.bmp", kSide + 1, 1);
+    write("Tall.bmp", 2, kSide + 1);
+    write("Down.bmp", 2, -(kSide + 1));
+    write("Edge.bmp", kSide, 2);
     FakeUploads fake;
     GpuTextureCache cache(fake.Function());
+    const std::string over = std::to_string(kSide + 1);
     const struct {
         const char* name;
         const char* file;
-        const char* size;
-    } refused[] = {
-        {"wide", "Wide.bmp", "4097 x 1"}, {"TALL", "Tall.bmp", "2 x 5000"}, {"down", "Down.bmp", "2 x 5000"}};
+        std::string size;
+    } refused[] = {{"wide", "Wide.bmp", over + " x 1"},
+                   {"TALL", "Tall.bmp", "2 x " + over},
+                   {"down", "Down.bmp", "2 x " + over}};
     for (const auto& r : refused) {
         LogLines().clear();
         EXPECT_EQ(cache.Get(r.name), cache.Magenta()) << r.name;
@@ -154,7 +158,7 @@ TEST_F(GpuTextureCacheTest, OversizedTexturesAreRefusedWithTheirFileNamed) {
     }
     for (const auto& upload : fake.made) EXPECT_LE(std::max(upload.width, upload.height), 1);
     EXPECT_NE(cache.Get("edge"), cache.Magenta());
-    EXPECT_EQ(fake.made.back().width, 4096);
+    EXPECT_EQ(fake.made.back().width, kSide);
 
     // A picture of no pixels is nothing to upload.
     write("Empty.bmp", 0, 0);
