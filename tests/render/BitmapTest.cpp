@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <chrono>
