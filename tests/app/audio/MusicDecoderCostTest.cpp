@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/audio/MusicFile.h"
+#include "app/audio/SoundDevice.h"
 #include "tests/app/audio/AudioFixture.h"
 #include "tools/writers/AudioSeedVariants.h"
 #include "tools/writers/MusicWriter.h"
@@ -23,46 +24,16 @@ namespace {
 
 using audiotest::MusicOnTmpfs;
 
-ma_result ReadBytes(ma_decoder* decoder, void* out, size_t count, size_t* read) {
-    const size_t n = static_cast<MusicFile*>(decoder->pUserData)->Read(out, count);
-    if (read) *read = n;
-    return n == 0 && count > 0 ? MA_AT_END : MA_SUCCESS;
-}
-
-ma_result SeekBytes(ma_decoder* decoder, ma_int64 offset, ma_seek_origin origin) {
-    const MusicFile::Origin from = origin == ma_seek_origin_current ? MusicFile::kFromCurrent
-                                   : origin == ma_seek_origin_end   ? MusicFile::kFromEnd
-                                                                    : MusicFile::kFromStart;
-    return static_cast<MusicFile*>(decoder->pUserData)->Seek(offset, from) ? MA_SUCCESS : MA_BAD_SEEK;
-}
-
 // A track opened as the player opens one: checked, its budget started at the
 // audio, the decoder of its container reading through the file.
 struct Track {
     MusicFile file;
     ma_decoder decoder{};
     bool ready = false;
-    const char* why = "";
+    std::string why;
 
     explicit Track(const std::filesystem::path& path) {
-        if (file.Open(path.string()) != ReadStatus::kOk) return;
-        ma_decoder_config config = ma_decoder_config_init(ma_format_f32, 2, 44100);
-        uint64_t audioStart = 0;
-        switch (IdentifyMusic(file, &why, &audioStart)) {
-            case MusicContainer::kFlac:
-                config.encodingFormat = ma_encoding_format_flac;
-                break;
-            case MusicContainer::kMp3:
-                config.encodingFormat = ma_encoding_format_mp3;
-                break;
-            case MusicContainer::kWav:
-                config.encodingFormat = ma_encoding_format_wav;
-                break;
-            case MusicContainer::kNone:
-                return;
-        }
-        file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0);
-        ready = ma_decoder_init(ReadBytes, SeekBytes, &file, &config, &decoder) == MA_SUCCESS;
+        ready = OpenMusicDecoder(path.string(), file, decoder, why);
     }
     ~Track() {
         if (ready) ma_decoder_uninit(&decoder);
@@ -129,7 +100,7 @@ TEST_F(MusicOnTmpfs, FlacSeekTablesOfRealSizePlayAndHugeOnesAreRefused) {
         if (plays) {
             EXPECT_EQ(track.Play(), 600u);
         } else {
-            EXPECT_NE(std::string(track.why).find("seek table"), std::string::npos) << track.why;
+            EXPECT_NE(track.why.find("seek table"), std::string::npos) << track.why;
         }
     }
 }
