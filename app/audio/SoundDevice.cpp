@@ -142,6 +142,8 @@ std::string MusicStopMessage(const std::string& path, const MusicFile& file, uin
     return "";
 }
 
+std::atomic<MusicOpeningHook> g_MusicOpeningHook{nullptr};
+
 }  // namespace
 
 // The worker thread and what it shares with the main thread. The thread holds
@@ -201,6 +203,10 @@ void StopMusicWorker(std::shared_ptr<MusicWorker> worker) {
 }
 
 }  // namespace
+
+void SetMusicOpeningHook(MusicOpeningHook hook) {
+    g_MusicOpeningHook.store(hook);
+}
 
 bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why) {
     const ReadStatus status = file.Open(path);
@@ -264,6 +270,7 @@ void MusicWorker::Decode(MusicTrack& track) {
     MusicFile file;
     ma_decoder decoder;
     std::string why;
+    if (const MusicOpeningHook hook = g_MusicOpeningHook.load()) hook(path);
     const bool ok = OpenMusicDecoder(path, file, decoder, why);
     track.bytesRead.store(file.BytesRead(), std::memory_order_relaxed);
     if (!ok) return Finish(track, true, "Music track " + path + " is not played: " + why);

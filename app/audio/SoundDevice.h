@@ -175,5 +175,10 @@ uint32_t MixBlock(MixerState& mixer, float* out, uint32_t frames);
 // played.
 bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why);
 
+// Called on the music worker just before it opens a track, null by default:
+// tests hold the worker there to stand for a decoder that takes long to open.
+using MusicOpeningHook = void (*)(const std::string& path);
+void SetMusicOpeningHook(MusicOpeningHook hook);
+
 // The audio stream's data callback, on SDL's audio thread.
 void MixAudioCallback(void* userdata, SDL_AudioStream* stream, int wantedBytes, int totalBytes);

@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/audio/AudioMgr.h"
@@ -145,16 +147,26 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, MusicStep, ::testing::ValuesIn(kDamaged),
 
 class SlowTrackStep : public MusicStep {};
 
-// The only track takes seconds to open (932,067 seek points) and plays for
-// 0.2 s, so that it is asked for again and again: 90 frames, each mixing a
-// block and stepping the loop, never wait on its opening.
+std::atomic<bool> g_openingHeld{false};
+
+// A decoder that takes seconds to open (as a FLAC seek table of 932,067 points
+// did), held until released.
+void HoldTheOpening(const std::string&) {
+    for (int waited = 0; g_openingHeld.load() && waited < 10000; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// The only track's opening is held: 90 frames, each mixing a block and
+// stepping the loop, never wait on it, and closing does not either.
 TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
-    WriteMusic("Track10.flac", FlacWithASeekTable(932067));
+    WriteMusic("Track10.flac", FlacWithASeekTable(1000));
     WriteList({});
     AudioMgr& audio = MakeManager();
+    g_openingHeld = true;
+    SetMusicOpeningHook(HoldTheOpening);
     {
         testsupport::Watchdog watchdog("90 frames of a track that takes seconds to open",
-                                       std::chrono::seconds(10));
+                                       std::chrono::seconds(5));
         audio.PickMusicTrack(-1);
         float out[kMixBlockFrames * kMixerChannels];
         for (int frame = 0; frame < 90; ++frame) {
@@ -162,10 +174,11 @@ TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
             MainLoopStep();
             ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << "at frame " << frame;
         }
-        // Closing does not wait for the opening either.
         g_SoundDevice.Close();
     }
-    // The track opened in the end plays whole.
+    g_openingHeld = false;
+    SetMusicOpeningHook(nullptr);
+    // The track, once opened, plays whole.
     ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
     audio.PickMusicTrack(10);
     ASSERT_TRUE(MusicPlays());
