@@ -88,7 +88,7 @@ early_once() {  # signal delay
 # place: splash (SIGTERM once the window is up) or lounge (SIGTERM right
 # after the key that opens it).
 term_while_decoding() {  # place
-    local place="$1" rc tenths=0
+    local place="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
     ./torvane_Yrra >program.log 2>&1 &
     pid=$!
     fail() {
@@ -107,11 +107,11 @@ term_while_decoding() {  # place
     fi
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt 20 ]; do
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
         sleep 0.1
         tenths=$((tenths + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running 2 s after it"
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
     wait "$pid"
     rc=$?
     if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
