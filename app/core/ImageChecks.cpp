@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -421,6 +422,12 @@ std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, in
         2 * (int64_t(bytes.size()) - std::min<int64_t>(declared.rowsStart, bytes.size())) < rowsBytes)
         return "a BMP of " + std::to_string(rowsBytes) + " bytes of rows that holds less than half of them";
     return {};
+}
+
+std::string DecodeTimeFault(uint64_t budgetNs) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", double(budgetNs) / 1e9);
+    return std::string("its decode took more than ") + seconds + " s of CPU time";
 }
 
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {

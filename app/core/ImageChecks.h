@@ -29,6 +29,14 @@ constexpr int kMaxHudSpriteSide = 1024;
 // The most pixels on a side of a menu picture or another bitmap of the front end.
 constexpr int kMaxMenuPictureSide = 16384;
 
+// The most CPU time one picture's decode may take on a thread that must go on
+// (the main thread above all), checked by the decoders as they work. An
+// ordinary picture the game shows at once decodes in a few milliseconds; past
+// this the window would visibly stall, so the picture is refused as damaged.
+constexpr uint64_t kPictureDecodeBudgetNs = 250'000'000;
+// The words a loader logs for a picture whose decode ran out of its time.
+std::string DecodeTimeFault(uint64_t budgetNs);
+
 // The most bytes the file of a picture of at most maxSide pixels a side takes:
 // 4 bytes a pixel (32-bit pixels, or the most run-length data the bitmap
 // reader takes), its rows' ends, and room for its headers and colour table.
