@@ -35,10 +35,7 @@ cmake/patches/miniaudio-0.11.22-mp3-free-format-search.patch"
 MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
 MINIAUDIO_PATCHED_SHA256="df1980d0ead3b9cea47503208ab5fed4eec77816a19afd267e33edf3ab122ed3"
 MINIAUDIO_DIR="miniaudio-0.11.22-patched-df1980d0ead3"
-STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch
-cmake/patches/stb_image-2.30-png-inflate-limit.patch
-cmake/patches/stb_image-2.30-inflate-empty-blocks.patch
-cmake/patches/stb_image-2.30-decode-deadline.patch"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch cmake/patches/stb_image-2.30-inflate-empty-blocks.patch cmake/patches/stb_image-2.30-decode-deadline.patch"
 STB_IMAGE_SHA256="594c2fe35d49488b4382dbfaec8f98366defca819d916ac95becf3e75f4200b3"
 STB_IMAGE_PATCHED_SHA256="efaa79fd4acbe6a6546cac84ec6b8a0908f27adb093d8648a3c80d8d5182fd51"
 STB_IMAGE_DIR="stb_image-2.30-patched-efaa79fd4acb"
