@@ -14,6 +14,7 @@
 #include "app/core/GameText.h"
 #include "app/core/ImageChecks.h"
 #include "base/CaseBlind.h"
+#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
@@ -423,9 +424,16 @@ void ChooseImage(const std::string& name) {
         !PictureFitsDecoder(bytes, kBmpPicture, kMaxTextureSide))
         return;
     int w = 0, h = 0, channels = 0;
+    // The browser decodes on the main thread, between two frames of the game.
+    const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
     stbi_uc* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) return;
+    if (!pixels) {
+        if (deadline.Expired())
+            SDL_Log("Image %s did not load: %s", path.c_str(),
+                    DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
+        return;
+    }
     MakeImageTexture(SDL_PIXELFORMAT_RGBA32, w, h, pixels);
     stbi_image_free(pixels);
 }

@@ -11,6 +11,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/ImageChecks.h"
+#include "base/DecodeDeadline.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/ToolWindows.h"
 #include "tests/devtools/ImGuiHarness.h"
@@ -101,6 +102,48 @@ TEST_F(ToolWindows, TexturesBeyondTheDecoderLimitAreNotShown) {
     writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "wide.bmp", png.data(), png.size());
     ChooseImage("wide");
     EXPECT_FALSE(ImageTextureLoaded());
+    DestroyImageTexture();
+    SDL_DestroyWindow(g_MainWindow);
+    g_MainWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The browser decodes under the picture decode budget, checked by the decoder
+// per row; here the budget of a scope around the choice, spent before it
+// starts, stands in for a decode that has used up its own.
+TEST_F(ToolWindows, ATextureWhoseDecodeRunsOutOfTimeIsNotShownAndSaidWhy) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no headless video driver";
+    g_MainWindow = SDL_CreateWindow("browser", 64, 64, 0);
+    ASSERT_NE(g_MainWindow, nullptr);
+    ASSERT_NE(SDL_CreateRenderer(g_MainWindow, SDL_SOFTWARE_RENDERER), nullptr);
+    static std::vector<std::string> logged;
+    logged.clear();
+    SDL_LogOutputFunction log = nullptr;
+    void* logData = nullptr;
+    SDL_GetLogOutputFunction(&log, &logData);
+    SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char* text) { logged.push_back(text); },
+                             nullptr);
+    g_ImageSource = 1;
+    const std::vector<uint32_t> white(16, 0xFFFFFF);
+    const std::vector<uint8_t> bmp =
+        writers::WriteBmp({4, 4, 24, 0, {}, writers::StoreRows(white, 4, 4, 24, false)});
+    writers::WriteFileBytes(tmp.Path() / "Data" / "Textures" / "steel.bmp", bmp.data(), bmp.size());
+    ChooseImage("steel");
+    EXPECT_TRUE(ImageTextureLoaded());
+    EXPECT_TRUE(logged.empty());
+    {
+        const ScopedDecodeDeadline spent(1);
+        for (const uint64_t start = ThreadCpuNs(); ThreadCpuNs() < start + 1000;) {
+        }
+        ChooseImage("steel");
+    }
+    EXPECT_FALSE(ImageTextureLoaded());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("steel.bmp did not load: " + DecodeTimeFault(kPictureDecodeBudgetNs)),
+              std::string::npos)
+        << logged[0];
+    SDL_SetLogOutputFunction(log, logData);
     DestroyImageTexture();
     SDL_DestroyWindow(g_MainWindow);
     g_MainWindow = nullptr;
