@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,30 +34,34 @@ std::string StbiFault(const Bytes& file) {
     return "";
 }
 
+// What InflateRaw made of a stream that inflates to `bytes` bytes.
 std::string InflateFault(const Bytes& stream, size_t bytes) {
     Bytes out(bytes);
     return InflateRaw(stream, out) == int(bytes) ? "" : "damaged";
 }
 
 TEST(PictureDeadline, HostileFilesRunOutOfTime) {
+    constexpr size_t kInflated = 100'000;
     const struct {
         const char* name;
-        std::function<std::string()> decode;
-        const char* fault;
+        Bytes file;
+        bool raw;  // a raw deflate stream for InflateRaw, else a picture for stbi
     } cases[] = {
         {"a progressive JPEG whose every coefficient takes the slow code path",
-         [] { return StbiFault(hostile::SlowPathJpeg(1024, 1024)); }, "out of time"},
+         hostile::SlowPathJpeg(1024, 1024), false},
         {"a PNG of 8-bit samples whose blocks rebuild their tables for each byte",
-         [] { return StbiFault(hostile::PngOfTableRebuilds(128, 8)); }, "out of time"},
+         hostile::PngOfTableRebuilds(128, 8), false},
         {"a PNG of 16-bit samples whose blocks rebuild their tables for each byte",
-         [] { return StbiFault(hostile::PngOfTableRebuilds(96, 16)); }, "out of time"},
+         hostile::PngOfTableRebuilds(96, 16), false},
         {"a raw deflate stream whose blocks rebuild their tables for each byte",
-         [] { return InflateFault(hostile::DeflateOfTableRebuilds(100'000), 100'000); }, "damaged"},
+         hostile::DeflateOfTableRebuilds(kInflated), true},
     };
     for (const auto& c : cases) {
         const testsupport::Watchdog watchdog(c.name, std::chrono::seconds(60));
         const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
-        EXPECT_EQ(c.decode(), c.fault) << c.name;
+        EXPECT_EQ(c.raw ? InflateFault(c.file, kInflated) : StbiFault(c.file),
+                  c.raw ? "damaged" : "out of time")
+            << c.name;
         EXPECT_TRUE(deadline.Expired()) << c.name;
         EXPECT_LT(deadline.SpentNs(), kMostCpuNs) << c.name;
     }
