@@ -99,7 +99,7 @@ inline void Chunk(Bytes& png, const char* type, const Bytes& data) {
 // of zeros, for symbol 0x01, and whose AC scans hold no data: the decoder
 // reads zeros past each scan's end, so every coefficient 1 to 63 of every
 // block of every scan goes through its slow Huffman path (1,024 x 1,024 and
-// 32 scans: 450 bytes, about half a second of a decoder's time).
+// 32 scans: 428 bytes, about half a second of a decoder's time).
 inline Bytes SlowPathJpeg(int width, int height, int scans = 32) {
     Bytes out = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
     out.insert(out.end(), 64, 1);
@@ -119,7 +119,7 @@ inline Bytes SlowPathJpeg(int width, int height, int scans = 32) {
 // A PNG of RGBA pixels of 8 or 16 bits (all zero) whose image data is groups
 // of 8 empty dynamic deflate blocks and one that yields one byte: the
 // inflater builds its Huffman tables again for every block, 9 times for each
-// byte of the picture (256 x 256 of 16 bits: 54 MB, seconds of a decoder's time).
+// byte of the picture (256 x 256 of 16 bits: 53 MB, seconds of a decoder's time).
 inline Bytes PngOfTableRebuilds(int side, int bitDepth) {
     const uint64_t rowBytes = 1 + uint64_t(side) * 4 * uint64_t(bitDepth / 8);
     const uint64_t bytes = rowBytes * uint64_t(side);
