@@ -162,9 +162,7 @@ void UIScreen::AddArt(Widget* widget, const std::string& name) {
 
 WidgetRect UIScreen::SizedBy(const char* name, int x, int y) {
     int32_t size[2] = {0, 0};
-    DIBitmap* probe = LoadBitmap(name);
-    GetBitmapSize(probe, size);
-    if (probe) FreeBitmap(probe);
+    MeasureBitmap(name, size);
     return {x, y, size[0], size[1]};
 }
 
