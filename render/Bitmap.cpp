@@ -96,7 +96,7 @@ int64_t UnpackLz(std::span<const uint8_t> stream, std::span<uint8_t> out, bool s
     size_t written = 0;
     // A group of 16 tokens yields at most 4,080 bytes.
     for (uint64_t groups = 1;; ++groups) {
-        if (groups % 64 == 0 && DecodeOutOfTime()) return -1;
+        if (groups % 64 == 1 && DecodeOutOfTime()) return -1;
         const unsigned flags = in.U16();
         if (!in.Ok()) return -1;
         for (int k = 0; k < 16; ++k) {
@@ -207,6 +207,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
         } else if (value == 0) {
             ++y;
             x = 0;
+            if (DecodeOutOfTime()) return nullptr;
         } else if (value == 1) {
             break;
         } else if (value == 2) {
@@ -355,13 +356,8 @@ constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
 // on the main thread, and the worker goes on to the next.
 constexpr uint64_t kWorkerDecodeBudgetNs = 8'000'000'000;
 
-// The main thread's time for the pictures it decodes itself. The pictures of
-// a screen being set up may spend this much between them, each up to its own
-// budget; those that come after go to the worker or are refused. Otherwise 26
-// pictures each at its budget would hold the window for more than 6 s. The
-// share comes back slowly over time, so that a screen open for long still
+// The share comes back slowly over time, so that a screen open for long still
 // shows the pictures its buttons bring.
-constexpr uint64_t kScreenPictureShareNs = 500'000'000;
 constexpr uint64_t kShareReturnedPerMsNs = 50'000;  // 0.05 s a second
 
 struct PictureShare {
@@ -510,7 +506,8 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     if (jpeg && !IsFile(path)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!ReadBoundedFile(path, bytes)) return nullptr;
-    if (shareLeft && DecodeWork(bytes, jpeg) <= kMaxInlineDecodeWork) {
+    const uint64_t work = DecodeWork(bytes, jpeg);
+    if (shareLeft && work <= kMaxInlineDecodeWork) {
         MenuPictureDecode decoded;
         {
             ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
@@ -523,7 +520,12 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
         }
         return RegisterDecoded(std::move(decoded), name, paletted);
     }
-    if (use == PictureUse::kNow) return nullptr;
+    if (use == PictureUse::kNow) {
+        if (work > kMaxInlineDecodeWork)
+            LogRefusal(name, "its decode works through " + std::to_string(work >> 20) +
+                                 " MB, more than a picture shown at once may");
+        return nullptr;
+    }
     if (!shareLeft)
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s left to the worker: %s",
                     PrintableName(name).c_str(), ShareFault().c_str());

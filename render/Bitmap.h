@@ -67,6 +67,12 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap);
 // Every DIBitmap handed out; callers give theirs back with FreeBitmap.
 extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
+// The main thread's CPU time for the pictures of a screen being set up,
+// between them, each up to its own budget; those that come after go to the
+// worker or are refused. Otherwise 26 pictures each at its budget would hold
+// the window for more than 6 s.
+constexpr uint64_t kScreenPictureShareNs = 500'000'000;
+
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
 // Main thread only. A picture whose decode takes more than
