@@ -14,6 +14,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
 #include "base/CaseBlind.h"
+#include "base/DecodeDeadline.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
 #include "render/LinearStretch.h"
@@ -549,7 +550,10 @@ void SetControllerPrompts(std::vector<ControllerPrompt> prompts) {
     ForgetPresentedFrame();
 }
 
-std::vector<uint8_t> FindPromptImage(const std::string& name) {
+namespace {
+
+// The pack entry of a prompt's picture, or "" for a name that has none.
+std::string PromptEntry(const std::string& name) {
     static const struct {
         const char* name;
         const char* file;
@@ -565,15 +569,26 @@ std::vector<uint8_t> FindPromptImage(const std::string& name) {
         {"StickLeft", "xbox_stick_l_left.png"}, {"StickRight", "xbox_stick_l_right.png"},
     };
     for (const auto& row : kPrompts)
-        if (EqualsNoCase(row.name, name)) return DataPack::Extract(std::string("prompts/") + row.file);
+        if (EqualsNoCase(row.name, name)) return std::string("prompts/") + row.file;
     return {};
 }
 
-SDL_Texture* GetPromptTexture(const std::string& name) {
-    if (auto found = g_PromptTextures.find(name); found != g_PromptTextures.end()) return found->second;
+SDL_Texture* LoadPromptTexture(const std::string& name) {
+    const std::string entry = PromptEntry(name);
+    const auto found = g_DataPackIndex.find(entry);
+    if (!g_Renderer || found == g_DataPackIndex.end()) return nullptr;
+    if (found->second.uncompressedSize > kMaxPromptFileBytes) {
+        SDL_Log("Prompt %s left out: its %u bytes are more than a prompt's picture needs (%llu)",
+                entry.c_str(), unsigned(found->second.uncompressedSize),
+                static_cast<unsigned long long>(kMaxPromptFileBytes));
+        return nullptr;
+    }
+    // The pack's inflater and the picture's decoder share the one budget: both
+    // run on the main thread as a screen first shows its prompts.
+    const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
+    const std::vector<uint8_t> bytes = DataPack::Extract(entry);
     SDL_Texture* texture = nullptr;
-    const std::vector<uint8_t> bytes = FindPromptImage(name);
-    if (g_Renderer && PictureFitsDecoder(bytes, kPngPicture, kMaxPromptSide)) {
+    if (!deadline.Expired() && PictureFitsDecoder(bytes, kPngPicture, kMaxPromptSide)) {
         int w = 0, h = 0, n = 0;
         if (stbi_uc* rgba =
                 stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)) {
@@ -586,6 +601,21 @@ SDL_Texture* GetPromptTexture(const std::string& name) {
             stbi_image_free(rgba);
         }
     }
+    if (deadline.Expired())
+        SDL_Log("Prompt %s left out: %s", entry.c_str(), DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
+    return texture;
+}
+
+}  // namespace
+
+std::vector<uint8_t> FindPromptImage(const std::string& name) {
+    const std::string entry = PromptEntry(name);
+    return entry.empty() ? std::vector<uint8_t>() : DataPack::Extract(entry);
+}
+
+SDL_Texture* GetPromptTexture(const std::string& name) {
+    if (auto found = g_PromptTextures.find(name); found != g_PromptTextures.end()) return found->second;
+    SDL_Texture* texture = LoadPromptTexture(name);
     g_PromptTextures[name] = texture;
     return texture;
 }

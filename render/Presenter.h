@@ -75,6 +75,14 @@ void SetControllerPrompts(std::vector<ControllerPrompt> prompts);
 // decoded at its first present, where a larger one would only hold the window
 // (a 4,096 x 4,096 PNG takes seconds).
 constexpr int kMaxPromptSide = 256;
+// The most bytes a prompt's file may take: what a PNG of kMaxPromptSide
+// pixels a side needs at its largest (four samples of 16 bits, stored without
+// compression: its rows with their filter bytes, a sixty-fourth more for the
+// stored blocks' and chunks' headers) and 64 KiB for its other chunks. Each
+// deflate block may have the inflater build its tables again, so a larger
+// file buys the decode more time, not more picture.
+constexpr uint64_t kMaxPromptFileBytes =
+    uint64_t(kMaxPromptSide) * (1 + uint64_t(kMaxPromptSide) * 8) * 65 / 64 + (uint64_t(64) << 10);
 SDL_Texture* GetPromptTexture(const std::string& name);
 std::vector<uint8_t> FindPromptImage(const std::string& name);
 

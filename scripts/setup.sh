@@ -35,10 +35,10 @@ cmake/patches/miniaudio-0.11.22-mp3-free-format-search.patch"
 MINIAUDIO_SHA256="9019743287e443c55e5737a7297f38e5e358561701d6db2d905afb114390c410"
 MINIAUDIO_PATCHED_SHA256="df1980d0ead3b9cea47503208ab5fed4eec77816a19afd267e33edf3ab122ed3"
 MINIAUDIO_DIR="miniaudio-0.11.22-patched-df1980d0ead3"
-STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch cmake/patches/stb_image-2.30-inflate-empty-blocks.patch"
+STB_IMAGE_PATCHES="cmake/patches/stb_image-2.30-empty-image-data.patch cmake/patches/stb_image-2.30-png-inflate-limit.patch cmake/patches/stb_image-2.30-inflate-empty-blocks.patch cmake/patches/stb_image-2.30-decode-deadline.patch"
 STB_IMAGE_SHA256="594c2fe35d49488b4382dbfaec8f98366defca819d916ac95becf3e75f4200b3"
-STB_IMAGE_PATCHED_SHA256="4d9a9edd5fab427a7918cccf0f33000651009bbcf6087805ad852642393e4c26"
-STB_IMAGE_DIR="stb_image-2.30-patched-4d9a9edd5fab"
+STB_IMAGE_PATCHED_SHA256="efaa79fd4acbe6a6546cac84ec6b8a0908f27adb093d8648a3c80d8d5182fd51"
+STB_IMAGE_DIR="stb_image-2.30-patched-efaa79fd4acb"
 # The Dear ImGui release the project is tested with. Debian's archive keeps only
 # its newest releases, so when this one is gone the newest from 1.92.0 is taken.
 IMGUI_TESTED="1.92.2b"

@@ -131,7 +131,9 @@ private:
 constexpr int kMaxJpegHuffmanTables = 256;
 
 // The most blocks the scans of a progressive JPEG may visit, per 8 x 8 block
-// of the picture (in whole interleaved units). The decoder visits every block
+// of the picture (its blocks, not its interleaved units: a unit's blocks past
+// the picture's edge are visited, and counted, only where a scan interleaves
+// its components). The decoder visits every block
 // of a scan's components whatever the scan holds, at 0.1 to 0.2 microseconds
 // a block, so that 100,000 scans of a few bytes on a 4,096 x 4,096 picture
 // took a minute. The usual encoders' scripts visit 6 (grey) to 14 (colour, not
@@ -275,7 +277,12 @@ JpegWalk WalkJpeg(std::span<const uint8_t> bytes) {
     const int hMax = frame.hMax, vMax = frame.vMax;
     const int64_t unitsAcross = (frame.width + 8 * hMax - 1) / (8 * hMax);
     const int64_t unitsDown = (frame.height + 8 * vMax - 1) / (8 * vMax);
-    const int64_t pictureBlocks = unitsAcross * unitsDown * hMax * vMax;
+    // The picture's blocks as the decoder visits a component of its full
+    // size: the units' padding past the edge is not counted, or a narrow
+    // picture of wide units would be allowed half as many visits again. A
+    // picture smaller than a unit counts the unit's blocks.
+    const int64_t pictureBlocks =
+        std::max<int64_t>(((frame.width + 7) / 8) * ((frame.height + 7) / 8), hMax * vMax);
     const int64_t mostVisits = kMaxJpegScanBlocksPerBlock * pictureBlocks;
     int64_t visits = 0;
     unsigned coded = 0;  // the components a sequential frame's scans coded

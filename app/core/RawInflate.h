@@ -4,6 +4,6 @@
 #include <cstdint>
 #include <span>
 
-// Bytes produced, or -1 when the stream is damaged, would overrun the buffer
-// or ends before its last code.
+// Bytes produced, or -1 when the stream is damaged, would overrun the buffer,
+// ends before its last code or runs past the thread's decode deadline.
 int InflateRaw(std::span<const uint8_t> in, std::span<uint8_t> out);

@@ -15,6 +15,11 @@
 #define STBI_MALLOC(size) calloc(1, size)
 #define STBI_REALLOC(pointer, size) realloc(pointer, size)
 #define STBI_FREE(pointer) free(pointer)
+// A decode run under a ScopedDecodeDeadline stops, as a damaged file does,
+// once the thread's time is spent: the decoders ask as they work, per row of
+// blocks, per deflate block and per bitmap row.
+#include "base/DecodeDeadline.h"
+#define STBI_OUT_OF_TIME() DecodeOutOfTime()
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -12,6 +12,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/ImageChecks.h"
+#include "base/DecodeDeadline.h"
 #include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
 
@@ -134,12 +135,15 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
         return Magenta();
     }
     int w = 0, h = 0, n = 0;
+    // Textures are decoded on the main thread as a match is set up.
+    const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
     // The GPU's first texture row is the image's bottom row, as the models' coordinates expect.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!rgba) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(), stbi_failure_reason());
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(),
+                deadline.Expired() ? DecodeTimeFault(kPictureDecodeBudgetNs).c_str() : stbi_failure_reason());
         return Magenta();
     }
     // A header may declare a picture of no pixels, which the decoder hands back.

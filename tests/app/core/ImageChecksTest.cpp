@@ -319,4 +319,21 @@ TEST(DecoderInputFault, AJpegsScansAreBoundedByThePicture) {
               "a progressive JPEG whose 33 scans visit more than 32 times its 262144 blocks");
 }
 
+// A narrow picture of wide units: each scan of its one component alone
+// visits that component's 9 x 2,017 blocks, and so may 32 scans; the units of
+// 32 x 8 pixels would count 12 blocks across and allow 42.
+TEST(DecoderInputFault, AProgressiveJpegsVisitsAreCountedOnTheBlocksTheDecoderVisits) {
+    const auto narrow = [](int scans) {
+        Bytes jpeg = writers::JpegOfEmptyScans(65, 16131, 1, true, scans - 1);
+        const Bytes frame = {0xFF, 0xC2};
+        std::search(jpeg.begin(), jpeg.end(), frame.begin(), frame.end())[11] = 0x41;  // 4 x 1 sampling
+        return jpeg;
+    };
+    EXPECT_EQ(DecoderInputFault(narrow(32), kJpegPicture, 16384), "");
+    for (int scans : {33, 42})
+        EXPECT_EQ(DecoderInputFault(narrow(scans), kJpegPicture, 16384),
+                  "a progressive JPEG whose 33 scans visit more than 32 times its 18153 blocks")
+            << scans << " scans";
+}
+
 }  // namespace

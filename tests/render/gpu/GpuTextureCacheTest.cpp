@@ -9,6 +9,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/ImageChecks.h"
+#include "base/DecodeDeadline.h"
 #include "render/gpu/GpuTextureCache.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/TempDir.h"
@@ -184,6 +185,24 @@ TEST_F(GpuTextureCacheTest, PicturesOtherThanBmpAreRefused) {
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Huff.bmp").string() +
                                  " did not load: a JPEG picture where BMP is expected");
+}
+
+// A texture decodes under the picture decode budget, checked by the decoder
+// per row; here the budget of a scope around the load, spent before it
+// starts, stands in for a decode that has used up its own.
+TEST_F(GpuTextureCacheTest, ATextureWhoseDecodeRunsOutOfTimeIsRefusedAndSaidWhy) {
+    WriteTexture("Wood.bmp");
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function());
+    {
+        const ScopedDecodeDeadline spent(1);
+        for (const uint64_t start = ThreadCpuNs(); ThreadCpuNs() < start + 1000;) {
+        }
+        EXPECT_EQ(cache.Get("wood"), cache.Magenta());
+    }
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Wood.bmp").string() +
+                                 " did not load: " + DecodeTimeFault(kPictureDecodeBudgetNs));
 }
 
 TEST(GpuTextures, MipmapChainLengths) {
