@@ -129,6 +129,9 @@ struct HostileFile {
     const char* name;  // also the picture's name in the assets folder
     const char* extension;
     Bytes (*make)();
+    // Why LoadBitmap refuses it, in the log; null: not a kind menu pictures
+    // come in, refused before any decode.
+    const char* why;
     // Made once for the run: the writers work through the pictures' pixels.
     const Bytes& File() const {
         static std::map<std::string, Bytes> made;
@@ -139,10 +142,10 @@ struct HostileFile {
 };
 
 const HostileFile kHostileFiles[] = {
-    {"slowjpeg", "jpg", [] { return hostile::SlowPathJpeg(1024, 1024); }},
-    {"rebuildpng", "jpg", [] { return hostile::PngOfTableRebuilds(256, 8); }},
-    {"packedrle", "bmp", [] { return hostile::PackedBigBitmap(true); }},
-    {"packedbits", "bmp", [] { return hostile::PackedBigBitmap(false); }},
+    {"slowjpeg", "jpg", [] { return hostile::SlowPathJpeg(1024, 1024); }, "s of CPU time"},
+    {"rebuildpng", "jpg", [] { return hostile::PngOfTableRebuilds(256, 8); }, nullptr},
+    {"packedrle", "bmp", [] { return hostile::PackedBigBitmap(true); }, "works through 64 MB"},
+    {"packedbits", "bmp", [] { return hostile::PackedBigBitmap(false); }, "works through 64 MB"},
 };
 
 // Where a picture must be there at once it is refused, named in the log with
@@ -159,12 +162,10 @@ TEST_F(HostilePictureTest, PicturesShownAtOnceAreRefusedWithTheirReason) {
         EXPECT_LT(ThreadCpuNs() - before, kCallBoundNs);
         EXPECT_EQ(picture, nullptr);
         if (picture) FreeBitmap(picture);
-        // The PNG is not a kind menu pictures come in, and is refused before any decode.
-        if (std::string(f.name) != "rebuildpng") {
-            EXPECT_TRUE(LogCapture::Says(f.name, "refused"));
+        if (f.why) {
+            EXPECT_TRUE(LogCapture::Says(std::string(f.name) + " refused", f.why));
         }
     }
-    EXPECT_TRUE(LogCapture::Says("slowjpeg", DecodeTimeFault(kPictureDecodeBudgetNs)));
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 
