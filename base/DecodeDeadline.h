@@ -11,6 +11,7 @@
 // other programs keep the machine busy.
 #include <time.h>
 
+#include <atomic>
 #include <cstdint>
 
 inline uint64_t ThreadCpuNs() {
@@ -24,13 +25,16 @@ namespace decode_deadline {
 inline thread_local uint64_t t_deadlineNs = 0;
 // Once a check has found the time spent, every later check in the scope says so.
 inline thread_local bool t_expired = false;
+// Set by another thread when the decode's result is no longer wanted.
+inline thread_local const std::atomic<bool>* t_cancel = nullptr;
 }  // namespace decode_deadline
 
-// True once the calling thread's decode deadline has passed; false where no
-// deadline is set. Costs a clock read when a deadline is set, so callers check
-// per row or per block, not per pixel.
+// True once the calling thread's decode deadline has passed, or its decode has
+// been called off; false where neither is set. Costs a clock read when a
+// deadline is set, so callers check per row or per block, not per pixel.
 inline bool DecodeOutOfTime() {
     using namespace decode_deadline;
+    if (t_cancel && t_cancel->load(std::memory_order_relaxed)) return true;
     if (t_deadlineNs == 0) return false;
     if (!t_expired && ThreadCpuNs() > t_deadlineNs) t_expired = true;
     return t_expired;
@@ -70,4 +74,20 @@ private:
     uint64_t m_outerDeadlineNs;
     bool m_outerExpired;
     bool m_ownDeadline = false;
+};
+
+// Has the calling thread's decodes stop at their next check once flag is set,
+// for its lifetime: a worker's decode that nobody waits for any more gives
+// its thread back at once instead of running to its deadline.
+class ScopedDecodeCancel {
+public:
+    explicit ScopedDecodeCancel(const std::atomic<bool>& flag) : m_outer(decode_deadline::t_cancel) {
+        decode_deadline::t_cancel = &flag;
+    }
+    ~ScopedDecodeCancel() { decode_deadline::t_cancel = m_outer; }
+    ScopedDecodeCancel(const ScopedDecodeCancel&) = delete;
+    ScopedDecodeCancel& operator=(const ScopedDecodeCancel&) = delete;
+
+private:
+    const std::atomic<bool>* m_outer;
 };

@@ -52,17 +52,18 @@ int PreloadCachedBitmap(const char* name) {
     return 1;
 }
 
-DIBitmap* GetCachedBitmap(const char* name, int* cached) {
+DIBitmap* FindCachedBitmap(const char* name) {
     if (BitmapCache* cache = Cache(); cache && name) {
-        for (const BitmapCacheEntry& e : cache->entries) {
-            if (e.name && e.bitmap && std::strcmp(e.name, name) == 0) {
-                if (cached) *cached = 1;
-                return e.bitmap;
-            }
-        }
+        for (const BitmapCacheEntry& e : cache->entries)
+            if (e.name && e.bitmap && std::strcmp(e.name, name) == 0) return e.bitmap;
     }
-    if (cached) *cached = 0;
-    return LoadBitmap(name);
+    return nullptr;
+}
+
+DIBitmap* GetCachedBitmap(const char* name, int* cached) {
+    DIBitmap* found = FindCachedBitmap(name);
+    if (cached) *cached = found ? 1 : 0;
+    return found ? found : LoadBitmap(name);
 }
 
 int RemoveCachedBitmap(const char* name) {

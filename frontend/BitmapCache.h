@@ -28,6 +28,8 @@ void FreeBitmapCache();
 bool IsBitmapCacheOff();
 // 1 when loaded into the cache (a missing file still takes a place), 0 when full.
 int PreloadCachedBitmap(const char* name);
+// The cached bitmap of that name, or null; nothing is loaded.
+DIBitmap* FindCachedBitmap(const char* name);
 // The cached bitmap of that name (cached = 1), else a fresh load the caller owns.
 DIBitmap* GetCachedBitmap(const char* name, int* cached);
 int RemoveCachedBitmap(const char* name);

@@ -64,6 +64,7 @@ void PresentFrontEnd() {
 }
 
 Screen::Screen() {
+    BeginScreenPictures();
     if (IsBitmapCacheOff()) CreateBitmapCache();
     lastTick = Now();
 }

@@ -17,11 +17,14 @@ DIBitmap* LoadMenuArt(const char* name, int* shared) {
 }
 
 void MenuArtSize(const char* name, int32_t size[2]) {
-    int shared = 0;
-    DIBitmap* probe = LoadMenuArt(name, &shared);
     size[0] = size[1] = 0;
-    GetBitmapSize(probe, size);
-    if (probe && !shared) FreeBitmap(probe);
+    if (!name || !*name) return;
+    if (const DIBitmap* cached = FindCachedBitmap(name)) {
+        GetBitmapSize(cached, size);
+        return;
+    }
+    MeasureBitmap(name, size);
+    if (size[0] == 0 && size[1] == 0) ReportMissingArt(name);
 }
 
 void AddArtFrame(Widget* widget, const char* name) {

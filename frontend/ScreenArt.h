@@ -11,7 +11,8 @@ class Widget;
 // The cached picture, else a fresh load owned by whoever takes it; null (and
 // noted once) when the picture cannot be loaded.
 DIBitmap* LoadMenuArt(const char* name, int* shared);
-// The size of a picture, 0 x 0 when it is missing.
+// The size of a picture, 0 x 0 when it is missing. The picture is kept for
+// the screen's next load of it.
 void MenuArtSize(const char* name, int32_t size[2]);
 // Adds the named picture as the widget's next frame (an empty frame when the
 // name is null or the picture missing).

@@ -3,6 +3,7 @@
 #include "app/core/GameSingletons.h"
 #include "frontend/BitmapCache.h"
 #include "frontend/FrontEndFlow.h"
+#include "frontend/ScreenArt.h"
 #include "frontend/Widget.h"
 #include "render/Bitmap.h"
 #include "scene/Sceneman.h"
@@ -77,12 +78,8 @@ void UIScreen::BuildFrame() {
     LoadBackground("Hviewl");
     for (int p = 0; p < 4; ++p) {
         const PanelArt& layout = kPanels[p];
-        int cached = 0;
         int32_t size[2] = {0, 0};
-        // Only the size is wanted; an uncached copy goes back at once.
-        DIBitmap* probe = GetCachedBitmap(layout.sizeOf, &cached);
-        GetBitmapSize(probe, size);
-        if (probe && !cached) FreeBitmap(probe);
+        MenuArtSize(layout.sizeOf, size);
         // The panels start held, so they roll in at once and report when open.
         auto* panel = AddWidget<LoopFlipbookWidget>(
             {.rect = {layout.x, layout.y, size[0], size[1]}, .frames = RunToFrame(6), .held = 1});
@@ -162,9 +159,7 @@ void UIScreen::AddArt(Widget* widget, const std::string& name) {
 
 WidgetRect UIScreen::SizedBy(const char* name, int x, int y) {
     int32_t size[2] = {0, 0};
-    DIBitmap* probe = LoadBitmap(name);
-    GetBitmapSize(probe, size);
-    if (probe) FreeBitmap(probe);
+    MeasureBitmap(name, size);
     return {x, y, size[0], size[1]};
 }
 

@@ -1,11 +1,14 @@
 #include "render/Bitmap.h"
 
+#include <SDL3/SDL_log.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -21,8 +24,10 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
 #include "base/BoundedReader.h"
+#include "base/DecodeDeadline.h"
 #include "base/LittleEndian.h"
 #include "base/NameSafety.h"
+#include "base/PrintableName.h"
 #include "render/Fonts.h"
 
 namespace {
@@ -41,6 +46,7 @@ struct PictureJob {
     bool jpeg = false;
     std::string name;  // for the main thread's message
     MenuPictureDecode decoded;
+    bool outOfTime = false;  // written before finished is set
     std::atomic<bool> abandoned{false};
     std::atomic<bool> finished{false};
 };
@@ -80,6 +86,43 @@ uint64_t MostRunLengthBytes(const BitmapInfoHeader& h) {
 
 bool IsRunLength(const BitmapInfoHeader& h) {
     return h.biCompression == 1 || h.biCompression == 2;
+}
+
+// The packed form's LZ stream into out: the number of bytes written at the end
+// token, or -1. With startOnly, the first out.size() bytes: it stops there.
+int64_t UnpackLz(std::span<const uint8_t> stream, std::span<uint8_t> out, bool startOnly) {
+    BoundedReader in(stream);
+    if (stream.empty()) return -1;
+    size_t written = 0;
+    // A group of 16 tokens yields at most 4,080 bytes.
+    for (uint64_t groups = 1;; ++groups) {
+        if (groups % 64 == 1 && DecodeOutOfTime()) return -1;
+        const unsigned flags = in.U16();
+        if (!in.Ok()) return -1;
+        for (int k = 0; k < 16; ++k) {
+            if (startOnly && written == out.size()) return int64_t(written);
+            if (!(flags & (1u << k))) {
+                const uint8_t literal = in.U8();
+                if (!in.Ok() || written >= out.size()) return -1;
+                out[written++] = literal;
+                continue;
+            }
+            const unsigned v = in.U16();
+            const size_t distance = v >> 4;
+            size_t length = (v & 15) + 3;
+            if ((v & 15) == 15) {
+                const uint8_t e = in.U8();
+                if (!in.Ok()) return -1;
+                if (e == 254) continue;
+                if (e > 237) return int64_t(written);
+                length = e + 18u;
+            }
+            if (startOnly) length = std::min(length, out.size() - written);
+            if (!in.Ok() || distance > written || length > out.size() - written) return -1;
+            // Front to back, one byte at a time: a short distance repeats.
+            for (size_t i = 0; i < length; ++i, ++written) out[written] = out[written - distance];
+        }
+    }
 }
 
 struct Layout {
@@ -147,12 +190,15 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
     // x and y only grow. Pixels past a row's end are dropped, and once the
     // last row is full nothing more can be put.
     int64_t x = 0, y = 0;
+    uint64_t steps = 0;
     const auto put = [&](int count, auto pixel) {
         const int64_t n = std::clamp<int64_t>(width - x, 0, count);
         for (int i = 0; i < n; ++i) pixels[y * rowSize + x + i] = pixel(i);
         x += count;
     };
     while (y < height && !(y == height - 1 && x >= width) && in.Remaining() >= 2) {
+        // Each step puts at most 255 pixels.
+        if (++steps % 1024 == 0 && DecodeOutOfTime()) return nullptr;
         const uint8_t count = in.U8(), value = in.U8();
         if (count > 0) {
             put(count, [&](int i) -> uint8_t {
@@ -161,6 +207,7 @@ std::unique_ptr<InMemoryBitmap> ExpandRunLength(std::unique_ptr<InMemoryBitmap> 
         } else if (value == 0) {
             ++y;
             x = 0;
+            if (DecodeOutOfTime()) return nullptr;
         } else if (value == 1) {
             break;
         } else if (value == 2) {
@@ -294,7 +341,8 @@ MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
 }
 
 // A menu picture's decode works through its file and the picture it declares,
-// 4 bytes a pixel, or a packed bitmap's unpacked size. A JPEG's costs up to
+// 4 bytes a pixel; a packed bitmap's through its unpacked block too, and the
+// picture that block declares. A JPEG's costs up to
 // about 0.2 us of CPU a pixel (a progressive one of four components whose
 // scans visit each block the most times the checks allow) and a BMP's about
 // 30 ns a byte, so above 4 MB (1,024 x 1,024 pixels) it may hold the window
@@ -302,6 +350,54 @@ MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
 // decoded by a worker where the screen can go on without them, and refused
 // elsewhere: the 640 x 480 frame shows a fraction of them anyway.
 constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
+
+// The CPU time the worker gives one picture: the largest the loaders take
+// decodes in under 3 s on a loaded machine. Past it the picture is refused as
+// on the main thread, and the worker goes on to the next.
+constexpr uint64_t kWorkerDecodeBudgetNs = 8'000'000'000;
+
+// The share comes back slowly over time, so that a screen open for long still
+// shows the pictures its buttons bring.
+constexpr uint64_t kShareReturnedPerMsNs = 50'000;  // 0.05 s a second
+
+struct PictureShare {
+    uint64_t spentNs = 0;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+};
+PictureShare g_Share;  // main thread only
+
+bool ShareLeft() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now() - g_Share.since).count();
+    if (ms > 0) {
+        const uint64_t returned = uint64_t(ms) * kShareReturnedPerMsNs;
+        g_Share.spentNs = g_Share.spentNs > returned ? g_Share.spentNs - returned : 0;
+        g_Share.since += milliseconds(ms);
+    }
+    return g_Share.spentNs < kScreenPictureShareNs;
+}
+
+std::string ShareFault() {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", double(kScreenPictureShareNs) / 1e9);
+    return std::string("the screen's pictures have taken their ") + seconds + " s of CPU time";
+}
+
+void LogRefusal(const char* name, const std::string& reason) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s refused: %s", PrintableName(name).c_str(),
+                reason.c_str());
+}
+
+// Pictures decoded for their size, each kept for the load that shows it, so
+// that a picture is decoded once. A refusal is kept too: a picture that ran
+// out of time would otherwise take its time again.
+struct MeasuredPicture {
+    std::string name;
+    DIBitmap* picture = nullptr;
+    int paletted = 0;
+};
+constexpr size_t kMostMeasured = 16;      // of at most 4 MB each
+std::vector<MeasuredPicture> g_Measured;  // main thread only
 
 uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
     const uint64_t file = bytes.size();
@@ -312,7 +408,16 @@ uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
     // Run-length and packed bitmaps, which the decoder does not read, and
     // bitmaps without their file header.
     BoundedReader in(bytes);
-    if (file >= 4 && std::memcmp(bytes.data(), "QZT1", 4) == 0) return std::max<uint64_t>(file, in.U32At(4));
+    if (file >= 4 && std::memcmp(bytes.data(), "QZT1", 4) == 0) {
+        // A block of a few kilobytes may hold a run-length picture of 4,096 x 4,096.
+        uint8_t start[kBitmapInfoHeaderSize];
+        uint64_t pixels = 0;
+        if (file > 8 && UnpackLz(bytes.subspan(8), start, true) == int64_t(sizeof start)) {
+            const BitmapInfoHeader h = ParseHeader(start);
+            pixels = uint64_t(std::abs(int64_t(h.biWidth))) * uint64_t(std::abs(int64_t(h.biHeight)));
+        }
+        return std::max({file, uint64_t(in.U32At(4)), pixels * 4});
+    }
     const uint64_t at = file >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? 14 : 0;
     const bool core = in.U32At(at) == 12;
     const uint64_t width = core ? in.U16At(at + 4) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 4)))));
@@ -336,7 +441,13 @@ void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
         // nothing, and memory holds one large decode however often screens
         // change.
         try {
-            if (!job->abandoned.load()) job->decoded = DecodeMenuPicture(job->bytes, job->jpeg);
+            if (!job->abandoned.load()) {
+                ScopedDecodeCancel cancel(job->abandoned);
+                ScopedDecodeDeadline deadline(kWorkerDecodeBudgetNs);
+                job->decoded = DecodeMenuPicture(job->bytes, job->jpeg);
+                job->outOfTime = deadline.Expired() && !job->abandoned.load();
+                if (job->outOfTime) job->decoded = {};
+            }
         } catch (const std::bad_alloc&) {
         }
         job->bytes = {};
@@ -372,18 +483,52 @@ DIBitmap* RegisterDecoded(MenuPictureDecode decoded, const char* name, int* pale
     return decoded.picture ? Register(std::move(decoded.picture)) : nullptr;
 }
 
-// A picture too large to decode now is refused, or queued for the worker.
+// A picture too large to decode now, or past the screen's share, is refused
+// or queued for the worker.
 DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     if (!name || !NameStaysInFolder(name, true)) return nullptr;
+    const auto measured = std::find_if(g_Measured.begin(), g_Measured.end(),
+                                       [name](const MeasuredPicture& m) { return m.name == name; });
+    if (measured != g_Measured.end()) {
+        DIBitmap* picture = measured->picture;
+        if (picture && measured->paletted && paletted) *paletted = 1;
+        g_Measured.erase(measured);
+        return picture;
+    }
+    const bool shareLeft = ShareLeft();
+    if (!shareLeft && use == PictureUse::kNow) {
+        LogRefusal(name, ShareFault());
+        return nullptr;
+    }
     std::string path = AssetPath(name, "bmp");
     const bool jpeg = !IsFile(path);
     if (jpeg) path = AssetPath(name, "jpg");
     if (jpeg && !IsFile(path)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!ReadBoundedFile(path, bytes)) return nullptr;
-    if (DecodeWork(bytes, jpeg) <= kMaxInlineDecodeWork)
-        return RegisterDecoded(DecodeMenuPicture(bytes, jpeg), name, paletted);
-    if (use == PictureUse::kNow) return nullptr;
+    const uint64_t work = DecodeWork(bytes, jpeg);
+    if (shareLeft && work <= kMaxInlineDecodeWork) {
+        MenuPictureDecode decoded;
+        {
+            ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
+            decoded = DecodeMenuPicture(bytes, jpeg);
+            g_Share.spentNs += deadline.SpentNs();
+            if (deadline.Expired()) {
+                LogRefusal(name, DecodeTimeFault(kPictureDecodeBudgetNs));
+                return nullptr;
+            }
+        }
+        return RegisterDecoded(std::move(decoded), name, paletted);
+    }
+    if (use == PictureUse::kNow) {
+        if (work > kMaxInlineDecodeWork)
+            LogRefusal(name, "its decode works through " + std::to_string(work >> 20) +
+                                 " MB, more than a picture shown at once may");
+        return nullptr;
+    }
+    if (!shareLeft)
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s left to the worker: %s",
+                    PrintableName(name).c_str(), ShareFault().c_str());
     std::shared_ptr<PictureQueue> queue = ThePictureQueue();
     if (!queue) return nullptr;
     auto job = std::make_shared<PictureJob>();
@@ -443,34 +588,8 @@ size_t GetBitmapPixelBytes(const InMemoryBitmap& bitmap) {
 }
 
 int PackedBitmapLz(std::span<const uint8_t> stream, std::span<uint8_t> out) {
-    BoundedReader in(stream);
-    if (stream.empty()) return -1;
-    size_t written = 0;
-    for (;;) {
-        const unsigned flags = in.U16();
-        if (!in.Ok()) return -1;
-        for (int k = 0; k < 16; ++k) {
-            if (!(flags & (1u << k))) {
-                const uint8_t literal = in.U8();
-                if (!in.Ok() || written >= out.size()) return -1;
-                out[written++] = literal;
-                continue;
-            }
-            const unsigned v = in.U16();
-            const size_t distance = v >> 4;
-            size_t length = (v & 15) + 3;
-            if ((v & 15) == 15) {
-                const uint8_t e = in.U8();
-                if (!in.Ok()) return -1;
-                if (e == 254) continue;
-                if (e > 237) return written > INT_MAX ? -1 : static_cast<int>(written);
-                length = e + 18u;
-            }
-            if (!in.Ok() || distance > written || length > out.size() - written) return -1;
-            // Front to back, one byte at a time: a short distance repeats.
-            for (size_t i = 0; i < length; ++i, ++written) out[written] = out[written - distance];
-        }
-    }
+    const int64_t written = UnpackLz(stream, out, false);
+    return written > INT_MAX ? -1 : static_cast<int>(written);
 }
 
 std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file, int maxSide) {
@@ -500,7 +619,14 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide) {
     if (!path || ReadWholeFile(ResolveBackslashPath(path), bytes,
                                std::min(kMaxFileBytes, MostPictureFileBytes(maxSide))) != ReadStatus::kOk)
         return nullptr;
-    return ReadBitmapBytes(bytes, maxSide);
+    ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
+    std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapBytes(bytes, maxSide);
+    if (deadline.Expired()) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Picture %s refused: %s", PrintableName(path, 400).c_str(),
+                    DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
+        return nullptr;
+    }
+    return bitmap;
 }
 
 std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
@@ -525,6 +651,7 @@ std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap) {
     const uint8_t* table = bitmap.data() + l.tableOffset;
     const uint8_t* pixels = bitmap.data() + l.pixelOffset;
     for (uint64_t i = 0; i < height; ++i) {
+        if (DecodeOutOfTime()) return nullptr;
         const uint64_t stored = h.biHeight > 0 ? height - 1 - i : i;
         const uint8_t* row = pixels + stored * rowBytes;
         uint32_t* dst = picture->pixels.data() + i * width;
@@ -554,12 +681,33 @@ DIBitmap* LoadBitmapInBackground(const char* name, int* paletted) {
     return LoadMenuPicture(name, paletted, PictureUse::kLater);
 }
 
+void MeasureBitmap(const char* name, int32_t size[2]) {
+    size[0] = size[1] = 0;
+    if (!name) return;
+    MeasuredPicture kept{name, nullptr, 0};
+    kept.picture = LoadBitmap(name, &kept.paletted);
+    GetBitmapSize(kept.picture, size);
+    if (g_Measured.size() >= kMostMeasured) {
+        if (g_Measured.front().picture) FreeBitmap(g_Measured.front().picture);
+        g_Measured.erase(g_Measured.begin());
+    }
+    g_Measured.push_back(std::move(kept));
+}
+
+void BeginScreenPictures() {
+    g_Share = PictureShare{};
+    for (const MeasuredPicture& m : g_Measured)
+        if (m.picture) FreeBitmap(m.picture);
+    g_Measured.clear();
+}
+
 PictureDecode PollPicture(DIBitmap* picture, int* paletted) {
     const auto it = FindPending(picture);
     if (it == g_PendingPictures.end()) return PictureDecode::kDone;
     const std::shared_ptr<PictureJob> job = it->second;
     if (!job->finished.load(std::memory_order_acquire)) return PictureDecode::kDecoding;
     g_PendingPictures.erase(it);
+    if (job->outOfTime) LogRefusal(job->name.c_str(), DecodeTimeFault(kWorkerDecodeBudgetNs));
     DIBitmap* decoded = RegisterDecoded(std::move(job->decoded), job->name.c_str(), paletted);
     if (!decoded) return PictureDecode::kFailed;
     *picture = std::move(*decoded);

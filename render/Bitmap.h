@@ -32,9 +32,10 @@ using InMemoryBitmap = std::vector<uint8_t>;
 // malformed, larger than the reader takes or more than maxSide pixels on a
 // side. Run-length data comes back expanded to plain 8-bit rows. A file or a
 // packed block larger than such a picture could need is refused before it is
-// read or unpacked.
+// read or unpacked, and one whose reading takes more than
+// kPictureDecodeBudgetNs of the thread's CPU time is refused and logged.
 std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide);
-// The same over a file's bytes.
+// The same over a file's bytes, within the calling thread's decode deadline.
 std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file,
                                                 int maxSide = kMaxMenuPictureSide);
 
@@ -50,7 +51,7 @@ const uint8_t* GetBitmapPixels(const InMemoryBitmap& bitmap);
 size_t GetBitmapPixelBytes(const InMemoryBitmap& bitmap);
 
 // Unpacks the LZ stream of a packed bitmap into out; the number of bytes
-// written at the end token, or -1.
+// written at the end token, or -1 (also past the thread's decode deadline).
 int PackedBitmapLz(std::span<const uint8_t> in, std::span<uint8_t> out);
 
 // A 32-bit picture: rows top-down, pixels 0x00RRGGBB.
@@ -60,22 +61,41 @@ struct DIBitmap {
     std::vector<uint32_t> pixels;
 };
 // Null unless the bitmap is uncompressed with 1, 4, 8, 24 or 32 bits a pixel
-// and its rows are all there.
+// and its rows are all there, and within the thread's decode deadline.
 std::unique_ptr<DIBitmap> ConvertToDIBitmap(const InMemoryBitmap& bitmap);
 
 // Every DIBitmap handed out; callers give theirs back with FreeBitmap.
 extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 
+// The main thread's CPU time for the pictures of a screen being set up,
+// between them, each up to its own budget; those that come after go to the
+// worker or are refused. Otherwise 26 pictures each at its budget would hold
+// the window for more than 6 s.
+constexpr uint64_t kScreenPictureShareNs = 500'000'000;
+
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
+// Main thread only. A picture whose decode takes more than
+// kPictureDecodeBudgetNs of CPU time is refused, and so is every picture
+// once the screen's pictures have taken their share of the main thread; both
+// are logged.
 DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
 // The same for a picture that may appear late: one too large to decode
-// within a frame comes back empty (0 x 0) while a worker thread decodes it,
-// and PollPicture fills it in. LoadBitmap refuses such a picture.
+// within a frame, or past the screen's share, comes back empty (0 x 0) while a
+// worker thread decodes it, and PollPicture fills it in. LoadBitmap refuses
+// such a picture.
 DIBitmap* LoadBitmapInBackground(const char* name, int* paletted = nullptr);
+// The size of the picture LoadBitmap gives for name, 0 x 0 when it gives
+// none. The picture, or its refusal, is kept for the next load of the name,
+// so that the screen that measured it does not decode it again.
+void MeasureBitmap(const char* name, int32_t size[2]);
+// A screen's set-up begins: its pictures have the main thread's whole share,
+// and the pictures measured for the last screen and never loaded are freed.
+void BeginScreenPictures();
 enum class PictureDecode { kDone, kDecoding, kFilled, kFailed };
 // Main thread only. kFilled or kFailed once, when the worker has finished the
-// picture (paletted as LoadBitmap sets it); a failed one stays empty. kDone
+// picture (paletted as LoadBitmap sets it); a failed one stays empty, and one
+// that ran out of the worker's time is logged. kDone
 // for a picture never or no longer decoding.
 PictureDecode PollPicture(DIBitmap* picture, int* paletted = nullptr);
 // Also abandons a decode still running for the picture.

@@ -11,9 +11,11 @@
 # window destroyed in the lobby and in a running match. display: the X server
 # (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
 # first start signalled in its first moments. slow: the first splash picture
-# and the lounge's pictures are JPEGs that take seconds to decode
-# (run_program_test.sh's slow-pictures): SIGTERM while one decodes ends the
-# program within 2 s, and the splash picture comes once decoded.
+# and the lounge's pictures are JPEGs that take seconds to decode, and the
+# lobby's doors, lights and sign JPEGs slow to decode at once
+# (run_program_test.sh's slow-pictures): SIGTERM while one decodes, or while
+# the lobby is set up, ends the program within 2 s, and the splash picture
+# comes once decoded.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -102,6 +104,15 @@ term_while_decoding() {  # place
         to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
         send_keys Return
         sleep 0.2
+    elif [ "$place" = lobby ]; then
+        # Past the three splash pictures into the lobby, whose set-up decodes
+        # its slow pictures; the signal comes half a second into it.
+        find_window || fail "no window appeared"
+        for _ in 1 2 3 4; do
+            send_keys space
+            sleep 0.3
+        done
+        sleep 0.5
     else
         find_window || fail "no window appeared"
     fi
@@ -145,6 +156,7 @@ early)
 slow)
     term_while_decoding splash
     term_while_decoding lounge
+    term_while_decoding lobby
     quit_once splash term
     ;;
 *)

@@ -35,8 +35,10 @@
 #   early-signals          first starts given SIGTERM, SIGINT or SIGHUP in their
 #                          first moments: exit code 0, no temporary file left
 #   slow-pictures          the first splash picture and the lounge's background
-#                          and door are the JPEG that takes longest to decode:
-#                          SIGTERM while they decode ends the program within 2 s
+#                          and door are the JPEG that takes longest to decode,
+#                          the lobby's doors, lights and sign JPEGs slow to
+#                          decode at once: SIGTERM while they decode, or while
+#                          the lobby is set up, ends the program within 2 s
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -308,6 +310,15 @@ slow-pictures)
         rm -f "$game/Data/assets8/$name.bmp"
         "$writer" "$game/Data/assets8/$name.jpg" || { echo "FAIL: largest_jpeg"; exit 1; }
     done
+    # The lobby's doors, lights and sign: each decoded at once, each slow.
+    for stem in Dadoor Pldoor Opdoor ltlite rtlite; do
+        for i in 1 2 3 4 5; do
+            rm -f "$game/Data/assets8/$stem$i.bmp"
+            "$writer" "$game/Data/assets8/$stem$i.jpg" slow-path || { echo "FAIL: largest_jpeg"; exit 1; }
+        done
+    done
+    rm -f "$game/Data/assets8/Plsign.bmp"
+    "$writer" "$game/Data/assets8/Plsign.jpg" slow-path || { echo "FAIL: largest_jpeg"; exit 1; }
     window_session "$mode"
     ;;
 batch)

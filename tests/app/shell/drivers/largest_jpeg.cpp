@@ -1,19 +1,24 @@
 // Writes the JPEG menu picture that costs the most to decode of those the
 // picture checks let through: 16,384 x 1,024 pixels of four components, its
-// scans visiting each block 32 times, in a few hundred bytes.
-//   largest_jpeg FILE
+// scans visiting each block 32 times, in a few hundred bytes. With slow-path,
+// a picture of 1,024 x 1,024 that counts as small enough to decode at once but
+// sends the decoder down its slowest path for every coefficient.
+//   largest_jpeg FILE [slow-path]
 #include <cstdio>
+#include <cstring>
 
+#include "tests/support/HostilePictures.h"
 #include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/TempDir.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: largest_jpeg FILE\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "slow-path") != 0)) {
+        std::fprintf(stderr, "usage: largest_jpeg FILE [slow-path]\n");
         return 2;
     }
     // A DC scan of the four components, then 28 AC scans of the first.
-    const auto jpeg = writers::JpegOfEmptyScans(16384, 1024, 4, true, 28);
+    const auto jpeg =
+        argc == 3 ? hostile::SlowPathJpeg(1024, 1024) : writers::JpegOfEmptyScans(16384, 1024, 4, true, 28);
     writers::WriteFileBytes(argv[1], jpeg.data(), jpeg.size());
     return 0;
 }
