@@ -1,6 +1,7 @@
 #include "frontend/SaveLoadUIScreen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
@@ -132,10 +133,13 @@ void SaveLoadUIScreen::SaveToSelectedSlot() {
     // The save goes through a temporary file, so a failed write leaves the
     // slot's previous save as it was; the player is told, since the label
     // alone would not show that the new save is missing.
-    if (!WriteSaveGame(selectedSlot, BuildSaveDescription().c_str()))
+    std::string why;
+    if (!WriteSaveGame(selectedSlot, BuildSaveDescription().c_str(), &why)) {
+        const ReportWithoutLocation named;
         g_AppContext.ReportMessage(
-            "The game could not be saved to \"%s\"; the slot keeps what it held.",
-            PrintableName(ToForwardSlashPath(SaveGamePath(selectedSlot).c_str())).c_str());
+            "The game could not be saved to \"%s\": %s; the slot keeps what it held.",
+            PrintableName(ToForwardSlashPath(SaveGamePath(selectedSlot).c_str())).c_str(), why.c_str());
+    }
     if (Widget* label = GetWidget(selectedLabel)) label->SetDirty(1);
     RefreshSlotLabels();
     Refresh();

@@ -151,6 +151,7 @@ std::string UnsavedTeamNames(const CareerStatsFile& career) {
 
 bool ReportUnsaved(CareerStatsFile& career, bool atExit, const std::string& why) {
     if (atExit || !career.failureReported) {
+        const ReportWithoutLocation named;
         g_AppContext.ReportMessage(
             atExit ? "The career statistics of %s could not be saved to \"%s\": %s. They are lost."
                    : "The career statistics of %s could not be saved to \"%s\": %s. They are kept and "
@@ -249,6 +250,7 @@ CareerStatsFile& LoadCareerFile(CareerStatsFile& career) {
             ParseCareerText(text, career.teams, career.players);
         } else if (status != ReadStatus::kMissing) {
             // Rewriting it from what could be read would lose it.
+            const ReportWithoutLocation named;
             g_AppContext.ReportMessage(
                 "Career file \"%s\" cannot be read whole (%s); it is kept as it is and this run's career "
                 "statistics are not recorded.",

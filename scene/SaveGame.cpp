@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
@@ -189,12 +191,18 @@ std::string SaveGamePath(int slot) {
     return MakeDataPath(g_AppContext.dataFolder, name).c_str();
 }
 
-bool WriteSaveGame(int slot, const char* description) {
-    if (!IsTournamentMode()) return false;
+bool WriteSaveGame(int slot, const char* description, std::string* why) {
+    const auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!IsTournamentMode()) return failed("no tournament is being played");
     Sceneman* scene = TheSceneman();
     const Match* match = TheMatch();
     const std::string path = ResolvedSlotPath(slot);
-    if (!scene || !match || path.empty() || !scene->GetHomeTeam() || !scene->GetAwayTeam()) return false;
+    if (path.empty()) return failed("there is no such slot");
+    if (!scene || !match || !scene->GetHomeTeam() || !scene->GetAwayTeam())
+        return failed("no match is loaded");
 
     SaveGameRecord record;
     if (description) std::strncpy(record.description, description, kSaveDescriptionSize);
@@ -220,8 +228,11 @@ bool WriteSaveGame(int slot, const char* description) {
         record.awardFlags[n] = static_cast<uint8_t>(match->GetAwardFlag(n));
 
     const std::vector<uint8_t> bytes = EncodeSaveGame(record);
-    return WriteFileReplacing(path,
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    int error = 0;
+    if (!WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            &error))
+        return failed(std::strerror(error));
+    return true;
 }
 
 bool LoadSaveGame(int slot) {

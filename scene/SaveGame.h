@@ -45,8 +45,9 @@ std::string DecodeSaveGame(std::span<const uint8_t> bytes, int teamCount, SaveGa
 std::string SaveGamePath(int slot);
 
 // Saves the tournament; false outside tournament mode or when the file could
-// not be written (the slot's previous save then stays whole).
-bool WriteSaveGame(int slot, const char* description);
+// not be written (the slot's previous save then stays whole), with the reason
+// in words in why when given.
+bool WriteSaveGame(int slot, const char* description, std::string* why = nullptr);
 // Applies a slot's save to the scene; false when the slot is empty or the
 // save is refused (then nothing changes).
 bool LoadSaveGame(int slot);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
@@ -209,4 +210,10 @@ ReportLocation::~ReportLocation() {
             break;
         }
     }
+}
+
+ReportWithoutLocation::ReportWithoutLocation() : m_held(std::exchange(g_AppContext.m_location, nullptr)) {}
+
+ReportWithoutLocation::~ReportWithoutLocation() {
+    g_AppContext.m_location = m_held;
 }

@@ -124,6 +124,7 @@ private:
     // says why, then exit code 3.
     [[noreturn]] void EndBatchAfterFatal(const char* message);
     friend class ReportLocation;
+    friend class ReportWithoutLocation;
     // After a report's text: where the innermost file being read stands.
     void AppendLocation();
     int m_quitExitCode = 0;
@@ -150,6 +151,20 @@ private:
     ReportLocation* m_outer = nullptr;
     std::string m_file;
     int m_line = 0;
+};
+
+// While one lives, reports carry no location: the report of a failed write,
+// or of another file than the one being read, is about a file it names itself,
+// and the line reached in an unrelated file would lead the reader astray.
+class ReportWithoutLocation {
+public:
+    ReportWithoutLocation();
+    ~ReportWithoutLocation();
+    ReportWithoutLocation(const ReportWithoutLocation&) = delete;
+    ReportWithoutLocation& operator=(const ReportWithoutLocation&) = delete;
+
+private:
+    ReportLocation* m_held;
 };
 
 // Defined with the singleton table, whose source unit fixes its place in the

@@ -199,14 +199,18 @@ ExclusiveFileLock::~ExclusiveFileLock() {
 }
 
 bool ExclusiveFileLock::Acquire(const std::string& lockPath, int waitMs, int& error) {
-    if (m_fd < 0)
-        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    // A lock file that this user may not write can still be locked.
-    if (m_fd < 0 && errno == EACCES)
-        m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (m_fd < 0) {
-        error = errno;
-        return false;
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        const int refused = errno;
+        // A lock file that this user may not write can still be locked. When
+        // there is none either, the permission refused is the reason, not
+        // the missing file.
+        if (m_fd < 0 && refused == EACCES)
+            m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (m_fd < 0) {
+            error = refused;
+            return false;
+        }
     }
     constexpr int kPollMs = 10;
     for (int waited = 0;; waited += kPollMs) {

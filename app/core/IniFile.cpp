@@ -50,6 +50,7 @@ void ReportUnreadableOnce(const std::string& path, ReadStatus status) {
     static std::string reported;
     if (reported == path) return;
     reported = path;
+    const ReportWithoutLocation named;
     g_AppContext.ReportMessage("Settings file \"%s\" %s; the default settings are used.", path.c_str(),
                                DescribeReadStatus(status, kMaxIniBytes).c_str());
 }
@@ -220,6 +221,7 @@ bool WriteIniString(const char* section, const char* key, const char* value) {
     // only after a write has succeeded.
     if (error != 0 && !g_SettingsWriteFailed) {
         g_SettingsWriteFailed = true;
+        const ReportWithoutLocation named;
         g_AppContext.ReportMessage(
             "Settings file \"%s\" could not be written: %s. Settings changed now are not kept.",
             PrintableName(path).c_str(), std::strerror(error));

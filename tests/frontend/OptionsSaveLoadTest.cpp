@@ -8,6 +8,8 @@
 #include "scene/SaveGame.h"
 #include "tests/frontend/ScreenSceneFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ParamName.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tools/writers/SaveFileWriter.h"
 
 namespace {
@@ -236,6 +238,60 @@ TEST_F(SaveLoadTest, FailedSaveIsReportedAndKeepsTheOldSave) {
     EXPECT_EQ(Label(s, 4).rfind("Match ", 0), 0u);
     EXPECT_EQ(shown.size(), 1u);
 }
+
+struct SaveRefusal {
+    const char* what;
+    bool readOnly;  // otherwise full
+    const char* reason;
+};
+
+void PrintTo(const SaveRefusal& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SaveRefusedTest : public SaveLoadTest, public testing::WithParamInterface<SaveRefusal> {};
+
+// The slot's file lies on a disk of its own, reached through a link: the
+// report says why the disk refused the save, and names no file being read.
+TEST_P(SaveRefusedTest, ReportSaysWhy) {
+    testsupport::SmallTmpfs disk(64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+    MakeLoadedScene();
+    g_SelectedHomeTeam = 0;
+    g_SelectedAwayTeam = 1;
+    g_SelectedArena = 1;
+    g_TournamentMode = 1;
+    writers::SaveFileFixture old;
+    old.description = "Old run";
+    const std::vector<uint8_t> before = writers::SaveFileBytes(old);
+    writers::WriteFileBytes(disk.File("SAVE04.BIN"), before.data(), before.size());
+    std::filesystem::create_symlink(disk.File("SAVE04.BIN"), SlotFile(4));
+    auto* s = MakeCurrent(new SaveLoadUIScreen);
+    Click(s, 24 + 4);
+    if (GetParam().readOnly) {
+        ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+        disk.Fill();
+    }
+    std::vector<std::string>& shown = testsupport::ReporterCapture::Shown();
+    shown.clear();
+    {
+        ReportLocation reading((dataDir / "common.cfg").string());
+        reading.SetLine(11);
+        Click(s, SaveLoadUIScreen::kSave);
+    }
+    EXPECT_EQ(writers::ReadFileBytes(disk.File("SAVE04.BIN")), before);
+    EXPECT_EQ(Label(s, 4), "Old run");
+    const std::vector<std::string> expected = {"The game could not be saved to \"" +
+                                               ToForwardSlashPath(SaveGamePath(4).c_str()) +
+                                               "\": " + GetParam().reason + "; the slot keeps what it held."};
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SaveRefusedTest,
+                         testing::Values(SaveRefusal{"Full", false, "No space left on device"},
+                                         SaveRefusal{"ReadOnly", true, "Read-only file system"}),
+                         testsupport::NameFrom<&SaveRefusal::what>());
 
 // Past 10, 11 or 12 ladder steps at difficulty 0, 1 or 2 there is no save button.
 TEST_F(SaveLoadTest, NoSaveButtonPastTheLadder) {

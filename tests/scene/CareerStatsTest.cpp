@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "scene/CareerStats.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReporterCapture.h"
 #include "tests/support/SmallTmpfs.h"
+#include "tests/support/UnprivilegedChild.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -251,6 +254,31 @@ TEST_F(CareerTest, FailedWriteOnAFullDiskIsReportedAndRetried) {
                                   "\": No space left on device. They are lost."),
               std::string::npos)
         << reports.Last();
+}
+
+// A folder this user may not write, with no lock file in it yet: the report
+// names the permission refused, not the lock file that is missing because of
+// it, nor the file being read at the time.
+TEST_F(CareerTest, ReadOnlyFolderIsReportedAsSuch) {
+    const std::string folder = tmp.File("read-only");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    path = folder + "/career.txt";
+    testsupport::ReporterCapture reports;
+    const std::optional<std::string> shown = testsupport::RunUnprivileged([&] {
+        SetCareerFilePath(path);
+        ReportLocation reading(tmp.File("Data/common.cfg"));
+        reading.SetLine(11);
+        CareerMatchSide a = Side("A"), b = Side("B");
+        a.statistics[0][0] = 1;
+        RecordCareerMatch(a, b, 1, 0, false);
+        return reports.Last();
+    });
+    if (!shown) GTEST_SKIP() << "cannot run as a user whom permissions bind";
+    EXPECT_EQ(*shown, "The career statistics of A could not be saved to \"" + path +
+                          "\": Permission denied. They are kept and saved with the next period's, or when "
+                          "the program ends.");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // Two programs of one installation, each with its own memory, end matches in

@@ -172,11 +172,14 @@ TEST_F(SaveGameTest, WritesTheMatchAsTheFileFormatHasIt) {
     EXPECT_TRUE(WriteSaveGame(3, expected.description.c_str()));
     EXPECT_EQ(writers::ReadFileBytes(SlotFile(3)), SaveFileBytes(expected));
 
+    std::string why;
     g_TournamentMode = 0;
-    EXPECT_FALSE(WriteSaveGame(4, "exhibition"));
+    EXPECT_FALSE(WriteSaveGame(4, "exhibition", &why));
+    EXPECT_EQ(why, "no tournament is being played");
     EXPECT_FALSE(std::filesystem::exists(SlotFile(4)));
     g_TournamentMode = 1;
-    EXPECT_FALSE(WriteSaveGame(10, "no such slot"));
+    EXPECT_FALSE(WriteSaveGame(10, "no such slot", &why));
+    EXPECT_EQ(why, "there is no such slot");
     EXPECT_FALSE(WriteSaveGame(-1, "no such slot"));
 }
 

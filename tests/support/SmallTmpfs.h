@@ -1,7 +1,8 @@
 #pragma once
 // A full disk: a small tmpfs of its own, mounted in a fresh folder while the
 // object lives (root only; Mounted() says whether it could be). Fill() takes
-// every free block with a file of its own, Free() gives them back.
+// every free block with a file of its own, Free() gives them back;
+// MakeReadOnly() refuses every write from then on.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -43,6 +44,11 @@ public:
         ::close(fd);
     }
     void Free() { ::unlink(File("filler").c_str()); }
+    // Remounted read-only: every write is refused, root's too.
+    bool MakeReadOnly() {
+        return m_mounted &&
+               ::mount("yrra-small-disk", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     std::string m_folder;

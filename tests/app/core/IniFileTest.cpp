@@ -287,6 +287,31 @@ TEST_F(QuobeIni, FailedWritesAreReportedOnce) {
     EXPECT_EQ(reporters.Shown().size(), 2u);
 }
 
+// While another file is being read, a report about the settings file names
+// that file alone; the reading's location is back for what follows.
+TEST_F(QuobeIni, ReportsAboutTheSettingsFileNameNoFileBeingRead) {
+    testsupport::SmallTmpfs disk(64 << 10);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+    testsupport::ReporterCapture reporters;
+    const std::string config = m_dir.File("Data/common.cfg");
+    ReportLocation reading(config);
+    reading.SetLine(11);
+    fs::create_directories(m_dir.Path() / "DATA" / "quobe.ini");
+    EXPECT_EQ(ReadIniInt("Options", "Difficulty", 1), 1);
+    g_AppContext.dataFolder = PathString((disk.Folder() + "\\").c_str());
+    ASSERT_TRUE(WriteIniInt("Options", "Difficulty", 1));  // a failure is reported after a success
+    disk.Fill();
+    EXPECT_FALSE(WriteIniInt("Options", "Difficulty", 2));
+    g_AppContext.ReportMessage("Unknown keyword");
+    const std::vector<std::string> expected = {
+        "Settings file \"" + m_dir.File("DATA/quobe.ini") +
+            "\" is a folder, not a file; the default settings are used.",
+        "Settings file \"" + disk.File("quobe.ini") +
+            "\" could not be written: No space left on device. Settings changed now are not kept.",
+        "Unknown keyword (in \"" + m_dir.File("DATA/common.cfg") + "\", line 11)"};
+    EXPECT_EQ(reporters.Shown(), expected);
+}
+
 TEST_F(QuobeIni, NothingIsWrittenInBatchMode) {
     SetBatchMode(true);
     EXPECT_FALSE(WriteIniInt("Options", "Difficulty", 2));
