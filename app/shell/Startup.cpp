@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -14,6 +15,7 @@
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
+#include "app/core/BoundedWriter.h"
 #include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
@@ -234,8 +236,7 @@ void OpenPeekDialog() {
 
 void ShowMessageInBox(const char* message) {
     if (IsBatchMode()) {
-        std::fprintf(stderr, "error: %s\n", message);
-        std::fflush(stderr);
+        LogLine(std::string("error: ") + message);
         return;
     }
     bool wasEnabled = SetScreenSaverEnabled(true);
