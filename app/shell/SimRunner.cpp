@@ -3,6 +3,8 @@
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_filesystem.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,13 +339,20 @@ public:
         }
         // A stop that came while the file was opened and locked (a few calls,
         // longer on slow storage): the user's old table is emptied only for a
-        // run that goes on.
+        // run that goes on. Held off from the look to the header, so that a
+        // stop lands either before the table is touched or after it is begun.
+        sigset_t stops, before;
+        sigemptyset(&stops);
+        for (int signal : kStopSignals) sigaddset(&stops, signal);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
         if (CaughtStopSignal()) {
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
             if (created) ::unlink(path.c_str());
             Close();
             return Start::kStopped;
         }
         started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (started) return Start::kStarted;
         // An empty file the run made itself would only look like a table.
         if (created) ::unlink(path.c_str());

@@ -37,6 +37,9 @@
 #   slow-pictures          the first splash picture and the lounge's background
 #                          and door are the JPEG that takes longest to decode:
 #                          SIGTERM while they decode ends the program within 2 s
+#   stuck-log              standard error on a full pipe that is never read:
+#                          frames go on, and SIGTERM, SIGINT and SIGHUP each
+#                          end the program within 2 s with exit code 0
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -298,7 +301,7 @@ small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
     window_session window 1280x1024
     ;;
-window | frontend-walk | quit-paths | early-signals | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | stuck-log | lost-window | lost-display)
     window_session "$mode"
     ;;
 slow-pictures)
