@@ -1,24 +1,23 @@
 #include "app/core/BoundedWriter.h"
 
 #include <SDL3/SDL_log.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "app/core/AppContext.h"
 
 namespace {
 
@@ -67,62 +66,54 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
 
 namespace {
 
-// What the log's thread may hold while its reader stalls: a screenful of
-// lines is worth keeping, an unbounded backlog is not.
-constexpr size_t kMaxQueuedLogBytes = 64 * 1024;
+// The window's log. Standard error is replaced by a pipe of the program's own
+// whose writes never block: the program's lines and those libraries write on
+// their own (the X and sound libraries, drivers) go into it, and a thread
+// forwards them to the real standard error. A line that finds the pipe full is
+// dropped; the program's own are counted.
+struct LogForwarder {
+    int stream = -1;  // the real standard error
+    int reader = -1;  // the pipe's end the thread reads
+    std::mutex mutex;
+    long long dropped = 0;
+    std::atomic<bool> writing{false};
+};
 
 // Never destroyed: the thread may still be waiting on a stuck reader while
 // the process ends.
-struct LogQueue {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable drained;
-    std::deque<std::string> lines;
-    size_t bytes = 0;
-    long long dropped = 0;
-    bool writing = false;
-    bool started = false;
-};
+LogForwarder* g_Log = nullptr;
 
-LogQueue* g_LogQueue = nullptr;
-std::once_flag g_LogQueueOnce;
-bool g_LogThreadEnabled = false;
+std::string DroppedNote(long long dropped) {
+    return std::to_string(dropped) + (dropped == 1 ? " log line was dropped\n" : " log lines were dropped\n");
+}
 
-void WriteLogLines() {
+void ForwardLog() {
     // The stop signals go to the main thread, which acts on them; this one
     // only writes.
     sigset_t stops;
     sigemptyset(&stops);
     for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-    LogQueue& queue = *g_LogQueue;
-    std::unique_lock lock(queue.mutex);
+    LogForwarder& log = *g_Log;
+    char buffer[PIPE_BUF * 4];
     for (;;) {
-        queue.wake.wait(lock, [&] { return !queue.lines.empty() || queue.dropped > 0; });
-        std::string text;
-        for (const std::string& line : queue.lines) text += line;
-        // Lines are dropped only while the queue is full, so after those it held.
-        if (queue.dropped > 0)
-            text += std::to_string(queue.dropped) +
-                    (queue.dropped == 1 ? " log line was" : " log lines were") + " dropped\n";
-        queue.lines.clear();
-        queue.bytes = 0;
-        queue.dropped = 0;
-        queue.writing = true;
-        lock.unlock();
-        WriteBounded(STDERR_FILENO, text);
-        lock.lock();
-        queue.writing = false;
-        queue.drained.notify_all();
+        pollfd input{log.reader, POLLIN, 0};
+        if (::poll(&input, 1, -1) < 0) continue;
+        log.writing = true;
+        ssize_t n;
+        while ((n = ::read(log.reader, buffer, sizeof buffer)) > 0)
+            WriteBounded(log.stream, std::string_view(buffer, static_cast<size_t>(n)));
+        // The pipe is empty: the stream has moved past the lines that were dropped.
+        std::string note;
+        {
+            std::lock_guard lock(log.mutex);
+            if (log.dropped > 0) note = DroppedNote(log.dropped);
+            log.dropped = 0;
+        }
+        if (!note.empty()) WriteBounded(log.stream, note);
+        log.writing = false;
+        if (n == 0) return;  // every writer is gone
     }
-}
-
-LogQueue* StartedLogQueue() {
-    std::call_once(g_LogQueueOnce, [] {
-        g_LogQueue = new LogQueue;
-        std::thread(WriteLogLines).detach();
-    });
-    return g_LogQueue;
 }
 
 const char* SdlPriorityPrefix(SDL_LogPriority priority) {
@@ -145,35 +136,65 @@ void WriteSdlLogLine(void*, int, SDL_LogPriority priority, const char* message) 
 }  // namespace
 
 void LogLine(std::string_view line) {
-    std::string text(line);
+    std::string text(line.substr(0, PIPE_BUF - 1));
     text += '\n';
-    if (!g_LogThreadEnabled || IsBatchMode()) {
+    if (!g_Log) {
         WriteBounded(STDERR_FILENO, text);
         return;
     }
-    LogQueue& queue = *StartedLogQueue();
-    {
-        std::lock_guard lock(queue.mutex);
-        if (queue.dropped > 0 || queue.bytes + text.size() > kMaxQueuedLogBytes) {
-            ++queue.dropped;
-        } else {
-            queue.bytes += text.size();
-            queue.lines.push_back(std::move(text));
+    // A line of at most PIPE_BUF bytes goes into the pipe whole or not at all.
+    std::lock_guard lock(g_Log->mutex);
+    if (g_Log->dropped > 0) {
+        const std::string note = DroppedNote(g_Log->dropped);
+        if (::write(STDERR_FILENO, note.data(), note.size()) < 0) {
+            ++g_Log->dropped;
+            return;
         }
+        g_Log->dropped = 0;
     }
-    queue.wake.notify_one();
+    if (::write(STDERR_FILENO, text.data(), text.size()) < 0) ++g_Log->dropped;
 }
 
-void EnableLogThread() {
-    g_LogThreadEnabled = true;
+void StartLogThread() {
+    if (g_Log) return;
+    const int stream = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    int ends[2];
+    if (stream < 0) return;
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        ::close(stream);
+        return;
+    }
+    // The writers' end is the pipe's own open file, so that O_NONBLOCK reaches
+    // no other process.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    if (::dup2(ends[1], STDERR_FILENO) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::close(stream);
+        return;
+    }
+    ::close(ends[1]);
+    g_Log = new LogForwarder;
+    g_Log->stream = stream;
+    g_Log->reader = ends[0];
+    std::thread(ForwardLog).detach();
+}
+
+int StandardErrorDescriptor() {
+    return g_Log ? g_Log->stream : STDERR_FILENO;
 }
 
 void FlushLog(int boundMs) {
-    if (!g_LogQueue) return;
-    LogQueue& queue = *g_LogQueue;
-    std::unique_lock lock(queue.mutex);
-    queue.drained.wait_for(lock, std::chrono::milliseconds(boundMs),
-                           [&] { return queue.lines.empty() && queue.dropped == 0 && !queue.writing; });
+    if (!g_Log) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(g_Log->reader, FIONREAD, &queued) != 0) return;
+        if (queued == 0 && !g_Log->writing) return;
+        if (std::chrono::steady_clock::now() >= end) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void RouteSdlLog() {

@@ -23,12 +23,16 @@ enum class WriteEnd {
 WriteEnd WriteBounded(int fd, std::string_view bytes);
 
 // The log, on standard error, a line at a time (given without its line end).
-// Until EnableLogThread, and always in the batch, a line is written before
-// LogLine returns. In the window a thread writes them: a stalled reader holds
-// only that thread, lines beyond what it holds are dropped and counted, and
-// "N log lines were dropped" follows once the stream moves again.
+// Until StartLogThread, a line is written before LogLine returns. After it,
+// standard error is a pipe of the program's own that a thread forwards: a
+// stalled reader holds only that thread, lines that find the pipe full are
+// dropped (the program's own counted), and "N log lines were dropped" follows
+// once the stream moves again. The window's log; the batch writes its lines
+// in order.
 void LogLine(std::string_view line);
-void EnableLogThread();
+void StartLogThread();
+// The real standard error, which the log's thread writes to.
+int StandardErrorDescriptor();
 // What the end of the program gives the log's thread.
 inline constexpr int kLogFlushAtEndMs = 100;
 // Gives the log's thread up to boundMs to write what it holds; never longer,

@@ -419,7 +419,7 @@ const char* StandardStreamAt(const std::string& path) {
     struct stat csv {};
     if (::stat(path.c_str(), &csv) != 0) return nullptr;
     for (const auto& [fd, name] :
-         {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+         {std::pair{STDOUT_FILENO, "standard output"}, {StandardErrorDescriptor(), "standard error"}}) {
         struct stat stream {};
         if (IsWritable(fd) && ::fstat(fd, &stream) == 0 && stream.st_dev == csv.st_dev &&
             stream.st_ino == csv.st_ino)

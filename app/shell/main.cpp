@@ -45,13 +45,13 @@ int main(int argc, char** argv) {
     // cut a table back; ignored, the write fails with EFBIG as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     HoldClosedStandardDescriptors();
-    // The log never holds the window: a reader that stalls costs lines, not
-    // frames. The batch writes its own lines in order.
     RouteSdlLog();
-    EnableLogThread();
     InstallExitGuard();
     InstallProcessHost();
     std::string line = BuildCommandLine(argc, argv);
+    // The log never holds the window: a reader that stalls costs lines, not
+    // frames. The batch writes its own lines in order.
+    if (!IsBatchMode()) StartLogThread();
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {
         int status = RunBatchSimulation();
