@@ -83,6 +83,10 @@ struct LogForwarder {
 // the process ends.
 LogForwarder* g_Log = nullptr;
 
+// A longer line is cut: with the note of dropped lines before it, it still
+// goes into the pipe in one write.
+constexpr size_t kMaxLogLine = PIPE_BUF - 64;
+
 std::string DroppedNote(long long dropped) {
     return std::to_string(dropped) + (dropped == 1 ? " log line was dropped\n" : " log lines were dropped\n");
 }
@@ -136,23 +140,21 @@ void WriteSdlLogLine(void*, int, SDL_LogPriority priority, const char* message) 
 }  // namespace
 
 void LogLine(std::string_view line) {
-    std::string text(line.substr(0, PIPE_BUF - 1));
+    std::string text(line.substr(0, kMaxLogLine));
     text += '\n';
     if (!g_Log) {
         WriteBounded(STDERR_FILENO, text);
         return;
     }
-    // A line of at most PIPE_BUF bytes goes into the pipe whole or not at all.
+    // A line of at most PIPE_BUF bytes goes into the pipe whole or not at all;
+    // the note of those dropped before it goes in with it.
     std::lock_guard lock(g_Log->mutex);
-    if (g_Log->dropped > 0) {
-        const std::string note = DroppedNote(g_Log->dropped);
-        if (::write(STDERR_FILENO, note.data(), note.size()) < 0) {
-            ++g_Log->dropped;
-            return;
-        }
-        g_Log->dropped = 0;
+    if (g_Log->dropped > 0) text = DroppedNote(g_Log->dropped) + text;
+    if (text.size() > PIPE_BUF || ::write(STDERR_FILENO, text.data(), text.size()) < 0) {
+        ++g_Log->dropped;
+        return;
     }
-    if (::write(STDERR_FILENO, text.data(), text.size()) < 0) ++g_Log->dropped;
+    g_Log->dropped = 0;
 }
 
 void StartLogThread() {

@@ -189,6 +189,7 @@ namespace {
 // as the immediate exits do, without them, and with the status it was given.
 void EndWithoutStaticDestructors(int status, void*) {
     if (g_ClosingDown) return;
+    FlushLog(kLogFlushAtEndMs);
     std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     // The exit handlers that would run the leak check are skipped too.
