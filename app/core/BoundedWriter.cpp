@@ -1,5 +1,17 @@
 #include "app/core/BoundedWriter.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define YRRA_SANITIZER_REPORTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(undefined_behavior_sanitizer)
+#define YRRA_SANITIZER_REPORTS 1
+#endif
+#endif
+#ifdef YRRA_SANITIZER_REPORTS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <SDL3/SDL_log.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -15,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -140,12 +153,14 @@ void WriteSdlLogLine(void*, int, SDL_LogPriority priority, const char* message) 
 }  // namespace
 
 void LogLine(std::string_view line) {
-    std::string text(line.substr(0, kMaxLogLine));
-    text += '\n';
     if (!g_Log) {
+        std::string text(line);
+        text += '\n';
         WriteBounded(STDERR_FILENO, text);
         return;
     }
+    std::string text(line.substr(0, kMaxLogLine));
+    text += '\n';
     // A line of at most PIPE_BUF bytes goes into the pipe whole or not at all;
     // the note of those dropped before it goes in with it.
     std::lock_guard lock(g_Log->mutex);
@@ -177,6 +192,11 @@ void StartLogThread() {
         return;
     }
     ::close(ends[1]);
+#ifdef YRRA_SANITIZER_REPORTS
+    // A sanitizer's report ends the process: it must not wait in the pipe
+    // for a thread that dies with it.
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(stream)));
+#endif
     g_Log = new LogForwarder;
     g_Log->stream = stream;
     g_Log->reader = ends[0];

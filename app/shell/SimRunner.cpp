@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -125,7 +126,7 @@ public:
                 break;
         }
     }
-    // The errno of a line that could not be written, or 0.
+    // Whether standard output refused a line; error takes its errno.
     bool Failed(int& error) const {
         error = m_error;
         return m_failed;
