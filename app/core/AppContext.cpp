@@ -1,6 +1,7 @@
 #include "app/core/AppContext.h"
 
 #include <SDL3/SDL_error.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
 #include "app/core/ProcessHost.h"
@@ -133,11 +135,10 @@ void AppContext::Show(const char* message, bool onceInBatch) {
     if (TheProcessHost().ShowMessage(message)) return;
     // Standard output carries the batch's results only.
     if (IsBatchMode()) {
-        std::fprintf(stderr, "error: %s\n", message);
-        std::fflush(stderr);
+        LogLine(std::string("error: ") + message);
         return;
     }
-    std::fprintf(stderr, "%s\n", message);
+    LogLine(message);
 }
 
 void AppContext::QuitAfterFailure() {
@@ -156,7 +157,7 @@ void AppContext::NoteFailure() {
 }
 
 void AppContext::EndBatchAfterFatal(const char* message) {
-    std::printf("stopped by a fatal error: %s\n", BatchMessageLine(message).c_str());
+    WriteBounded(STDOUT_FILENO, "stopped by a fatal error: " + BatchMessageLine(message) + "\n");
     EndProcess(3);
 }
 
@@ -168,6 +169,7 @@ void AppContext::EndProcess(int exitCode) {
     TheProcessHost().BeforeEndProcess(exitCode);
     // Static destructors are skipped on purpose: the state they would release
     // may be the very state that failed.
+    FlushLog(kLogFlushAtEndMs);
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/BoundedWriter.h"
 #include "app/core/GameText.h"
 #include "app/shell/Events.h"
 #include "app/shell/StopSignals.h"
@@ -187,8 +188,7 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     const std::string messageUtf8 = GameTextToUtf8(message ? message : "");
     // Once the program has been asked to stop, no box waits for a click.
     if (BoxesToStandardError() || CaughtStopSignal()) {
-        std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), messageUtf8.c_str());
-        std::fflush(stderr);
+        LogLine(captionUtf8 + ": " + messageUtf8);
         return result;
     }
     SDL_MessageBoxFlags flags = kind == 2   ? SDL_MESSAGEBOX_ERROR

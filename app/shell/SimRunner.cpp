@@ -3,12 +3,16 @@
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_filesystem.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include <sstream>
 
 #include "app/core/AppContext.h"
+#include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameClock.h"
 #include "app/core/PathString.h"
@@ -73,6 +78,74 @@ bool ReadSeed(const char* word, uint32_t& seed) {
 bool EndsWithNoCase(std::string_view word, std::string_view tail) {
     return word.size() >= tail.size() && EqualsNoCase(word.substr(word.size() - tail.size()), tail);
 }
+
+std::string FormatLine(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.pop_back();
+    return text;
+}
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatLine(format, args);
+    va_end(args);
+    return text;
+}
+
+// Standard output carries the results, in order: a line is never dropped.
+// Once a stop has been noted while the reader took nothing, the lines that
+// follow are not tried, only counted.
+class ResultLines {
+public:
+    [[gnu::format(printf, 2, 3)]] void Print(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        const std::string text = FormatLine(format, args);
+        va_end(args);
+        if (m_stuck || m_failed) {
+            m_notWritten += LinesIn(text);
+            return;
+        }
+        switch (WriteBounded(STDOUT_FILENO, text)) {
+            case WriteEnd::kWritten:
+                break;
+            case WriteEnd::kFailed:
+                m_error = errno;
+                m_failed = true;
+                break;
+            case WriteEnd::kStopped:
+                m_stuck = true;
+                m_notWritten += LinesIn(text);
+                break;
+        }
+    }
+    // Whether standard output refused a line; error takes its errno.
+    bool Failed(int& error) const {
+        error = m_error;
+        return m_failed;
+    }
+    bool Stuck() const { return m_stuck; }
+    int NotWritten() const { return m_notWritten; }
+
+private:
+    static int LinesIn(std::string_view text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    bool m_stuck = false;
+    bool m_failed = false;
+    int m_error = 0;
+    int m_notWritten = 0;
+};
+
+ResultLines g_Results;
 
 }  // namespace
 
@@ -141,16 +214,16 @@ SimTeam FindSimTeam(const TeamCatalog& catalog, const std::string& word) {
 }
 
 void PrintSimUsage() {
-    std::printf(
+    g_Results.Print(
         "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] "
         "[OUTPUT.csv]\n");
 }
 
 void PrintTeamList(const TeamCatalog& catalog) {
-    std::printf("Teams:\n");
+    g_Results.Print("Teams:\n");
     for (int n = 0; n < catalog.Count(); ++n) {
         const TeamRecord* team = catalog.Get(n);
-        if (team) std::printf("  %d  %s  %s\n", n, team->fileName, team->teamName);
+        if (team) g_Results.Print("  %d  %s  %s\n", n, team->fileName, team->teamName);
     }
 }
 
@@ -235,7 +308,7 @@ std::string DefaultCsvPath() {
 // ever rewritten, so a run writes about the size of its table.
 class SimCsvFile {
 public:
-    enum class Start { kStarted, kCannotCreate, kBusy };
+    enum class Start { kStarted, kCannotCreate, kBusy, kStopped };
 
     SimCsvFile() = default;
     SimCsvFile(const SimCsvFile&) = delete;
@@ -248,7 +321,8 @@ public:
     // taken: a folder, a pipe or a device cannot be cut back to its last whole
     // match. The file stays locked while the process lives, so that a second
     // run given the same path is refused before it cuts the table under this
-    // one; a file system without the locks does not stop a run.
+    // one; a file system without the locks does not stop a run. A stop
+    // asked for before the file is emptied leaves it as it was.
     Start Begin(const std::string& path, std::string_view header) {
         constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
         bool created = true;
@@ -264,7 +338,22 @@ public:
             Close();
             return Start::kBusy;
         }
+        // A stop that came while the file was opened and locked (a few calls,
+        // longer on slow storage): the user's old table is emptied only for a
+        // run that goes on. Held off from the look to the header, so that a
+        // stop lands either before the table is touched or after it is begun.
+        sigset_t stops, before;
+        sigemptyset(&stops);
+        for (int signal : kStopSignals) sigaddset(&stops, signal);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        if (CaughtStopSignal()) {
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            if (created) ::unlink(path.c_str());
+            Close();
+            return Start::kStopped;
+        }
         started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (started) return Start::kStarted;
         // An empty file the run made itself would only look like a table.
         if (created) ::unlink(path.c_str());
@@ -275,18 +364,13 @@ public:
     // False when the bytes could not all be written; the file then holds
     // what it held before.
     bool Append(std::string_view bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        if (done == bytes.size()) {
-            m_size += static_cast<off_t>(done);
+        if (WriteBounded(m_fd, bytes) == WriteEnd::kWritten) {
+            m_size += static_cast<off_t>(bytes.size());
             return true;
         }
-        if (done > 0) ::ftruncate(m_fd, m_size);
+        const int error = errno;
+        ::ftruncate(m_fd, m_size);
+        errno = error;
         return false;
     }
 
@@ -336,22 +420,13 @@ const char* StandardStreamAt(const std::string& path) {
     struct stat csv {};
     if (::stat(path.c_str(), &csv) != 0) return nullptr;
     for (const auto& [fd, name] :
-         {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+         {std::pair{STDOUT_FILENO, "standard output"}, {StandardErrorDescriptor(), "standard error"}}) {
         struct stat stream {};
         if (IsWritable(fd) && ::fstat(fd, &stream) == 0 && stream.st_dev == csv.st_dev &&
             stream.st_ino == csv.st_ino)
             return name;
     }
     return nullptr;
-}
-
-// Standard output carries the results: a line that could not be written is a
-// result lost. Its errno, or 0 when the stream failed earlier.
-bool FlushResults(int& error) {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    error = errno;
-    return false;
 }
 
 }  // namespace
@@ -418,6 +493,7 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
 }
 
 int RunBatchSimulation() {
+    g_Results = ResultLines();
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
@@ -430,7 +506,9 @@ int RunBatchSimulation() {
     // Each fault of the command line is named on standard error.
     int faults = 0;
     auto complain = [&faults](const char* format, const std::string& word) {
-        std::fprintf(stderr, format, word.c_str());
+        std::string line = FormatText(format, word.c_str());
+        if (line.ends_with('\n')) line.pop_back();
+        LogLine(line);
         ++faults;
     };
     if (options.unknownWord)
@@ -459,13 +537,11 @@ int RunBatchSimulation() {
         complain(format.c_str(), path);
     }
     if (faults > 0) {
-        std::fflush(stderr);
         PrintSimUsage();
         if (catalog) PrintTeamList(*catalog);
         // Standard output ends with why, as for every status but 0.
-        std::printf("stopped: %d %s in the command line, named on standard error; no match was played\n",
-                    faults, Plural(faults, "usage error", "usage errors"));
-        std::fflush(stdout);
+        g_Results.Print("stopped: %d %s in the command line, named on standard error; no match was played\n",
+                        faults, Plural(faults, "usage error", "usage errors"));
         return kSimUsage;
     }
 
@@ -481,26 +557,26 @@ int RunBatchSimulation() {
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
     // A run stopped before it begins its table leaves the file as it was.
-    if (const int signal = CaughtStopSignal()) {
-        std::printf("interrupted by %s: no match was played; the CSV was left as it was\n",
-                    StopSignalName(signal));
-        std::fflush(stdout);
+    auto stoppedBeforeTable = [](int signal) {
+        g_Results.Print("interrupted by %s: no match was played; the CSV was left as it was\n",
+                        StopSignalName(signal));
         return 128 + signal;
-    }
+    };
+    if (const int signal = CaughtStopSignal()) return stoppedBeforeTable(signal);
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
     switch (file.Begin(path, csv.str())) {
         case SimCsvFile::Start::kStarted:
             break;
+        case SimCsvFile::Start::kStopped:
+            return stoppedBeforeTable(CaughtStopSignal());
         case SimCsvFile::Start::kBusy:
             g_AppContext.ShowMessage(("The CSV file " + path + " is being written by another run.").c_str());
-            std::printf("stopped: another run is writing the CSV; no match was played\n");
-            std::fflush(stdout);
+            g_Results.Print("stopped: another run is writing the CSV; no match was played\n");
             return kSimWriteFailed;
         case SimCsvFile::Start::kCannotCreate:
             g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
-            std::printf("stopped: the CSV could not be created; no match was played\n");
-            std::fflush(stdout);
+            g_Results.Print("stopped: the CSV could not be created; no match was played\n");
             return kSimWriteFailed;
     }
 
@@ -514,9 +590,9 @@ int RunBatchSimulation() {
     int written = 0;
     int stalled = 0;
     bool writeFailed = false;
-    bool outputFailed = false;
     int outputError = 0;
-    for (int i = 0; i < options.count && !CaughtStopSignal() && !writeFailed && !outputFailed; ++i) {
+    for (int i = 0;
+         i < options.count && !CaughtStopSignal() && !writeFailed && !g_Results.Failed(outputError); ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;
@@ -524,8 +600,7 @@ int RunBatchSimulation() {
         g_SelectedArena = arena.index;
         if (!SimulateMatch(seed, clockMs, ticks)) {
             ++stalled;
-            std::printf("match %d (seed %u) stalled and was dropped\n", i, seed);
-            outputFailed = !FlushResults(outputError);
+            g_Results.Print("match %d (seed %u) stalled and was dropped\n", i, seed);
             continue;
         }
         csv.str(std::string());
@@ -539,10 +614,9 @@ int RunBatchSimulation() {
         ++written;
         const TeamRecord* homeTeam = scene->GetHomeTeam();
         const TeamRecord* awayTeam = scene->GetAwayTeam();
-        std::printf("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
-                    TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
-                    TheMatch()->GetAwayScore());
-        outputFailed = !FlushResults(outputError);
+        g_Results.Print("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
+                        TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
+                        TheMatch()->GetAwayScore());
     }
     const auto nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
@@ -551,9 +625,9 @@ int RunBatchSimulation() {
     // Once, at the end: a write taken by a cache can still fail on its way
     // to the storage, whatever ended the run.
     const int storageError = file.Finish();
-    std::printf("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n", written,
-                options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
-                static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
+    g_Results.Print("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
+                    written, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
+                    static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
     int status = kSimComplete;
     if (storageError != 0) {
@@ -565,24 +639,34 @@ int RunBatchSimulation() {
         const int signal = CaughtStopSignal();
         const std::string interrupted =
             signal ? std::string("interrupted by ") + StopSignalName(signal) + ", and " : "";
-        std::printf("stopped: %sthe CSV could not be written to its storage; it may be incomplete\n",
-                    interrupted.c_str());
+        g_Results.Print("stopped: %sthe CSV could not be written to its storage; it may be incomplete\n",
+                        interrupted.c_str());
         status = kSimWriteFailed;
     } else if (writeFailed) {
-        std::printf("stopped: the CSV could not be written; it holds %d %s\n", written,
-                    Plural(written, "match", "matches"));
+        g_Results.Print("stopped: the CSV could not be written; it holds %d %s\n", written,
+                        Plural(written, "match", "matches"));
         status = kSimWriteFailed;
     } else if (const int signal = CaughtStopSignal()) {
-        std::printf("interrupted by %s: the CSV holds %d %s\n", StopSignalName(signal), written,
-                    Plural(written, "match", "matches"));
+        const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
+                                    ": the CSV holds " + std::to_string(written) +
+                                    Plural(written, " match", " matches");
+        g_Results.Print("%s\n", closing.c_str());
+        // Standard output is stuck: its reader learns nothing more, so the
+        // closing line goes to standard error, with what the reader missed.
+        if (g_Results.Stuck()) {
+            const int lost = g_Results.NotWritten();
+            LogLine(closing + "; " + std::to_string(lost) +
+                    Plural(lost, " line of standard output was not written",
+                           " lines of standard output were not written"));
+        }
         status = 128 + signal;
     } else if (stalled > 0 || messages > 0) {
-        std::printf("completed with problems: %d %s dropped as stalled, %d %s on standard error\n", stalled,
-                    Plural(stalled, "match", "matches"), messages, Plural(messages, "message", "messages"));
+        g_Results.Print("completed with problems: %d %s dropped as stalled, %d %s on standard error\n",
+                        stalled, Plural(stalled, "match", "matches"), messages,
+                        Plural(messages, "message", "messages"));
         status = kSimProblems;
     }
-    if (!outputFailed) outputFailed = !FlushResults(outputError);
-    if (outputFailed) {
+    if (g_Results.Failed(outputError)) {
         const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
         g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +
                                   "; the CSV file " + path + " holds " + std::to_string(written) +

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -14,6 +15,7 @@
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
+#include "app/core/BoundedWriter.h"
 #include "app/core/DataPack.h"
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
@@ -187,6 +189,7 @@ namespace {
 // as the immediate exits do, without them, and with the status it was given.
 void EndWithoutStaticDestructors(int status, void*) {
     if (g_ClosingDown) return;
+    FlushLog(kLogFlushAtEndMs);
     std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     // The exit handlers that would run the leak check are skipped too.
@@ -234,8 +237,7 @@ void OpenPeekDialog() {
 
 void ShowMessageInBox(const char* message) {
     if (IsBatchMode()) {
-        std::fprintf(stderr, "error: %s\n", message);
-        std::fflush(stderr);
+        LogLine(std::string("error: ") + message);
         return;
     }
     bool wasEnabled = SetScreenSaverEnabled(true);

@@ -2,12 +2,15 @@
 
 #include <signal.h>
 
+#include "app/core/BoundedWriter.h"
+
 namespace {
 
 volatile std::sig_atomic_t g_StopSignal = 0;
 
 extern "C" void NoteStopSignal(int signal) {
     g_StopSignal = signal;
+    NoteStopForWrites(signal);
 }
 
 }  // namespace
@@ -19,8 +22,9 @@ void CatchStopSignals() {
         action = {};
         action.sa_handler = NoteStopSignal;
         sigemptyset(&action.sa_mask);
-        // Reads and writes go on as if nothing had come; the note is enough.
-        action.sa_flags = SA_RESTART;
+        // No SA_RESTART: a write blocked on a reader that never reads must
+        // come back, or the stop would wait on that reader for ever.
+        action.sa_flags = 0;
         sigaction(signal, &action, nullptr);
     }
 }

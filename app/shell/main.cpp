@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/BoundedWriter.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"
@@ -44,13 +45,17 @@ int main(int argc, char** argv) {
     // cut a table back; ignored, the write fails with EFBIG as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     HoldClosedStandardDescriptors();
+    RouteSdlLog();
     InstallExitGuard();
     InstallProcessHost();
     std::string line = BuildCommandLine(argc, argv);
+    // The log never holds the window: a reader that stalls costs lines, not
+    // frames. The batch writes its own lines in order.
+    if (!IsBatchMode()) StartLogThread();
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {
         int status = RunBatchSimulation();
-        std::fflush(stdout);
+        FlushLog(kLogFlushAtEndMs);
         std::_Exit(status);
     }
     if (g_AppStarted) {
@@ -60,5 +65,6 @@ int main(int argc, char** argv) {
         // before the static destructors free the pools they return to.
         if (!g_ClosingDown) OnCloseRequested();
     }
+    FlushLog(kLogFlushAtEndMs);
     return 0;
 }

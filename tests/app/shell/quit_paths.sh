@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|stuck-log]
 # asked (the default): the window's close, SIGTERM and SIGHUP. window: the
 # window destroyed in the lobby and in a running match. display: the X server
 # (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
@@ -16,6 +16,7 @@
 # (run_program_test.sh's slow-pictures): SIGTERM while one decodes, or while
 # the lobby is set up, ends the program within 2 s, and the splash picture
 # comes once decoded.
+# stuck-log: standard error on a pipe that is never read.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -131,7 +132,47 @@ term_while_decoding() {  # place
     echo "term while the $place picture decodes: ended within $tenths tenths of a second"
 }
 
+# Standard error on a full pipe that is never read, and a frame rate logged
+# every five seconds: once a log line is due, frames go on (the lobby comes)
+# and SIGNAL ends the program within 2 s with exit code 0.
+stuck_log_once() {  # signal
+    local signal="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" holder
+    rm -f pid.txt
+    YRRA_LOG_FRAME_RATE=1 "$here/stuck_pipe.py" stderr "$game/pid.txt" ./torvane_Yrra >program.log &
+    holder=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIG$signal with standard error stuck: $1"
+        [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    for _ in $(seq 100); do
+        [ -s pid.txt ] && break
+        sleep 0.1
+    done
+    pid="$(cat pid.txt 2>/dev/null)"
+    [ -n "$pid" ] || fail "the program did not start"
+    find_window || fail "no window appeared"
+    drawn splash >/dev/null || fail "no splash picture came"
+    # The first frame-rate line is due five seconds after the frames begin.
+    sleep 6
+    to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+    kill -s "$signal" "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    wait "$holder"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    echo "SIG$signal with standard error stuck: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
+stuck-log)
+    for signal in TERM INT HUP; do stuck_log_once "$signal"; done
+    ;;
 asked)
     quit_once splash term
     quit_once lobby term

@@ -39,6 +39,9 @@
 #                          the lobby's doors, lights and sign JPEGs slow to
 #                          decode at once: SIGTERM while they decode, or while
 #                          the lobby is set up, ends the program within 2 s
+#   stuck-log              standard error on a full pipe that is never read:
+#                          frames go on, and SIGTERM, SIGINT and SIGHUP each
+#                          end the program within 2 s with exit code 0
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -300,7 +303,7 @@ small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
     window_session window 1280x1024
     ;;
-window | frontend-walk | quit-paths | early-signals | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | stuck-log | lost-window | lost-display)
     window_session "$mode"
     ;;
 slow-pictures)

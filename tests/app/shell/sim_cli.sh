@@ -5,7 +5,7 @@
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, early-signals, full-disk, words,
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
-# late-failure, late-disk, enum-header, elsewhere.
+# late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -786,6 +786,76 @@ enum-header)
         fail "standard output does not end with the problems"
     head -n 1 one.csv | grep -q ',opponent_score,stat0,stat1,.*,stat48$' || fail "the columns: $(head -n 1 one.csv)"
     [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    ;;
+stuck-output)
+    # Standard output on a full pipe whose reader never reads (a pipeline
+    # whose reader hangs): a stop signal ends the run within 2 s with its
+    # status, the table holds whole matches, and standard error's last line
+    # says how many lines of standard output were not written.
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    for signal in TERM INT HUP; do
+        rm -f stall.csv pid.txt
+        "${clean_env[@]}" "$here/stuck_pipe.py" stdout "$game/pid.txt" ./torvane_Yrra -sim 0 1 4 7 stall.csv \
+            2>"$game/err.txt" &
+        holder=$!
+        # The first match is in the table and its line is waiting on the pipe.
+        for _ in $(seq 600); do
+            [ -s pid.txt ] && [ "$(matches_in stall.csv 2>/dev/null)" = 1 ] && break
+            kill -0 "$holder" 2>/dev/null || break
+            sleep 0.1
+        done
+        sleep 0.5
+        pid="$(cat pid.txt 2>/dev/null)"
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || { cat err.txt; fail "SIG$signal: the run was not held by the pipe"; }
+        kill -s "$signal" "$pid"
+        tenths=0
+        while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+            sleep 0.1
+            tenths=$((tenths + 1))
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -s KILL "$pid"
+            wait "$holder"
+            fail "SIG$signal: still running $bound tenths of a second after it"
+        fi
+        wait "$holder"
+        rc=$?
+        err="$(cat err.txt)"
+        printf '%s\n' "SIG$signal: exit status $rc within $tenths tenths of a second" "--- standard error:" "$err"
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$rc" -eq "$expected" ] || fail "SIG$signal: exit status $rc, expected $expected"
+        held="$(matches_in stall.csv)"
+        [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: stall.csv: $held"
+        # The match's line, the summary, the CSV's path and the closing line.
+        [ "$(tail -n 1 <<<"$err")" = "interrupted by SIG$signal: the CSV holds $held match$([ "$held" = 1 ] || echo es); 4 lines of standard output were not written" ] ||
+            fail "SIG$signal: standard error does not end with what was not written"
+    done
+    ;;
+stop-at-lock)
+    # A stop that comes after the run's first look, while it opens and locks
+    # the CSV (a preloaded stand-in raises it in the lock's call): an old
+    # table stays byte for byte as it was, a new one is not left behind.
+    shim="${YRRA_STOP_AT_LOCK_LIB:-}"
+    [ -f "$shim" ] || fail "no stop-at-lock library: \"$shim\""
+    plain=("${clean_env[@]}")
+    printf 'match,seed\r\n0,"old ""table"""\n\0\377' >old.bytes
+    for signal in TERM INT HUP; do
+        for table in old new; do
+            rm -f locked.csv
+            [ "$table" = old ] && cp old.bytes locked.csv
+            clean_env=("${plain[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0
+                "YRRA_STOP_AT_LOCK=$signal")
+            sim $((128 + $(kill -l "$signal"))) 0 1 4 7 locked.csv
+            [ "$out" = "interrupted by SIG$signal: no match was played; the CSV was left as it was" ] ||
+                fail "SIG$signal, $table table: standard output does not say the CSV was left"
+            if [ "$table" = old ]; then
+                cmp old.bytes locked.csv || fail "SIG$signal: the old table was changed"
+            else
+                [ ! -e locked.csv ] || fail "SIG$signal: a table was left where there was none"
+            fi
+        done
+    done
+    clean_env=("${plain[@]}")
     ;;
 *)
     fail "unknown case $case"

@@ -27,6 +27,9 @@ fi
 if [ "$mode" = early-signals ]; then
     exec "$here/quit_paths.sh" "$game" early
 fi
+if [ "$mode" = stuck-log ]; then
+    exec "$here/quit_paths.sh" "$game" stuck-log
+fi
 
 # The start sets its settings to the values the sample's quobe.ini holds: the
 # file is never rewritten (a rewrite replaces it by a rename).

@@ -1,0 +1,138 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/core/BoundedWriter.h"
+
+namespace {
+
+// The noted stop cannot be taken back, so each case runs in a process of its
+// own, which ends with 0 when every check held and names the first that did
+// not on the test's standard error.
+[[noreturn]] void EndCase(int saved, const std::string& failure) {
+    if (!failure.empty()) {
+        const std::string line = failure + "\n";
+        (void)!::write(saved, line.data(), line.size());
+    }
+    ::_exit(failure.empty() ? 0 : 1);
+}
+
+// A pipe of one page, made full: its next write would block. The bytes it
+// holds, or 0.
+size_t FullPipe(int ends[2]) {
+    if (::pipe(ends) != 0) return 0;
+    ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    const int flags = ::fcntl(ends[1], F_GETFL);
+    ::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+    size_t held = 0;
+    const std::string page(4096, 'x');
+    for (ssize_t n; (n = ::write(ends[1], page.data(), page.size())) > 0;) held += static_cast<size_t>(n);
+    while (::write(ends[1], "x", 1) > 0) ++held;
+    return ::fcntl(ends[1], F_SETFL, flags) == 0 ? held : 0;
+}
+
+struct StopCase {
+    const char* name;
+    bool full;        // the reader has taken nothing and the pipe is full
+    bool readerGone;  // the reading end is closed
+    WriteEnd expected;
+};
+
+class BoundedWriterStopTest : public testing::TestWithParam<StopCase> {};
+
+// With a stop noted, a reader that takes nothing ends the write; one that has
+// room still gets every byte; a closed reader is a failure, not a stop.
+TEST_P(BoundedWriterStopTest, WritesToAPipeAfterAStop) {
+    const StopCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            const int saved = ::dup(STDERR_FILENO);
+            std::signal(SIGPIPE, SIG_IGN);
+            int ends[2];
+            if (c.full ? FullPipe(ends) == 0 : ::pipe(ends) != 0) EndCase(saved, "no pipe");
+            if (c.readerGone) ::close(ends[0]);
+            NoteStopForWrites(SIGTERM);
+            // A line longer than PIPE_BUF goes in pieces.
+            const std::string line(3000, 'r');
+            const WriteEnd end = WriteBounded(ends[1], line + line + "\n");
+            if (end != c.expected)
+                EndCase(saved, "write ended with " + std::to_string(static_cast<int>(end)));
+            if (end == WriteEnd::kFailed && errno != EPIPE) EndCase(saved, "not EPIPE");
+            if (end == WriteEnd::kWritten) {
+                std::string read(6001, '\0');
+                size_t got = 0;
+                ssize_t n;
+                while (got < read.size() && (n = ::read(ends[0], read.data() + got, read.size() - got)) > 0)
+                    got += static_cast<size_t>(n);
+                if (read != line + line + "\n") EndCase(saved, "the bytes differ");
+            }
+            EndCase(saved, "");
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, BoundedWriterStopTest,
+                         testing::Values(StopCase{"Stuck", true, false, WriteEnd::kStopped},
+                                         StopCase{"Room", false, false, WriteEnd::kWritten},
+                                         StopCase{"ReaderGone", false, true, WriteEnd::kFailed}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// The window's log behind a reader that stalls: the lines that fit come in
+// order, the rest are dropped, and once the reader drains the stream a note
+// says how many.
+TEST(BoundedWriterLogTest, AStalledReaderCostsLinesThatAreCountedOnceTheStreamMoves) {
+    EXPECT_EXIT(
+        {
+            const int saved = ::dup(STDERR_FILENO);
+            int ends[2];
+            const size_t filler = FullPipe(ends);
+            if (filler == 0 || ::dup2(ends[1], STDERR_FILENO) < 0) EndCase(saved, "no pipe");
+            ::close(ends[1]);
+            StartLogThread();
+            constexpr int kLines = 4000;
+            for (int i = 0; i < kLines; ++i) LogLine("log line " + std::to_string(i) + std::string(40, '.'));
+            // After the filler, the lines in order, each run of dropped ones
+            // replaced by its note, until all are accounted for.
+            std::string text;
+            char buffer[4096];
+            alarm(20);
+            int next = 0;
+            int notes = 0;
+            size_t at = filler;
+            while (next < kLines) {
+                const size_t end = text.size() > at ? text.find('\n', at) : std::string::npos;
+                if (end == std::string::npos) {
+                    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+                    if (n <= 0) EndCase(saved, "the stream ended at line " + std::to_string(next));
+                    text.append(buffer, static_cast<size_t>(n));
+                    continue;
+                }
+                const std::string line = text.substr(at, end - at);
+                at = end + 1;
+                const int dropped = std::atoi(line.c_str());
+                if (line == "log line " + std::to_string(next) + std::string(40, '.')) {
+                    ++next;
+                } else if (dropped > 0 &&
+                           line == std::to_string(dropped) +
+                                       (dropped == 1 ? " log line was dropped" : " log lines were dropped")) {
+                    next += dropped;
+                    ++notes;
+                } else {
+                    EndCase(saved, "at line " + std::to_string(next) + ": " + line);
+                }
+            }
+            if (next != kLines || notes == 0)
+                EndCase(saved, "accounted for " + std::to_string(next) + ", notes " + std::to_string(notes));
+            EndCase(saved, "");
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
