@@ -49,7 +49,9 @@ public:
         : m_startNs(ThreadCpuNs()),
           m_outerDeadlineNs(decode_deadline::t_deadlineNs),
           m_outerExpired(decode_deadline::t_expired) {
-        const uint64_t deadline = m_startNs + (budgetNs ? budgetNs : 1);
+        // Saturated, so that a budget too large to count is no deadline at all.
+        const uint64_t deadline =
+            budgetNs > UINT64_MAX - m_startNs ? UINT64_MAX : m_startNs + (budgetNs ? budgetNs : 1);
         if (m_outerDeadlineNs == 0 || deadline < m_outerDeadlineNs) {
             decode_deadline::t_deadlineNs = deadline;
             decode_deadline::t_expired = false;

@@ -24,10 +24,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Twice the budget: room for the checks' spacing and a loaded machine, far
-// below what the files cost undecided.
-constexpr uint64_t kCallBoundNs = 2 * kPictureDecodeBudgetNs;
-
 std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
     return lines;
@@ -159,7 +155,7 @@ TEST_F(HostilePictureTest, PicturesShownAtOnceAreRefusedWithTheirReason) {
         testsupport::Watchdog watchdog(f.name, std::chrono::seconds(60));
         const uint64_t before = ThreadCpuNs();
         DIBitmap* picture = LoadBitmap(f.name);
-        EXPECT_LT(ThreadCpuNs() - before, kCallBoundNs);
+        EXPECT_LT(ThreadCpuNs() - before, hostile::kMostDecodeCpuNs);
         EXPECT_EQ(picture, nullptr);
         if (picture) FreeBitmap(picture);
         if (f.why) {
@@ -181,7 +177,7 @@ TEST_F(HostilePictureTest, PicturesThatMayComeLaterLeaveTheCallingThreadAtOnce) 
         testsupport::Watchdog watchdog(f.name, std::chrono::seconds(120));
         const uint64_t before = ThreadCpuNs();
         DIBitmap* picture = LoadBitmapInBackground(f.name);
-        EXPECT_LT(ThreadCpuNs() - before, kCallBoundNs);
+        EXPECT_LT(ThreadCpuNs() - before, hostile::kMostDecodeCpuNs);
         if (!picture) continue;
         EXPECT_EQ(picture->width, 0) << "decoded on the calling thread";
         PictureDecode state = PollPicture(picture);
@@ -209,7 +205,7 @@ TEST_F(HostilePictureTest, TheHudAndTextureMapReadersRefuseThemAtOnce) {
             writers::WriteFileBytes(path, file.data(), file.size());
             const uint64_t before = ThreadCpuNs();
             EXPECT_EQ(ReadBitmapFile(path.c_str(), maxSide), nullptr);
-            EXPECT_LT(ThreadCpuNs() - before, kCallBoundNs);
+            EXPECT_LT(ThreadCpuNs() - before, hostile::kMostDecodeCpuNs);
         }
     }
 }

@@ -67,10 +67,6 @@ private:
     void* m_logData = nullptr;
 };
 
-// Far above the budget, as a bound against a decode that ignores its
-// deadline, well below the seconds these take without one.
-constexpr uint64_t kMostCpuNs = 600'000'000;
-
 TEST_F(PromptDecode, PromptsThatWouldHoldTheWindowAreLeftOutAndSaidWhy) {
     const std::string entry = "prompts/xbox_button_color_a.png";
     const Bytes large = hostile::PngOfTableRebuilds(64, 8);
@@ -97,7 +93,7 @@ TEST_F(PromptDecode, PromptsThatWouldHoldTheWindowAreLeftOutAndSaidWhy) {
         const testsupport::Watchdog watchdog(c.name, std::chrono::seconds(60));
         const uint64_t start = ThreadCpuNs();
         EXPECT_EQ(GetPromptTexture("A"), nullptr) << c.name;
-        EXPECT_LT(ThreadCpuNs() - start, kMostCpuNs) << c.name;
+        EXPECT_LT(ThreadCpuNs() - start, hostile::kMostDecodeCpuNs) << c.name;
         EXPECT_EQ(LogLines(), std::vector<std::string>{c.logged}) << c.name;
     }
 }

@@ -11,6 +11,13 @@
 
 namespace hostile {
 
+// The most CPU time a call given one of these files may take on its thread.
+// Far above the picture decode budget, as a bound against a decoder that
+// ignores its deadline or checks it too seldom; a busy machine's shared cores
+// make the same work cost more CPU time, so it leaves room for that. Whether
+// the file is refused, and why, is what tells a fault from a slow machine.
+constexpr uint64_t kMostDecodeCpuNs = 1'500'000'000;
+
 using Bytes = std::vector<uint8_t>;
 
 namespace detail {

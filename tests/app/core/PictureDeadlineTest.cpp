@@ -21,10 +21,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Far above the budget, as a bound against a decode that ignores its deadline,
-// well below the seconds such a decode takes without one.
-constexpr uint64_t kMostCpuNs = 600'000'000;
-
 // What stbi made of the bytes under the deadline: "" or the decoder's reason.
 std::string StbiFault(const Bytes& file) {
     int w = 0, h = 0, n = 0;
@@ -63,7 +59,7 @@ TEST(PictureDeadline, HostileFilesRunOutOfTime) {
                   c.raw ? "damaged" : "out of time")
             << c.name;
         EXPECT_TRUE(deadline.Expired()) << c.name;
-        EXPECT_LT(deadline.SpentNs(), kMostCpuNs) << c.name;
+        EXPECT_LT(deadline.SpentNs(), hostile::kMostDecodeCpuNs) << c.name;
     }
 }
 
