@@ -272,6 +272,8 @@ TEST_F(QuobeIni, FailedWritesAreReportedOnce) {
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
     testsupport::ReporterCapture reporters;
     g_AppContext.dataFolder = PathString((disk.Folder() + "\\").c_str());
+    // A failure is reported after a success, whatever an earlier test left.
+    ASSERT_TRUE(WriteIniInt("Options", "Difficulty", 1));
     disk.Fill();
     EXPECT_FALSE(WriteIniInt("Options", "Difficulty", 2));
     EXPECT_FALSE(WriteIniInt("Options", "Brutality", 0));
