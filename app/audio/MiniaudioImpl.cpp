@@ -5,3 +5,9 @@
 // CMakeLists.txt).
 #define MINIAUDIO_IMPLEMENTATION
 #include <miniaudio.h>
+
+#include "app/audio/SoundDevice.h"
+
+void PrepareMusicDecoders() {
+    ma_dr_flac__init_cpu_caps();
+}
