@@ -6,7 +6,9 @@
 #define MINIAUDIO_IMPLEMENTATION
 #include <miniaudio.h>
 
-#include "app/audio/SoundDevice.h"
+// Declared in SoundDevice.h, which is not included here: this unit is slow to
+// compile, and should not follow every change of the mixer's headers.
+void PrepareMusicDecoders();
 
 void PrepareMusicDecoders() {
     ma_dr_flac__init_cpu_caps();

@@ -34,10 +34,13 @@ inline constexpr uint64_t kMusicReadBudget = uint64_t(3) << 20;
 inline constexpr uint64_t MusicRefillPerFrame(uint64_t frameBytes) {
     return frameBytes + frameBytes / 4 + 16;
 }
-// The most a track may take each second, stored: 8 channels of 64-bit samples
-// at 384 kHz. A decoder reads and converts whatever a header asks for, and a
-// track of hundreds of channels costs the process half a core as it plays.
-inline constexpr uint64_t kMaxMusicBytesPerSecond = 8 * 8 * 384000;
+// The most a track may take each second: 8 channels of 64-bit samples at
+// 384 kHz, in samples and in bytes as stored. A decoder reads and converts
+// whatever a header asks for: 254 channels of 8-bit samples at 384 kHz cost
+// the process half a core as they played, and 64 of them, no more bytes than
+// the bound, twice what 8 channels of 64-bit samples cost.
+inline constexpr uint64_t kMaxMusicSamplesPerSecond = 8 * 384000;
+inline constexpr uint64_t kMaxMusicBytesPerSecond = 8 * kMaxMusicSamplesPerSecond;
 // The thread CPU time a decoder may spend without giving a frame back: the
 // largest FLAC frame decodes in a few milliseconds.
 inline constexpr uint64_t kMusicTimeBudgetNs = 200'000'000;
@@ -54,7 +57,11 @@ struct MusicFormat {
     uint32_t sampleRate = 0;
 
     uint64_t FrameBytes() const { return uint64_t(channels) * bytesPerSample; }
+    uint64_t SamplesPerSecond() const { return uint64_t(channels) * sampleRate; }
     uint64_t BytesPerSecond() const { return FrameBytes() * sampleRate; }
+    bool WiderThanMusic() const {
+        return SamplesPerSecond() > kMaxMusicSamplesPerSecond || BytesPerSecond() > kMaxMusicBytesPerSecond;
+    }
 };
 
 // Why a track's reads stopped before its end.
@@ -75,12 +82,12 @@ const char* DescribeMusicStop(MusicStop stop);
 // (ID3v2 tags or an MPEG audio frame header); or a RIFF WAVE file whose
 // chunks before "data" are whole and at least as long as the reader takes
 // them to be, "data" among the first 64. kNone for anything else, Wave64,
-// RF64, AIFF and Ogg among them; and a FLAC or WAV track whose stream
-// information or format takes more than kMaxMusicBytesPerSecond. why, when
-// given, receives the reason for kNone; audioStart, the offset where the audio
-// begins: past the ID3v2 tags, the FLAC metadata or the header of the WAV
-// "data" chunk; format, the frame as stored (for an MP3, the most its decoder
-// gives: 2 channels of 32-bit floats at 48 kHz).
+// RF64, AIFF and Ogg among them, and for a FLAC or WAV track whose stream
+// information or format is WiderThanMusic. why, when given, receives the
+// reason for kNone; audioStart, the offset where the audio begins: past the
+// ID3v2 tags, the FLAC metadata or the header of the WAV "data" chunk;
+// format, the frame as stored (for an MP3, the most its decoder gives: 2
+// channels of 32-bit floats at 48 kHz).
 MusicContainer IdentifyMusic(WavByteSource& source, const char** why = nullptr,
                              uint64_t* audioStart = nullptr, MusicFormat* format = nullptr);
 

@@ -137,8 +137,8 @@ TEST_P(WideTrack, IsRefusedPastWhatMusicTakes) {
     if (c.seconds == 0) {
         EXPECT_FALSE(MusicPlays());
         EXPECT_TRUE(g_SoundDevice.MusicEndedUnplayable());
-        EXPECT_EQ(LogCapture::With(
-                      {path.filename().string(), "is not played", "more than 24,576,000 bytes a second"})
+        EXPECT_EQ(LogCapture::With({path.filename().string(), "is not played",
+                                    "more than 8 channels of 64-bit samples at 384 kHz"})
                       .size(),
                   1u)
             << ::testing::PrintToString(LogCapture::Lines());
@@ -161,7 +161,8 @@ TEST_P(WideTrack, IsRefusedPastWhatMusicTakes) {
 
 const WideCase kWide[] = {
     SilentWav("Wav254ChannelsOf8BitAt384kHz", 1, 254, 8, 384000, 1, true),
-    SilentWav("Wav128ChannelsOf8BitAt384kHz", 1, 128, 8, 384000, 1, true),
+    // No more bytes than the bound, but 64 channels to convert.
+    SilentWav("Wav64ChannelsOf8BitAt384kHz", 1, 64, 8, 384000, 1, true),
     SilentWav("Wav9ChannelsOf64BitFloatsAt384kHz", 3, 9, 64, 384000, 1, true),
     FlacOf("Flac8ChannelsOf32BitAt1MHz", 1000000, 8, 32),
     // At the bound, for long enough to spend the budget were its refill short.
