@@ -665,13 +665,17 @@ bool SoundDevice::ReapFinished() {
 }
 
 bool SoundDevice::WaitForMusicWorker(int timeoutMs) const {
+    return WaitForMusicFrames(kMusicRingFrames - kMixBlockFrames + 1, timeoutMs);
+}
+
+bool SoundDevice::WaitForMusicFrames(uint32_t frames, int timeoutMs) const {
     if (!m_mixer || !m_mixer->musicPlaying) return true;
     const MusicTrack& track = *m_mixer->music;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const int state = track.state.load(std::memory_order_acquire);
         if (state == MusicTrack::kFinished ||
-            (state == MusicTrack::kDecoding && track.FreeFrames() < kMixBlockFrames))
+            (state == MusicTrack::kDecoding && kMusicRingFrames - track.FreeFrames() >= frames))
             return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -149,6 +149,10 @@ public:
     // timeoutMs, until the worker has filled the ring or finished the track.
     // False when it was still at work.
     bool WaitForMusicWorker(int timeoutMs) const;
+    // The same, until the ring holds at least frames frames: the worker then
+    // decodes on while the mixer is read, and a reader that waits only for
+    // what it takes next hands over to the worker far less often.
+    bool WaitForMusicFrames(uint32_t frames, int timeoutMs) const;
 
     bool SetSfxLevel(int level);
     bool SetMusicLevel(int level);
