@@ -224,6 +224,21 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # any picture the targets decode, and keep that memory. Options given in
 # ASAN_OPTIONS come after, and win.
 export ASAN_OPTIONS="quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The fuzz targets' folders (tests/fuzz/FuzzDir.h), named after their process:
+# libFuzzer ends a run on a timeout, a crash or a lack of memory at once, and
+# the folder would stay with the input in it. Those of processes that have
+# ended are removed after each target; those of running processes are left.
+remove_ended_folders() {
+  local dir pid
+  for dir in /dev/shm/yrra-fuzz-* "${TMPDIR:-/tmp}"/yrra-fuzz-*; do
+    [ -d "$dir" ] || continue
+    pid="${dir##*/yrra-fuzz-}"
+    pid="${pid%%-*}"
+    if [[ "$pid" =~ ^[0-9]+$ ]] && [ ! -e "/proc/$pid" ]; then
+      rm -rf -- "$dir"
+    fi
+  done
+}
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"; mkdir -p "$corpus"
@@ -246,6 +261,7 @@ for t in "${targets[@]}"; do
   status=0
   "$build/tests/fuzz/$t" "${run[0]}" -max_len="$maxlen" -timeout="$timeout" -artifact_prefix="$build/$t-" \
     ${flags[@]+"${flags[@]}"} "${run[@]:1}" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1 || status=$?
+  remove_ended_folders
   # A report in the log fails the run even when the target ended with 0.
   if [ "$status" -eq 0 ] && ! grep -q -E "$report_start" "$log"; then
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true

@@ -5,3 +5,11 @@
 // CMakeLists.txt).
 #define MINIAUDIO_IMPLEMENTATION
 #include <miniaudio.h>
+
+// Declared in SoundDevice.h, which is not included here: this unit is slow to
+// compile, and should not follow every change of the mixer's headers.
+void PrepareMusicDecoders();
+
+void PrepareMusicDecoders() {
+    ma_dr_flac__init_cpu_caps();
+}

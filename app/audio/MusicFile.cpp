@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/BoundedReader.h"
+#include "base/DecodeDeadline.h"
 
 namespace {
 
@@ -45,7 +46,16 @@ MusicContainer Refuse(const char** why, const char* reason) {
     return MusicContainer::kNone;
 }
 
-MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t& audioStart) {
+constexpr const char* kTooWide =
+    "its channels, sample size and rate take more than 8 channels of 64-bit samples at 384 kHz "
+    "(3,072,000 samples and 24,576,000 bytes a second)";
+
+uint32_t WholeBytes(uint32_t bits) {
+    return (bits + 7) / 8;
+}
+
+MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t& audioStart,
+                               MusicFormat& format) {
     const uint64_t size = source.Size();
     uint64_t pos = kFirstChunk;
     for (int chunk = 0; chunk < kMaxChunksBeforeData; ++chunk) {
@@ -61,6 +71,18 @@ MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t
         if (padded > size - (pos + 8)) return Refuse(why, "a WAV chunk runs past the end of the file");
         if (Is(header, "fmt ") && length < kFormatBytesRead)
             return Refuse(why, "the WAV format chunk is too short");
+        if (Is(header, "fmt ")) {
+            uint8_t fmt[kFormatBytesRead];
+            if (!source.ReadAt(pos + 8, fmt, sizeof fmt))
+                return Refuse(why, "the WAV format chunk is too short");
+            BoundedReader reader({fmt, sizeof fmt});
+            reader.Skip(2);
+            format.channels = reader.U16();
+            format.sampleRate = reader.U32();
+            reader.Skip(6);
+            format.bytesPerSample = WholeBytes(reader.U16());
+            if (format.WiderThanMusic()) return Refuse(why, kTooWide);
+        }
         if (Is(header, "fact") && padded < kFactBytesRead)
             return Refuse(why, "the WAV fact chunk is too short");
         pos += 8 + padded;
@@ -71,8 +93,8 @@ MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t
 // The decoder walks the blocks until one is marked last; zeros read as empty
 // blocks, so a stream whose STREAMINFO is not marked last, followed by
 // nothing, is a walk of 4 bytes a step through the whole file.
-MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char** why,
-                                 uint64_t& audioStart) {
+MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char** why, uint64_t& audioStart,
+                                 MusicFormat& format) {
     const uint64_t size = source.Size();
     for (int block = 0; block < kMaxFlacMetadataBlocks; ++block) {
         uint8_t header[4];
@@ -83,6 +105,16 @@ MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char
         const uint32_t length = uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
         if (block == 0 && (type != kFlacStreamInfo || length != kFlacStreamInfoBytes))
             return Refuse(why, "the FLAC metadata does not begin with its stream information");
+        if (block == 0) {
+            // 20 bits of rate, 3 of channels less one, 5 of bits per sample less one.
+            uint8_t info[4];
+            if (!source.ReadAt(pos + 4 + 10, info, sizeof info))
+                return Refuse(why, "the FLAC metadata ends before its last block");
+            format.sampleRate = uint32_t(info[0]) << 12 | uint32_t(info[1]) << 4 | uint32_t(info[2]) >> 4;
+            format.channels = ((info[2] >> 1) & 7) + 1u;
+            format.bytesPerSample = WholeBytes((uint32_t(info[2] & 1) << 4 | uint32_t(info[3]) >> 4) + 1);
+            if (format.WiderThanMusic()) return Refuse(why, kTooWide);
+        }
         if (block > 0 && type == kFlacStreamInfo)
             return Refuse(why, "the FLAC metadata holds a second stream information block");
         if (type == kFlacInvalidBlock) return Refuse(why, "a FLAC metadata block is of the invalid type 127");
@@ -97,12 +129,6 @@ MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char
         }
     }
     return Refuse(why, "the FLAC metadata has too many blocks");
-}
-
-uint64_t ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return uint64_t(now.tv_sec) * 1'000'000'000u + uint64_t(now.tv_nsec);
 }
 
 }  // namespace
@@ -123,19 +149,28 @@ const char* DescribeMusicStop(MusicStop stop) {
     return "";
 }
 
-MusicContainer IdentifyMusic(WavByteSource& source, const char** why, uint64_t* audioStart) {
+MusicContainer IdentifyMusic(WavByteSource& source, const char** why, uint64_t* audioStart,
+                             MusicFormat* format) {
     if (why) *why = "";
     uint64_t unused = 0;
     uint64_t& start = audioStart ? *audioStart : unused;
     start = 0;
+    MusicFormat unusedFormat;
+    MusicFormat& stored = format ? *format : unusedFormat;
+    stored = MusicFormat{};
     uint8_t head[12];
     const uint64_t size = source.Size();
     if (size < 4 || !source.ReadAt(0, head, size < sizeof head ? 4 : sizeof head))
         return Refuse(why, "the file is too short");
     if (size >= sizeof head && Is(head, "RIFF") && Is(head + 8, "WAVE"))
-        return CheckRiffChunks(source, why, start);
-    if (Is(head, "fLaC")) return CheckFlacMetadata(source, 4, why, start);
-    if (IsMpegFrameHeader(head)) return MusicContainer::kMp3;
+        return CheckRiffChunks(source, why, start, stored);
+    if (Is(head, "fLaC")) return CheckFlacMetadata(source, 4, why, start, stored);
+    // MPEG audio holds at most 2 channels at 48 kHz.
+    const MusicFormat mpeg{2, 4, 48000};
+    if (IsMpegFrameHeader(head)) {
+        stored = mpeg;
+        return MusicContainer::kMp3;
+    }
 
     // Tags written before the audio; a FLAC stream may follow them as well as MPEG frames.
     uint64_t pos = 0;
@@ -153,8 +188,9 @@ MusicContainer IdentifyMusic(WavByteSource& source, const char** why, uint64_t* 
     if (tags == 0) return Refuse(why, "not a FLAC, MP3 or WAV file");
     uint8_t next[4];
     if (source.ReadAt(pos, next, sizeof next) && Is(next, "fLaC"))
-        return CheckFlacMetadata(source, pos + 4, why, start);
+        return CheckFlacMetadata(source, pos + 4, why, start, stored);
     start = pos;
+    stored = mpeg;
     return MusicContainer::kMp3;
 }
 
@@ -185,10 +221,11 @@ void MusicFile::Close() {
     m_replaceSizeField = false;
 }
 
-void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte) {
+void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte, uint64_t frameBytes) {
     m_audioStart = std::min(audioStart, m_size);
     m_first = m_position = std::min(firstByte, m_size);
     m_budget = kMusicReadBudget;
+    m_refillPerFrame = MusicRefillPerFrame(std::min(frameBytes, kMaxMusicBytesPerSecond));
     m_overBudget = false;
     m_stop = MusicStop::kNone;
     m_bufferBytes = 0;
@@ -215,8 +252,7 @@ void MusicFile::StartClock() {
 void MusicFile::Refill(uint64_t frames) {
     if (frames > 0 && m_stop == MusicStop::kNone) StartClock();
     if (m_budget >= kMusicReadBudget) return;
-    m_budget =
-        std::min(kMusicReadBudget, m_budget + std::min(frames, kMusicReadBudget) * kMusicBytesPerFrame);
+    m_budget = std::min(kMusicReadBudget, m_budget + std::min(frames, kMusicReadBudget) * m_refillPerFrame);
 }
 
 MusicStop MusicFile::Stopped() const {

@@ -27,9 +27,20 @@ inline constexpr uint64_t kMaxMusicFileBytes = uint64_t(2047) << 20;
 // of 32 bits, 2 MiB), and a walk the decoders make in a few milliseconds.
 inline constexpr uint64_t kMusicReadBudget = uint64_t(3) << 20;
 // What each frame the decoder makes (at the track's own rate) adds to the
-// budget, up to kMusicReadBudget: eight times what 8 channels of 32 bits take
-// for a frame, so that no real stream runs dry.
-inline constexpr uint64_t kMusicBytesPerFrame = 256;
+// budget, up to kMusicReadBudget: the track's frame as stored, a quarter more,
+// and room for the headers and checksums of a stream of small FLAC frames, so
+// that no real stream runs dry and a track reads no faster than its own
+// format takes.
+inline constexpr uint64_t MusicRefillPerFrame(uint64_t frameBytes) {
+    return frameBytes + frameBytes / 4 + 16;
+}
+// The most a track may take each second: 8 channels of 64-bit samples at
+// 384 kHz, in samples and in bytes as stored. A decoder reads and converts
+// whatever a header asks for: 254 channels of 8-bit samples at 384 kHz cost
+// the process half a core as they played, and 64 of them, no more bytes than
+// the bound, twice what 8 channels of 64-bit samples cost.
+inline constexpr uint64_t kMaxMusicSamplesPerSecond = 8 * 384000;
+inline constexpr uint64_t kMaxMusicBytesPerSecond = 8 * kMaxMusicSamplesPerSecond;
 // The thread CPU time a decoder may spend without giving a frame back: the
 // largest FLAC frame decodes in a few milliseconds.
 inline constexpr uint64_t kMusicTimeBudgetNs = 200'000'000;
@@ -38,6 +49,20 @@ inline constexpr int kMaxFlacMetadataBlocks = 128;
 // The decoder reads every seek point at the opening, 18 bytes at a time;
 // encoders write one every few seconds (a point a second for 18 hours here).
 inline constexpr uint32_t kMaxFlacSeekPoints = 65536;
+
+// What each frame of a track holds as stored, from its header.
+struct MusicFormat {
+    uint32_t channels = 0;
+    uint32_t bytesPerSample = 0;  // whole bytes
+    uint32_t sampleRate = 0;
+
+    uint64_t FrameBytes() const { return uint64_t(channels) * bytesPerSample; }
+    uint64_t SamplesPerSecond() const { return uint64_t(channels) * sampleRate; }
+    uint64_t BytesPerSecond() const { return FrameBytes() * sampleRate; }
+    bool WiderThanMusic() const {
+        return SamplesPerSecond() > kMaxMusicSamplesPerSecond || BytesPerSecond() > kMaxMusicBytesPerSecond;
+    }
+};
 
 // Why a track's reads stopped before its end.
 enum class MusicStop {
@@ -57,11 +82,14 @@ const char* DescribeMusicStop(MusicStop stop);
 // (ID3v2 tags or an MPEG audio frame header); or a RIFF WAVE file whose
 // chunks before "data" are whole and at least as long as the reader takes
 // them to be, "data" among the first 64. kNone for anything else, Wave64,
-// RF64, AIFF and Ogg among them. why, when given, receives the reason for
-// kNone; audioStart, the offset where the audio begins: past the ID3v2 tags,
-// the FLAC metadata or the header of the WAV "data" chunk.
+// RF64, AIFF and Ogg among them, and for a FLAC or WAV track whose stream
+// information or format is WiderThanMusic. why, when given, receives the
+// reason for kNone; audioStart, the offset where the audio begins: past the
+// ID3v2 tags, the FLAC metadata or the header of the WAV "data" chunk;
+// format, the frame as stored (for an MP3, the most its decoder gives: 2
+// channels of 32-bit floats at 48 kHz).
 MusicContainer IdentifyMusic(WavByteSource& source, const char** why = nullptr,
-                             uint64_t* audioStart = nullptr);
+                             uint64_t* audioStart = nullptr, MusicFormat* format = nullptr);
 
 class MusicFile : public WavByteSource {
 public:
@@ -88,8 +116,9 @@ public:
     // decoder knows no ID3 tags and would search them for frames. A WAV's
     // data size past the end of the file reads as the size up to its end, as
     // writers that cannot seek back leave it (0xFFFFFFFF): the decoder would
-    // read the rest of the file to count it.
-    void StartBudget(uint64_t audioStart, uint64_t firstByte = 0);
+    // read the rest of the file to count it. Each frame given back refills
+    // MusicRefillPerFrame(frameBytes).
+    void StartBudget(uint64_t audioStart, uint64_t firstByte = 0, uint64_t frameBytes = 0);
     // From the position, at most up to the size the file had at open and
     // what the budget allows; 0 there, and once reads have stopped. Small
     // reads come from a buffer, so that a decoder that reads a byte at a time
@@ -127,6 +156,7 @@ private:
     uint64_t m_first = 0;
     uint64_t m_audioStart = 0;
     uint64_t m_budget = kMusicReadBudget;
+    uint64_t m_refillPerFrame = MusicRefillPerFrame(0);
     uint64_t m_bytesRead = 0;
     bool m_overBudget = false;
     MusicStop m_stop = MusicStop::kNone;

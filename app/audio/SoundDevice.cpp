@@ -1,10 +1,14 @@
 #include "app/audio/SoundDevice.h"
 
 #include <SDL3/SDL.h>
+#include <linux/futex.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -142,7 +146,20 @@ std::string MusicStopMessage(const std::string& path, const MusicFile& file, uin
     return "";
 }
 
-std::atomic<MusicOpeningHook> g_MusicOpeningHook{nullptr};
+// The kernel's wait on a word: the worker naps on a track's nudges, and the
+// mixer wakes it without a lock that the worker could hold.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+uint32_t* FutexWord(std::atomic<uint32_t>& word) {
+    return reinterpret_cast<uint32_t*>(&word);
+}
+
+// Sleeps while word holds seen, at most for the nap (under a second).
+void NapWhile(std::atomic<uint32_t>& word, uint32_t seen, std::chrono::nanoseconds nap) {
+    const timespec timeout{0, long(nap.count())};
+    syscall(SYS_futex, FutexWord(word), FUTEX_WAIT_PRIVATE, seen, &timeout, nullptr, 0);
+}
 
 }  // namespace
 
@@ -150,6 +167,9 @@ std::atomic<MusicOpeningHook> g_MusicOpeningHook{nullptr};
 // its own reference, so that it can be left inside a decoder at exit; it then
 // touches nothing but this and its track, and never logs.
 struct MusicWorker {
+    explicit MusicWorker(MusicOpener opener) : open(std::move(opener)) {}
+
+    const MusicOpener open;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable exited;
@@ -160,9 +180,9 @@ struct MusicWorker {
 
     void Run();
     void Decode(MusicTrack& track);
-    // Sleeps until the mixer has had time to make room, or until there is
-    // something else to do.
-    void Pause(const MusicTrack& track);
+    // Sleeps until the mixer takes frames or the track is cancelled, at most
+    // a nap.
+    void Pause(MusicTrack& track);
     bool Wanted(const MusicTrack& track) const {
         return !stopping.load(std::memory_order_relaxed) && !track.cancelled.load(std::memory_order_relaxed);
     }
@@ -170,7 +190,8 @@ struct MusicWorker {
 
 namespace {
 
-// How long the worker sleeps when the ring is full: a small part of the ring.
+// The longest the worker sleeps on a full ring, should a wake be missed: a
+// small part of the ring.
 constexpr auto kMusicWorkerNap = std::chrono::milliseconds(10);
 // How long Close waits for the worker to leave before leaving it behind.
 constexpr auto kMusicWorkerExitWait = std::chrono::milliseconds(100);
@@ -181,8 +202,10 @@ void Finish(MusicTrack& track, bool unplayable, std::string message) {
     track.state.store(MusicTrack::kFinished, std::memory_order_release);
 }
 
-std::shared_ptr<MusicWorker> StartMusicWorker() {
-    auto worker = std::make_shared<MusicWorker>();
+std::shared_ptr<MusicWorker> StartMusicWorker(MusicOpener opener) {
+    static std::once_flag prepared;
+    std::call_once(prepared, PrepareMusicDecoders);
+    auto worker = std::make_shared<MusicWorker>(std::move(opener));
     try {
         std::thread([worker] { worker->Run(); }).detach();
     } catch (const std::system_error&) {
@@ -204,10 +227,6 @@ void StopMusicWorker(std::shared_ptr<MusicWorker> worker) {
 
 }  // namespace
 
-void SetMusicOpeningHook(MusicOpeningHook hook) {
-    g_MusicOpeningHook.store(hook);
-}
-
 bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why) {
     const ReadStatus status = file.Open(path);
     if (status != ReadStatus::kOk) {
@@ -217,7 +236,8 @@ bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& deco
     ma_decoder_config config = ma_decoder_config_init(ma_format_f32, kMixerChannels, kMixerSampleRate);
     const char* refusal = "";
     uint64_t audioStart = 0;
-    switch (IdentifyMusic(file, &refusal, &audioStart)) {
+    MusicFormat format;
+    switch (IdentifyMusic(file, &refusal, &audioStart, &format)) {
         case MusicContainer::kFlac:
             config.encodingFormat = ma_encoding_format_flac;
             break;
@@ -232,7 +252,8 @@ bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& deco
             file.Close();
             return false;
     }
-    file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0);
+    file.StartBudget(audioStart, config.encodingFormat == ma_encoding_format_mp3 ? audioStart : 0,
+                     format.FrameBytes());
     const ma_result result = ma_decoder_init(ReadMusicBytes, SeekMusicBytes, &file, &config, &decoder);
     if (result == MA_SUCCESS) return true;
     const MusicStop stop = file.Stopped();
@@ -259,9 +280,12 @@ void MusicWorker::Run() {
     exited.notify_all();
 }
 
-void MusicWorker::Pause(const MusicTrack& track) {
-    std::unique_lock<std::mutex> lock(mutex);
-    wake.wait_for(lock, kMusicWorkerNap, [&] { return !Wanted(track) || next != nullptr; });
+void MusicWorker::Pause(MusicTrack& track) {
+    // Read before the ring: frames taken after this change it, and the nap
+    // then ends at once.
+    const uint32_t seen = track.nudges.load(std::memory_order_acquire);
+    if (track.FreeFrames() >= kMixBlockFrames || !Wanted(track)) return;
+    NapWhile(track.nudges, seen, kMusicWorkerNap);
 }
 
 void MusicWorker::Decode(MusicTrack& track) {
@@ -270,8 +294,7 @@ void MusicWorker::Decode(MusicTrack& track) {
     MusicFile file;
     ma_decoder decoder;
     std::string why;
-    if (const MusicOpeningHook hook = g_MusicOpeningHook.load()) hook(path);
-    const bool ok = OpenMusicDecoder(path, file, decoder, why);
+    const bool ok = open(path, file, decoder, why);
     track.bytesRead.store(file.BytesRead(), std::memory_order_relaxed);
     if (!ok) return Finish(track, true, "Music track " + path + " is not played: " + why);
     track.state.store(MusicTrack::kDecoding, std::memory_order_release);
@@ -327,7 +350,13 @@ uint32_t MusicTrack::Take(float* out, uint32_t count) {
         out[size_t(i) * kMixerChannels + 1] = ring[slot + 1];
     }
     played.store(at, std::memory_order_release);
+    if (n > 0) Nudge();
     return n;
+}
+
+void MusicTrack::Nudge() {
+    nudges.fetch_add(1, std::memory_order_release);
+    syscall(SYS_futex, FutexWord(nudges), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 float LevelToGain(int level) {
@@ -371,7 +400,7 @@ void MixAudioCallback(void* userdata, SDL_AudioStream* stream, int wantedBytes, 
     }
 }
 
-bool SoundDevice::Open(Output output) {
+bool SoundDevice::Open(Output output, MusicOpener opener) {
     if (m_mixer) return true;
     auto* mixer = new MixerState();
 
@@ -408,7 +437,7 @@ bool SoundDevice::Open(Output output) {
         }
     }
 
-    mixer->musicWorker = StartMusicWorker();
+    mixer->musicWorker = StartMusicWorker(std::move(opener));
     m_mixer = mixer;
     m_ownsAudioSubsystem = ownsSubsystem;
     ma_sound_group_set_volume(&mixer->effectsGroup, LevelToGain(m_sfxLevel));
@@ -460,6 +489,7 @@ void SoundDevice::FreeMusic(MixerState& mixer) {
     ma_data_source_uninit(&mixer.musicSource.base);
     mixer.musicSource.track = nullptr;
     mixer.music->cancelled.store(true);
+    mixer.music->Nudge();
     mixer.music.reset();
     mixer.musicPlaying = false;
     if (mixer.musicWorker) mixer.musicWorker->wake.notify_all();
@@ -635,13 +665,17 @@ bool SoundDevice::ReapFinished() {
 }
 
 bool SoundDevice::WaitForMusicWorker(int timeoutMs) const {
+    return WaitForMusicFrames(kMusicRingFrames - kMixBlockFrames + 1, timeoutMs);
+}
+
+bool SoundDevice::WaitForMusicFrames(uint32_t frames, int timeoutMs) const {
     if (!m_mixer || !m_mixer->musicPlaying) return true;
     const MusicTrack& track = *m_mixer->music;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const int state = track.state.load(std::memory_order_acquire);
         if (state == MusicTrack::kFinished ||
-            (state == MusicTrack::kDecoding && track.FreeFrames() < kMixBlockFrames))
+            (state == MusicTrack::kDecoding && kMusicRingFrames - track.FreeFrames() >= frames))
             return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));

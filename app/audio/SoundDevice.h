@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,8 +53,11 @@ struct MusicTrack {
     // The worker's side: room left in the ring, and frames put into it.
     uint32_t FreeFrames() const;
     void Put(const float* frames, uint32_t count);
-    // The mixer's side: up to count frames, the number taken.
+    // The mixer's side: up to count frames, the number taken. Wakes the
+    // worker when it took any.
     uint32_t Take(float* out, uint32_t count);
+    // Wakes the worker if it naps on this track; never waits.
+    void Nudge();
 
     const std::string path;
     std::vector<float> ring;
@@ -62,6 +66,9 @@ struct MusicTrack {
     std::atomic<int> state{kWaiting};
     // Asked by the main thread when another track replaces this one or the music stops.
     std::atomic<bool> cancelled{false};
+    // Changed, with a wake, whenever the worker napping on a full ring has
+    // something to look at: frames taken, the track cancelled.
+    std::atomic<uint32_t> nudges{0};
     // What the decoder read of the file so far.
     std::atomic<uint64_t> bytesRead{0};
     // Set by the worker before the state turns kFinished: the track cannot be
@@ -95,6 +102,17 @@ struct MixerState {
     float limiterGain = 1.0f;
 };
 
+// Opens the track, checks its container and sets up its decoder to give the
+// mixer's format, reading the file through its budget: the music worker's
+// opening. False, with the reason to follow the track's name, when it is not
+// played.
+bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why);
+
+// What the music worker opens each track with: OpenMusicDecoder, or a stand-in
+// that a test gives the device (a decoder slow to open, for one).
+using MusicOpener =
+    std::function<bool(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why)>;
+
 class SoundDevice {
 public:
     // Without an output the mixer is read by hand (MixBlock): for tests and
@@ -106,7 +124,7 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    bool Open(Output output = Output::Device);
+    bool Open(Output output = Output::Device, MusicOpener opener = OpenMusicDecoder);
     void Close();
     bool IsOpen() const { return m_mixer != nullptr; }
 
@@ -131,6 +149,10 @@ public:
     // timeoutMs, until the worker has filled the ring or finished the track.
     // False when it was still at work.
     bool WaitForMusicWorker(int timeoutMs) const;
+    // The same, until the ring holds at least frames frames: the worker then
+    // decodes on while the mixer is read, and a reader that waits only for
+    // what it takes next hands over to the worker far less often.
+    bool WaitForMusicFrames(uint32_t frames, int timeoutMs) const;
 
     bool SetSfxLevel(int level);
     bool SetMusicLevel(int level);
@@ -169,16 +191,11 @@ void ApplyLimiter(float* frames, uint32_t frameCount, float& gain);
 // and limits them; returns the frames read.
 uint32_t MixBlock(MixerState& mixer, float* out, uint32_t frames);
 
-// Opens the track, checks its container and sets up its decoder to give the
-// mixer's format, reading the file through its budget: the music worker's
-// opening. False, with the reason to follow the track's name, when it is not
-// played.
-bool OpenMusicDecoder(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why);
-
-// Called on the music worker just before it opens a track, null by default:
-// tests hold the worker there to stand for a decoder that takes long to open.
-using MusicOpeningHook = void (*)(const std::string& path);
-void SetMusicOpeningHook(MusicOpeningHook hook);
+// Sets up, once, what the decoders otherwise set up as each opens a track:
+// the processor features they detect, which two workers alive at once (one
+// left inside a decoder at close, the next device's) would write together.
+// In the unit that compiles the sound library.
+void PrepareMusicDecoders();
 
 // The audio stream's data callback, on SDL's audio thread.
 void MixAudioCallback(void* userdata, SDL_AudioStream* stream, int wantedBytes, int totalBytes);

@@ -28,13 +28,16 @@ inline AudioMgr& FuzzAudio() {
 }
 
 // Mixes up to blocks blocks of output, fewer once ended() says that what
-// plays has come to its end. Before each block the music worker is given
-// the time to keep up; one stuck in a decoder shows as the run's timeout.
+// plays has come to its end. Before each block the music worker is given the
+// time to decode it (the mix is then the same whatever the machine's load);
+// one stuck in a decoder shows as the run's timeout. A wait for a full ring
+// instead handed over to the worker at every block, and on a loaded machine
+// each hand-over cost milliseconds of wall time.
 template <typename Ended>
 void MixUntil(int blocks, Ended ended) {
     static float out[kMixBlockFrames * kMixerChannels];
     for (int i = 0; i < blocks && !ended(); ++i) {
-        while (!g_SoundDevice.WaitForMusicWorker(1000)) {
+        while (!g_SoundDevice.WaitForMusicFrames(kMixBlockFrames, 1000)) {
         }
         MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
     }

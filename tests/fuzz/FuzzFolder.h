@@ -2,8 +2,6 @@
 // What the fuzz targets of file readers share: a data folder of their own for
 // the whole run, the reporters silenced, and a fatal report thrown back to the
 // target as FuzzEnded instead of ending the process.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,36 +11,13 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/PathString.h"
+#include "tests/fuzz/FuzzDir.h"
 #include "tests/support/QuietProcessHost.h"
 #include "tools/writers/TempDir.h"
 
 namespace fuzzing {
 
 struct FuzzEnded {};
-
-// A folder of its own, in memory where the system has such a folder: each
-// input is written as a file, and a disk makes that the slowest part of a run.
-class FuzzDir {
-public:
-    FuzzDir() {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? "/dev/shm"
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "yrra-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-    }
-    ~FuzzDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    FuzzDir(const FuzzDir&) = delete;
-    FuzzDir& operator=(const FuzzDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline const std::filesystem::path& DataFolder() {
     static FuzzDir dir;

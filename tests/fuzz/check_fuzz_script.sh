@@ -3,13 +3,23 @@
 # hangs, and shows the report and the input that caused it: it runs the two
 # targets with a planted fault (tests/fuzz/planted/) once over their seeds,
 # the hang with a time limit of 2 s. The hang's replay line must meet it again
-# within that limit, not after libFuzzer's own 1,200 s.
+# within that limit, not after libFuzzer's own 1,200 s. The hang's folder, with
+# the input in it, must not be left behind when the time limit ends the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build-fuzz"
 out="$(mktemp)"
 replayed="$(mktemp)"
-trap 'rm -f "$out" "$replayed" "$build"/planted_*-crash-* "$build"/planted_*-timeout-*' EXIT
+# The planted hang's folders, whatever ended their run.
+hang_folders() {
+  local marker
+  for marker in /dev/shm/yrra-fuzz-*/planted_hang "${TMPDIR:-/tmp}"/yrra-fuzz-*/planted_hang; do
+    [ -e "$marker" ] && dirname "$marker"
+  done
+  return 0
+}
+trap 'rm -f "$out" "$replayed" "$build"/planted_*-crash-* "$build"/planted_*-timeout-*
+  hang_folders | while read -r dir; do rm -rf -- "$dir"; done' EXIT
 status=0
 "$root/scripts/fuzz.sh" 0 planted_overflow planted_hang -timeout=2 >"$out" 2>&1 || status=$?
 problems=()
@@ -19,6 +29,8 @@ for want in "runtime error: signed integer overflow" "planted_overflow-crash-" "
     "target(s) failed: planted_overflow planted_hang"; do
   grep -q -F -- "$want" "$out" || problems+=("no \"$want\" in its output")
 done
+left=$(hang_folders)
+[ -z "$left" ] || problems+=("the hang's folder was left behind: $left")
 replay=$(sed -n 's/^== replay: \(.*planted_hang .*\)$/\1/p' "$out" | head -1)
 if [[ "$replay" != *" -timeout=2 "* ]]; then
   problems+=("the hang's replay line has no -timeout=2: \"$replay\"")

@@ -16,14 +16,21 @@ const char* const kTracks[] = {"Music/Track01.flac", "Music/Track02.mp3", "Music
 
 }  // namespace
 
+// The set-up before the first input, whose time libFuzzer counts against the
+// limit: the mixer and its worker, and the track list, which looks for 99
+// tracks in three codings, case-blind. On a loaded machine it held a lone
+// replay of an ordinary track near the limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::FuzzAudio();
+    // Every track is there before the track list is made.
+    for (const char* track : kTracks) fuzzing::WriteDataFile(track, nullptr, 0);
+    ResetMusicState();
+    if (MusicTrackList().size() != std::size(kTracks)) __builtin_trap();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AudioMgr& audio = fuzzing::FuzzAudio();
-    // Every track is there before the track list is made.
-    static const bool written = [] {
-        for (const char* track : kTracks) fuzzing::WriteDataFile(track, nullptr, 0);
-        return true;
-    }();
-    (void)written;
     if (size < 1) return 0;
     // An unplayable track leaves the list: each input starts from a whole one.
     if (MusicTrackList().size() != std::size(kTracks)) ResetMusicState();

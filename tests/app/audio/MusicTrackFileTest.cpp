@@ -295,8 +295,9 @@ TEST(MusicFile, NeverReadsOrSeeksPastItsSize) {
 }
 
 // The bytes before the audio are free; after it the budget is spent by what
-// is read, refilled by the frames given back, and a read past it gets only
-// what is left. The MP3 view begins past the tags, and Seek keeps to it.
+// is read, refilled by the frames given back (by the track's frame size), and
+// a read past it gets only what is left. The MP3 view begins past the tags,
+// and Seek keeps to it.
 TEST(MusicFile, SpendsItsBudgetOnTheAudioOnly) {
     writers::TempDir tmp;
     const uint64_t head = 1000;
@@ -305,18 +306,22 @@ TEST(MusicFile, SpendsItsBudgetOnTheAudioOnly) {
     writers::WriteFileBytes(tmp.Path() / "t", bytes.data(), bytes.size());
     MusicFile file;
     ASSERT_EQ(file.Open(tmp.File("t")), ReadStatus::kOk);
-    file.StartBudget(head);
+    // Frames of 8 channels of 32 bits.
+    const uint64_t refill = MusicRefillPerFrame(32);
+    EXPECT_GE(refill, 32u);
+    EXPECT_LT(refill, 64u);
+    file.StartBudget(head, 0, 32);
     std::vector<uint8_t> out(bytes.size());
     EXPECT_EQ(file.Read(out.data(), out.size()), head + kMusicReadBudget);
     EXPECT_TRUE(file.OverBudget());
     EXPECT_EQ(file.Read(out.data(), 1), 0u);
     file.Refill(4);
-    EXPECT_EQ(file.Read(out.data(), out.size()), 4 * kMusicBytesPerFrame);
+    EXPECT_EQ(file.Read(out.data(), out.size()), 4 * refill);
     // Seeks are free, and the refill never goes above the budget.
     EXPECT_TRUE(file.Seek(0, MusicFile::kFromStart));
     file.Refill(kMusicReadBudget);
     EXPECT_EQ(file.Read(out.data(), out.size()), head + kMusicReadBudget);
-    EXPECT_EQ(file.BytesRead(), 2 * (head + kMusicReadBudget) + 4 * kMusicBytesPerFrame);
+    EXPECT_EQ(file.BytesRead(), 2 * (head + kMusicReadBudget) + 4 * refill);
 
     file.StartBudget(head, head);
     EXPECT_EQ(file.Position(), head);

@@ -151,9 +151,10 @@ std::atomic<bool> g_openingHeld{false};
 
 // A decoder that takes seconds to open (as a FLAC seek table of 932,067 points
 // did), held until released.
-void HoldTheOpening(const std::string&) {
+bool HoldTheOpening(const std::string& path, MusicFile& file, ma_decoder& decoder, std::string& why) {
     for (int waited = 0; g_openingHeld.load() && waited < 10000; waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return OpenMusicDecoder(path, file, decoder, why);
 }
 
 // The only track's opening is held: 90 frames, each mixing a block and
@@ -161,9 +162,9 @@ void HoldTheOpening(const std::string&) {
 TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
     WriteMusic("Track10.flac", FlacWithASeekTable(1000));
     WriteList({});
-    AudioMgr& audio = MakeManager();
     g_openingHeld = true;
-    SetMusicOpeningHook(HoldTheOpening);
+    ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None, HoldTheOpening));
+    AudioMgr& audio = MakeManager();
     {
         testsupport::Watchdog watchdog("90 frames of a track that takes seconds to open",
                                        std::chrono::seconds(5));
@@ -177,7 +178,6 @@ TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
         g_SoundDevice.Close();
     }
     g_openingHeld = false;
-    SetMusicOpeningHook(nullptr);
     // The track, once opened, plays whole.
     ASSERT_TRUE(g_SoundDevice.Open(SoundDevice::Output::None));
     audio.PickMusicTrack(10);
