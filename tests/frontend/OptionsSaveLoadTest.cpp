@@ -134,6 +134,14 @@ protected:
         writers::WriteFileBytes(SlotFile(slot), bytes.data(), bytes.size());
     }
     std::filesystem::path SlotFile(int slot) { return dataDir / ("SAVE0" + std::to_string(slot) + ".BIN"); }
+    // A tournament match of the two sample teams, loaded and ready to save.
+    void MakeTournamentToSave() {
+        MakeLoadedScene();
+        g_SelectedHomeTeam = 0;
+        g_SelectedAwayTeam = 1;
+        g_SelectedArena = 1;
+        g_TournamentMode = 1;
+    }
     static std::string Label(Screen* s, int slot) {
         const char* text = s->GetWidget(SaveLoadUIScreen::kFirstLabel + slot)->GetLabel();
         return text ? text : "(none)";
@@ -206,11 +214,7 @@ TEST_F(SaveLoadTest, SavingWritesTheSlotAndReplacesItsLabel) {
 
 // A save that cannot be written is reported and the slot keeps its old save.
 TEST_F(SaveLoadTest, FailedSaveIsReportedAndKeepsTheOldSave) {
-    MakeLoadedScene();
-    g_SelectedHomeTeam = 0;
-    g_SelectedAwayTeam = 1;
-    g_SelectedArena = 1;
-    g_TournamentMode = 1;
+    MakeTournamentToSave();
     writers::SaveFileFixture old;
     old.description = "Old run";
     WriteSlot(4, old);
@@ -256,11 +260,7 @@ class SaveRefusedTest : public SaveLoadTest, public testing::WithParamInterface<
 TEST_P(SaveRefusedTest, ReportSaysWhy) {
     testsupport::SmallTmpfs disk(64 << 10);
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
-    MakeLoadedScene();
-    g_SelectedHomeTeam = 0;
-    g_SelectedAwayTeam = 1;
-    g_SelectedArena = 1;
-    g_TournamentMode = 1;
+    MakeTournamentToSave();
     writers::SaveFileFixture old;
     old.description = "Old run";
     const std::vector<uint8_t> before = writers::SaveFileBytes(old);

@@ -51,6 +51,19 @@ std::vector<uint8_t> HighRateTrack(const HighRateCase& c) {
                              writers::WavChunk{"data", std::move(data)}});
 }
 
+// Mixes the playing track block by block until it ends, as the audio thread
+// would; the frames mixed, or 0 when it had not ended after 400 blocks.
+uint64_t MixToTheEnd() {
+    float out[kMixBlockFrames * kMixerChannels];
+    uint64_t mixed = 0;
+    for (int block = 0; block < 400; ++block) {
+        if (!g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs)) return 0;
+        mixed += MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
+        if (g_SoundDevice.ReapFinished()) return mixed;
+    }
+    return 0;
+}
+
 class HighRateTrackPlays : public AudioTest, public ::testing::WithParamInterface<HighRateCase> {};
 
 // Such a track reads more bytes for each frame the mixer gets than the budget
@@ -61,15 +74,8 @@ TEST_P(HighRateTrackPlays, Whole) {
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(4);
     ASSERT_TRUE(MusicPlays());
-    float out[kMixBlockFrames * kMixerChannels];
-    uint32_t mixed = 0;
-    bool ended = false;
-    for (int block = 0; block < 400 && !ended; ++block) {
-        ASSERT_TRUE(g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs));
-        mixed += MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
-        ended = g_SoundDevice.ReapFinished();
-    }
-    ASSERT_TRUE(ended);
+    const uint64_t mixed = MixToTheEnd();
+    ASSERT_NE(mixed, 0u) << "the track did not end";
     EXPECT_FALSE(g_SoundDevice.MusicEndedUnplayable());
     EXPECT_GE(mixed, kMixerSampleRate / 2 * 7);
 }
@@ -145,15 +151,8 @@ TEST_P(WideTrack, IsRefusedPastWhatMusicTakes) {
         return;
     }
     ASSERT_TRUE(MusicPlays());
-    float out[kMixBlockFrames * kMixerChannels];
-    uint64_t mixed = 0;
-    bool ended = false;
-    for (int block = 0; block < 400 && !ended; ++block) {
-        ASSERT_TRUE(g_SoundDevice.WaitForMusicWorker(audiotest::kWorkerWaitMs));
-        mixed += MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
-        ended = g_SoundDevice.ReapFinished();
-    }
-    ASSERT_TRUE(ended);
+    const uint64_t mixed = MixToTheEnd();
+    ASSERT_NE(mixed, 0u) << "the track did not end";
     EXPECT_FALSE(g_SoundDevice.MusicEndedUnplayable());
     EXPECT_GE(mixed, uint64_t(c.seconds) * kMixerSampleRate);
     EXPECT_TRUE(LogCapture::Lines().empty()) << ::testing::PrintToString(LogCapture::Lines());
