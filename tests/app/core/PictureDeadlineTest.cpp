@@ -85,6 +85,15 @@ Bytes Photograph(int width, int height) {
     return rgb;
 }
 
+// The budget is the CPU time of the program as built for players; a build
+// without optimisation, or with the sanitizers' checks on every access, runs
+// the same decode many times slower.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr uint64_t kBuildSlowdown = 1;
+#else
+constexpr uint64_t kBuildSlowdown = 20;
+#endif
+
 TEST(PictureDeadline, OrdinaryPicturesDecodeWithinIt) {
     const struct {
         const char* name;
@@ -96,7 +105,7 @@ TEST(PictureDeadline, OrdinaryPicturesDecodeWithinIt) {
          writers::EncodeJpegRgb(Photograph(1024, 1024), 1024, 1024, 90)},
     };
     for (const auto& c : cases) {
-        const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
+        const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs * kBuildSlowdown);
         EXPECT_EQ(StbiFault(c.file), "") << c.name;
         EXPECT_FALSE(deadline.Expired()) << c.name;
     }
