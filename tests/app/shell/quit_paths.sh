@@ -138,7 +138,11 @@ term_while_decoding() {  # place
 stuck_log_once() {  # signal
     local signal="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" holder
     rm -f pid.txt
-    YRRA_LOG_FRAME_RATE=1 "$here/stuck_pipe.py" stderr "$game/pid.txt" ./torvane_Yrra >program.log &
+    # The sanitizers write their reports to the real standard error, stuck
+    # here; the leak check's list of matched suppressions, written at every
+    # exit, would hold the end. A leak itself still shows as an end that waits.
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" YRRA_LOG_FRAME_RATE=1 \
+        "$here/stuck_pipe.py" stderr "$game/pid.txt" ./torvane_Yrra >program.log &
     holder=$!
     fail() {
         cat program.log
