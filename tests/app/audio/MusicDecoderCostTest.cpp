@@ -14,6 +14,7 @@
 
 #include "app/audio/MusicFile.h"
 #include "app/audio/SoundDevice.h"
+#include "base/DecodeDeadline.h"
 #include "tests/app/audio/AudioFixture.h"
 #include "tools/writers/AudioSeedVariants.h"
 #include "tools/writers/MusicWriter.h"
@@ -148,12 +149,6 @@ TEST(MusicFile, NamesALoopOfSymbolicLinks) {
     const ReadStatus status = file.Open((tmp.Path() / "Music" / "Track01.mp3").string());
     EXPECT_EQ(status, ReadStatus::kLinkLoop);
     EXPECT_NE(DescribeReadStatus(status, kMaxMusicFileBytes).find("loop"), std::string::npos);
-}
-
-uint64_t ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
 void Spin(uint64_t ns) {
