@@ -6,7 +6,7 @@
 # Runs the installed program in a fresh sample installation under a virtual X
 # server of the given size (default 1920 x 1080, where the window opens at
 # 1920 x 1080; 1280x720 gives a 1280 x 720 window), keys only. Not a test: the
-# figures go to the README.
+# figures go to docs/performance.md.
 #   scripts/measure_idle.sh [BUILD_DIR] [SCREEN, e.g. 1280x720]
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
