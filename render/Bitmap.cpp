@@ -353,10 +353,13 @@ MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg, u
 // elsewhere: the 640 x 480 frame shows a fraction of them anyway.
 constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
 
-// The CPU time the worker gives one picture: the largest the loaders take
-// decodes in under 3 s on a loaded machine. Past it the picture is refused as
-// on the main thread, and the worker goes on to the next.
-constexpr uint64_t kWorkerDecodeBudgetNs = 8'000'000'000;
+// The CPU time the worker gives one picture, over twice the costliest the
+// checks let through: a progressive JPEG of 16,384 x 1,024 whose scans visit
+// each block 32 times, every coefficient by the decoder's slowest path, took
+// 7.3 to 7.6 s on a loaded machine (an ordinary picture of that size 2 to
+// 2.5 s). Past it the picture is refused as on the main thread, and the
+// worker goes on to the next; a stop or a screen left calls it off at once.
+constexpr uint64_t kWorkerDecodeBudgetNs = 20'000'000'000;
 
 // The share comes back slowly over time, so that a screen open for long still
 // shows the pictures its buttons bring.

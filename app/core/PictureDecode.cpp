@@ -86,6 +86,9 @@ DecodedPicture DecodePicture(std::span<const uint8_t> bytes, const PictureLimits
     }
     const int channels = std::clamp(limits.channels, 1, 4);
     int w = 0, h = 0, n = 0;
+    // The decoder's shared flip flag is never read: this thread's own setting
+    // overrides it, and rows are flipped below where the call asks.
+    stbi_set_flip_vertically_on_load_thread(0);
     out.pixels.reset(
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, channels));
     if (DecodeOutOfTime()) return stopped();
@@ -99,8 +102,6 @@ DecodedPicture DecodePicture(std::span<const uint8_t> bytes, const PictureLimits
         out.reason = "a picture of no pixels";
         return out;
     }
-    // Flipped here, not by the decoder's flag, which is shared by every
-    // thread's decodes.
     if (limits.bottomUp && !FlipRows(out.pixels.get(), size_t(w) * size_t(channels), h)) return stopped();
     out.outcome = PictureOutcome::kDecoded;
     out.width = w;

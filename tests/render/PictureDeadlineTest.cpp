@@ -144,14 +144,14 @@ const HostileFile kHostileFiles[] = {
     {"packedrle", "bmp", [] { return hostile::PackedBigBitmap(true); }, "works through 64 MB"},
     {"packedbits", "bmp", [] { return hostile::PackedBigBitmap(false); }, "works through 64 MB"},
     // Its tables were built by the decoder's size query, before any check or
-    // deadline; 24 MB of them cost seconds. Under the other name the bitmap
+    // deadline; 32 MB of them cost 2 s. Under the other name the bitmap
     // reader reads its first bytes as a header of a picture far too large.
-    {"tablesonly", "jpg", [] { return hostile::TablesOnlyJpeg(size_t(24) << 20); },
+    {"tablesonly", "jpg", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); },
      "more than 256 JPEG Huffman tables"},
-    {"tablesasbmp", "bmp", [] { return hostile::TablesOnlyJpeg(size_t(24) << 20); }, "works through"},
+    {"tablesasbmp", "bmp", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); }, "works through"},
     // Counted by the decoder's size query as 8 x 8 and decoded by the bitmap
     // reader as 2,049 x 2,047.
-    {"twoway", "bmp", hostile::TwoWayBitmap, "works through 16 MB", 2049},
+    {"twoway", "bmp", hostile::TwoWayBitmap, "works through 15 MB", 2049},
 };
 
 // Where a picture must be there at once it is refused, named in the log with
