@@ -1,7 +1,6 @@
 #include "devtools/ToolWindows.h"
 
 #include <SDL3/SDL.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +12,8 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
 #include "app/core/ImageChecks.h"
+#include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
-#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
@@ -420,22 +419,16 @@ void ChooseImage(const std::string& name) {
     }
     const std::string path = ResolveBackslashPath((ImageSourceFolder(1) + "\\" + name + ".bmp").c_str());
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path, bytes, MostPictureFileBytes(kMaxTextureSide)) != ReadStatus::kOk ||
-        !PictureFitsDecoder(bytes, kBmpPicture, kMaxTextureSide))
-        return;
-    int w = 0, h = 0, channels = 0;
+    if (ReadWholeFile(path, bytes, MostPictureFileBytes(kMaxTextureSide)) != ReadStatus::kOk) return;
     // The browser decodes on the main thread, between two frames of the game.
-    const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        if (deadline.Expired())
-            SDL_Log("Image %s did not load: %s", path.c_str(),
-                    DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
+    const DecodedPicture decoded =
+        DecodePicture(bytes, {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false});
+    if (decoded.outcome != PictureOutcome::kDecoded) {
+        if (decoded.outcome == PictureOutcome::kOutOfTime)
+            SDL_Log("Image %s did not load: %s", path.c_str(), decoded.reason.c_str());
         return;
     }
-    MakeImageTexture(SDL_PIXELFORMAT_RGBA32, w, h, pixels);
-    stbi_image_free(pixels);
+    MakeImageTexture(SDL_PIXELFORMAT_RGBA32, decoded.width, decoded.height, decoded.pixels.get());
 }
 
 void DestroyImageTexture() {

@@ -1,7 +1,6 @@
 #include "render/Bitmap.h"
 
 #include <SDL3/SDL_log.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +22,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
+#include "app/core/PictureDecode.h"
 #include "base/BoundedReader.h"
 #include "base/DecodeDeadline.h"
 #include "base/LittleEndian.h"
@@ -310,26 +310,28 @@ DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
     return BitmapRegistry.back().get();
 }
 
-std::unique_ptr<DIBitmap> DecodeJpeg(std::span<const uint8_t> bytes) {
-    if (!PictureFitsDecoder(bytes, kJpegPicture, kMaxMenuPictureSide)) return nullptr;
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 3);
-    if (!rgb) return nullptr;
+std::unique_ptr<DIBitmap> DecodeJpeg(std::span<const uint8_t> bytes, uint64_t budgetNs) {
+    const DecodedPicture rgb = DecodePicture(bytes, {kJpegPicture, kMaxMenuPictureSide, budgetNs, 3, false});
+    if (rgb.outcome != PictureOutcome::kDecoded) return nullptr;
     auto picture = std::make_unique<DIBitmap>();
-    picture->width = w;
-    picture->height = h;
-    picture->pixels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < picture->pixels.size(); ++i)
-        picture->pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
-    stbi_image_free(rgb);
+    picture->width = rgb.width;
+    picture->height = rgb.height;
+    picture->pixels.resize(size_t(rgb.width) * size_t(rgb.height));
+    const uint8_t* in = rgb.pixels.get();
+    for (size_t row = 0; row < size_t(rgb.height); ++row) {
+        if (row % 64 == 0 && DecodeOutOfTime()) return nullptr;
+        for (size_t i = row * size_t(rgb.width); i < (row + 1) * size_t(rgb.width); ++i)
+            picture->pixels[i] = uint32_t(in[i * 3]) << 16 | uint32_t(in[i * 3 + 1]) << 8 | in[i * 3 + 2];
+    }
     return picture;
 }
 
-// Decodes and reads no global state, so that the worker may run it.
-MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
+// Decodes and reads no global state, so that the worker may run it. budgetNs:
+// the deadline the caller has set.
+MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg, uint64_t budgetNs) {
     MenuPictureDecode out;
     if (jpeg) {
-        out.picture = DecodeJpeg(bytes);
+        out.picture = DecodeJpeg(bytes, budgetNs);
         return out;
     }
     auto bitmap = ReadBitmapBytes(bytes);
@@ -351,10 +353,13 @@ MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg) {
 // elsewhere: the 640 x 480 frame shows a fraction of them anyway.
 constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
 
-// The CPU time the worker gives one picture: the largest the loaders take
-// decodes in under 3 s on a loaded machine. Past it the picture is refused as
-// on the main thread, and the worker goes on to the next.
-constexpr uint64_t kWorkerDecodeBudgetNs = 8'000'000'000;
+// The CPU time the worker gives one picture, over twice the costliest the
+// checks let through: a progressive JPEG of 16,384 x 1,024 whose scans visit
+// each block 32 times, every coefficient by the decoder's slowest path, took
+// 7.3 to 7.6 s on a loaded machine (an ordinary picture of that size 2 to
+// 2.5 s). Past it the picture is refused as on the main thread, and the
+// worker goes on to the next; a stop or a screen left calls it off at once.
+constexpr uint64_t kWorkerDecodeBudgetNs = 20'000'000'000;
 
 // The share comes back slowly over time, so that a screen open for long still
 // shows the pictures its buttons bring.
@@ -366,7 +371,8 @@ struct PictureShare {
 };
 PictureShare g_Share;  // main thread only
 
-bool ShareLeft() {
+// What is left of the screen's share; 0 once it is spent.
+uint64_t ShareLeftNs() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now() - g_Share.since).count();
     if (ms > 0) {
@@ -374,7 +380,7 @@ bool ShareLeft() {
         g_Share.spentNs = g_Share.spentNs > returned ? g_Share.spentNs - returned : 0;
         g_Share.since += milliseconds(ms);
     }
-    return g_Share.spentNs < kScreenPictureShareNs;
+    return g_Share.spentNs < kScreenPictureShareNs ? kScreenPictureShareNs - g_Share.spentNs : 0;
 }
 
 std::string ShareFault() {
@@ -399,12 +405,23 @@ struct MeasuredPicture {
 constexpr size_t kMostMeasured = 16;      // of at most 4 MB each
 std::vector<MeasuredPicture> g_Measured;  // main thread only
 
-uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
+struct DecodeCount {
+    uint64_t work = 0;
+    std::string fault;  // the JPEG checks' refusal, or their time
+};
+
+// The count is made by the reader that decodes the file, chosen by its name
+// as the decode is: a .jpg by the decoder's checks and header, run under the
+// caller's deadline; a .bmp by the program's bitmap reader, whatever the
+// decoder would make of its first bytes.
+DecodeCount DecodeWork(std::span<const uint8_t> bytes, bool jpeg, uint64_t budgetNs) {
     const uint64_t file = bytes.size();
-    int w = 0, h = 0, comp = 0;
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
-        return std::max(file, uint64_t(w) * uint64_t(h) * 4);
-    if (jpeg) return file;
+    if (jpeg) {
+        const PictureSize size =
+            ReadPictureSize(bytes, {kJpegPicture, kMaxMenuPictureSide, budgetNs, 3, false});
+        if (size.outcome != PictureOutcome::kDecoded) return {file, size.reason};
+        return {std::max(file, uint64_t(size.width) * uint64_t(size.height) * 4), {}};
+    }
     // Run-length and packed bitmaps, which the decoder does not read, and
     // bitmaps without their file header.
     BoundedReader in(bytes);
@@ -416,19 +433,16 @@ uint64_t DecodeWork(std::span<const uint8_t> bytes, bool jpeg) {
             const BitmapInfoHeader h = ParseHeader(start);
             pixels = uint64_t(std::abs(int64_t(h.biWidth))) * uint64_t(std::abs(int64_t(h.biHeight)));
         }
-        return std::max({file, uint64_t(in.U32At(4)), pixels * 4});
+        return {std::max({file, uint64_t(in.U32At(4)), pixels * 4}), {}};
     }
     const uint64_t at = file >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? 14 : 0;
     const bool core = in.U32At(at) == 12;
     const uint64_t width = core ? in.U16At(at + 4) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 4)))));
     const uint64_t height = core ? in.U16At(at + 6) : uint64_t(std::abs(int64_t(int32_t(in.U32At(at + 8)))));
-    return in.Ok() ? std::max(file, width * height * 4) : file;
+    return {in.Ok() ? std::max(file, width * height * 4) : file, {}};
 }
 
 void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
-    // The texture loader turns the decoder's shared flip flag on and off on
-    // the main thread; this thread's own setting overrides it.
-    stbi_set_flip_vertically_on_load_thread(0);
     for (;;) {
         std::shared_ptr<PictureJob> job;
         {
@@ -444,7 +458,7 @@ void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
             if (!job->abandoned.load()) {
                 ScopedDecodeCancel cancel(job->abandoned);
                 ScopedDecodeDeadline deadline(kWorkerDecodeBudgetNs);
-                job->decoded = DecodeMenuPicture(job->bytes, job->jpeg);
+                job->decoded = DecodeMenuPicture(job->bytes, job->jpeg, kWorkerDecodeBudgetNs);
                 job->outOfTime = deadline.Expired() && !job->abandoned.load();
                 if (job->outOfTime) job->decoded = {};
             }
@@ -495,8 +509,8 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
         g_Measured.erase(measured);
         return picture;
     }
-    const bool shareLeft = ShareLeft();
-    if (!shareLeft && use == PictureUse::kNow) {
+    const uint64_t shareLeftNs = ShareLeftNs();
+    if (!shareLeftNs && use == PictureUse::kNow) {
         LogRefusal(name, ShareFault());
         return nullptr;
     }
@@ -506,29 +520,45 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     if (jpeg && !IsFile(path)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!ReadBoundedFile(path, bytes)) return nullptr;
-    const uint64_t work = DecodeWork(bytes, jpeg);
-    if (shareLeft && work <= kMaxInlineDecodeWork) {
-        MenuPictureDecode decoded;
-        {
-            ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
-            decoded = DecodeMenuPicture(bytes, jpeg);
-            g_Share.spentNs += deadline.SpentNs();
-            if (deadline.Expired()) {
-                LogRefusal(name, DecodeTimeFault(kPictureDecodeBudgetNs));
-                return nullptr;
+    // With the share spent, a picture that may come later is not read here at all.
+    std::string leftToWorker = shareLeftNs ? "" : ShareFault();
+    if (shareLeftNs) {
+        // The count and the decode share one deadline, set before either reads
+        // the bytes: a picture's budget, or what is left of the screen's share.
+        const uint64_t budgetNs = std::min(kPictureDecodeBudgetNs, shareLeftNs);
+        const bool cutByShare = budgetNs < kPictureDecodeBudgetNs;
+        ScopedDecodeDeadline deadline(budgetNs);
+        struct Spent {
+            const ScopedDecodeDeadline& deadline;
+            ~Spent() { g_Share.spentNs += deadline.SpentNs(); }
+        } spent{deadline};
+        const auto outOfTime = [&] {
+            if (cutByShare && use == PictureUse::kLater) {
+                leftToWorker = ShareFault();
+                return false;
             }
-        }
-        return RegisterDecoded(std::move(decoded), name, paletted);
-    }
-    if (use == PictureUse::kNow) {
-        if (work > kMaxInlineDecodeWork)
-            LogRefusal(name, "its decode works through " + std::to_string(work >> 20) +
+            LogRefusal(name, cutByShare ? ShareFault() : DecodeTimeFault(kPictureDecodeBudgetNs));
+            return true;
+        };
+        const DecodeCount count = DecodeWork(bytes, jpeg, budgetNs);
+        if (deadline.Expired()) {
+            if (outOfTime()) return nullptr;
+        } else if (!count.fault.empty()) {
+            LogRefusal(name, count.fault);
+            return nullptr;
+        } else if (count.work <= kMaxInlineDecodeWork) {
+            MenuPictureDecode decoded = DecodeMenuPicture(bytes, jpeg, budgetNs);
+            if (!deadline.Expired()) return RegisterDecoded(std::move(decoded), name, paletted);
+            if (outOfTime()) return nullptr;
+        } else if (use == PictureUse::kNow) {
+            LogRefusal(name, "its decode works through " + std::to_string(count.work >> 20) +
                                  " MB, more than a picture shown at once may");
-        return nullptr;
+            return nullptr;
+        }
     }
-    if (!shareLeft)
+    if (!leftToWorker.empty())
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s left to the worker: %s",
-                    PrintableName(name).c_str(), ShareFault().c_str());
+                    PrintableName(name).c_str(), leftToWorker.c_str());
     std::shared_ptr<PictureQueue> queue = ThePictureQueue();
     if (!queue) return nullptr;
     auto job = std::make_shared<PictureJob>();

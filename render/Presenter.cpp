@@ -1,7 +1,6 @@
 #include "render/Presenter.h"
 
 #include <SDL3/SDL.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
+#include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
 #include "render/Graphics.h"
@@ -588,17 +588,17 @@ SDL_Texture* LoadPromptTexture(const std::string& name) {
     const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
     const std::vector<uint8_t> bytes = DataPack::Extract(entry);
     SDL_Texture* texture = nullptr;
-    if (!deadline.Expired() && PictureFitsDecoder(bytes, kPngPicture, kMaxPromptSide)) {
-        int w = 0, h = 0, n = 0;
-        if (stbi_uc* rgba =
-                stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)) {
+    if (!deadline.Expired()) {
+        const DecodedPicture decoded =
+            DecodePicture(bytes, {kPngPicture, kMaxPromptSide, kPictureDecodeBudgetNs, 4, false});
+        if (decoded.outcome == PictureOutcome::kDecoded) {
+            const int w = decoded.width, h = decoded.height;
             texture = SDL_CreateTexture(g_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
             if (texture) {
-                SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
+                SDL_UpdateTexture(texture, nullptr, decoded.pixels.get(), w * 4);
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
             }
-            stbi_image_free(rgba);
         }
     }
     if (deadline.Expired())

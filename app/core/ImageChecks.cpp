@@ -1,7 +1,5 @@
 #include "app/core/ImageChecks.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -10,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "base/DecodeDeadline.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ bool PngChunksFit(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
         return true;
-    for (size_t p = sizeof kSignature; p + 8 <= bytes.size();) {
+    for (size_t p = sizeof kSignature, chunks = 1; p + 8 <= bytes.size(); ++chunks) {
+        if (chunks % 1024 == 0 && DecodeOutOfTime()) return true;  // the caller finds the time spent
         const uint64_t length = uint64_t(bytes[p]) << 24 | uint64_t(bytes[p + 1]) << 16 |
                                 uint64_t(bytes[p + 2]) << 8 | bytes[p + 3];
         if (length + 12 > bytes.size() - p) return false;
@@ -253,7 +254,10 @@ JpegWalk WalkJpeg(std::span<const uint8_t> bytes) {
     JpegCursor in(bytes);
     if (in.Marker() != 0xD8) return walk;
     int m = in.Marker();
+    // A segment takes 4 bytes at least: the time is asked every 256 of them.
+    uint64_t segments = 0;
     while (m != 0xC0 && m != 0xC1 && m != 0xC2) {
+        if (++segments % 256 == 0 && DecodeOutOfTime()) return walk;
         const size_t length = in.Be16(in.pos);
         if (m == 0xDD) {
             if (length != 4) return walk;
@@ -288,6 +292,7 @@ JpegWalk WalkJpeg(std::span<const uint8_t> bytes) {
     unsigned coded = 0;  // the components a sequential frame's scans coded
     in.pos = frame.end;
     for (m = in.Marker(); m != JpegCursor::kNoMarker && m != 0xD9;) {
+        if (++segments % 256 == 0 && DecodeOutOfTime()) return walk;
         const size_t p = in.pos;
         const size_t length = in.Be16(p);
         if (m == 0xDA) {
@@ -334,7 +339,8 @@ JpegWalk WalkJpeg(std::span<const uint8_t> bytes) {
             // The coded data: a 0xFF in it is followed by a stuffed 0 or a restart.
             in.pos = p + length;
             m = JpegCursor::kNoMarker;
-            while (!in.AtEnd()) {
+            for (size_t read = 1; !in.AtEnd(); ++read) {
+                if (read % 65536 == 0 && DecodeOutOfTime()) return walk;
                 if (in.Byte() != 0xFF) continue;
                 unsigned x = 0xFF;
                 while (x == 0xFF && !in.AtEnd()) x = in.Byte();
@@ -394,49 +400,48 @@ std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixe
     return {};
 }
 
-std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {
-    if (bytes.size() > INT_MAX) return "more bytes than the decoder counts";
+CheckedPicture CheckDecoderInput(std::span<const uint8_t> bytes, unsigned kinds, int maxSide,
+                                 DecoderHeaderReader readHeader) {
+    const auto refused = [](std::string fault) { return CheckedPicture{std::move(fault), 0, 0}; };
+    if (bytes.size() > INT_MAX) return refused("more bytes than the decoder counts");
     const unsigned kind = KindOf(bytes);
-    if (kind == 0) return "no picture the decoder reads";
+    if (kind == 0) return refused("no picture the decoder reads");
     if (!(kind & kinds))
-        return "a " + KindNames(kind) + " picture where " + KindNames(kinds) + " is expected";
-    if (!PngChunksFit(bytes)) return "a PNG chunk longer than the file";
+        return refused("a " + KindNames(kind) + " picture where " + KindNames(kinds) + " is expected");
+    if (!PngChunksFit(bytes)) return refused("a PNG chunk longer than the file");
     // Before the decoder's look at the header, which builds the tables before the frame.
     const JpegWalk jpeg = kind == kJpegPicture ? WalkJpeg(bytes) : JpegWalk{};
-    if (!jpeg.fault.empty()) return jpeg.fault;
+    if (DecodeOutOfTime()) return refused(kChecksOutOfTime);
+    if (!jpeg.fault.empty()) return refused(jpeg.fault);
     const DeclaredPicture declared =
         kind == kPngPicture   ? ReadPngHeader(bytes)
         : kind == kBmpPicture ? ReadBmpHeader(bytes)
         : jpeg.frame.found    ? DeclaredPicture{kJpegPicture, jpeg.frame.width, jpeg.frame.height, 4}
                               : DeclaredPicture{};
-    int w = 0, h = 0, n = 0;
-    if (declared.kind == 0 ||
-        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
-        return "a " + KindNames(kind) + " header the decoder cannot read";
+    int w = 0, h = 0;
+    if (declared.kind == 0 || !readHeader(bytes, &w, &h))
+        return refused("a " + KindNames(kind) + " header the decoder cannot read");
     if (w != declared.width || h != declared.height)
-        return "a " + KindNames(kind) + " header the decoder reads otherwise";
+        return refused("a " + KindNames(kind) + " header the decoder reads otherwise");
     // A BMP's rows may be stored top-down, which its header says with a negative height.
     const int64_t height = kind == kBmpPicture ? std::abs(declared.height) : declared.height;
     if (std::string fault = PictureSizeFault(declared.width, height, declared.bytesPerPixel, maxSide);
         !fault.empty())
-        return fault;
+        return refused(fault);
     // Pictures without their pixel data: the decoder would make a blank one of
     // the full size. A truncated JPEG whose scans have begun is still shown, as
     // viewers show it, and a BMP cut in the second half of its rows.
-    if (kind == kJpegPicture && jpeg.scans == 0) return "a JPEG frame with no scan";
+    if (kind == kJpegPicture && jpeg.scans == 0) return refused("a JPEG frame with no scan");
     const int64_t rowsBytes = declared.storedRowBytes * height;
     if (rowsBytes > 0 &&
         2 * (int64_t(bytes.size()) - std::min<int64_t>(declared.rowsStart, bytes.size())) < rowsBytes)
-        return "a BMP of " + std::to_string(rowsBytes) + " bytes of rows that holds less than half of them";
-    return {};
+        return refused("a BMP of " + std::to_string(rowsBytes) +
+                       " bytes of rows that holds less than half of them");
+    return {{}, declared.width, height};
 }
 
 std::string DecodeTimeFault(uint64_t budgetNs) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", double(budgetNs) / 1e9);
     return std::string("its decode took more than ") + seconds + " s of CPU time";
-}
-
-bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {
-    return DecoderInputFault(bytes, kinds, maxSide).empty();
 }

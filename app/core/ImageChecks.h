@@ -1,6 +1,8 @@
 #pragma once
-// Checks made on picture files before stb_image decodes them, and the size
-// check every picture loader makes before it allocates for a picture.
+// Checks made on picture files before the decoder sees them, and the size
+// check every picture loader makes before it allocates for a picture. The
+// loaders reach the decoder through app/core/PictureDecode.h, which makes
+// these checks under the calling thread's deadline.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -71,8 +73,28 @@ std::string PictureSizeFault(int64_t width, int64_t height, int64_t bytesPerPixe
 // pictures of the full size: a JPEG with no scan, and a BMP that holds less
 // than half of its rows. A JPEG is walked once, segment by segment, as the
 // decoder walks it, so the check costs no more than the bytes it reads.
-// Every picture goes through this before stb_image sees it.
+// Every picture goes through this before the decoder sees it. The checks ask
+// the calling thread's deadline as they walk a file, and one whose time runs
+// out is refused with kChecksOutOfTime. (Defined with the decoder's door,
+// which supplies its header reader.)
 std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);
 
 // The same as a yes or no.
 bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide);
+
+inline constexpr const char* kChecksOutOfTime = "its checks ran out of time";
+
+// The decoder's own reading of a header's size, for the checks to compare with theirs.
+using DecoderHeaderReader = bool (*)(std::span<const uint8_t> bytes, int* width, int* height);
+
+// What DecoderInputFault reads of a picture: why it is refused (empty when it
+// is not), and the size the checks let through, the height of a top-down BMP
+// as its magnitude. readHeader is called only once the file's tables and
+// segments are known to be few.
+struct CheckedPicture {
+    std::string fault;
+    int64_t width = 0;
+    int64_t height = 0;
+};
+CheckedPicture CheckDecoderInput(std::span<const uint8_t> bytes, unsigned kinds, int maxSide,
+                                 DecoderHeaderReader readHeader);

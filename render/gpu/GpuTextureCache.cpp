@@ -1,7 +1,6 @@
 #include "render/gpu/GpuTextureCache.h"
 
 #include <SDL3/SDL.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +11,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/ImageChecks.h"
-#include "base/DecodeDeadline.h"
+#include "app/core/PictureDecode.h"
 #include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
 
@@ -129,31 +128,18 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
     // may declare far more in a few bytes, and the decoder would allocate the
     // whole picture (and the upload as much again) before finding the pixels
     // missing; the side limit also keeps within the texture size every GPU
-    // device must accept.
-    if (const std::string fault = DecoderInputFault(bytes, kBmpPicture, kMaxTextureSide); !fault.empty()) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(), fault.c_str());
+    // device must accept. Textures are decoded on the main thread as a match
+    // is set up. The GPU's first texture row is the image's bottom row, as the
+    // models' coordinates expect.
+    const DecodedPicture decoded =
+        DecodePicture(bytes, {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, /*bottomUp=*/true});
+    if (decoded.outcome != PictureOutcome::kDecoded) {
+        SDL_Log("Texture %s did not load: %s", resolved.c_str(), decoded.reason.c_str());
         return Magenta();
     }
-    int w = 0, h = 0, n = 0;
-    // Textures are decoded on the main thread as a match is set up.
-    const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
-    // The GPU's first texture row is the image's bottom row, as the models' coordinates expect.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    stbi_set_flip_vertically_on_load(0);
-    if (!rgba) {
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(),
-                deadline.Expired() ? DecodeTimeFault(kPictureDecodeBudgetNs).c_str() : stbi_failure_reason());
-        return Magenta();
-    }
-    // A header may declare a picture of no pixels, which the decoder hands back.
-    if (w <= 0 || h <= 0) {
-        stbi_image_free(rgba);
-        SDL_Log("Texture %s did not load: %s", resolved.c_str(), "a picture of no pixels");
-        return Magenta();
-    }
+    const uint8_t* rgba = decoded.pixels.get();
+    const int w = decoded.width, h = decoded.height;
     SDL_GPUTexture* texture = m_upload(rgba, w, h);
-    stbi_image_free(rgba);
     if (!texture) {
         SDL_Log("Texture %s did not upload: %s", resolved.c_str(), SDL_GetError());
         return Magenta();

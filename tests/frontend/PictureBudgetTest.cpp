@@ -36,6 +36,11 @@ protected:
         ScreensTest::TearDown();
         BeginScreenPictures();  // the next test has the whole share
     }
+    static int LogCount(const std::string& a) {
+        int count = 0;
+        for (const std::string& line : LogLines()) count += line.find(a) != std::string::npos;
+        return count;
+    }
     static bool LogSays(const std::string& a, const std::string& b) {
         for (const std::string& line : LogLines())
             if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
@@ -124,6 +129,23 @@ TEST_F(PictureBudgetTest, ALobbyOfSlowPicturesHoldsTheMainThreadForItsShareAndOn
     EXPECT_LT(spent, kScreenPictureShareNs + 2 * onePicture)
         << "one picture: " << onePicture / 1'000'000 << " ms; the lobby: " << spent / 1'000'000 << " ms";
     EXPECT_TRUE(LogSays("Plsign", "refused: the screen's pictures have taken"));
+}
+
+// The picture that crosses the share is decoded only to the share's end: two
+// slow pictures take their whole budget and spend the share between them,
+// and the third is cut where the share ends, refused (or left to the worker)
+// for the share, not for its own time.
+TEST_F(PictureBudgetTest, ThePictureThatCrossesTheShareStopsAtItsEnd) {
+    const std::vector<uint8_t> slow = hostile::SlowPathJpeg(1024, 1024);
+    std::vector<std::string> names = {"Lobby", "Plsign"};
+    for (const char* stem : {"Dadoor", "Pldoor", "Opdoor", "ltlite", "rtlite"})
+        for (int i = 1; i <= 5; ++i) names.push_back(stem + std::to_string(i));
+    for (const std::string& name : names) WriteJpeg(name, slow);
+
+    testsupport::Watchdog watchdog("the lobby's set-up", std::chrono::seconds(120));
+    MakeCurrent(new LobbyScreen);
+    EXPECT_LE(LogCount("its decode took more than"), 2);
+    EXPECT_GE(LogCount("the screen's pictures have taken"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the bitmap reader (as a file and as a packed LZ
 // stream), to the GIF colour-table reader, and as text to the palette
-// definition and a model palette file.
+// definition and a model palette file. The reader runs under a picture's
+// decode deadline, as every caller of it runs it; a reader that does not stop
+// at it still stalls the run.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "app/core/ImageChecks.h"
+#include "base/DecodeDeadline.h"
 #include "render/Bitmap.h"
 #include "render/Palette.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -32,9 +36,12 @@ constexpr int64_t kMaxPixels = 4096;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     const std::vector<uint8_t> small = fuzzing::WithSmallPicture(bytes, kMaxPixels);
-    if (auto bitmap = ReadBitmapBytes(small)) ConvertToDIBitmap(*bitmap);
-    std::vector<uint8_t> out(4096);
-    PackedBitmapLz(bytes, out);
+    {
+        const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
+        if (auto bitmap = ReadBitmapBytes(small)) ConvertToDIBitmap(*bitmap);
+        std::vector<uint8_t> out(4096);
+        PackedBitmapLz(bytes, out);
+    }
     PaletteEntry colours[256];
     ReadGifColourTable(bytes, colours);
 

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the menu art loader as a JPEG picture (name.jpg
-// with no name.bmp beside it), through the bitmap cache as a screen loads it.
+// with no name.bmp beside it), through the bitmap cache as a screen loads it:
+// each input begins a screen, so that every input has the screen's share of
+// time and none is refused unread for the inputs before it.
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> small =
         fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
     writers::WriteFileBytes(art / "Lounge.jpg", small.data(), small.size());
+    BeginScreenPictures();
     int cached = 0;
     if (DIBitmap* picture = GetCachedBitmap("Lounge", &cached)) {
         int32_t extent[2] = {0, 0};

@@ -393,7 +393,7 @@ PictureDecode DecodeOf(DIBitmap* picture) {
 
 // A JPEG too large to decode within a frame is refused where a picture must be
 // there at once, and decoded by the worker where it may come later. One freed
-// before its decode ended is dropped; one the checks refuse stays empty.
+// before its decode ended is dropped; one the checks refuse is refused at once.
 TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
     // Green above, black below.
     constexpr int kWidth = 2048, kHeight = 1024;
@@ -423,11 +423,8 @@ TEST_F(FrontEndBitmapTest, AJpegTooLargeForAFrameIsDecodedByTheWorkerOnly) {
     EXPECT_EQ(PollPicture(later), PictureDecode::kDone);
     FreeBitmap(later);
 
-    DIBitmap* refused = LoadBitmapInBackground("scans");
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(DecodeOf(refused), PictureDecode::kFailed);
-    EXPECT_EQ(refused->width, 0);
-    FreeBitmap(refused);
+    // The checks that count it for the worker refuse it at once.
+    EXPECT_EQ(LoadBitmapInBackground("scans"), nullptr);
     EXPECT_TRUE(BitmapRegistry.empty());
 }
 

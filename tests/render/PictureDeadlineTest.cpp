@@ -128,6 +128,7 @@ struct HostileFile {
     // Why LoadBitmap refuses it, in the log; null: not a kind menu pictures
     // come in, refused before any decode.
     const char* why;
+    int width = 4096;  // of the picture the worker fills, where it does
     // Made once for the run: the writers work through the pictures' pixels.
     const Bytes& File() const {
         static std::map<std::string, Bytes> made;
@@ -142,6 +143,15 @@ const HostileFile kHostileFiles[] = {
     {"rebuildpng", "jpg", [] { return hostile::PngOfTableRebuilds(256, 8); }, nullptr},
     {"packedrle", "bmp", [] { return hostile::PackedBigBitmap(true); }, "works through 64 MB"},
     {"packedbits", "bmp", [] { return hostile::PackedBigBitmap(false); }, "works through 64 MB"},
+    // Its tables were built by the decoder's size query, before any check or
+    // deadline; 32 MB of them cost 2 s. Under the other name the bitmap
+    // reader reads its first bytes as a header of a picture far too large.
+    {"tablesonly", "jpg", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); },
+     "more than 256 JPEG Huffman tables"},
+    {"tablesasbmp", "bmp", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); }, "works through"},
+    // Counted by the decoder's size query as 8 x 8 and decoded by the bitmap
+    // reader as 2,049 x 2,047.
+    {"twoway", "bmp", hostile::TwoWayBitmap, "works through 15 MB", 2049},
 };
 
 // Where a picture must be there at once it is refused, named in the log with
@@ -186,7 +196,7 @@ TEST_F(HostilePictureTest, PicturesThatMayComeLaterLeaveTheCallingThreadAtOnce) 
             state = PollPicture(picture);
         }
         if (state == PictureDecode::kFilled) {
-            EXPECT_EQ(picture->width, 4096);
+            EXPECT_EQ(picture->width, f.width);
         }
         FreeBitmap(picture);
     }

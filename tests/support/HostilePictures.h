@@ -7,7 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/Crc32.h"
+#include "tools/writers/PictureSeedVariants.h"
 
 namespace hostile {
 
@@ -149,6 +151,39 @@ inline Bytes PngOfTableRebuilds(int side, int bitDepth) {
 // bytes: the inflater builds its tables 9 times per byte.
 inline Bytes DeflateOfTableRebuilds(uint64_t bytes) {
     return detail::BlocksOfOneByte(bytes);
+}
+
+// A JPEG of nothing but Huffman tables, about `bytes` of them, and no frame
+// (writers::JpegOfTablesOnly).
+inline Bytes TablesOnlyJpeg(size_t bytes) {
+    return writers::JpegOfTablesOnly(bytes);
+}
+
+// A file read two ways: the picture decoder's size query reads a JPEG of 8 x
+// 8 pixels (a start, an APP0 segment, a table and a frame header), and the
+// program's bitmap reader, which takes a bitmap without its file header,
+// reads the same bytes as the header of a run-length picture of 2,049 x
+// 2,047, 8 bits a pixel, whose colour table covers the JPEG's segments and
+// whose rows follow them. Decoded, 16.8 MB.
+inline Bytes TwoWayBitmap() {
+    constexpr int kWidth = 2049, kHeight = 2047, kColours = 78;
+    const Bytes rle = writers::EncodeRle8(std::vector<uint8_t>(size_t(kWidth) * kHeight, 1), kWidth, kHeight);
+    Bytes out = {0xFF, 0xD8, 0xFF, 0xE0, 0x01, 0x08, 0x00, 0x00};  // APP0 of 264 bytes; width 2,049
+    const auto le32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    le32(kHeight);
+    out.insert(out.end(), {0x01, 0x00, 0x08, 0x00});  // one plane, 8 bits
+    le32(1);                                          // RLE8
+    le32(uint32_t(rle.size()));
+    le32(0), le32(0), le32(kColours), le32(0);
+    out.resize(4 + 264, 0x40);  // the rest of APP0: colours
+    out.insert(out.end(), {0xFF, 0xDB, 0x00, 0x43, 0x00});
+    out.insert(out.end(), 64, 1);
+    out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00});
+    out.resize(40 + 4 * kColours, 0);  // the colour table's end
+    out.insert(out.end(), rle.begin(), rle.end());
+    return out;
 }
 
 }  // namespace hostile

@@ -493,6 +493,22 @@ Bytes JpegOfEmptyScans(int width, int height, int components, bool progressive, 
     return out;
 }
 
+Bytes JpegOfTablesOnly(size_t bytes) {
+    constexpr size_t kTable = 19, kPerSegment = (65535 - 2) / kTable;
+    Bytes out = {0xFF, 0xD8};
+    out.reserve(bytes + 65536);
+    while (out.size() < bytes) {
+        out.insert(out.end(), {0xFF, 0xC4});
+        AppendBe(out, uint32_t(2 + kPerSegment * kTable), 2);
+        for (size_t t = 0; t < kPerSegment; ++t) {
+            out.insert(out.end(), {0x10, 0x00, 0x02});  // AC table 0: two codes of 1 bit
+            out.insert(out.end(), 14, 0);
+            out.insert(out.end(), {0x01, 0x02});
+        }
+    }
+    return out;
+}
+
 Bytes JpegTrailedByTables(int units) {
     Bytes out = WriteJpeg(64, 64, 3, false, {{{0, 1, 2}, 0, 63, 0, 0}});
     for (int i = 0; i < units; ++i) {
@@ -752,7 +768,8 @@ void WritePictureSeedVariants(const std::filesystem::path& folder) {
     // of its headers alone, run-length data all on the first row, and a
     // packed bitmap declaring 32 MiB in 11 bytes.
     write("fuzz_menu_jpeg", {{"tables-after-the-end.jpg", JpegTrailedByTables(200)},
-                             {"frame-header-alone.jpg", JpegFrameOnly(4096, 4096, true)}});
+                             {"frame-header-alone.jpg", JpegFrameOnly(4096, 4096, true)},
+                             {"tables-only-4mib.jpg", JpegOfTablesOnly(size_t(4) << 20)}});
     write("fuzz_pictures", {{"empty-fixed-blocks.png", PngOfEmptyBlocks(1000, false)},
                             {"empty-dynamic-blocks.png", PngOfEmptyBlocks(100, true)}});
     for (const char* target : {"fuzz_pictures", "fuzz_gpu_textures", "fuzz_bitmap"})

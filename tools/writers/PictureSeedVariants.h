@@ -6,6 +6,7 @@
 // top-down, RLE4, RLE8, with bit fields and with a huge palette count; and
 // pictures whose decode once cost far more than the picture: many scans, and
 // image data that inflates to gigabytes.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,6 +52,11 @@ std::vector<uint8_t> PngOfEmptyBlocks(uint64_t blocks, bool dynamic);
 std::vector<uint8_t> RleRunsOnFirstRow(bool rle4, uint64_t runs);
 std::vector<uint8_t> JpegFrameOnly(int width, int height, bool progressive);
 std::vector<uint8_t> BmpWithoutRows(int width, int height, uint16_t bitCount);
+// A JPEG of nothing but Huffman tables, about `bytes` of them, and no frame:
+// its start, then table segments of as many AC tables of two 1-bit codes as
+// a segment holds (3,449 of 19 bytes). A decoder that builds every table it
+// meets before it finds no frame spends about 0.1 s a megabyte on it.
+std::vector<uint8_t> JpegOfTablesOnly(size_t bytes);
 
 std::vector<PictureSeed> PngSeedVariants();
 std::vector<PictureSeed> JpegSeedVariants();

@@ -1,0 +1,110 @@
+#include "app/core/PictureDecode.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "base/DecodeDeadline.h"
+
+namespace {
+
+bool DecoderHeaderSize(std::span<const uint8_t> bytes, int* width, int* height) {
+    int components = 0;
+    return bytes.size() <= INT_MAX &&
+           stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), width, height, &components);
+}
+
+// Why the path stopped: its deadline, or a stop that called it off.
+std::string StopReason(uint64_t budgetNs) {
+    return decode_deadline::t_expired ? DecodeTimeFault(budgetNs) : "its decode was called off";
+}
+
+// The rows swapped end for end, the time asked every 64 rows.
+bool FlipRows(uint8_t* pixels, size_t rowBytes, int height) {
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        if (top % 64 == 0 && DecodeOutOfTime()) return false;
+        uint8_t* a = pixels + size_t(top) * rowBytes;
+        uint8_t* b = pixels + size_t(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return true;
+}
+
+}  // namespace
+
+void PicturePixelsFree::operator()(uint8_t* pixels) const {
+    stbi_image_free(pixels);
+}
+
+std::string DecoderInputFault(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {
+    return CheckDecoderInput(bytes, kinds, maxSide, DecoderHeaderSize).fault;
+}
+
+bool PictureFitsDecoder(std::span<const uint8_t> bytes, unsigned kinds, int maxSide) {
+    return DecoderInputFault(bytes, kinds, maxSide).empty();
+}
+
+PictureSize ReadPictureSize(std::span<const uint8_t> bytes, const PictureLimits& limits) {
+    const ScopedDecodeDeadline deadline(limits.budgetNs);
+    const CheckedPicture checked = CheckDecoderInput(bytes, limits.kinds, limits.maxSide, DecoderHeaderSize);
+    PictureSize size;
+    if (DecodeOutOfTime()) {
+        size.outcome = PictureOutcome::kOutOfTime;
+        size.reason = StopReason(limits.budgetNs);
+    } else if (!checked.fault.empty()) {
+        size.outcome = PictureOutcome::kRefused;
+        size.reason = checked.fault;
+    } else {
+        size = {PictureOutcome::kDecoded, {}, checked.width, checked.height};
+    }
+    return size;
+}
+
+DecodedPicture DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) {
+    DecodedPicture out;
+    const ScopedDecodeDeadline deadline(limits.budgetNs);
+    const auto stopped = [&] {
+        out = {};
+        out.outcome = PictureOutcome::kOutOfTime;
+        out.reason = StopReason(limits.budgetNs);
+        return std::move(out);
+    };
+    const CheckedPicture checked = CheckDecoderInput(bytes, limits.kinds, limits.maxSide, DecoderHeaderSize);
+    if (DecodeOutOfTime()) return stopped();
+    if (!checked.fault.empty()) {
+        out.outcome = PictureOutcome::kRefused;
+        out.reason = checked.fault;
+        return out;
+    }
+    const int channels = std::clamp(limits.channels, 1, 4);
+    int w = 0, h = 0, n = 0;
+    // The decoder's shared flip flag is never read: this thread's own setting
+    // overrides it, and rows are flipped below where the call asks.
+    stbi_set_flip_vertically_on_load_thread(0);
+    out.pixels.reset(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, channels));
+    if (DecodeOutOfTime()) return stopped();
+    if (!out.pixels) {
+        out.reason = stbi_failure_reason() ? stbi_failure_reason() : "the decoder failed";
+        return out;
+    }
+    // A header may declare a picture of no pixels, which the decoder hands back.
+    if (w <= 0 || h <= 0) {
+        out.pixels.reset();
+        out.reason = "a picture of no pixels";
+        return out;
+    }
+    if (limits.bottomUp && !FlipRows(out.pixels.get(), size_t(w) * size_t(channels), h)) return stopped();
+    out.outcome = PictureOutcome::kDecoded;
+    out.width = w;
+    out.height = h;
+    return out;
+}
