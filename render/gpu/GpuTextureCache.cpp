@@ -107,13 +107,14 @@ struct TextureQueue {
 namespace {
 
 // Decoded pictures waiting for the main thread's upload: with the one being
-// decoded and its file, the worker holds at most about 16 MB whatever the
-// number of textures a model names.
-constexpr size_t kMostDecodedWaiting = 2;
+// decoded and its file, the worker holds at most about 24 MB whatever the
+// number of textures a model names (127 at 4 MB each held at once, with
+// their files, took a gigabyte).
+constexpr size_t kMostDecodedWaiting = 4;
 // The main thread's upload of one frame: at least one texture, then as many
 // as fit in this many pixel bytes (each upload makes a staging copy the
 // device frees once the frame's work is done).
-constexpr uint64_t kUploadBatchBytes = uint64_t(8) << 20;
+constexpr uint64_t kUploadBatchBytes = uint64_t(16) << 20;
 
 void RunTextureWorker(std::shared_ptr<TextureQueue> queue) {
     for (;;) {
@@ -283,12 +284,12 @@ int GpuTextureCache::UploadDecoded() {
             m_queue->decoded.pop_front();
             m_queue->wake.notify_all();
         }
+        // A texture forgotten since it was asked for (ReleaseAll) is not made.
+        const auto found = m_textures.find(job.key);
+        if (found == m_textures.end() || found->second) continue;
         bytes += uint64_t(job.decoded.width) * uint64_t(job.decoded.height) * 4 + 1;
-        SDL_GPUTexture* texture = Finish(std::move(job.decoded));
-        if (auto found = m_textures.find(job.key); found != m_textures.end() && !found->second) {
-            found->second = texture;
-            if (m_waiting > 0) --m_waiting;
-        }
+        found->second = Finish(std::move(job.decoded));
+        if (m_waiting > 0) --m_waiting;
         ++done;
     }
     return done;
