@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
 #include "render/Bitmap.h"
@@ -115,9 +117,8 @@ std::unique_ptr<RleImage> EncodeRleImage(std::span<const uint8_t> rows, uint32_t
     return image;
 }
 
-std::unique_ptr<RleImage> LoadRleImage(const char* name) {
-    PathString path;
-    path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, "bmp");
+namespace {
+std::unique_ptr<RleImage> ReadRleImage(const std::string& path) {
     std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapFile(path.c_str(), kMaxHudSpriteSide);
     if (!bitmap) return nullptr;
     const BitmapInfoHeader h = GetBitmapHeader(*bitmap);
@@ -130,6 +131,18 @@ std::unique_ptr<RleImage> LoadRleImage(const char* name) {
     if (!pixels) return nullptr;
     return EncodeRleImage(std::span<const uint8_t>(pixels, GetBitmapPixelBytes(*bitmap)), width, height,
                           stride, h.biHeight < 0);
+}
+}  // namespace
+
+std::unique_ptr<RleImage> LoadRleImage(const char* name) {
+    PathString path;
+    path.JoinPath(g_AppContext.menuArtFolder.c_str(), name, "bmp");
+    // The HUD's sprites are read together as the game systems start, each up
+    // to its decode budget: off the main thread, which keeps the window answering.
+    std::unique_ptr<RleImage> image;
+    const std::string file = path.c_str();
+    RunLoadAside([&] { image = ReadRleImage(file); });
+    return image;
 }
 
 void BlitRleImage(int x, int y, int maxWidth, int maxHeight, const RleImage* image) {

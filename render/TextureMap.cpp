@@ -8,6 +8,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/ImageChecks.h"
+#include "app/core/LoadAside.h"
 #include "base/NameSafety.h"
 
 TextureDllData TextureDll;
@@ -89,8 +90,11 @@ bool TextureMap::Load(const char* name) {
     bitmap.reset();
     width = height = pitch = bitsPerPixel = 0;
     pixels = nullptr;
-    auto read =
-        NameStaysInFolder(name ? name : "", true) ? ReadBitmapFile(path.c_str(), kMaxTextureSide) : nullptr;
+    // A model names its maps one after another as it loads: each is read off
+    // the main thread, which keeps the window answering meanwhile.
+    std::unique_ptr<InMemoryBitmap> read;
+    if (NameStaysInFolder(name ? name : "", true))
+        RunLoadAside([&] { read = ReadBitmapFile(path.c_str(), kMaxTextureSide); });
     if (!read) {
         g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;

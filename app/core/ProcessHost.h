@@ -18,6 +18,9 @@ public:
     virtual void BeforeEndProcess(int exitCode) { (void)exitCode; }
     // Ends the program in order; only called once the window is bound.
     virtual void Quit() {}
+    // Main thread, while it waits for a load running aside (RunLoadAside):
+    // keeps the window answering, and may end a start that was asked to stop.
+    virtual void WhileLoading() {}
 };
 
 // The installed host, or the inert one (also while the table is torn down).

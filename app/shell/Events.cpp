@@ -13,6 +13,7 @@
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StopSignals.h"
+#include "base/DecodeDeadline.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
@@ -35,6 +36,7 @@ namespace {
 // Whole events are copied: deferring never allocates.
 SDL_Event g_EventQueue[kEventQueueSize];
 uint64_t g_EventQueueCount = 0;
+bool g_LoadingAside = false;
 
 // A stop signal is taken as SDL took it before the program caught the
 // signals itself: as its quit event, once.
@@ -109,12 +111,15 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
 
 bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
     if (!g_AppContext.windowReady || !event) return true;
+    // A close ends the program: no decode on any thread is wanted any more,
+    // even one the main thread waits on while this event is only queued.
+    if (event->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED || event->type == SDL_EVENT_QUIT) StopAllDecodes();
     DebugOverlayProcessEvent(*event);
     // SDL marks the window's surface stale only after its watchers have seen
     // a size change: a frame presented from here would hand the old surface,
     // about to be freed, back to a software renderer. The change is handled
     // at the next pump instead.
-    if (IsPresenting() || event->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) {
+    if (IsPresenting() || g_LoadingAside || event->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) {
         QueueEvent(*event);
     } else {
         DrainEventQueue();
@@ -150,6 +155,22 @@ bool PumpEvents() {
     // The watch has already handled every event.
     SDL_FlushEvents(0, 0xFFFF);
     return !g_QuitRequested;
+}
+
+void KeepWindowAnsweringWhileLoading() {
+    EndStartIfStopped();
+    if (!g_AppContext.windowReady || IsBatchMode()) return;
+    g_LoadingAside = true;
+    SDL_PumpEvents();
+    g_LoadingAside = false;
+    // The splash is the only picture of a start: a window uncovered meanwhile gets it back.
+    static uint64_t lastShownMs = 0;
+    const uint64_t now = SDL_GetTicks();
+    if (g_SplashIndex != 0 && now - lastShownMs >= 100) {
+        lastShownMs = now;
+        PresentFrontEnd();
+    }
+    EndStartIfStopped();
 }
 
 void DispatchEvent(const SDL_Event& event) {

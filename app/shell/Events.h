@@ -44,6 +44,11 @@ int QueuedEventCount();
 // Pumps SDL events (the watch handles each), drains the deferred queue and
 // discards SDL's own queue. False once a quit was seen.
 bool PumpEvents();
+// While the main thread waits for a load running aside: the window's events
+// are taken and queued for the next pump (nothing of the game runs beside the
+// load), the splash picture is shown again now and then, and a start that was
+// asked to stop ends.
+void KeepWindowAnsweringWhileLoading();
 void DispatchEvent(const SDL_Event& event);
 
 void PostKeyDown(int key);

@@ -54,13 +54,6 @@ namespace {
 constexpr const char* kStartupCaption = "Torvane Yrra";
 constexpr int kBoxError = 2;
 
-// A window start that was asked to stop ends here: before the game systems
-// start, nothing runs that a shutdown would have to end and nothing is being
-// written. The batch decides for itself, before it begins its table.
-void EndStartIfStopped() {
-    if (!IsBatchMode() && CaughtStopSignal()) g_AppContext.EndProcess(0);
-}
-
 [[noreturn]] void FailStartup(const char* message) {
     // The batch has no one to click a box away: the message goes to its log
     // and the run ends as any fatal error does.
@@ -69,6 +62,13 @@ void EndStartIfStopped() {
     g_AppContext.EndProcess(1);
 }
 }  // namespace
+
+// A window start that was asked to stop ends here: until the start is done,
+// nothing runs that a shutdown would have to end and nothing is being
+// written. The batch decides for itself, before it begins its table.
+void EndStartIfStopped() {
+    if (!g_AppStarted && !IsBatchMode() && CaughtStopSignal()) g_AppContext.EndProcess(0);
+}
 
 bool StartApplication(const std::string& line) {
     g_CommandLine = line;

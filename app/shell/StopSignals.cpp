@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "app/core/BoundedWriter.h"
+#include "base/DecodeDeadline.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ volatile std::sig_atomic_t g_StopSignal = 0;
 extern "C" void NoteStopSignal(int signal) {
     g_StopSignal = signal;
     NoteStopForWrites(signal);
+    StopAllDecodes();
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ public:
         return true;
     }
     void Quit() override { ExitApplication(); }
+    void WhileLoading() override { KeepWindowAnsweringWhileLoading(); }
 };
 
 // The window's first size and its changes of pixel size.

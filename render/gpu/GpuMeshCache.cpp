@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/models/Materials.h"
 #include "render/gpu/GpuDrawQueue.h"
 #include "render/gpu/GpuMesh.h"
 #include "render/gpu/GpuTextureCache.h"
@@ -46,6 +47,14 @@ void UploadGpuMeshes(SDL_GPUDevice* device, SDL_GPUCommandBuffer* commands, bool
         ForgetGpuMeshes();
         g_MeshDevice = device;
     }
+    // Textures decode on a worker; the groups that wait for them are drawn
+    // untextured until their texture is uploaded, a batch a frame.
+    if (UploadDecodedGpuTextures(device)) {
+        for (auto& [key, mesh] : GpuMeshCache)
+            for (GpuMeshDrawGroup& g : mesh.groups)
+                if (!g.waitingFor.empty() && (g.texture = GetGpuTexture(device, g.waitingFor)))
+                    g.waitingFor.clear();
+    }
     SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(commands);
     const std::vector<GpuVertex>& immediate = GpuDrawQueue.vertices;
     const uint64_t need = uint64_t(immediate.size()) * sizeof(GpuVertex);
@@ -73,9 +82,12 @@ void UploadGpuMeshes(SDL_GPUDevice* device, SDL_GPUCommandBuffer* commands, bool
             mesh.radius = std::max(mesh.radius,
                                    std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] +
                                              v.position[2] * v.position[2]));
-        for (const GpuMeshGroup& g : built.groups)
-            mesh.groups.push_back(
-                {g.firstVertex, g.vertexCount, g.texture ? GetGpuTexture(device, g.texture) : nullptr});
+        for (const GpuMeshGroup& g : built.groups) {
+            GpuMeshDrawGroup group{g.firstVertex, g.vertexCount, nullptr, {}};
+            if (g.texture && !(group.texture = GetGpuTexture(device, g.texture)))
+                group.waitingFor = g.texture->name;
+            mesh.groups.push_back(std::move(group));
+        }
     }
     SDL_EndGPUCopyPass(copy);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct GpuMeshDrawGroup {
     int32_t firstVertex = 0;
     int32_t vertexCount = 0;
     SDL_GPUTexture* texture = nullptr;  // null: untextured
+    // A texture still on its way (drawn untextured until it comes).
+    std::string waitingFor;
 };
 
 struct GpuMesh {
@@ -27,7 +30,8 @@ using GpuMeshKey = std::pair<const ComponentRecord*, const Material*>;
 extern std::map<GpuMeshKey, GpuMesh> GpuMeshCache;
 
 // Builds and uploads the meshes of the queued items that have none yet, and
-// the frame's immediate vertices, in one copy pass of the frame's commands.
+// the frame's immediate vertices, in one copy pass of the frame's commands;
+// uploads a batch of the textures decoded since the last frame.
 void UploadGpuMeshes(SDL_GPUDevice* device, SDL_GPUCommandBuffer* commands, bool smooth);
 // The frame's immediate vertices on the GPU (null while there are none).
 SDL_GPUBuffer* GpuImmediateBuffer();

@@ -266,7 +266,7 @@ SDL_GPUTexture* RenderGpuFrame(SDL_GPUDevice* device, int width, int height, con
             groups = found->second.groups;
         } else {
             buffer = GpuImmediateBuffer();
-            immediate = {item.FirstVertex, item.VertexCount, nullptr};
+            immediate = {item.FirstVertex, item.VertexCount, nullptr, {}};
             groups = {&immediate, 1};
         }
         if (!buffer || item.Viewport[2] <= 0 || item.Viewport[3] <= 0) continue;

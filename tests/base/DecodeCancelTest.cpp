@@ -32,4 +32,27 @@ TEST(DecodeCancel, ACalledOffDecodeStopsAtItsNextCheck) {
     EXPECT_FALSE(DecodeOutOfTime());
 }
 
+// The program's stop calls off the decodes of every thread, with or without a
+// deadline or a flag of their own, from the moment it is set; a decode waited
+// for on one thread ends on another.
+TEST(DecodeCancel, AStopCallsOffEveryThreadsDecode) {
+    std::atomic<bool> started{false};
+    bool stopped = false;
+    std::thread worker([&] {
+        ScopedDecodeDeadline deadline(600'000'000'000);
+        started = true;
+        while (!DecodeOutOfTime()) std::this_thread::yield();
+        stopped = !deadline.Expired();
+    });
+    while (!started) std::this_thread::yield();
+    EXPECT_FALSE(DecodesStopped());
+    StopAllDecodes();
+    worker.join();
+    EXPECT_TRUE(stopped) << "called off, not out of time";
+    EXPECT_TRUE(DecodeOutOfTime());
+    // The test process goes on to other tests.
+    decode_deadline::g_stopAll = false;
+    EXPECT_FALSE(DecodeOutOfTime());
+}
+
 }  // namespace

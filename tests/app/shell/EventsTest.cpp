@@ -10,6 +10,7 @@
 #include "app/shell/Events.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
+#include "base/DecodeDeadline.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
@@ -87,7 +88,8 @@ protected:
         g_ClosingDown = false;
         g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
-        ReleaseHeldKeys();  // keys left down would be released into a later test's device
+        ReleaseHeldKeys();                   // keys left down would be released into a later test's device
+        decode_deadline::g_stopAll = false;  // a close calls off decodes for the rest of the process
     }
     static void Send(const SDL_Event& e) {
         SDL_Event copy = e;
@@ -224,6 +226,8 @@ TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
     EXPECT_TRUE(g_GameSingletons[GameSingletons::Palette].Empty());
     EXPECT_TRUE(g_ClosingDown);
     EXPECT_TRUE(g_QuitRequested);
+    // No decode on any thread is wanted any more.
+    EXPECT_TRUE(DecodesStopped());
     // A second request finds everything already shut down.
     g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
     g_calls.clear();

@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|stuck-log]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|many|stuck-log]
 # asked (the default): the window's close, SIGTERM and SIGHUP. window: the
 # window destroyed in the lobby and in a running match. display: the X server
 # (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
@@ -15,7 +15,8 @@
 # lobby's doors, lights and sign JPEGs slow to decode at once
 # (run_program_test.sh's slow-pictures): SIGTERM while one decodes, or while
 # the lobby is set up, ends the program within 2 s, and the splash picture
-# comes once decoded.
+# comes once decoded. many: a textured drome of many large textures on the
+# GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
 # stuck-log: standard error on a pipe that is never read.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
@@ -132,6 +133,43 @@ term_while_decoding() {  # place
     echo "term while the $place picture decodes: ended within $tenths tenths of a second"
 }
 
+# many: the drome's textures and the HUD's sprites are many ordinary pictures
+# that take seconds together (run_program_test.sh's many-textures). SIGTERM
+# DELAY seconds after the window appears (while they load at the start), or
+# in a running match (while the textures come), ends the program within 2 s.
+term_while_loading() {  # delay|match
+    local at="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM at $at while many pictures load: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    if [ "$at" = match ]; then
+        drawn splash >/dev/null || fail "no splash picture came"
+        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+        to_match || fail "no running match came"
+    else
+        sleep "$at"
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    kill -TERM "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    wait "$pid"
+    rc=$?
+    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error|did not load|refused" program.log; then
+        fail "exit code $rc, expected 0, and every picture loaded"
+    fi
+    echo "SIGTERM at $at while many pictures load: ended within $tenths tenths of a second"
+}
+
 # Standard error on a full pipe that is never read, and a frame rate logged
 # every five seconds: once a log line is due, frames go on (the lobby comes)
 # and SIGNAL ends the program within 2 s with exit code 0.
@@ -203,6 +241,9 @@ slow)
     term_while_decoding lounge
     term_while_decoding lobby
     quit_once splash term
+    ;;
+many)
+    for at in 0.2 1.5 match; do term_while_loading "$at"; done
     ;;
 *)
     echo "unknown case $cases"

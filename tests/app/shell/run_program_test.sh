@@ -39,6 +39,11 @@
 #                          the lobby's doors, lights and sign JPEGs slow to
 #                          decode at once: SIGTERM while they decode, or while
 #                          the lobby is set up, ends the program within 2 s
+#   many-textures          the GPU renderer, a textured drome whose 64 materials
+#                          each name a texture of 1,024 x 1,024 at 32 bits, and
+#                          the HUD's ten sprites at their size limit: SIGTERM
+#                          as they load at the start, and in a running match,
+#                          ends the program within 2 s; every picture loads
 #   stuck-log              standard error on a full pipe that is never read:
 #                          frames go on, and SIGTERM, SIGINT and SIGHUP each
 #                          end the program within 2 s with exit code 0
@@ -322,6 +327,14 @@ slow-pictures)
     done
     rm -f "$game/Data/assets8/Plsign.bmp"
     "$writer" "$game/Data/assets8/Plsign.jpg" slow-path || { echo "FAIL: largest_jpeg"; exit 1; }
+    window_session "$mode"
+    ;;
+many-textures)
+    writer="$(dirname "$render_drivers")/many_textures"
+    [ -x "$writer" ] || { echo "FAIL: no many_textures program"; exit 1; }
+    "$writer" "$game/Data" 64 || { echo "FAIL: many_textures"; exit 1; }
+    # The GPU renderer on whatever device there is, a processor's included.
+    sed -i 's/^Renderer=.*/Renderer=2\r/' "$game/Data/quobe.ini"
     window_session "$mode"
     ;;
 batch)

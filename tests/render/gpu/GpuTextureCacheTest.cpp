@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -184,6 +186,54 @@ TEST_F(GpuTextureCacheTest, PicturesOtherThanBmpAreRefused) {
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_EQ(LogLines()[0], "Texture " + (m_dir.Path() / "Textures" / "Huff.bmp").string() +
                                  " did not load: a JPEG picture where BMP is expected");
+}
+
+// Decoded aside, a texture is null until an upload call takes it from the
+// worker; each call uploads a bounded batch (four of these textures), the pixels and their flip are those of
+// a texture decoded at once, and a failure is magenta and logged on the main thread.
+TEST_F(GpuTextureCacheTest, TexturesDecodedAsideComeInBatches) {
+    constexpr int kCount = 5;
+    for (int i = 0; i < kCount; ++i) {
+        writers::BmpLayout layout;
+        layout.width = 1024;
+        layout.height = 1024;
+        layout.bitCount = 8;
+        layout.colours = {0x0000FF, 0xFF0000};
+        layout.pixels.assign(size_t(1024) * 1024, 0);
+        std::fill(layout.pixels.begin(), layout.pixels.begin() + 1024, 1);  // the bottom row red
+        const std::vector<uint8_t> file = writers::WriteBmp(layout);
+        writers::WriteFileBytes(m_dir.Path() / "Textures" / ("T" + std::to_string(i) + ".bmp"), file.data(),
+                                file.size());
+    }
+    FakeUploads fake;
+    GpuTextureCache cache(fake.Function(), true);
+    const size_t fallbacks = fake.made.size();
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(cache.Get("t" + std::to_string(i)), nullptr);
+    EXPECT_EQ(cache.Get("missing"), nullptr);
+    EXPECT_EQ(cache.Waiting(), size_t(kCount + 1));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cache.Waiting() > 0 && std::chrono::steady_clock::now() < until) {
+        const size_t before = fake.made.size();
+        cache.UploadDecoded();
+        const auto large = std::count_if(fake.made.begin() + long(before), fake.made.end(),
+                                         [](const FakeUploads::Upload& u) { return u.width > 1; });
+        EXPECT_LE(large, 4) << "16 MB of pixels a call";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(cache.Waiting(), 0u);
+    for (int i = 0; i < kCount; ++i) {
+        SDL_GPUTexture* texture = cache.Get("T" + std::to_string(i));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NE(texture, cache.Magenta());
+    }
+    for (size_t k = fallbacks; k < fake.made.size(); ++k) {
+        if (fake.made[k].width == 1) continue;
+        EXPECT_EQ(fake.made[k].width, 1024);
+        EXPECT_EQ(fake.made[k].first, (std::vector<uint8_t>{255, 0, 0, 255})) << "the bottom row first";
+    }
+    EXPECT_EQ(cache.Get("missing"), cache.Magenta());
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("did not load"), std::string::npos) << LogLines()[0];
 }
 
 TEST(GpuTextures, MipmapChainLengths) {

@@ -40,7 +40,8 @@ protected:
 
 TEST_F(TexturedVariantTest, LoadedFromTheTexturedFolderWithTheRampTopColours) {
     sample_scene::Owner* away = m_scene.Object(1);  // an odd id: the second team
-    LoadTexturedVariant(away, "DROMER", "");
+    // A material list no other test converts: the database lives as long as the process.
+    LoadTexturedVariant(away, "DROMER", "AWAYKIT");
     EXPECT_STREQ(g_AppContext.modelFolder.c_str(), "elsewhere");
     const TexturedVariant* v = FindTexturedVariant(away);
     ASSERT_NE(v, nullptr);
@@ -51,7 +52,7 @@ TEST_F(TexturedVariantTest, LoadedFromTheTexturedFolderWithTheRampTopColours) {
     // Base 64 is in no team's range: its large ramp tops out at 79.
     EXPECT_EQ(uint32_t(v->materials->materials[2].colourIndex), TopColourWord(79));
     // A list is converted once, whoever uses it next.
-    LoadTexturedVariant(m_scene.Object(0), "DROMER", "");
+    LoadTexturedVariant(m_scene.Object(0), "DROMER", "AWAYKIT");
     EXPECT_EQ(uint32_t(FindTexturedVariant(m_scene.Object(0))->materials->materials[0].colourIndex),
               TopColourWord(167));
     RemoveTexturedVariant(away);
