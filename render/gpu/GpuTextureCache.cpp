@@ -17,6 +17,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/ImageChecks.h"
 #include "app/core/PictureDecode.h"
+#include "base/DecodeDeadline.h"
 #include "base/NameSafety.h"
 #include "geometry/models/Materials.h"
 
