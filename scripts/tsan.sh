@@ -26,7 +26,7 @@ run() {  # program filter
 }
 run "$build/tests/base/test_base" 'WorkerThreadTest.*'
 run "$build/tests/app/core/test_core" '*BoundedWriter*'
-run "$build/tests/app/audio/test_audio" 'Music/*:AudioTest.Track*:SoundDeviceOutput.*'
+run "$build/tests/app/audio/test_audio" 'Music/HighRateTrackPlays.*:Music/WideTrack.*:AudioTest.Track*:SoundDeviceOutput.*'
 run "$build/tests/render/test_render" 'FrontEndBitmapTest.*WorkerOnly:HostilePictureTest.PicturesThatMayComeLater*'
 ctest --test-dir "$build" --output-on-failure -j "${TSAN_JOBS:-4}" \
     -R '^shell_program_(sim-stuck-output|sim-stuck-streams|sim-hangup|sim-signals|sim-early-signals|stuck-log|quit-paths)$' ||

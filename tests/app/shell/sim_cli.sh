@@ -937,7 +937,11 @@ stuck-streams)
                 held="$(matches_in "$deep/stall.csv")"
                 [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$what: stall.csv: $held"
                 [ "$streams" = both ] && continue
-                grep -qxE "interrupted by SIG$signal: $held_line; $lost_line" <<<"$last" ||
+                # The terminal's room may have taken every line before the
+                # stop; the full pipe and socket take none.
+                lost="; $lost_line"
+                [ "$kind" = terminal ] && lost="(; $lost_line)?"
+                grep -qxE "interrupted by SIG$signal: $held_line$lost" <<<"$last" ||
                     fail "$what: standard error does not end with the closing line and the lines lost"
             done
         done
