@@ -7,6 +7,10 @@
 # log on a stuck pipe). Every report goes to a file of its own in the build
 # folder; the script ends with 1 when a test fails or there is any report.
 # Extra arguments go to CMake's configure step.
+# Not part of .ci/run: the build alone costs about 37 minutes of processor
+# time from an empty cache (26 minutes on a shared machine at -j3), more than
+# CI can spare; run it by hand after a change to threads, signals or the
+# writers.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tsan}"
