@@ -987,7 +987,8 @@ hangup)
         2>"$game/err.txt" &
     holder=$!
     for _ in $(seq 600); do
-        [ -s pid.txt ] && [ "$(matches_in hup.csv 2>/dev/null)" = 1 ] && break
+        held="$(matches_in hup.csv 2>/dev/null)"
+        [ -s pid.txt ] && [ "$held" != torn ] && [ "${held:-0}" -ge 1 ] 2>/dev/null && break
         kill -0 "$holder" 2>/dev/null || break
         sleep 0.1
     done
