@@ -4,7 +4,10 @@ set(YRRA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # The simulation must give the same results on every build: no fused multiply-adds.
 add_compile_options(-ffp-contract=off)
 
-if(YRRA_SANITIZE)
+if(YRRA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(YRRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

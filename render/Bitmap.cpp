@@ -28,6 +28,7 @@
 #include "base/LittleEndian.h"
 #include "base/NameSafety.h"
 #include "base/PrintableName.h"
+#include "base/WorkerThread.h"
 #include "render/Fonts.h"
 
 namespace {
@@ -474,7 +475,7 @@ std::shared_ptr<PictureQueue> ThePictureQueue() {
     static std::shared_ptr<PictureQueue> queue = [] {
         auto made = std::make_shared<PictureQueue>();
         try {
-            std::thread(RunPictureWorker, made).detach();
+            StartWorkerThread(RunPictureWorker, made).detach();
         } catch (const std::system_error&) {
             return std::shared_ptr<PictureQueue>();
         }

@@ -22,6 +22,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
+#include "base/WorkerThread.h"
 
 SoundDevice g_SoundDevice;
 
@@ -207,7 +208,7 @@ std::shared_ptr<MusicWorker> StartMusicWorker(MusicOpener opener) {
     std::call_once(prepared, PrepareMusicDecoders);
     auto worker = std::make_shared<MusicWorker>(std::move(opener));
     try {
-        std::thread([worker] { worker->Run(); }).detach();
+        StartWorkerThread([worker] { worker->Run(); }).detach();
     } catch (const std::system_error&) {
         return nullptr;
     }

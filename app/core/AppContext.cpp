@@ -157,7 +157,9 @@ void AppContext::NoteFailure() {
 }
 
 void AppContext::EndBatchAfterFatal(const char* message) {
-    WriteBounded(STDOUT_FILENO, "stopped by a fatal error: " + BatchMessageLine(message) + "\n");
+    const std::string closing = "stopped by a fatal error: " + BatchMessageLine(message);
+    TheResultLines().Print(closing + "\n");
+    CloseStoppedRun(NotedStop(), closing, false);
     EndProcess(3);
 }
 

@@ -16,9 +16,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,42 +28,69 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "base/WorkerThread.h"
+
 namespace {
 
-volatile std::sig_atomic_t g_StopNoted = 0;
+// Written by a handler on whichever thread takes the signal and read by every
+// thread that writes: an atomic that needs no lock is safe in both places.
+std::atomic<int> g_StopNoted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the stop note is written in a signal handler");
 
 // How long a write waits for room before it looks at the stop note again. A
 // signal that lands just before poll starts is seen one slice later.
 constexpr int kWaitSliceMs = 50;
+// The pause before another try when the stream polls writable but takes
+// nothing (a terminal with less room than a line end needs).
+constexpr int kRetryNapMs = 5;
 
-}  // namespace
+// A way to write to a stream that never blocks, without touching the flags
+// of the open file the program shares with its caller (a shell's terminal or
+// pipe): a socket takes a send that does not wait; a pipe, a terminal or a
+// device is opened again through /proc, an open file of the program's own
+// that can be non-blocking. Where neither works (no /proc, a stream the user
+// may not open), the descriptor itself is written, in pieces a pipe takes
+// without waiting.
+class NonBlockingStream {
+public:
+    NonBlockingStream(int fd, const struct stat& st) : m_fd(fd) {
+        if (S_ISSOCK(st.st_mode)) {
+            m_socket = true;
+            return;
+        }
+        char path[40];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+        m_own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    ~NonBlockingStream() {
+        if (m_own >= 0) ::close(m_own);
+    }
+    NonBlockingStream(const NonBlockingStream&) = delete;
+    NonBlockingStream& operator=(const NonBlockingStream&) = delete;
 
-void NoteStopForWrites(int signal) {
-    g_StopNoted = signal;
+    ssize_t Write(const char* data, size_t size) {
+        if (m_socket) return ::send(m_fd, data, size, MSG_DONTWAIT);
+        return ::write(m_own >= 0 ? m_own : m_fd, data, size);
+    }
+
+private:
+    int m_fd;
+    int m_own = -1;
+    bool m_socket = false;
+};
+
+bool StopNoted() {
+    return g_StopNoted.load(std::memory_order_relaxed) != 0;
 }
 
-WriteEnd WriteBounded(int fd, std::string_view bytes) {
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+WriteEnd WriteRegular(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        size_t chunk = bytes.size();
-        if (!regular) {
-            pollfd room{fd, POLLOUT, 0};
-            const int ready = ::poll(&room, 1, kWaitSliceMs);
-            if (ready < 0 && errno != EINTR) return WriteEnd::kFailed;
-            if (ready <= 0) {
-                if (g_StopNoted) return WriteEnd::kStopped;
-                continue;
-            }
-            // A pipe that polls writable has room for PIPE_BUF bytes, so this
-            // write cannot block; an error or a hang-up is left to write() to name.
-            chunk = std::min<size_t>(chunk, PIPE_BUF);
-        }
-        const ssize_t n = ::write(fd, bytes.data(), chunk);
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             return WriteEnd::kFailed;
@@ -75,6 +102,103 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return WriteEnd::kWritten;
+}
+
+}  // namespace
+
+void NoteStopForWrites(int signal) {
+    g_StopNoted.store(signal, std::memory_order_relaxed);
+}
+
+int NotedStop() {
+    return g_StopNoted.load(std::memory_order_relaxed);
+}
+
+const char* StopSignalName(int signal) {
+    switch (signal) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "SIGTERM";
+    }
+}
+
+WriteEnd WriteBounded(int fd, std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return WriteRegular(fd, bytes);
+    NonBlockingStream stream(fd, st);
+    auto lastTaken = std::chrono::steady_clock::now();
+    while (!bytes.empty()) {
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, kWaitSliceMs);
+        if (ready < 0 && errno != EINTR) return WriteEnd::kFailed;
+        if (ready <= 0) {
+            if (StopNoted()) return WriteEnd::kStopped;
+            continue;
+        }
+        // An error or a hang-up is left to the write to name.
+        const ssize_t n = stream.Write(bytes.data(), std::min<size_t>(bytes.size(), PIPE_BUF));
+        if (n < 0) {
+            if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::kFailed;
+            if (StopNoted() &&
+                std::chrono::steady_clock::now() - lastTaken >= std::chrono::milliseconds(kWaitSliceMs))
+                return WriteEnd::kStopped;
+            if (errno != EINTR) ::poll(nullptr, 0, kRetryNapMs);
+            continue;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return WriteEnd::kFailed;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        lastTaken = std::chrono::steady_clock::now();
+    }
+    return WriteEnd::kWritten;
+}
+
+void ResultLines::Print(std::string_view text) {
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    if (m_stuck || m_failed) {
+        m_notWritten += lines;
+        return;
+    }
+    switch (WriteBounded(STDOUT_FILENO, text)) {
+        case WriteEnd::kWritten:
+            break;
+        case WriteEnd::kFailed:
+            m_error = errno;
+            m_failed = true;
+            m_notWritten += lines;
+            break;
+        case WriteEnd::kStopped:
+            m_stuck = true;
+            m_notWritten += lines;
+            break;
+    }
+}
+
+ResultLines& TheResultLines() {
+    static ResultLines lines;
+    return lines;
+}
+
+void CloseStoppedRun(int signal, std::string_view closing, bool namesStop) {
+    if (!signal) return;
+    std::string line(closing);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!namesStop) {
+        // A message's full stop would end the line in its middle.
+        if (!line.empty() && line.back() == '.') line.pop_back();
+        line = line + "; interrupted by " + StopSignalName(signal);
+    }
+    const int lost = TheResultLines().NotWritten();
+    if (lost > 0)
+        line += "; " + std::to_string(lost) +
+                (lost == 1 ? " line of standard output was not written"
+                           : " lines of standard output were not written");
+    LogLine(line);
 }
 
 namespace {
@@ -105,12 +229,6 @@ std::string DroppedNote(long long dropped) {
 }
 
 void ForwardLog() {
-    // The stop signals go to the main thread, which acts on them; this one
-    // only writes.
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&stops, signal);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     LogForwarder& log = *g_Log;
     char buffer[PIPE_BUF * 4];
     for (;;) {
@@ -200,7 +318,7 @@ void StartLogThread() {
     g_Log = new LogForwarder;
     g_Log->stream = stream;
     g_Log->reader = ends[0];
-    std::thread(ForwardLog).detach();
+    StartWorkerThread(ForwardLog).detach();
 }
 
 int StandardErrorDescriptor() {

@@ -1,13 +1,17 @@
 #pragma once
 // Every write to standard output, standard error and the batch's table. A
-// reader that stops reading (a full pipe, a stopped terminal) would hold a
-// plain write() for ever, and a stop signal could not end the program: these
-// writes never start a write() that can block, wait for room in short slices
-// and give up once a stop has been noted.
+// reader that stops reading (a full pipe, a stopped terminal, a socket whose
+// peer never reads) would hold a plain write() for ever, and a stop signal
+// could not end the program: these writes never start a write() that can
+// block, wait for room in short slices and give up once a stop has been noted.
 #include <string_view>
 
 // Called by the stop signals' handler, so async-signal-safe.
 void NoteStopForWrites(int signal);
+// The stop signal noted last, or 0.
+int NotedStop();
+// "SIGHUP", "SIGINT" or "SIGTERM".
+const char* StopSignalName(int signal);
 
 enum class WriteEnd {
     kWritten,
@@ -17,10 +21,40 @@ enum class WriteEnd {
 
 // Writes every byte, through interrupted and partial writes. A regular file
 // takes them in one write() where it can, so that an append stays whole; any
-// other descriptor is given at most PIPE_BUF bytes at a time, once poll says
-// they fit. Once a stop has been noted, a descriptor that takes nothing for one
-// slice ends the write with kStopped (some bytes may have gone).
+// other descriptor is given at most PIPE_BUF bytes at a time, through an open
+// file of its own that never blocks (a socket: a send that never blocks), so
+// that a terminal, whose poll says writable at any room at all, cannot hold
+// the write in the kernel. Once a stop has been noted, a descriptor that takes
+// nothing for one slice ends the write with kStopped (some bytes may have
+// gone).
 WriteEnd WriteBounded(int fd, std::string_view bytes);
+
+// The batch's standard output: its results, in order, never dropped. Once a
+// stop has been noted while the reader took nothing, or a write has failed,
+// the lines that follow are not tried, only counted.
+class ResultLines {
+public:
+    void Print(std::string_view text);
+    // Whether standard output refused a line; error takes its errno.
+    bool Failed(int& error) const {
+        error = m_error;
+        return m_failed;
+    }
+    bool Stuck() const { return m_stuck; }
+    int NotWritten() const { return m_notWritten; }
+
+private:
+    bool m_stuck = false;
+    bool m_failed = false;
+    int m_error = 0;
+    int m_notWritten = 0;
+};
+ResultLines& TheResultLines();
+// A stopped run's last line, on standard error whatever happened to standard
+// output: the closing line it gave standard output, the stop where that line
+// does not name it, and how many lines of standard output were not written.
+// Nothing when signal is 0.
+void CloseStoppedRun(int signal, std::string_view closing, bool namesStop);
 
 // The log, on standard error, a line at a time (given without its line end).
 // Until StartLogThread, a line is written before LogLine returns. After it,

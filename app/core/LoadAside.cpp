@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/core/ProcessHost.h"
+#include "base/WorkerThread.h"
 
 namespace {
 // How long the main thread waits between two looks at the window: short
@@ -22,7 +23,7 @@ void RunLoadAside(const std::function<void()>& load) {
     std::exception_ptr failure;
     std::thread worker;
     try {
-        worker = std::thread([&] {
+        worker = StartWorkerThread([&] {
             // What the load throws is thrown again on the calling thread, as if it had run there.
             try {
                 load();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -50,11 +51,12 @@ SDL_Surface* MakeAppIcon() {
 // signal comes. While a box is open, a stop signal ends the box's process;
 // once SDL is back it goes on to the program's own handler, so that it quits
 // the program here as everywhere else.
-volatile sig_atomic_t g_SignalDuringBox = 0;
+std::atomic<int> g_SignalDuringBox{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the box's signal is noted in a signal handler");
 char g_BoxChildrenPath[64];
 
 void EndBoxProcesses(int signal) {
-    g_SignalDuringBox = signal;
+    g_SignalDuringBox.store(signal, std::memory_order_relaxed);
     const int saved = errno;
     const int fd = open(g_BoxChildrenPath, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -78,7 +80,7 @@ void EndBoxProcesses(int signal) {
 class BoxSignalScope {
 public:
     BoxSignalScope() {
-        g_SignalDuringBox = 0;
+        g_SignalDuringBox.store(0, std::memory_order_relaxed);
         std::snprintf(g_BoxChildrenPath, sizeof g_BoxChildrenPath, "/proc/self/task/%ld/children",
                       static_cast<long>(gettid()));
         struct sigaction action {};
@@ -93,7 +95,7 @@ public:
     ~BoxSignalScope() {
         for (size_t i = 0; i < std::size(kStopSignals); ++i)
             sigaction(kStopSignals[i], &m_previous[i], nullptr);
-        if (const int signal = g_SignalDuringBox) raise(signal);
+        if (const int signal = g_SignalDuringBox.load(std::memory_order_relaxed)) raise(signal);
     }
     BoxSignalScope(const BoxSignalScope&) = delete;
     BoxSignalScope& operator=(const BoxSignalScope&) = delete;
@@ -203,7 +205,9 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     data.buttons = buttons;
     int pressed = -1;
     BoxSignalScope signals;
-    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !g_SignalDuringBox) result = pressed;
+    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 &&
+        !g_SignalDuringBox.load(std::memory_order_relaxed))
+        result = pressed;
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -100,52 +101,13 @@ std::string FormatText(const char* format, ...) {
 }
 
 // Standard output carries the results, in order: a line is never dropped.
-// Once a stop has been noted while the reader took nothing, the lines that
-// follow are not tried, only counted.
-class ResultLines {
-public:
-    [[gnu::format(printf, 2, 3)]] void Print(const char* format, ...) {
-        va_list args;
-        va_start(args, format);
-        const std::string text = FormatLine(format, args);
-        va_end(args);
-        if (m_stuck || m_failed) {
-            m_notWritten += LinesIn(text);
-            return;
-        }
-        switch (WriteBounded(STDOUT_FILENO, text)) {
-            case WriteEnd::kWritten:
-                break;
-            case WriteEnd::kFailed:
-                m_error = errno;
-                m_failed = true;
-                break;
-            case WriteEnd::kStopped:
-                m_stuck = true;
-                m_notWritten += LinesIn(text);
-                break;
-        }
-    }
-    // Whether standard output refused a line; error takes its errno.
-    bool Failed(int& error) const {
-        error = m_error;
-        return m_failed;
-    }
-    bool Stuck() const { return m_stuck; }
-    int NotWritten() const { return m_notWritten; }
-
-private:
-    static int LinesIn(std::string_view text) {
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-
-    bool m_stuck = false;
-    bool m_failed = false;
-    int m_error = 0;
-    int m_notWritten = 0;
-};
-
-ResultLines g_Results;
+[[gnu::format(printf, 1, 2)]] void PrintResult(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatLine(format, args);
+    va_end(args);
+    TheResultLines().Print(text);
+}
 
 }  // namespace
 
@@ -214,16 +176,16 @@ SimTeam FindSimTeam(const TeamCatalog& catalog, const std::string& word) {
 }
 
 void PrintSimUsage() {
-    g_Results.Print(
+    PrintResult(
         "usage: torvane_Yrra -sim HOME AWAY COUNT [SEED] [shipped|fixed] [arena=TEAM] "
         "[OUTPUT.csv]\n");
 }
 
 void PrintTeamList(const TeamCatalog& catalog) {
-    g_Results.Print("Teams:\n");
+    PrintResult("Teams:\n");
     for (int n = 0; n < catalog.Count(); ++n) {
         const TeamRecord* team = catalog.Get(n);
-        if (team) g_Results.Print("  %d  %s  %s\n", n, team->fileName, team->teamName);
+        if (team) PrintResult("  %d  %s  %s\n", n, team->fileName, team->teamName);
     }
 }
 
@@ -325,12 +287,10 @@ public:
     // asked for before the file is emptied leaves it as it was.
     Start Begin(const std::string& path, std::string_view header) {
         constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
-        bool created = true;
-        m_fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-        if (m_fd < 0 && errno == EEXIST) {
-            created = false;
-            m_fd = ::open(path.c_str(), kFlags | O_CREAT, 0666);
-        }
+        // The name the run made the file under, when it made it.
+        std::string made;
+        m_fd = OpenOrCreate(path, kFlags, made);
+        const bool created = !made.empty();
         if (m_fd < 0) return Start::kCannotCreate;
         struct stat st {};
         bool started = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -342,13 +302,12 @@ public:
         // longer on slow storage): the user's old table is emptied only for a
         // run that goes on. Held off from the look to the header, so that a
         // stop lands either before the table is touched or after it is begun.
-        sigset_t stops, before;
-        sigemptyset(&stops);
-        for (int signal : kStopSignals) sigaddset(&stops, signal);
+        const sigset_t stops = StopSignalSet();
+        sigset_t before;
         pthread_sigmask(SIG_BLOCK, &stops, &before);
         if (CaughtStopSignal()) {
             pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            if (created) ::unlink(path.c_str());
+            if (created) ::unlink(made.c_str());
             Close();
             return Start::kStopped;
         }
@@ -356,7 +315,7 @@ public:
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (started) return Start::kStarted;
         // An empty file the run made itself would only look like a table.
-        if (created) ::unlink(path.c_str());
+        if (created) ::unlink(made.c_str());
         Close();
         return Start::kCannotCreate;
     }
@@ -393,10 +352,43 @@ public:
     }
 
 private:
+    // Opens the file, or makes it where nothing is there; made is then the
+    // name it was made under. A link whose target does not exist is refused
+    // by O_EXCL as if the file were there, and a plain O_CREAT would make the
+    // target without saying so: the target is made as the run's own instead,
+    // so that a run that ends without a table removes it.
+    static int OpenOrCreate(const std::string& path, int flags, std::string& made) {
+        std::string name = path;
+        for (int links = 0; links < kMaxLinks; ++links) {
+            int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) {
+                made = name;
+                return fd;
+            }
+            if (errno != EEXIST) return -1;
+            fd = ::open(name.c_str(), flags);
+            if (fd >= 0 || errno != ENOENT) return fd;
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(name.c_str(), target, sizeof target);
+            // Gone or replaced since the look: look again.
+            if (n < 0 && (errno == ENOENT || errno == EINVAL)) continue;
+            if (n < 0 || n == static_cast<ssize_t>(sizeof target)) return -1;
+            std::string next(target, static_cast<size_t>(n));
+            const size_t slash = name.rfind('/');
+            if (next.front() != '/' && slash != std::string::npos) next = name.substr(0, slash + 1) + next;
+            name = next;
+        }
+        errno = ELOOP;
+        return -1;
+    }
+
     void Close() {
         ::close(m_fd);
         m_fd = -1;
     }
+
+    // As many links as the kernel follows in one path.
+    static constexpr int kMaxLinks = 40;
 
     int m_fd = -1;
     off_t m_size = 0;
@@ -493,7 +485,7 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
 }
 
 int RunBatchSimulation() {
-    g_Results = ResultLines();
+    TheResultLines() = ResultLines();
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
@@ -540,8 +532,11 @@ int RunBatchSimulation() {
         PrintSimUsage();
         if (catalog) PrintTeamList(*catalog);
         // Standard output ends with why, as for every status but 0.
-        g_Results.Print("stopped: %d %s in the command line, named on standard error; no match was played\n",
-                        faults, Plural(faults, "usage error", "usage errors"));
+        const std::string closing =
+            FormatText("stopped: %d %s in the command line, named on standard error; no match was played\n",
+                       faults, Plural(faults, "usage error", "usage errors"));
+        PrintResult("%s", closing.c_str());
+        CloseStoppedRun(CaughtStopSignal(), closing, false);
         return kSimUsage;
     }
 
@@ -558,8 +553,10 @@ int RunBatchSimulation() {
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
     // A run stopped before it begins its table leaves the file as it was.
     auto stoppedBeforeTable = [](int signal) {
-        g_Results.Print("interrupted by %s: no match was played; the CSV was left as it was\n",
-                        StopSignalName(signal));
+        const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
+                                    ": no match was played; the CSV was left as it was";
+        PrintResult("%s\n", closing.c_str());
+        CloseStoppedRun(signal, closing, true);
         return 128 + signal;
     };
     if (const int signal = CaughtStopSignal()) return stoppedBeforeTable(signal);
@@ -572,11 +569,11 @@ int RunBatchSimulation() {
             return stoppedBeforeTable(CaughtStopSignal());
         case SimCsvFile::Start::kBusy:
             g_AppContext.ShowMessage(("The CSV file " + path + " is being written by another run.").c_str());
-            g_Results.Print("stopped: another run is writing the CSV; no match was played\n");
+            PrintResult("stopped: another run is writing the CSV; no match was played\n");
             return kSimWriteFailed;
         case SimCsvFile::Start::kCannotCreate:
             g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
-            g_Results.Print("stopped: the CSV could not be created; no match was played\n");
+            PrintResult("stopped: the CSV could not be created; no match was played\n");
             return kSimWriteFailed;
     }
 
@@ -592,7 +589,8 @@ int RunBatchSimulation() {
     bool writeFailed = false;
     int outputError = 0;
     for (int i = 0;
-         i < options.count && !CaughtStopSignal() && !writeFailed && !g_Results.Failed(outputError); ++i) {
+         i < options.count && !CaughtStopSignal() && !writeFailed && !TheResultLines().Failed(outputError);
+         ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;
@@ -600,7 +598,7 @@ int RunBatchSimulation() {
         g_SelectedArena = arena.index;
         if (!SimulateMatch(seed, clockMs, ticks)) {
             ++stalled;
-            g_Results.Print("match %d (seed %u) stalled and was dropped\n", i, seed);
+            PrintResult("match %d (seed %u) stalled and was dropped\n", i, seed);
             continue;
         }
         csv.str(std::string());
@@ -614,9 +612,9 @@ int RunBatchSimulation() {
         ++written;
         const TeamRecord* homeTeam = scene->GetHomeTeam();
         const TeamRecord* awayTeam = scene->GetAwayTeam();
-        g_Results.Print("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
-                        TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
-                        TheMatch()->GetAwayScore());
+        PrintResult("match %d: %s %d, %s %d\n", i, homeTeam ? homeTeam->teamName : "",
+                    TheMatch()->GetHomeScore(), awayTeam ? awayTeam->teamName : "",
+                    TheMatch()->GetAwayScore());
     }
     const auto nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
@@ -625,54 +623,54 @@ int RunBatchSimulation() {
     // Once, at the end: a write taken by a cache can still fail on its way
     // to the storage, whatever ended the run.
     const int storageError = file.Finish();
-    g_Results.Print("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
-                    written, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
-                    static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
+    PrintResult("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n", written,
+                options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
+                static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
+    const int signal = CaughtStopSignal();
     int status = kSimComplete;
+    std::string closing;
+    bool namesStop = false;
     if (storageError != 0) {
         g_AppContext.ShowMessage(("The CSV file " + path + " could not be written to its storage (" +
                                   std::strerror(storageError) + "); the table may be incomplete.")
                                      .c_str());
         // Not a stop signal's status: that would say the table holds every
         // match the run completed.
-        const int signal = CaughtStopSignal();
         const std::string interrupted =
             signal ? std::string("interrupted by ") + StopSignalName(signal) + ", and " : "";
-        g_Results.Print("stopped: %sthe CSV could not be written to its storage; it may be incomplete\n",
-                        interrupted.c_str());
+        closing =
+            "stopped: " + interrupted + "the CSV could not be written to its storage; it may be incomplete";
+        namesStop = true;
         status = kSimWriteFailed;
     } else if (writeFailed) {
-        g_Results.Print("stopped: the CSV could not be written; it holds %d %s\n", written,
-                        Plural(written, "match", "matches"));
+        closing = FormatText("stopped: the CSV could not be written; it holds %d %s", written,
+                             Plural(written, "match", "matches"));
         status = kSimWriteFailed;
-    } else if (const int signal = CaughtStopSignal()) {
-        const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
-                                    ": the CSV holds " + std::to_string(written) +
-                                    Plural(written, " match", " matches");
-        g_Results.Print("%s\n", closing.c_str());
-        // Standard output is stuck: its reader learns nothing more, so the
-        // closing line goes to standard error, with what the reader missed.
-        if (g_Results.Stuck()) {
-            const int lost = g_Results.NotWritten();
-            LogLine(closing + "; " + std::to_string(lost) +
-                    Plural(lost, " line of standard output was not written",
-                           " lines of standard output were not written"));
-        }
+    } else if (signal) {
+        closing = std::string("interrupted by ") + StopSignalName(signal) + ": the CSV holds " +
+                  std::to_string(written) + Plural(written, " match", " matches");
+        namesStop = true;
         status = 128 + signal;
     } else if (stalled > 0 || messages > 0) {
-        g_Results.Print("completed with problems: %d %s dropped as stalled, %d %s on standard error\n",
-                        stalled, Plural(stalled, "match", "matches"), messages,
-                        Plural(messages, "message", "messages"));
+        closing = FormatText("completed with problems: %d %s dropped as stalled, %d %s on standard error",
+                             stalled, Plural(stalled, "match", "matches"), messages,
+                             Plural(messages, "message", "messages"));
         status = kSimProblems;
     }
-    if (g_Results.Failed(outputError)) {
+    if (!closing.empty()) PrintResult("%s\n", closing.c_str());
+    if (TheResultLines().Failed(outputError)) {
         const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
         g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +
                                   "; the CSV file " + path + " holds " + std::to_string(written) +
                                   Plural(written, " match.", " matches."))
                                      .c_str());
-        return kSimWriteFailed;
+        // A run that was asked to stop ends with the stop's status whatever
+        // failed after it (a closed terminal's SIGHUP comes before its EIO).
+        if (status < 128) status = kSimWriteFailed;
     }
+    // Standard output may be stuck or gone: standard error ends with how the
+    // run ended and what standard output's reader missed.
+    CloseStoppedRun(signal, closing, namesStop);
     return status;
 }

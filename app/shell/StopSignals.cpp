@@ -2,15 +2,20 @@
 
 #include <signal.h>
 
+#include <atomic>
+
 #include "app/core/BoundedWriter.h"
 #include "base/DecodeDeadline.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_StopSignal = 0;
+// Written by the handler, on whichever thread the kernel picks, and read by
+// the main thread at its safe points.
+std::atomic<int> g_StopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the stop signal is noted in a signal handler");
 
 extern "C" void NoteStopSignal(int signal) {
-    g_StopSignal = signal;
+    g_StopSignal.store(signal, std::memory_order_relaxed);
     NoteStopForWrites(signal);
     StopAllDecodes();
 }
@@ -32,16 +37,5 @@ void CatchStopSignals() {
 }
 
 int CaughtStopSignal() {
-    return g_StopSignal;
-}
-
-const char* StopSignalName(int signal) {
-    switch (signal) {
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGINT:
-            return "SIGINT";
-        default:
-            return "SIGTERM";
-    }
+    return g_StopSignal.load(std::memory_order_relaxed);
 }

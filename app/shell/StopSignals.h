@@ -6,12 +6,11 @@
 // left behind.
 #include <csignal>
 
-inline constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+#include "app/core/BoundedWriter.h"
+#include "base/WorkerThread.h"
 
 // Installs the noting handler. A signal the process was started with ignored
 // (a background job's SIGINT, SIGHUP under nohup) stays ignored.
 void CatchStopSignals();
 // The stop signal that arrived last, or 0.
 int CaughtStopSignal();
-// "SIGHUP", "SIGINT" or "SIGTERM".
-const char* StopSignalName(int signal);

@@ -19,6 +19,7 @@
 #include "app/core/PictureDecode.h"
 #include "base/DecodeDeadline.h"
 #include "base/NameSafety.h"
+#include "base/WorkerThread.h"
 #include "geometry/models/Materials.h"
 
 namespace {
@@ -185,7 +186,7 @@ GpuTextureCache::GpuTextureCache(Upload upload, bool aside) : m_upload(std::move
     if (!aside) return;
     auto queue = std::make_shared<TextureQueue>();
     try {
-        std::thread(RunTextureWorker, queue).detach();
+        StartWorkerThread(RunTextureWorker, queue).detach();
         m_queue = std::move(queue);
     } catch (const std::system_error&) {
         // No thread: the textures are decoded at once, as before.

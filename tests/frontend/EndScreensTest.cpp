@@ -54,6 +54,7 @@ TEST_F(EndScreensTest, TheEndingShowsFiveCreditsThenTheLobby) {
         auto* end = Show(new TrainingEndScreen);
         DIBitmap* expected = LoadBitmap(endings[difficulty]);
         ASSERT_NE(expected, nullptr);
+        ASSERT_NE(end->GetBackground(), nullptr) << difficulty;
         EXPECT_EQ(end->GetBackground()->pixels, expected->pixels) << difficulty;
         FreeBitmap(expected);
     }
@@ -66,6 +67,8 @@ TEST_F(EndScreensTest, TheEndingShowsFiveCreditsThenTheLobby) {
         EXPECT_EQ(end->CreditIndex(), i);
         EXPECT_EQ(State(), kAppStateTrainingEnd);
         DIBitmap* credit = LoadBitmap(("credit" + std::to_string(i)).c_str());
+        ASSERT_NE(credit, nullptr) << i;
+        ASSERT_NE(end->GetBackground(), nullptr) << i;
         EXPECT_EQ(end->GetBackground()->pixels, credit->pixels) << i;
         EXPECT_EQ(Pixel(5, 5), credit->pixels[5 * 640 + 5]);
         FreeBitmap(credit);

@@ -20,10 +20,10 @@
 #include "tools/writers/PictureSeedVariants.h"
 #include "tools/writers/SampleGraphics.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define YRRA_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define YRRA_ADDRESS_SANITIZER 1
 #endif
 #endif
@@ -262,7 +262,7 @@ TEST(BitmapReadTest, DamagedFilesGiveNothing) {
 // sanitizers reserve far more than they hold, which makes such a limit
 // meaningless under them.
 TEST(BitmapReadTest, APackedBitmapIsRefusedBeforeItsBlockIsAllocated) {
-    if (kAddressSanitizer) GTEST_SKIP() << "an address space limit means nothing under the address sanitizer";
+    if (kAddressSanitizer) GTEST_SKIP() << "an address space limit means nothing under the sanitizers";
     const std::vector<uint8_t> file = {'Q', 'Z', 'T', '1', 0, 0, 0, 2, 0xFF, 0xFF, 0x0F};
     const pid_t child = fork();
     ASSERT_GE(child, 0);

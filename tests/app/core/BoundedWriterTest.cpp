@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,6 +85,62 @@ INSTANTIATE_TEST_SUITE_P(Pipes, BoundedWriterStopTest,
                                          StopCase{"Room", false, false, WriteEnd::kWritten},
                                          StopCase{"ReaderGone", false, true, WriteEnd::kFailed}),
                          [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// The other streams whose reader can stop: a terminal polls writable at any
+// room above zero, a socket below its send buffer. Filled, then given back a
+// little room, less than the line, with a stop noted: the write ends with
+// kStopped instead of waiting in the kernel for a reader that never reads, and
+// the stream's open file is left as it was (a shell shares it).
+enum class Stream { kTerminal, kSocket };
+
+// The case's own process; ends it.
+[[noreturn]] void WriteToAStreamWithLittleRoom(Stream kind) {
+    const int saved = ::dup(STDERR_FILENO);
+    // Ends the case, with a signal the test reports, if the write waits.
+    alarm(20);
+    int reader = -1;
+    int writer = -1;
+    if (kind == Stream::kTerminal) {
+        if (::openpty(&reader, &writer, nullptr, nullptr, nullptr) != 0) EndCase(saved, "no terminal");
+    } else {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) EndCase(saved, "no socket pair");
+        reader = ends[0];
+        writer = ends[1];
+        const int smallest = 1;
+        ::setsockopt(writer, SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+    }
+    const int flags = ::fcntl(writer, F_GETFL);
+    ::fcntl(writer, F_SETFL, flags | O_NONBLOCK);
+    char page[4096] = {};
+    while (::write(writer, page, sizeof page) > 0) {
+    }
+    while (::write(writer, page, 1) > 0) {
+    }
+    ::fcntl(writer, F_SETFL, flags);
+    // The reader takes a little and stops.
+    for (pollfd room{writer, POLLOUT, 0}; ::poll(&room, 1, 0) == 0; room.revents = 0)
+        if (::read(reader, page, 64) <= 0) EndCase(saved, "the reader got nothing");
+    NoteStopForWrites(SIGTERM);
+    const std::string line(3 * 4096, 'r');
+    const WriteEnd end = WriteBounded(writer, line + "\n");
+    if (end != WriteEnd::kStopped)
+        EndCase(saved, "write ended with " + std::to_string(static_cast<int>(end)));
+    if (::fcntl(writer, F_GETFL) != flags) EndCase(saved, "the stream's flags were changed");
+    EndCase(saved, "");
+}
+
+class BoundedWriterStreamTest : public testing::TestWithParam<Stream> {};
+
+TEST_P(BoundedWriterStreamTest, AStopEndsAWriteLongerThanTheRoomLeft) {
+    EXPECT_EXIT(WriteToAStreamWithLittleRoom(GetParam()), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, BoundedWriterStreamTest,
+                         testing::Values(Stream::kTerminal, Stream::kSocket),
+                         [](const testing::TestParamInfo<Stream>& info) {
+                             return info.param == Stream::kTerminal ? "Terminal" : "Socket";
+                         });
 
 // The window's log behind a reader that stalls: the lines that fit come in
 // order, the rest are dropped, and once the reader drains the stream a note

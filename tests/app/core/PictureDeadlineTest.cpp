@@ -88,7 +88,7 @@ Bytes Photograph(int width, int height) {
 // The budget is the CPU time of the program as built for players; a build
 // without optimisation, or with the sanitizers' checks on every access, runs
 // the same decode many times slower.
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 constexpr uint64_t kBuildSlowdown = 1;
 #else
 constexpr uint64_t kBuildSlowdown = 20;

@@ -7,7 +7,8 @@
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
 #   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|many|stuck-log]
-# asked (the default): the window's close, SIGTERM and SIGHUP. window: the
+# asked (the default): the window's close, SIGTERM, SIGHUP and the three stop
+# signals at once. window: the
 # window destroyed in the lobby and in a running match. display: the X server
 # (YRRA_XVFB_PID, from under_xvfb.sh) ends under a running match. early: a
 # first start signalled in its first moments. slow: the first splash picture
@@ -26,8 +27,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$game"
 
 # place: splash, lobby, pause or match; how: close (the window manager's
-# close), term (SIGTERM), hup (SIGHUP), destroy (the window destroyed) or
-# lose-display.
+# close), term (SIGTERM), hup (SIGHUP), together (SIGTERM, SIGINT and SIGHUP
+# at once), destroy (the window destroyed) or lose-display.
 quit_once() {  # place how
     local place="$1" how="$2" rc expected=0
     case "$how" in destroy | lose-display) expected=1 ;; esac
@@ -56,6 +57,8 @@ quit_once() {  # place how
     close) python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close" ;;
     term) kill -TERM "$pid" ;;
     hup) kill -HUP "$pid" ;;
+    # The three stop signals at once, as a session that ends may send them.
+    together) kill -TERM "$pid" && kill -INT "$pid" && kill -HUP "$pid" ;;
     # The program is not asked about either of these.
     destroy) xdotool windowclose "$wid" ;;
     lose-display) kill -TERM "$YRRA_XVFB_PID" ;;
@@ -222,6 +225,7 @@ asked)
     quit_once lobby close
     quit_once pause close
     quit_once match hup
+    quit_once lobby together
     ;;
 window)
     quit_once lobby destroy

@@ -5,7 +5,8 @@
 #   sim_cli.sh GAME_FOLDER CASE
 # CASE: headless, messages, status, signals, early-signals, full-disk, words,
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
-# late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock.
+# late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
+# stuck-streams, hangup.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -19,7 +20,7 @@ fail() {
 
 # Nothing from the caller's environment but what finds the program's tools
 # (and the sanitizers' options, which only matter for sanitizer builds).
-clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
+clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} ${TSAN_OPTIONS:+"TSAN_OPTIONS=$TSAN_OPTIONS"})
 
 # Runs the batch; standard output in $out, standard error in $err.
 sim() {  # expected-status words...
@@ -122,7 +123,7 @@ messages)
             esac
             clean_env+=(${boxes:+YRRA_MESSAGE_BOXES=$boxes})
             sim 3 0 1 1
-            clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
+            clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} ${TSAN_OPTIONS:+"TSAN_OPTIONS=$TSAN_OPTIONS"})
             [ "$out" = "stopped by a fatal error: ${line#error: }" ] ||
                 fail "$damage: standard output is not the line that says why"
             grep -qxF "$line" <<<"$err" || fail "$damage (boxes: ${boxes:-none}): no line \"$line\""
@@ -694,6 +695,12 @@ file-limit)
     grep -qxF "error: The CSV file f.csv cannot be created." <<<"$err" || fail "no room: no error line"
     [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "no room: $out"
     [ -e f.csv ] && fail "no room: an empty table was left"
+    # The same through a link whose target does not exist.
+    ln -s made.csv f.csv
+    limited 1 0 0 1 20 7 f.csv
+    grep -qxF "error: The CSV file f.csv cannot be created." <<<"$err" || fail "link, no room: no error line"
+    [ -e made.csv ] && fail "link, no room: an empty table was left at the link's target"
+    rm -f f.csv
     ;;
 late-failure)
     # Storage that takes every write and fails the table only at fsync or
@@ -840,9 +847,11 @@ stop-at-lock)
     plain=("${clean_env[@]}")
     printf 'match,seed\r\n0,"old ""table"""\n\0\377' >old.bytes
     for signal in TERM INT HUP; do
-        for table in old new; do
-            rm -f locked.csv
+        for table in old new link; do
+            rm -f locked.csv made.csv
             [ "$table" = old ] && cp old.bytes locked.csv
+            # A link whose target does not exist: the target would be the run's own.
+            [ "$table" = link ] && ln -s made.csv locked.csv
             clean_env=("${plain[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0
                 "YRRA_STOP_AT_LOCK=$signal")
             sim $((128 + $(kill -l "$signal"))) 0 1 4 7 locked.csv
@@ -853,9 +862,151 @@ stop-at-lock)
             else
                 [ ! -e locked.csv ] || fail "SIG$signal: a table was left where there was none"
             fi
+            [ ! -e made.csv ] || fail "SIG$signal: the link's target was left behind"
         done
     done
     clean_env=("${plain[@]}")
+    ;;
+stuck-streams)
+    # Standard output (or output and error) on a stream that has stopped
+    # taking bytes: a full pipe, a full socket, a terminal whose reader took
+    # its last bytes with less room left than the next line needs. A stop
+    # signal in a match ends the run within 2 s with its status, the table
+    # holds whole matches, and a standard error of its own ends with the
+    # closing line and how many lines of standard output were lost. The CSV's
+    # path is long, so that the line naming it needs more than that room.
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    deep="$game"
+    for _ in $(seq 14); do deep="$deep/$(printf 'long%.0s' $(seq 60))"; done
+    mkdir -p "$deep"
+    held_line='the CSV holds [0-9]+ match(es)?'
+    lost_line='[0-9]+ lines? of standard output (was|were) not written'
+    # Starts the run on a stream of that kind (its pid in pid, the holder's in
+    # holder) and waits until the run has shown SHOWN: a CSV with a match, or
+    # a line on standard error.
+    start_stuck() {  # kind streams shown words...
+        local kind="$1" streams="$2" shown="$3"
+        shift 3
+        rm -f pid.txt
+        "${clean_env[@]}" "$here/stuck_stream.py" "$kind" "$streams" "$game/pid.txt" ./torvane_Yrra -sim "$@" \
+            2>"$game/err.txt" &
+        holder=$!
+        for _ in $(seq 600); do
+            if [ -s pid.txt ]; then
+                case "$shown" in
+                csv) [ "$(matches_in "$deep/stall.csv" 2>/dev/null)" != torn ] &&
+                    [ "$(matches_in "$deep/stall.csv" 2>/dev/null)" -ge 1 ] 2>/dev/null && break ;;
+                *) grep -qF "$shown" err.txt && break ;;
+                esac
+            fi
+            kill -0 "$holder" 2>/dev/null || break
+            sleep 0.1
+        done
+        pid="$(cat pid.txt 2>/dev/null)"
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || { cat err.txt; fail "$kind: the run ended on its own"; }
+    }
+    # Sends SIGNAL and waits up to BOUND tenths of a second for the end; its
+    # status in rc, standard error's last line in last.
+    stop_stuck() {  # signal bound
+        kill -s "$1" "$pid"
+        tenths=0
+        while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$2" ]; do
+            sleep 0.1
+            tenths=$((tenths + 1))
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -s KILL "$pid"
+            wait "$holder"
+            cat err.txt
+            fail "$what: still running $2 tenths of a second after SIG$1"
+        fi
+        wait "$holder"
+        rc=$?
+        last="$(tail -n 1 err.txt)"
+        echo "$what: exit status $rc within $tenths tenths of a second; standard error ends: ${last:0:300}"
+    }
+    for kind in terminal socket pipe; do
+        for streams in stdout both; do
+            for signal in TERM INT HUP; do
+                what="$kind ($streams), SIG$signal"
+                rm -f "$deep/stall.csv"
+                start_stuck "$kind" "$streams" csv 0 1 1000 7 "$deep/stall.csv"
+                sleep 0.5
+                stop_stuck "$signal" "$bound"
+                [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "$what: exit status $rc"
+                held="$(matches_in "$deep/stall.csv")"
+                [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$what: stall.csv: $held"
+                [ "$streams" = both ] && continue
+                # The terminal's room may have taken every line before the
+                # stop; the full pipe and socket take none.
+                lost="; $lost_line"
+                [ "$kind" = terminal ] && lost="(; $lost_line)?"
+                grep -qxE "interrupted by SIG$signal: $held_line$lost" <<<"$last" ||
+                    fail "$what: standard error does not end with the closing line and the lines lost"
+            done
+        done
+    done
+    # Stopped before the table, and after a usage or a fatal error, each with
+    # its line waiting on a full pipe.
+    snapshot
+    echo "a table of an earlier run" >"$deep/stall.csv"
+    what="before the table"
+    rm -f pid.txt
+    start_plain "${clean_env[@]}" "$here/stuck_stream.py" pipe stdout "$game/pid.txt" \
+        ./torvane_Yrra -sim 0 1 1000 7 "$deep/stall.csv" 2>"$game/err.txt"
+    holder=$pid
+    for _ in $(seq 3000); do [ -s pid.txt ] && break; sleep 0.01; done
+    pid="$(cat pid.txt)"
+    first_step_taken "$pid" || fail "$what: the run did not start"
+    stop_stuck TERM "$bound"
+    [ "$rc" -eq 143 ] || fail "$what: exit status $rc"
+    grep -qxE "interrupted by SIGTERM: (no match was played; the CSV was left as it was|$held_line); $lost_line" \
+        <<<"$last" || fail "$what: standard error does not end with the closing line and the lines lost"
+    what="usage error"
+    start_stuck pipe stdout 'unknown team "Reds"' Reds AWAYS 3
+    stop_stuck TERM "$bound"
+    [ "$rc" -eq 2 ] || fail "$what: exit status $rc"
+    [ "$last" = "stopped: 1 usage error in the command line, named on standard error; no match was played; interrupted by SIGTERM; 5 lines of standard output were not written" ] ||
+        fail "$what: standard error does not end with how the run ended and the lines lost"
+    what="fatal error"
+    truncate -s 100 Yrra_data.pak
+    start_stuck pipe stdout "Yrra_data.pak is damaged" 0 1 3
+    stop_stuck TERM "$bound"
+    restore
+    [ "$rc" -eq 3 ] || fail "$what: exit status $rc"
+    [ "$last" = "stopped by a fatal error: Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged; interrupted by SIGTERM; 1 line of standard output was not written" ] ||
+        fail "$what: standard error does not end with how the run ended and the lines lost"
+    ;;
+hangup)
+    # The run leads the session of a terminal that closes (a terminal window
+    # or ssh session that goes): the kernel's SIGHUP comes first, then the
+    # writes to the terminal fail. The run ends with 129 after the match under
+    # way and standard error names the hang-up.
+    rm -f hup.csv pid.txt
+    "${clean_env[@]}" "$here/stuck_stream.py" hangup stdout "$game/pid.txt" ./torvane_Yrra -sim 0 1 1000 7 hup.csv \
+        2>"$game/err.txt" &
+    holder=$!
+    for _ in $(seq 600); do
+        held="$(matches_in hup.csv 2>/dev/null)"
+        [ -s pid.txt ] && [ "$held" != torn ] && [ "${held:-0}" -ge 1 ] 2>/dev/null && break
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$holder" 2>/dev/null || { cat err.txt; fail "the run ended on its own"; }
+    kill -s USR1 "$holder"
+    for _ in $(seq 600); do
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$holder" 2>/dev/null && { kill -s KILL "$(cat pid.txt)"; fail "still running a minute after the hang-up"; }
+    wait "$holder"
+    rc=$?
+    cat err.txt
+    [ "$rc" -eq 129 ] || fail "exit status $rc, expected 129"
+    held="$(matches_in hup.csv)"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "hup.csv: $held"
+    grep -qxE "interrupted by SIGHUP: the CSV holds $held match(es)?(; [0-9]+ lines? of standard output (was|were) not written)?" \
+        <<<"$(tail -n 1 err.txt)" || fail "standard error does not end by naming the hang-up"
     ;;
 *)
     fail "unknown case $case"
