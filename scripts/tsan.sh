@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program and the tests of its threaded parts with ThreadSanitizer
 # into BUILD_DIR (default: build-tsan) and runs those tests: the workers'
-# signal mask, the bounded writer and the log's thread, the music and picture
-# workers, the batch stopped behind stuck streams and a closed terminal, and
-# the window stopped by signals (one at a time, all three at once, with its
-# log on a stuck pipe). Every report goes to a file of its own in the build
+# signal mask, the bounded writer and the log's thread, the music, picture and
+# texture workers, a stop calling off every thread's decode, the batch stopped
+# behind stuck streams and a closed terminal, and the window stopped by
+# signals (one at a time, all three at once, with its log on a stuck pipe). Every report goes to a file of its own in the build
 # folder; the script ends with 1 when a test fails or there is any report.
 # Extra arguments go to CMake's configure step.
 # Not part of .ci/run: the build alone costs about 37 minutes of processor
@@ -15,7 +15,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tsan}"
 cmake -S "$root" -B "$build" -G Ninja -DYRRA_SANITIZE=thread -DYRRA_BUILD_BENCH=OFF "$@" >/dev/null || exit 1
-cmake --build "$build" --target test_base test_core test_audio test_render yrra_program render_drivers || exit 1
+cmake --build "$build" --target test_base test_core test_audio test_render test_render_gpu yrra_program render_drivers || exit 1
 
 reports="$build/tsan-reports"
 rm -rf "$reports" && mkdir -p "$reports"
@@ -28,10 +28,11 @@ run() {  # program filter
         failed=1
     }
 }
-run "$build/tests/base/test_base" 'WorkerThreadTest.*'
+run "$build/tests/base/test_base" 'WorkerThreadTest.*:DecodeCancel.*'
 run "$build/tests/app/core/test_core" '*BoundedWriter*'
 run "$build/tests/app/audio/test_audio" 'Music/HighRateTrackPlays.*:Music/WideTrack.*:AudioTest.Track*:SoundDeviceOutput.*'
 run "$build/tests/render/test_render" 'FrontEndBitmapTest.*WorkerOnly:HostilePictureTest.PicturesThatMayComeLater*'
+run "$build/tests/render/gpu/test_render_gpu" 'GpuTextureCacheTest.TexturesDecodedAside*'
 ctest --test-dir "$build" --output-on-failure -j "${TSAN_JOBS:-4}" \
     -R '^shell_program_(sim-stuck-output|sim-stuck-streams|sim-hangup|sim-signals|sim-early-signals|stuck-log|quit-paths)$' ||
     failed=1
