@@ -92,6 +92,24 @@ early_once() {  # signal delay
     echo "SIG$1 after $2 s: exit code 0"
 }
 
+# SIGTERM to the running program ($pid), which must end within $bound tenths
+# of a second with 0 and no line of its log matching FAULTS; counts the tenths
+# it took in $tenths and calls the caller's fail otherwise.
+term_within_bound() {  # faults expected
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    kill -TERM "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    wait "$pid"
+    rc=$?
+    if [ "$rc" -ne 0 ] || grep -qE "$1" program.log; then
+        fail "exit code $rc, $2"
+    fi
+}
+
 # place: splash (SIGTERM once the window is up) or lounge (SIGTERM right
 # after the key that opens it).
 term_while_decoding() {  # place
@@ -121,18 +139,7 @@ term_while_decoding() {  # place
     else
         find_window || fail "no window appeared"
     fi
-    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
-    kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
-        sleep 0.1
-        tenths=$((tenths + 1))
-    done
-    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
-    wait "$pid"
-    rc=$?
-    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
-        fail "exit code $rc, expected 0"
-    fi
+    term_within_bound "Sanitizer|runtime error" "expected 0"
     echo "term while the $place picture decodes: ended within $tenths tenths of a second"
 }
 
@@ -158,18 +165,7 @@ term_while_loading() {  # delay|match
     else
         sleep "$at"
     fi
-    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
-    kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
-        sleep 0.1
-        tenths=$((tenths + 1))
-    done
-    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
-    wait "$pid"
-    rc=$?
-    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error|did not load|refused" program.log; then
-        fail "exit code $rc, expected 0, and every picture loaded"
-    fi
+    term_within_bound "Sanitizer|runtime error|did not load|refused" "expected 0, and every picture loaded"
     echo "SIGTERM at $at while many pictures load: ended within $tenths tenths of a second"
 }
 

@@ -88,6 +88,28 @@ trap 'rm -rf "$keep"' EXIT
 
 summary='^[0-9]+ of [0-9]+ matches, [0-9]+ ticks in [0-9.]+ s: [0-9]+ ticks a second, [0-9]+x real time$'
 
+# Sends SIGNAL to the run ($pid, held by $holder, its standard error in
+# err.txt) and waits up to BOUND tenths of a second for the end; its status in
+# rc, standard error's last line in last. $what names the case.
+stop_stuck() {  # signal bound
+    kill -s "$1" "$pid"
+    tenths=0
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$2" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -s KILL "$pid"
+        wait "$holder"
+        cat err.txt
+        fail "$what: still running $2 tenths of a second after SIG$1"
+    fi
+    wait "$holder"
+    rc=$?
+    last="$(tail -n 1 err.txt)"
+    echo "$what: exit status $rc within $tenths tenths of a second; standard error ends: ${last:0:300}"
+}
+
 case "$case" in
 headless)
     sim 0 0 1 1 one.csv
@@ -814,19 +836,8 @@ stuck-output)
         sleep 0.5
         pid="$(cat pid.txt 2>/dev/null)"
         [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || { cat err.txt; fail "SIG$signal: the run was not held by the pipe"; }
-        kill -s "$signal" "$pid"
-        tenths=0
-        while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
-            sleep 0.1
-            tenths=$((tenths + 1))
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -s KILL "$pid"
-            wait "$holder"
-            fail "SIG$signal: still running $bound tenths of a second after it"
-        fi
-        wait "$holder"
-        rc=$?
+        what="SIG$signal"
+        stop_stuck "$signal" "$bound"
         err="$(cat err.txt)"
         printf '%s\n' "SIG$signal: exit status $rc within $tenths tenths of a second" "--- standard error:" "$err"
         expected=$((128 + $(kill -l "$signal")))
@@ -904,26 +915,6 @@ stuck-streams)
         done
         pid="$(cat pid.txt 2>/dev/null)"
         [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || { cat err.txt; fail "$kind: the run ended on its own"; }
-    }
-    # Sends SIGNAL and waits up to BOUND tenths of a second for the end; its
-    # status in rc, standard error's last line in last.
-    stop_stuck() {  # signal bound
-        kill -s "$1" "$pid"
-        tenths=0
-        while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$2" ]; do
-            sleep 0.1
-            tenths=$((tenths + 1))
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -s KILL "$pid"
-            wait "$holder"
-            cat err.txt
-            fail "$what: still running $2 tenths of a second after SIG$1"
-        fi
-        wait "$holder"
-        rc=$?
-        last="$(tail -n 1 err.txt)"
-        echo "$what: exit status $rc within $tenths tenths of a second; standard error ends: ${last:0:300}"
     }
     for kind in terminal socket pipe; do
         for streams in stdout both; do
