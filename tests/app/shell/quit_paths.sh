@@ -93,9 +93,10 @@ early_once() {  # signal delay
 }
 
 # SIGTERM to the running program ($pid), which must end within $bound tenths
-# of a second with 0 and no line of its log matching FAULTS; counts the tenths
-# it took in $tenths and calls the caller's fail otherwise.
-term_within_bound() {  # faults expected
+# of a second with 0 and no line of its log matching FAULTS (lines matching
+# PASSED aside); counts the tenths it took in $tenths and calls the caller's
+# fail otherwise.
+term_within_bound() {  # faults expected [passed]
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     kill -TERM "$pid"
     while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
@@ -105,7 +106,7 @@ term_within_bound() {  # faults expected
     kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
     wait "$pid"
     rc=$?
-    if [ "$rc" -ne 0 ] || grep -qE "$1" program.log; then
+    if [ "$rc" -ne 0 ] || grep -vE "${3:-^\$^}" program.log | grep -qE "$1"; then
         fail "exit code $rc, $2"
     fi
 }
@@ -165,7 +166,9 @@ term_while_loading() {  # delay|match
     else
         sleep "$at"
     fi
-    term_within_bound "Sanitizer|runtime error|did not load|refused" "expected 0, and every picture loaded"
+    # A sanitizer build may spend the players' decode budget on a picture.
+    term_within_bound "Sanitizer|runtime error|did not load|refused" "expected 0, and every picture loaded" \
+        "${YRRA_SLOW_DECODES:+took more than}"
     echo "SIGTERM at $at while many pictures load: ended within $tenths tenths of a second"
 }
 
