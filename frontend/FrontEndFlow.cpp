@@ -7,6 +7,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
+#include "base/DecodeDeadline.h"
 #include "frontend/Screen.h"
 #include "render/Palette.h"
 #include "scene/GauntletLadder.h"
@@ -71,6 +72,7 @@ int InitPaletteAndGamepads() {
 
 void ReportMissingArt(const char* name) {
     static std::set<std::string> told;
-    if (!name || !told.insert(name).second) return;
+    // Once the program is stopping, a picture called off is no fault of its file.
+    if (!name || DecodesStopped() || !told.insert(name).second) return;
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s is missing or unreadable", name);
 }

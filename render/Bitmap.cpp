@@ -339,7 +339,8 @@ MenuPictureDecode DecodeMenuPicture(std::span<const uint8_t> bytes, bool jpeg, u
     if (!bitmap) return out;
     out.paletted = GetBitmapHeader(*bitmap).biBitCount <= 8;
     out.picture = ConvertToDIBitmap(*bitmap);
-    out.unconvertible = !out.picture;
+    // A conversion called off (its time, a screen left, a stop) says nothing of the file.
+    out.unconvertible = !out.picture && !DecodeOutOfTime();
     return out;
 }
 
@@ -391,6 +392,8 @@ std::string ShareFault() {
 }
 
 void LogRefusal(const char* name, const std::string& reason) {
+    // Once the program is stopping, a picture called off is no fault of its file.
+    if (DecodesStopped()) return;
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s refused: %s", PrintableName(name).c_str(),
                 reason.c_str());
 }
@@ -652,7 +655,7 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide) {
         return nullptr;
     ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
     std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapBytes(bytes, maxSide);
-    if (deadline.Expired()) {
+    if (deadline.Expired() && !DecodesStopped()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Picture %s refused: %s", PrintableName(path, 400).c_str(),
                     DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
         return nullptr;

@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/ImageChecks.h"
 #include "app/core/LoadAside.h"
+#include "base/DecodeDeadline.h"
 #include "base/NameSafety.h"
 
 TextureDllData TextureDll;
@@ -96,7 +97,9 @@ bool TextureMap::Load(const char* name) {
     if (NameStaysInFolder(name ? name : "", true))
         RunLoadAside([&] { read = ReadBitmapFile(path.c_str(), kMaxTextureSide); });
     if (!read) {
-        g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
+        // Once the program is stopping, a map called off is no fault of its file.
+        if (!DecodesStopped())
+            g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;
     }
     const BitmapInfoHeader h = GetBitmapHeader(*read);

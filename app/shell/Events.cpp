@@ -27,6 +27,7 @@
 #include "scene/Sceneman.h"
 
 bool g_QuitRequested = false;
+std::atomic<bool> g_CloseOrQuitSeen{false};
 bool g_InLiveResizeStep = false;
 uint8_t g_KeyDownTable[256];
 uint64_t g_DispatchedEventCount = 0;
@@ -47,6 +48,12 @@ void PostQuitOnStopSignal() {
     SDL_Event quit{};
     quit.type = SDL_EVENT_QUIT;
     SDL_PushEvent(&quit);
+}
+
+bool IsInputEvent(Uint32 type) {
+    return type == SDL_EVENT_KEY_DOWN || type == SDL_EVENT_KEY_UP || type == SDL_EVENT_MOUSE_MOTION ||
+           type == SDL_EVENT_MOUSE_BUTTON_DOWN || type == SDL_EVENT_MOUSE_BUTTON_UP ||
+           type == SDL_EVENT_MOUSE_WHEEL || type == SDL_EVENT_TEXT_INPUT;
 }
 
 constexpr int kKeyF1 = 112;
@@ -109,11 +116,19 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
 
 }  // namespace
 
+bool StopAsked() {
+    return g_CloseOrQuitSeen.load(std::memory_order_relaxed) || CaughtStopSignal() != 0;
+}
+
 bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
     if (!g_AppContext.windowReady || !event) return true;
-    // A close ends the program: no decode on any thread is wanted any more,
-    // even one the main thread waits on while this event is only queued.
-    if (event->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED || event->type == SDL_EVENT_QUIT) StopAllDecodes();
+    // A close ends the program whatever waits in the queue: no decode on any
+    // thread is wanted any more, even one the main thread waits on while this
+    // event is only queued.
+    if (event->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED || event->type == SDL_EVENT_QUIT) {
+        g_CloseOrQuitSeen.store(true, std::memory_order_relaxed);
+        StopAllDecodes();
+    }
     DebugOverlayProcessEvent(*event);
     // SDL marks the window's surface stale only after its watchers have seen
     // a size change: a frame presented from here would hand the old surface,
@@ -129,6 +144,14 @@ bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
 }
 
 void QueueEvent(const SDL_Event& event) {
+    // Only a move's last position counts: a burst of moves takes one place.
+    if (event.type == SDL_EVENT_MOUSE_MOTION && g_EventQueueCount > 0 &&
+        g_EventQueue[g_EventQueueCount - 1].type == SDL_EVENT_MOUSE_MOTION) {
+        std::memcpy(&g_EventQueue[g_EventQueueCount - 1], &event, sizeof(SDL_Event));
+        return;
+    }
+    // Past the bound an event is dropped; a close or a quit is kept as the
+    // stop state, not here.
     if (g_EventQueueCount >= kEventQueueSize) return;
     std::memcpy(&g_EventQueue[g_EventQueueCount], &event, sizeof(SDL_Event));
     ++g_EventQueueCount;
@@ -154,15 +177,16 @@ bool PumpEvents() {
     DrainEventQueue();
     // The watch has already handled every event.
     SDL_FlushEvents(0, 0xFFFF);
-    return !g_QuitRequested;
+    return !g_QuitRequested && !StopAsked();
 }
 
 void KeepWindowAnsweringWhileLoading() {
     EndStartIfStopped();
     if (!g_AppContext.windowReady || IsBatchMode()) return;
-    g_LoadingAside = true;
-    SDL_PumpEvents();
-    g_LoadingAside = false;
+    {
+        DeferredEvents deferred;
+        SDL_PumpEvents();
+    }
     // The splash is the only picture of a start: a window uncovered meanwhile gets it back.
     static uint64_t lastShownMs = 0;
     const uint64_t now = SDL_GetTicks();
@@ -173,8 +197,18 @@ void KeepWindowAnsweringWhileLoading() {
     EndStartIfStopped();
 }
 
+DeferredEvents::DeferredEvents() : m_outer(g_LoadingAside) {
+    g_LoadingAside = true;
+}
+DeferredEvents::~DeferredEvents() {
+    g_LoadingAside = m_outer;
+}
+
 void DispatchEvent(const SDL_Event& event) {
     ++g_DispatchedEventCount;
+    // Input that came before a stop, queued or not yet read, starts nothing
+    // after it.
+    if (StopAsked() && IsInputEvent(event.type)) return;
     switch (event.type) {
         case SDL_EVENT_QUIT:
             g_QuitRequested = true;

@@ -3,6 +3,7 @@
 // deferred queue, key and mouse translation, the routers, focus and render size.
 #include <SDL3/SDL_events.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "app/shell/KeyCodes.h"
@@ -32,10 +33,17 @@ enum : int {
 constexpr int kEventQueueSize = 64;
 
 extern bool g_QuitRequested;
+// Set by the event watch when the window is closed or a quit comes, before the
+// event waits in any queue, and never cleared: a full queue cannot lose it.
+extern std::atomic<bool> g_CloseOrQuitSeen;
 extern bool g_InLiveResizeStep;
 extern uint8_t g_KeyDownTable[256];
 // Every event dispatched so far: a screen that waits for a change looks here.
 extern uint64_t g_DispatchedEventCount;
+
+// True once the program was asked to end: its window closed, a quit, a stop
+// signal. From then on it only ends; input that came before starts nothing.
+bool StopAsked();
 
 bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event);
 void QueueEvent(const SDL_Event& event);
@@ -49,6 +57,18 @@ bool PumpEvents();
 // load), the splash picture is shown again now and then, and a start that was
 // asked to stop ends.
 void KeepWindowAnsweringWhileLoading();
+// While it lives, the watch queues every event for the next pump instead of
+// handing it on: nothing of the game runs beside a load running aside.
+class DeferredEvents {
+public:
+    DeferredEvents();
+    ~DeferredEvents();
+    DeferredEvents(const DeferredEvents&) = delete;
+    DeferredEvents& operator=(const DeferredEvents&) = delete;
+
+private:
+    bool m_outer;
+};
 void DispatchEvent(const SDL_Event& event);
 
 void PostKeyDown(int key);

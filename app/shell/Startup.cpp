@@ -63,11 +63,12 @@ constexpr int kBoxError = 2;
 }
 }  // namespace
 
-// A window start that was asked to stop ends here: until the start is done,
-// nothing runs that a shutdown would have to end and nothing is being
-// written. The batch decides for itself, before it begins its table.
+// A window start that was asked to stop (a stop signal, the window's close)
+// ends here: until the start is done, nothing runs that a shutdown would have
+// to end and nothing is being written. The batch decides for itself, before
+// it begins its table.
 void EndStartIfStopped() {
-    if (!g_AppStarted && !IsBatchMode() && CaughtStopSignal()) g_AppContext.EndProcess(0);
+    if (!g_AppStarted && !IsBatchMode() && StopAsked()) g_AppContext.EndProcess(0);
 }
 
 bool StartApplication(const std::string& line) {
@@ -123,6 +124,7 @@ bool StartApplication(const std::string& line) {
         EndStartIfStopped();
     }
     PumpEvents();
+    EndStartIfStopped();
 
     ReadPreferences("Prefs.txt");
     StartGameSystems();

@@ -8,7 +8,7 @@ extern bool g_ClosingDown;
 
 // The start-up sequence; true when the window was opened.
 bool StartApplication(const std::string& line);
-// Ends a window start (not the batch's) that a stop signal reached, at once
+// Ends a window start (not the batch's) that a stop signal or a close reached, at once
 // with exit code 0; nothing once the start is done.
 void EndStartIfStopped();
 // The title and the data folders, from the program's folder.

@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|many|stuck-log]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|many|stuck-log|burst]
 # asked (the default): the window's close, SIGTERM, SIGHUP and the three stop
 # signals at once. window: the
 # window destroyed in the lobby and in a running match. display: the X server
@@ -18,7 +18,8 @@
 # the lobby is set up, ends the program within 2 s, and the splash picture
 # comes once decoded. many: a textured drome of many large textures on the
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
-# stuck-log: standard error on a pipe that is never read.
+# stuck-log: standard error on a pipe that is never read. burst: 300 pointer
+# moves and then the window's close while the start-up loads.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -213,7 +214,48 @@ stuck_log_once() {  # signal
     echo "SIG$signal with standard error stuck: ended within $tenths tenths of a second"
 }
 
+# The window's close right behind 300 pointer moves, DELAY seconds after the
+# window appears, while the start-up still loads: more events than the
+# program keeps aside for later. It ends with 0 within 8 s, and its log calls
+# no picture damaged or missing for the loads the close called off.
+close_after_burst() {  # delay
+    local delay="$1" rc tenths=0 bound="${YRRA_CLOSE_BOUND_TENTHS:-80}" closer
+    fail() {
+        cat program.log
+        echo "FAIL: the close behind a burst of moves at $delay s: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    # The closer is ready before the program starts and looks for its window
+    # every few milliseconds: the loads follow the window closely.
+    rm -f closer.pid closer.pid.ready
+    python3 "$here/close_window.py" --pid-file closer.pid "$delay" 300 >/dev/null &
+    closer=$!
+    for _ in $(seq 1200); do
+        [ -e closer.pid.ready ] && break
+        sleep 0.1
+    done
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    echo "$pid" >closer.pid.tmp && mv closer.pid.tmp closer.pid
+    wait "$closer" || fail "no window appeared, or it could not be asked to close"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    wait "$pid"
+    rc=$?
+    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error|check palette|missing|unreadable|refused|cannot be opened|did not load" program.log; then
+        fail "exit code $rc, expected 0 and no picture called damaged"
+    fi
+    echo "the close behind a burst of moves at $delay s: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
+burst)
+    for delay in 0.2 0.3 0.4 0.5 0.6 0.7 0.8 1 1.2 1.5; do close_after_burst "$delay"; done
+    ;;
 stuck-log)
     for signal in TERM INT HUP; do stuck_log_once "$signal"; done
     ;;

@@ -44,6 +44,10 @@
 #                          the HUD's ten sprites at their size limit: SIGTERM
 #                          as they load at the start, and in a running match,
 #                          ends the program within 2 s; every picture loads
+#   close-burst            300 pointer moves, then the window's close, while the
+#                          start-up loads, on the plain installation and with
+#                          the HUD's ten sprites at their size limit: exit code
+#                          0 within 8 s, no picture called damaged or missing
 #   stuck-log              standard error on a full pipe that is never read:
 #                          frames go on, and SIGTERM, SIGINT and SIGHUP each
 #                          end the program within 2 s with exit code 0
@@ -336,6 +340,14 @@ many-textures)
     # The GPU renderer on whatever device there is, a processor's included.
     sed -i 's/^Renderer=.*/Renderer=2\r/' "$game/Data/quobe.ini"
     window_session "$mode"
+    ;;
+close-burst)
+    "$here/under_xvfb.sh" "$here/quit_paths.sh" "$game" burst || exit $?
+    writer="$(dirname "$render_drivers")/many_textures"
+    [ -x "$writer" ] || { echo "FAIL: no many_textures program"; exit 1; }
+    "$writer" "$game/Data" 0 || { echo "FAIL: many_textures"; exit 1; }
+    "$here/under_xvfb.sh" "$here/quit_paths.sh" "$game" burst
+    exit $?
     ;;
 batch)
     "$here/sim_session.sh" "$game"

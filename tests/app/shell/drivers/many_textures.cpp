@@ -1,7 +1,8 @@
 // Writes into a sample installation's data folder the ordinary content that
 // takes long to load: a textured drome whose COUNT materials each name a
 // texture of their own, 1,024 x 1,024 at 32 bits, and the HUD's ten sprites
-// at their size limit, run-length encoded with a run for every pixel.
+// at their size limit, run-length encoded with a run for every pixel. A COUNT
+// of 0 writes the sprites alone.
 //   many_textures DATA_FOLDER COUNT
 #include <cstdint>
 #include <cstdio>
@@ -95,8 +96,8 @@ WbmModel TexturedDrome(int count) {
 
 int main(int argc, char** argv) {
     const int count = argc == 3 ? std::atoi(argv[2]) : 0;
-    if (count < 1 || count > 127) {
-        std::fprintf(stderr, "usage: many_textures DATA_FOLDER COUNT (1 to 127)\n");
+    if (argc != 3 || count < 0 || count > 127) {
+        std::fprintf(stderr, "usage: many_textures DATA_FOLDER COUNT (0 to 127)\n");
         return 2;
     }
     const fs::path data = argv[1];
@@ -106,9 +107,11 @@ int main(int argc, char** argv) {
         WriteTexture(data / "Textures" / (name + ".bmp"), i);
         materials.push_back({"m" + std::to_string(i), 32, 0.95f, 0.1f, 0.0f, name, ""});
     }
-    const std::vector<uint8_t> model = ModelFileBytes(TexturedDrome(count));
-    WriteFileBytes(data / "Models" / "MdlTxt" / "ARNDRO.wbm", model.data(), model.size());
-    WriteFileText(data / "Models" / "MdlTxt" / "ARNNIGHT.mat", MaterialFileText(materials));
+    if (count > 0) {
+        const std::vector<uint8_t> model = ModelFileBytes(TexturedDrome(count));
+        WriteFileBytes(data / "Models" / "MdlTxt" / "ARNDRO.wbm", model.data(), model.size());
+        WriteFileText(data / "Models" / "MdlTxt" / "ARNNIGHT.mat", MaterialFileText(materials));
+    }
     for (const char* sprite : {"frper", "frspeed", "speed01", "frdamgA", "frdamgB", "frmsg", "frradar",
                                "frshot", "Reticl2", "nhshotp"})
         WriteSprite(data / "assets8" / (std::string(sprite) + ".bmp"));
