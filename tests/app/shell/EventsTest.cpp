@@ -90,6 +90,8 @@ protected:
         if (IsDebugWindowOpen()) ToggleDebugWindow();
         ReleaseHeldKeys();                   // keys left down would be released into a later test's device
         decode_deadline::g_stopAll = false;  // a close calls off decodes for the rest of the process
+        g_CloseOrQuitSeen = false;
+        DrainEventQueue();
     }
     static void Send(const SDL_Event& e) {
         SDL_Event copy = e;
@@ -234,6 +236,55 @@ TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
     Send(close);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(g_GameSingletons[GameSingletons::CurrentScreen].Empty());
+}
+
+SDL_Event MotionEvent(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+// While a load runs aside, events wait for the next pump: a burst of moves
+// takes one place, so that a key behind it is not lost.
+TEST_F(EventsTest, ABurstOfMovesWaitsAsItsLastMove) {
+    {
+        DeferredEvents deferred;
+        for (int i = 0; i < 300; ++i) Send(MotionEvent(float(i), 7));
+        Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+        Send(MotionEvent(5, 6));
+        EXPECT_EQ(QueuedEventCount(), 3);
+        EXPECT_TRUE(g_calls.empty());
+    }
+    DrainEventQueue();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"mouse 512 299,7", "key 256 65", "mouse 512 5,6"}));
+}
+
+// A close behind more events than the queue holds, as a load runs aside,
+// still ends the program; the input that came before it starts nothing.
+TEST_F(EventsTest, ACloseBehindAFullQueueStopsAndTheInputBeforeItStartsNothing) {
+    for (const Uint32 type : {SDL_EVENT_WINDOW_CLOSE_REQUESTED, SDL_EVENT_QUIT}) {
+        g_QuitRequested = false;
+        g_CloseOrQuitSeen = false;
+        {
+            DeferredEvents deferred;
+            for (int i = 0; i < 300; ++i) Send(MotionEvent(float(i), 7));
+            for (int i = 0; i < kEventQueueSize; ++i) Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
+            EXPECT_EQ(QueuedEventCount(), kEventQueueSize);
+            EXPECT_FALSE(StopAsked());
+            SDL_Event stop{};
+            stop.type = type;
+            Send(stop);
+        }
+        EXPECT_TRUE(StopAsked());
+        EXPECT_TRUE(DecodesStopped());
+        // A key read after the stop, not yet queued, starts nothing either.
+        Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
+        EXPECT_FALSE(PumpEvents());
+        EXPECT_EQ(QueuedEventCount(), 0);
+        EXPECT_TRUE(g_calls.empty());
+    }
 }
 
 struct LetterboxCase {
