@@ -14,6 +14,7 @@
 #include "app/core/ImageChecks.h"
 #include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
+#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
@@ -424,7 +425,8 @@ void ChooseImage(const std::string& name) {
     const DecodedPicture decoded =
         DecodePicture(bytes, {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false});
     if (decoded.outcome != PictureOutcome::kDecoded) {
-        if (decoded.outcome == PictureOutcome::kOutOfTime)
+        // Once the program is stopping, an image called off is no fault of its file.
+        if (decoded.outcome == PictureOutcome::kOutOfTime && !DecodesStopped())
             SDL_Log("Image %s did not load: %s", path.c_str(), decoded.reason.c_str());
         return;
     }

@@ -220,7 +220,8 @@ void DispatchEvent(const SDL_Event& event) {
         case SDL_EVENT_WINDOW_EXPOSED:
             ForgetPresentedFrame();
             RedrawExposedWindow();
-            if (event.window.data1 != 0 && !g_InLiveResizeStep) {
+            // Nothing of the game runs once the program is asked to end.
+            if (event.window.data1 != 0 && !g_InLiveResizeStep && !StopAsked()) {
                 g_InLiveResizeStep = true;
                 MainLoopStep();
                 g_InLiveResizeStep = false;
