@@ -19,7 +19,8 @@
 # comes once decoded. many: a textured drome of many large textures on the
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
 # stuck-log: standard error on a pipe that is never read. burst: 300 pointer
-# moves and then the window's close while the start-up loads.
+# moves and then the window's close while the start-up loads, and SIGTERM
+# after Space as the lobby comes.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -252,9 +253,35 @@ close_after_burst() {  # delay
     echo "the close behind a burst of moves at $delay s: ended within $tenths tenths of a second"
 }
 
+# Space pressed for the lobby, then SIGTERM DELAY seconds after the window
+# appears: the lobby's set-up, if it began, has its pictures called off, and
+# no line calls them damaged or missing; the program ends within 2 s with 0.
+term_after_space() {  # delay
+    local at="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM at $at s after Space: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    sleep "$(awk -v a="$at" 'BEGIN { print a - 0.6 }')"
+    for _ in 1 2 3 4; do
+        xdotool key --window "$wid" space
+        sleep 0.1
+    done
+    sleep 0.2
+    term_within_bound "Sanitizer|runtime error|check palette|missing|unreadable|refused|cannot be opened" \
+        "expected 0 and no picture called damaged"
+    echo "SIGTERM at $at s after Space: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
 burst)
     for delay in 0.2 0.3 0.4 0.5 0.6 0.7 0.8 1 1.2 1.5; do close_after_burst "$delay"; done
+    for at in 1.6 1.9 2.2; do term_after_space "$at"; done
     ;;
 stuck-log)
     for signal in TERM INT HUP; do stuck_log_once "$signal"; done
