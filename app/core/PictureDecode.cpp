@@ -79,8 +79,10 @@ PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
             return out;
         }
         const size_t have = out.bytes.size();
-        // One byte past the size it had tells a file that grew past its cap.
-        const size_t want = have < size ? std::min<size_t>(kPictureReadPiece, size_t(size) - have) : 1;
+        // Past the size it had, up to a byte past the cap: a file that grew
+        // past it is refused.
+        const uint64_t end = have < size ? size : maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kPictureReadPiece, end - have));
         out.bytes.resize(have + want);
         const ssize_t n = ::read(fd, out.bytes.data() + have, want);
         if (n < 0 && errno == EINTR) {
