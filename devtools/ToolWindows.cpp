@@ -15,7 +15,6 @@
 #include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
-#include "base/WholeFile.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/DebugWindow.h"
@@ -419,11 +418,10 @@ void ChooseImage(const std::string& name) {
         return;
     }
     const std::string path = ResolveBackslashPath((ImageSourceFolder(1) + "\\" + name + ".bmp").c_str());
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path, bytes, MostPictureFileBytes(kMaxTextureSide)) != ReadStatus::kOk) return;
-    // The browser decodes on the main thread, between two frames of the game.
+    // The browser reads and decodes on the main thread, between two frames of the game.
     const DecodedPicture decoded =
-        DecodePicture(bytes, {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false});
+        DecodePictureFile(path, MostPictureFileBytes(kMaxTextureSide),
+                          {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false});
     if (decoded.outcome != PictureOutcome::kDecoded) {
         // Once the program is stopping, an image called off is no fault of its file.
         if (decoded.outcome == PictureOutcome::kOutOfTime && !DecodesStopped())

@@ -43,7 +43,7 @@ struct MenuPictureDecode {
 };
 
 struct PictureJob {
-    std::vector<uint8_t> bytes;
+    std::string path;  // read by the worker, under its deadline
     bool jpeg = false;
     std::string name;  // for the main thread's message
     MenuPictureDecode decoded;
@@ -302,10 +302,6 @@ bool IsFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& out) {
-    return ReadWholeFile(path, out, kMaxFileBytes) == ReadStatus::kOk;
-}
-
 DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
     BitmapRegistry.push_back(std::move(bitmap));
     return BitmapRegistry.back().get();
@@ -462,13 +458,14 @@ void RunPictureWorker(std::shared_ptr<PictureQueue> queue) {
             if (!job->abandoned.load()) {
                 ScopedDecodeCancel cancel(job->abandoned);
                 ScopedDecodeDeadline deadline(kWorkerDecodeBudgetNs);
-                job->decoded = DecodeMenuPicture(job->bytes, job->jpeg, kWorkerDecodeBudgetNs);
+                const PictureFileBytes file = ReadPictureFile(job->path, kMaxFileBytes);
+                if (file.outcome == PictureOutcome::kDecoded)
+                    job->decoded = DecodeMenuPicture(file.bytes, job->jpeg, kWorkerDecodeBudgetNs);
                 job->outOfTime = deadline.Expired() && !job->abandoned.load();
                 if (job->outOfTime) job->decoded = {};
             }
         } catch (const std::bad_alloc&) {
         }
-        job->bytes = {};
         job->finished.store(true, std::memory_order_release);
     }
 }
@@ -522,13 +519,26 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     const bool jpeg = !IsFile(path);
     if (jpeg) path = AssetPath(name, "jpg");
     if (jpeg && !IsFile(path)) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!ReadBoundedFile(path, bytes)) return nullptr;
-    // With the share spent, a picture that may come later is not read here at all.
+    std::error_code error;
+    const uint64_t fileBytes = std::filesystem::file_size(path, error);
+    if (error || fileBytes > kMaxFileBytes) return nullptr;
+    const auto tooMuchWork = [name](uint64_t work) {
+        LogRefusal(name, "its decode works through " + std::to_string(work >> 20) +
+                             " MB, more than a picture shown at once may");
+    };
+    // With the share spent, a picture that may come later is not read here at
+    // all, nor is one whose file alone is more than the calling thread may
+    // work through: the worker reads it.
     std::string leftToWorker = shareLeftNs ? "" : ShareFault();
-    if (shareLeftNs) {
-        // The count and the decode share one deadline, set before either reads
-        // the bytes: a picture's budget, or what is left of the screen's share.
+    if (shareLeftNs && fileBytes > kMaxInlineDecodeWork) {
+        if (use == PictureUse::kNow) {
+            tooMuchWork(fileBytes);
+            return nullptr;
+        }
+    } else if (shareLeftNs) {
+        // The read, the count and the decode share one deadline, set before
+        // the first byte is read: a picture's budget, or what is left of the
+        // screen's share.
         const uint64_t budgetNs = std::min(kPictureDecodeBudgetNs, shareLeftNs);
         const bool cutByShare = budgetNs < kPictureDecodeBudgetNs;
         ScopedDecodeDeadline deadline(budgetNs);
@@ -544,19 +554,23 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
             LogRefusal(name, cutByShare ? ShareFault() : DecodeTimeFault(kPictureDecodeBudgetNs));
             return true;
         };
-        const DecodeCount count = DecodeWork(bytes, jpeg, budgetNs);
+        const PictureFileBytes file = ReadPictureFile(path, kMaxInlineDecodeWork);
+        const DecodeCount count = file.outcome == PictureOutcome::kDecoded
+                                      ? DecodeWork(file.bytes, jpeg, budgetNs)
+                                      : DecodeCount{fileBytes, file.reason};
         if (deadline.Expired()) {
             if (outOfTime()) return nullptr;
+        } else if (file.outcome == PictureOutcome::kOutOfTime) {
+            return nullptr;  // called off: the program is ending
         } else if (!count.fault.empty()) {
             LogRefusal(name, count.fault);
             return nullptr;
         } else if (count.work <= kMaxInlineDecodeWork) {
-            MenuPictureDecode decoded = DecodeMenuPicture(bytes, jpeg, budgetNs);
+            MenuPictureDecode decoded = DecodeMenuPicture(file.bytes, jpeg, budgetNs);
             if (!deadline.Expired()) return RegisterDecoded(std::move(decoded), name, paletted);
             if (outOfTime()) return nullptr;
         } else if (use == PictureUse::kNow) {
-            LogRefusal(name, "its decode works through " + std::to_string(count.work >> 20) +
-                                 " MB, more than a picture shown at once may");
+            tooMuchWork(count.work);
             return nullptr;
         }
     }
@@ -566,7 +580,7 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     std::shared_ptr<PictureQueue> queue = ThePictureQueue();
     if (!queue) return nullptr;
     auto job = std::make_shared<PictureJob>();
-    job->bytes = std::move(bytes);
+    job->path = std::move(path);
     job->jpeg = jpeg;
     job->name = name;
     DIBitmap* placeholder = Register(std::make_unique<DIBitmap>());
@@ -649,12 +663,12 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapBytes(std::span<const uint8_t> file, i
 }
 
 std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide) {
-    std::vector<uint8_t> bytes;
-    if (!path || ReadWholeFile(ResolveBackslashPath(path), bytes,
-                               std::min(kMaxFileBytes, MostPictureFileBytes(maxSide))) != ReadStatus::kOk)
-        return nullptr;
+    if (!path) return nullptr;
     ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
-    std::unique_ptr<InMemoryBitmap> bitmap = ReadBitmapBytes(bytes, maxSide);
+    const PictureFileBytes file =
+        ReadPictureFile(ResolveBackslashPath(path), std::min(kMaxFileBytes, MostPictureFileBytes(maxSide)));
+    std::unique_ptr<InMemoryBitmap> bitmap;
+    if (file.outcome == PictureOutcome::kDecoded) bitmap = ReadBitmapBytes(file.bytes, maxSide);
     if (deadline.Expired() && !DecodesStopped()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Picture %s refused: %s", PrintableName(path, 400).c_str(),
                     DecodeTimeFault(kPictureDecodeBudgetNs).c_str());

@@ -75,14 +75,16 @@ constexpr uint64_t kScreenPictureShareNs = 500'000'000;
 
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.
-// Main thread only. A picture whose decode takes more than
-// kPictureDecodeBudgetNs of CPU time is refused, and so is every picture
-// once the screen's pictures have taken their share of the main thread; both
-// are logged.
+// Main thread only. Reading the file is part of the decode: a picture whose
+// read and decode take more than kPictureDecodeBudgetNs of CPU time is
+// refused, and so is every picture once the screen's pictures have taken
+// their share of the main thread; so is one whose file alone is larger than
+// a picture decoded at once may be, before a byte of it is read. All are
+// logged.
 DIBitmap* LoadBitmap(const char* name, int* paletted = nullptr);
 // The same for a picture that may appear late: one too large to decode
 // within a frame, or past the screen's share, comes back empty (0 x 0) while a
-// worker thread decodes it, and PollPicture fills it in. LoadBitmap refuses
+// worker thread reads and decodes it, and PollPicture fills it in. LoadBitmap refuses
 // such a picture.
 DIBitmap* LoadBitmapInBackground(const char* name, int* paletted = nullptr);
 // The size of the picture LoadBitmap gives for name, 0 x 0 when it gives

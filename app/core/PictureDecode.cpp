@@ -1,8 +1,10 @@
 #include "app/core/PictureDecode.h"
 
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "base/DecodeDeadline.h"
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -38,7 +41,80 @@ bool FlipRows(uint8_t* pixels, size_t rowBytes, int height) {
     return true;
 }
 
+// The same for a read, which knows nothing of the caller's budget.
+std::string ReadStopReason() {
+    return decode_deadline::t_expired ? "its read ran out of the decode's CPU time"
+                                      : "its decode was called off";
+}
+
+// Small enough that a deadline or a stop is heard within a few milliseconds
+// of CPU time, large enough that a file of 64 MB is a few dozen reads.
+constexpr size_t kPictureReadPiece = size_t(1) << 20;
+
 }  // namespace
+
+PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
+    PictureFileBytes out;
+    if (DecodeOutOfTime()) {
+        out.outcome = PictureOutcome::kOutOfTime;
+        out.reason = ReadStopReason();
+        return out;
+    }
+    int fd = -1;
+    uint64_t size = 0;
+    const ReadStatus opened = OpenRegularFile(path, maxBytes, fd, size);
+    if (opened != ReadStatus::kOk) {
+        out.reason = DescribeReadStatus(opened, maxBytes);
+        return out;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    // Grown a piece at a time, so that the memory is touched as it is read.
+    out.bytes.reserve(static_cast<size_t>(size));
+    for (;;) {
+        if (DecodeOutOfTime()) {
+            out = {PictureOutcome::kOutOfTime, ReadStopReason(), {}};
+            return out;
+        }
+        const size_t have = out.bytes.size();
+        // Past the size it had, up to a byte past the cap: a file that grew
+        // past it is refused.
+        const uint64_t end = have < size ? size : maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kPictureReadPiece, end - have));
+        out.bytes.resize(have + want);
+        const ssize_t n = ::read(fd, out.bytes.data() + have, want);
+        if (n < 0 && errno == EINTR) {
+            out.bytes.resize(have);
+            continue;
+        }
+        if (n < 0) {
+            out = {PictureOutcome::kRefused, DescribeReadStatus(ReadStatus::kUnreadable, maxBytes), {}};
+            return out;
+        }
+        out.bytes.resize(have + size_t(n));
+        if (n == 0) break;
+        if (out.bytes.size() > maxBytes) {
+            out = {PictureOutcome::kRefused, DescribeReadStatus(ReadStatus::kTooLarge, maxBytes), {}};
+            return out;
+        }
+    }
+    out.outcome = PictureOutcome::kDecoded;
+    return out;
+}
+
+DecodedPicture DecodePictureFile(const std::string& path, uint64_t maxBytes, const PictureLimits& limits) {
+    const ScopedDecodeDeadline deadline(limits.budgetNs);
+    PictureFileBytes file = ReadPictureFile(path, maxBytes);
+    if (file.outcome != PictureOutcome::kDecoded) {
+        DecodedPicture out;
+        out.outcome = file.outcome;
+        out.reason = file.outcome == PictureOutcome::kOutOfTime ? StopReason(limits.budgetNs) : file.reason;
+        return out;
+    }
+    return DecodePicture(file.bytes, limits);
+}
 
 void PicturePixelsFree::operator()(uint8_t* pixels) const {
     stbi_image_free(pixels);

@@ -1,12 +1,14 @@
 #pragma once
-// The one way into the picture decoder. Every loader hands a picture's bytes
-// and its limits here; the checks, the size query, the decode and the
-// conversions after it all run under the calling thread's deadline, set
-// before the first byte is read, and a stop reaches each of them.
+// The one way into the picture decoder. Every loader hands a picture's file
+// (or, where it holds no file, its bytes) and its limits here; the read, the
+// checks, the size query, the decode and the conversions after it all run
+// under the calling thread's deadline, set before the first byte is read, and
+// a stop reaches each of them.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/core/ImageChecks.h"
 
@@ -22,7 +24,7 @@ struct PictureLimits {
 
 enum class PictureOutcome {
     kDecoded,
-    kRefused,    // the checks refused the bytes before the decoder saw them
+    kRefused,    // the file could not be read, or the checks refused its bytes before the decoder saw them
     kDamaged,    // the decoder failed on them
     kOutOfTime,  // the deadline passed, or the decode was called off
 };
@@ -54,3 +56,20 @@ struct PictureSize {
 // header reader as DecodePicture, under the same deadline; no pixels are
 // decoded. A file the checks refuse is refused here.
 PictureSize ReadPictureSize(std::span<const uint8_t> bytes, const PictureLimits& limits);
+
+struct PictureFileBytes {
+    PictureOutcome outcome = PictureOutcome::kRefused;  // kDecoded: bytes hold the whole file
+    std::string reason;  // follows the file's name: "is missing", "is larger than 4 MiB ..."
+    std::vector<uint8_t> bytes;
+};
+
+// Reads a picture's file as the first step of its decode, under the calling
+// thread's deadline. A file of more than maxBytes is refused by its size
+// before a byte is read. The rest comes in pieces, and a deadline or a stop
+// between two of them ends the read as kOutOfTime, never as a damaged file:
+// 60 MB of fresh memory take most of a second to fill on a loaded machine.
+PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes);
+
+// The file read (ReadPictureFile), then checked and decoded (DecodePicture),
+// all of it within limits.budgetNs of the calling thread's CPU time.
+DecodedPicture DecodePictureFile(const std::string& path, uint64_t maxBytes, const PictureLimits& limits);

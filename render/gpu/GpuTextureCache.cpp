@@ -157,12 +157,6 @@ DecodedTexture DecodeTextureFile(const std::string& folder, std::string_view nam
         return out;
     }
     out.file = ResolveBackslashPath(path.c_str());
-    std::vector<uint8_t> bytes;
-    const ReadStatus status = ReadWholeFile(out.file, bytes, kMaxTextureFileBytes);
-    if (status != ReadStatus::kOk) {
-        out.fault = DescribeReadStatus(status, kMaxTextureFileBytes);
-        return out;
-    }
     // A model texture is a BMP at most a few hundred pixels on a side. A header
     // may declare far more in a few bytes, and the decoder would allocate the
     // whole picture (and the upload as much again) before finding the pixels
@@ -171,7 +165,8 @@ DecodedTexture DecodeTextureFile(const std::string& folder, std::string_view nam
     // many, which are decoded away from the main thread. The GPU's first
     // texture row is the image's bottom row, as the models' coordinates expect.
     DecodedPicture decoded =
-        DecodePicture(bytes, {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, /*bottomUp=*/true});
+        DecodePictureFile(out.file, kMaxTextureFileBytes,
+                          {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, /*bottomUp=*/true});
     if (decoded.outcome != PictureOutcome::kDecoded) {
         out.fault = std::move(decoded.reason);
         return out;

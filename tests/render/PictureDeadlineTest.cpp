@@ -17,6 +17,7 @@
 #include "tests/render/RenderFixture.h"
 #include "tests/support/HostileBitmaps.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/ThreadReadBytes.h"
 #include "tests/support/Watchdog.h"
 #include "tools/writers/BitmapWriter.h"
 
@@ -144,10 +145,10 @@ const HostileFile kHostileFiles[] = {
     {"packedrle", "bmp", [] { return hostile::PackedBigBitmap(true); }, "works through 64 MB"},
     {"packedbits", "bmp", [] { return hostile::PackedBigBitmap(false); }, "works through 64 MB"},
     // Its tables were built by the decoder's size query, before any check or
-    // deadline; 32 MB of them cost 2 s. Under the other name the bitmap
-    // reader reads its first bytes as a header of a picture far too large.
-    {"tablesonly", "jpg", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); },
-     "more than 256 JPEG Huffman tables"},
+    // deadline; 32 MB of them cost 2 s. Now its size alone refuses it before
+    // it is read. Under the other name the bitmap reader reads its first
+    // bytes as a header of a picture far too large.
+    {"tablesonly", "jpg", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); }, "works through 32 MB"},
     {"tablesasbmp", "bmp", [] { return hostile::TablesOnlyJpeg(size_t(32) << 20); }, "works through"},
     // Counted by the decoder's size query as 8 x 8 and decoded by the bitmap
     // reader as 2,049 x 2,047.
@@ -201,6 +202,56 @@ TEST_F(HostilePictureTest, PicturesThatMayComeLaterLeaveTheCallingThreadAtOnce) 
         FreeBitmap(picture);
     }
     EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// A picture's file is read as a step of its decode. One larger than the
+// calling thread may decode is not read there at all: its size refuses it, or
+// leaves it to the worker. The 48 MB tables-only JPEG cost 0.6 s of reading
+// before anything looked at it.
+TEST_F(HostilePictureTest, AFileTooLargeForTheCallingThreadIsNotReadThere) {
+    Write("tables48.jpg", hostile::TablesOnlyJpeg(size_t(48) << 20));
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "LoadBitmapInBackground" : "LoadBitmap");
+        BeginScreenPictures();
+        testsupport::Watchdog watchdog("tables48", std::chrono::seconds(60));
+        const int64_t readBefore = testsupport::ThreadReadBytes();
+        const uint64_t before = ThreadCpuNs();
+        DIBitmap* picture = later ? LoadBitmapInBackground("tables48") : LoadBitmap("tables48");
+        EXPECT_LT(ThreadCpuNs() - before, 250'000'000u);
+        if (readBefore >= 0) {
+            EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, int64_t(1) << 20);
+        }
+        if (!picture) continue;
+        EXPECT_TRUE(later);
+        PictureDecode state = PollPicture(picture);
+        while (state == PictureDecode::kDecoding) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            state = PollPicture(picture);
+        }
+        EXPECT_EQ(state, PictureDecode::kFailed);
+        FreeBitmap(picture);
+    }
+    EXPECT_TRUE(BitmapRegistry.empty());
+}
+
+// The screen's share counts the reading of its pictures: pictures cheap to
+// decode but not to read are refused once their reads have taken the share.
+TEST_F(HostilePictureTest, TheScreensShareCountsTheRead) {
+    Write("padded.jpg", hostile::CommentPaddedJpeg((size_t(4) << 20) - (size_t(128) << 10)));
+    LogCapture log;
+    testsupport::Watchdog watchdog("padded", std::chrono::seconds(120));
+    const uint64_t before = ThreadCpuNs();
+    bool refused = false;
+    while (!refused && ThreadCpuNs() - before < 4 * kScreenPictureShareNs) {
+        DIBitmap* picture = LoadBitmap("padded");
+        refused = !picture;
+        if (picture) {
+            EXPECT_EQ(picture->width, 8);
+            FreeBitmap(picture);
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(LogCapture::Says("padded refused", "the screen's pictures have taken their"));
 }
 
 // The HUD's sprites and the software texture maps are read on the main

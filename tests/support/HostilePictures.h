@@ -159,6 +159,21 @@ inline Bytes TablesOnlyJpeg(size_t bytes) {
     return writers::JpegOfTablesOnly(bytes);
 }
 
+// An ordinary JPEG of 8 x 8 pixels padded to about `bytes` with comment
+// segments between its start and its tables: cheap for the checks and the
+// decoder, which step over a comment by its length, but costly to read whole.
+inline Bytes CommentPaddedJpeg(size_t bytes) {
+    const Bytes small = writers::WriteJpeg(8, 8, 3, false, {{{0, 1, 2}, 0, 63, 0, 0}});
+    Bytes out(small.begin(), small.begin() + 2);
+    out.reserve(bytes + small.size());
+    while (out.size() + small.size() < bytes) {
+        out.insert(out.end(), {0xFF, 0xFE, 0xFF, 0xFF});
+        out.resize(out.size() + 0xFFFF - 2, 'x');
+    }
+    out.insert(out.end(), small.begin() + 2, small.end());
+    return out;
+}
+
 // A file read two ways: the picture decoder's size query reads a JPEG of 8 x
 // 8 pixels (a start, an APP0 segment, a table and a frame header), and the
 // program's bitmap reader, which takes a bitmap without its file header,

@@ -2,9 +2,11 @@
 // refused with their reason, every step runs under the calling thread's
 // deadline, and a flip is asked per call.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "app/core/PictureDecode.h"
 #include "base/DecodeDeadline.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/ThreadReadBytes.h"
 #include "tests/support/Watchdog.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/TempDir.h"
 
 namespace {
 
@@ -93,6 +97,55 @@ TEST(PictureDoor, EveryStepStopsAtTheCallersDeadline) {
     const DecodedPicture called = DecodePicture(bmp, limits);
     EXPECT_EQ(called.outcome, PictureOutcome::kOutOfTime);
     EXPECT_EQ(called.reason, "its decode was called off");
+}
+
+// The door that takes a file reads it as the first step of the decode: a file
+// over the cap is refused by its size before a byte is read, and a deadline
+// or a stop ends the read between its pieces as out of time, never damaged.
+TEST(PictureDoor, TheFileIsReadUnderTheDecodesDeadline) {
+    writers::TempDir dir;
+    const Bytes bmp = RowsBmp();
+    writers::WriteFileBytes(dir.File("rows.bmp"), bmp.data(), bmp.size());
+    const PictureLimits limits{kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false};
+    const DecodedPicture decoded = DecodePictureFile(dir.File("rows.bmp"), 1024, limits);
+    ASSERT_EQ(decoded.outcome, PictureOutcome::kDecoded);
+    EXPECT_EQ(decoded.width, 3);
+    EXPECT_EQ(decoded.pixels.get()[12], 0x20);
+
+    const DecodedPicture missing = DecodePictureFile(dir.File("none.bmp"), 1024, limits);
+    EXPECT_EQ(missing.outcome, PictureOutcome::kRefused);
+    EXPECT_EQ(missing.reason, "is missing");
+    EXPECT_EQ(DecodePictureFile(dir.Str(), 1024, limits).reason, "is a folder, not a file");
+
+    // 60 MB of a file whose blocks were never written: refused for its size
+    // without a read, where reading it would fill 60 MB of memory.
+    const std::string large = dir.File("large.bmp");
+    writers::WriteFileBytes(large, bmp.data(), bmp.size());
+    std::filesystem::resize_file(large, uintmax_t(60) << 20);
+    int64_t readBefore = testsupport::ThreadReadBytes();
+    const DecodedPicture tooLarge = DecodePictureFile(large, uint64_t(4) << 20, limits);
+    EXPECT_EQ(tooLarge.outcome, PictureOutcome::kRefused);
+    EXPECT_EQ(tooLarge.reason, "is larger than 4 MiB, more than such a file can hold");
+    if (readBefore >= 0) EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, 4096);
+
+    // Read under a deadline of a millisecond: ended after a few pieces.
+    readBefore = testsupport::ThreadReadBytes();
+    const PictureLimits brief{kBmpPicture, kMaxTextureSide, 1'000'000, 4, false};
+    const DecodedPicture cut = DecodePictureFile(large, uint64_t(64) << 20, brief);
+    EXPECT_EQ(cut.outcome, PictureOutcome::kOutOfTime);
+    EXPECT_NE(cut.reason.find("s of CPU time"), std::string::npos) << cut.reason;
+    if (readBefore >= 0) EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, int64_t(30) << 20);
+
+    std::atomic<bool> stop{true};
+    ScopedDecodeCancel cancel(stop);
+    for (const char* file : {"rows.bmp", "large.bmp"}) {
+        const DecodedPicture called = DecodePictureFile(dir.File(file), uint64_t(64) << 20, limits);
+        EXPECT_EQ(called.outcome, PictureOutcome::kOutOfTime) << file;
+        EXPECT_EQ(called.reason, "its decode was called off") << file;
+        const PictureFileBytes read = ReadPictureFile(dir.File(file), uint64_t(64) << 20);
+        EXPECT_EQ(read.outcome, PictureOutcome::kOutOfTime) << file;
+        EXPECT_TRUE(read.bytes.empty()) << file;
+    }
 }
 
 // The rows come back bottom-up only where the call asks, whatever another

@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|many|stuck-log|burst]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|padded|many|stuck-log|burst]
 # asked (the default): the window's close, SIGTERM, SIGHUP and the three stop
 # signals at once. window: the
 # window destroyed in the lobby and in a running match. display: the X server
@@ -16,7 +16,10 @@
 # lobby's doors, lights and sign JPEGs slow to decode at once
 # (run_program_test.sh's slow-pictures): SIGTERM while one decodes, or while
 # the lobby is set up, ends the program within 2 s, and the splash picture
-# comes once decoded. many: a textured drome of many large textures on the
+# comes once decoded. padded: the lobby's doors, lights and sign are JPEGs of
+# 8 x 8 pixels padded to 60 MB (run_program_test.sh's padded-lobby): Space to
+# the lobby, SIGTERM 2 s after the window ends the program within 2 s, and the
+# main thread is never busy for more than half a second at a stretch. many: a textured drome of many large textures on the
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
 # stuck-log: standard error on a pipe that is never read. burst: 300 pointer
 # moves and then the window's close while the start-up loads, and SIGTERM
@@ -144,6 +147,45 @@ term_while_decoding() {  # place
     fi
     term_within_bound "Sanitizer|runtime error" "expected 0"
     echo "term while the $place picture decodes: ended within $tenths tenths of a second"
+}
+
+# The lobby of pictures that are cheap to decode but 60 MB each to read: the
+# keys that lead there, SIGTERM 2 s after the window. The main thread's
+# longest busy stretch is measured from outside (busy_stretch.py); a whole
+# read of the pictures held it for seconds.
+term_in_padded_lobby() {
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" most="${YRRA_BUSY_BOUND:-0.5}" watcher busy
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM in the lobby of padded pictures: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    "$here/busy_stretch.py" "$pid" >busy.txt &
+    watcher=$!
+    for _ in 1 2 3 4; do
+        send_keys space
+        sleep 0.3
+    done
+    sleep 0.8
+    # A machine too loaded to have reached the lobby by then gets the signal
+    # once the lobby asks for its pictures.
+    for _ in $(seq 300); do
+        grep -q "picture .* refused\|left to the worker" program.log && break
+        sleep 0.1
+    done
+    term_within_bound "Sanitizer|runtime error" "expected 0"
+    wait "$watcher"
+    busy="$(cat busy.txt)"
+    [ -n "$busy" ] || fail "the main thread could not be watched"
+    awk -v b="$busy" -v m="$most" 'BEGIN { exit !(b <= m) }' ||
+        fail "the main thread was busy for $busy s of CPU at a stretch, more than $most s"
+    grep -q "picture .* refused\|left to the worker" program.log || fail "the lobby's pictures were never asked for"
+    echo "SIGTERM in the lobby of padded pictures: ended within $tenths tenths of a second," \
+        "the main thread busy for at most $busy s at a stretch"
 }
 
 # many: the drome's textures and the HUD's sprites are many ordinary pictures
@@ -313,6 +355,9 @@ slow)
     term_while_decoding lounge
     term_while_decoding lobby
     quit_once splash term
+    ;;
+padded)
+    term_in_padded_lobby
     ;;
 many)
     for at in 0.2 1.5 match; do term_while_loading "$at"; done

@@ -39,6 +39,11 @@
 #                          the lobby's doors, lights and sign JPEGs slow to
 #                          decode at once: SIGTERM while they decode, or while
 #                          the lobby is set up, ends the program within 2 s
+#   padded-lobby           the lobby's doors, lights and sign JPEGs of 8 x 8
+#                          pixels padded to 60 MB with comments: Space to the
+#                          lobby and SIGTERM 2 s after the window ends the
+#                          program within 2 s, its main thread never busy for
+#                          long at a stretch
 #   many-textures          the GPU renderer, a textured drome whose 64 materials
 #                          each name a texture of 1,024 x 1,024 at 32 bits, and
 #                          the HUD's ten sprites at their size limit: SIGTERM
@@ -331,6 +336,17 @@ slow-pictures)
     done
     rm -f "$game/Data/assets8/Plsign.bmp"
     "$writer" "$game/Data/assets8/Plsign.jpg" slow-path || { echo "FAIL: largest_jpeg"; exit 1; }
+    window_session "$mode"
+    ;;
+padded-lobby)
+    writer="$(dirname "$render_drivers")/largest_jpeg"
+    [ -x "$writer" ] || { echo "FAIL: no largest_jpeg program"; exit 1; }
+    "$writer" "$game/padded.jpg" padded || { echo "FAIL: largest_jpeg"; exit 1; }
+    # One file under the 26 names: 1.5 GB of pictures in 60 MB of disk.
+    for name in Dadoor{1..5} Pldoor{1..5} Opdoor{1..5} ltlite{1..5} rtlite{1..5} Plsign; do
+        rm -f "$game/Data/assets8/$name.bmp"
+        ln "$game/padded.jpg" "$game/Data/assets8/$name.jpg" || { echo "FAIL: no link for $name"; exit 1; }
+    done
     window_session "$mode"
     ;;
 many-textures)

@@ -21,6 +21,9 @@ fi
 if [ "$mode" = slow-pictures ]; then
     exec "$here/quit_paths.sh" "$game" slow
 fi
+if [ "$mode" = padded-lobby ]; then
+    exec "$here/quit_paths.sh" "$game" padded
+fi
 if [ "$mode" = many-textures ]; then
     exec "$here/quit_paths.sh" "$game" many
 fi
