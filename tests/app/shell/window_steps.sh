@@ -214,13 +214,15 @@ to_match() {
 # picture-a picture-b side -> how many pixels differ in the left or right
 # third of the two pictures (of the same size).
 third_changed() {  # a b left|right
-    local w h x
-    read -r w h < <(identify -format "%w %h" "$1") || return 1
+    local w h x changed
+    read -r w h < <(identify -format "%w %h\n" "$1") || return 1
     x=0
     [ "$3" = right ] && x=$((w - w / 3))
     convert "$1" -crop "$((w / 3))x$h+$x+0" +repage "$game/third-a.png" &&
         convert "$2" -crop "$((w / 3))x$h+$x+0" +repage "$game/third-b.png" || return 1
-    compare -metric AE -fuzz 5% "$game/third-a.png" "$game/third-b.png" null: 2>&1 | awk '{ print $1 + 0 }'
+    # compare ends with 1 when the pictures differ.
+    changed="$(compare -metric AE -fuzz 5% "$game/third-a.png" "$game/third-b.png" null: 2>&1)"
+    awk -v c="$changed" 'BEGIN { print c + 0 }'
 }
 
 # picture side more|same name -> waits until the window's SIDE third differs
