@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/audio/AudioMgr.h"
@@ -199,6 +200,71 @@ void Screen::FocusPrevious() {
     if (chosen >= 0) GiveFocus(chosen);
 }
 
+namespace {
+// How far a widget lies beyond the other in the direction (+1 right, -1 left),
+// from the near edge of one to the near edge of the other; -1 while they
+// overlap across. A widget of no width counts as beyond only from its own
+// edge, so that it is never beyond a widget starting where it stands.
+int GapBeyond(const Widget& from, const Widget& to, int direction) {
+    int32_t fw = 0, fh = 0, tw = 0, th = 0;
+    from.GetSize(&fw, &fh);
+    to.GetSize(&tw, &th);
+    const int fromLeft = from.GetX(), fromRight = fromLeft + fw;
+    const int toLeft = to.GetX(), toRight = toLeft + tw;
+    if (direction > 0) return toLeft >= fromRight && toLeft > fromLeft ? toLeft - fromRight : -1;
+    return toRight <= fromLeft && toRight < fromRight ? fromLeft - toRight : -1;
+}
+
+int CentreY(const Widget& w) {
+    int32_t width = 0, height = 0;
+    w.GetSize(&width, &height);
+    return w.GetY() + height / 2;
+}
+}  // namespace
+
+void Screen::FocusToward(int direction) {
+    int current = -1;
+    if (lastIndex < 0) return;
+    if (!FindFocusedWidget(&current)) {
+        if (int first = FirstFocusable(); first >= 0) GiveFocus(first);
+        return;
+    }
+    // The nearest widget beyond the lit one that way, the nearest in height
+    // among those as near; past the last, round to the farthest the other
+    // way. Widgets already lit with it (a door and its sign) are passed over.
+    const Widget& from = *widgets[current];
+    int ahead = -1, aheadGap = 0, aheadRise = 0;
+    int round = -1, roundGap = 0, roundRise = 0;
+    for (int i = 0; i <= lastIndex; ++i) {
+        if (!IsFocusable(i) || widgets[i]->IsHovered()) continue;
+        const int rise = std::abs(CentreY(*widgets[i]) - CentreY(from));
+        if (int gap = GapBeyond(from, *widgets[i], direction); gap >= 0) {
+            if (ahead < 0 || gap < aheadGap || (gap == aheadGap && rise < aheadRise)) {
+                ahead = i;
+                aheadGap = gap;
+                aheadRise = rise;
+            }
+        } else if (int back = GapBeyond(from, *widgets[i], -direction); back >= 0) {
+            if (round < 0 || back > roundGap || (back == roundGap && rise < roundRise)) {
+                round = i;
+                roundGap = back;
+                roundRise = rise;
+            }
+        }
+    }
+    const int chosen = ahead >= 0 ? ahead : round;
+    if (chosen < 0) {
+        // All in one column: the screen's own order, as Tab walks it.
+        if (direction > 0)
+            FocusNext();
+        else
+            FocusPrevious();
+        return;
+    }
+    SetAllHover(0);
+    GiveFocus(chosen);
+}
+
 int Screen::RouteKey(int message, int key) {
     if (message != kMessageKeyDown) return 1;
     if (OnKey(key)) return 1;
@@ -217,12 +283,14 @@ int Screen::RouteKey(int message, int key) {
                 FocusNext();
             Refresh();
             break;
+        // The arrows move the light the way they point on the screen, whatever
+        // order the screen lists its widgets in.
         case kKeyRight:
-            FocusNext();
+            FocusToward(1);
             Refresh();
             break;
         case kKeyLeft:
-            FocusPrevious();
+            FocusToward(-1);
             Refresh();
             break;
         case kKeyEnter:

@@ -93,6 +93,8 @@ public:
     int LastIndex() const { return lastIndex; }
     void FocusNext();
     void FocusPrevious();
+    // Left (-1) or Right (+1): to the next widget that way on the screen.
+    void FocusToward(int direction);
     bool IsButtonAt(int index) const;
     void SetAllHover(int value);
     void SetHeldExceptButtons(int value);

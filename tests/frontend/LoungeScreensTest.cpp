@@ -54,6 +54,31 @@ TEST_F(LobbyTest, PlayDoorAndSignLightTogetherAndFadeTogether) {
     EXPECT_EQ(g_AppContext.appState, kAppStateLobby);
 }
 
+// The lobby lists its doors right to left; the arrows go by where they stand.
+TEST_F(LobbyTest, RightAndLeftMoveTheLightTheWayTheyPoint) {
+    auto* lobby = Show(new LobbyScreen);
+    const int play = LobbyScreen::kPlayDoor, data = LobbyScreen::kDataDoor,
+              options = LobbyScreen::kOptionsDoor;
+    ASSERT_LT(lobby->GetWidget(options)->GetX(), lobby->GetWidget(play)->GetX());
+    ASSERT_LT(lobby->GetWidget(play)->GetX(), lobby->GetWidget(data)->GetX());
+    struct Step {
+        int key;
+        int lit;
+    } const steps[] = {{39, data}, {37, play},    {37, options}, {39, play},
+                       {39, data}, {39, options}, {37, data}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.lit);
+        Key(lobby, step.key);
+        int lit = -1;
+        ASSERT_TRUE(lobby->FindFocusedWidget(&lit));
+        EXPECT_EQ(lit, step.lit);
+        for (int door : {data, play, options})
+            EXPECT_EQ(lobby->GetWidget(door)->IsHovered() != 0, door == step.lit) << door;
+        // The sign lights with its door and only with it.
+        EXPECT_EQ(lobby->GetWidget(LobbyScreen::kPlaySign)->IsHovered() != 0, step.lit == play);
+    }
+}
+
 TEST_F(LobbyTest, EnterOpensThePlayDoorAndEscapeThenReturnComesBack) {
     auto* lobby = Show(new LobbyScreen);
     Key(lobby, 13);

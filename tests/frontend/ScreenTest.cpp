@@ -52,6 +52,36 @@ TEST_F(ScreenTest, FocusWalksOverFocusableWidgetsAndWraps) {
     }
 }
 
+TEST_F(ScreenTest, ArrowsGoByWhereTheWidgetsStandAndAColumnByItsOrder) {
+    struct Case {
+        const char* layout;
+        WidgetRect rects[3];
+        int lit[6];  // after Tab, then Right, Right, Right, Left, Left
+    } const cases[] = {
+        // Listed right to left, the middle one lower and wider.
+        {"row", {{200, 0, 40, 10}, {90, 30, 60, 10}, {0, 0, 40, 10}}, {0, 2, 1, 0, 1, 2}},
+        // Two side by side and one below the left one: round from the right
+        // to the one of the left column nearest in height.
+        {"two columns", {{100, 0, 40, 10}, {0, 0, 40, 10}, {0, 50, 40, 10}}, {0, 1, 0, 1, 0, 1}},
+        // One column, of differing widths: the screen's own order.
+        {"column", {{0, 0, 40, 10}, {0, 20, 90, 10}, {0, 40, 10, 10}}, {0, 1, 2, 0, 2, 1}},
+    };
+    const int keys[] = {9, 39, 39, 39, 37, 37};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto* s = MakeCurrent(new RecordingScreen);
+        for (const WidgetRect& r : c.rects)
+            s->Add<FlipbookWidget>({.rect = r, .frames = kIdleHoverHeldFrames});
+        for (int k = 0; k < 6; ++k) {
+            s->RouteKey(256, keys[k]);
+            EXPECT_EQ(Hovered(s), c.lit[k]) << "key " << k;
+            int count = 0;
+            for (int i = 0; i < 3; ++i) count += s->GetWidget(i)->IsHovered() ? 1 : 0;
+            EXPECT_EQ(count, 1) << "key " << k;
+        }
+    }
+}
+
 TEST_F(ScreenTest, ShiftTabWithNothingFocusedTakesTheFirst) {
     RecordingScreen* s = FocusScreen();
     s_shift = true;

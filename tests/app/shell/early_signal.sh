@@ -8,6 +8,19 @@ start_plain() {  # program-and-words...
     pid=$!
 }
 
+# pid -> the stop signals it runs with ignored (SIGHUP SIGINT SIGTERM), or
+# nothing: a signal it ignores would never be delivered.
+ignored_stop_signals() {  # pid
+    local key value mask=0 names=""
+    while read -r key value; do
+        [ "$key" = SigIgn: ] && mask="0x$value"
+    done 2>/dev/null <"/proc/$1/status"
+    ((mask & 1)) && names+=" SIGHUP"
+    ((mask >> 1 & 1)) && names+=" SIGINT"
+    ((mask >> 14 & 1)) && names+=" SIGTERM"
+    echo "${names# }"
+}
+
 # pid -> waits until the program has taken its first step, which ignores
 # SIGXFSZ (it was started without), at most 30 s; false when it did not. Read
 # without starting a process, so that the moment is seen within a fraction of

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs inside the virtual X server: real key presses go past the splash to the
-# lobby, Escape opens the pause menu and Escape again comes back, Enter opens
+# lobby, Right and Left light the doors on either side of the play door,
+# Escape opens the pause menu and Escape again comes back, Enter opens
 # the lounge (with a pause menu of its own), and Escape on
 # an open menu of the developer overlay stays there; each step is seen in the
 # window's picture, waited for rather than expected after a fixed time.
@@ -36,6 +37,20 @@ send_keys Escape
 back="$(back_to "$lobby" back)" || fail "the second Escape did not bring the lobby back ($back, expected $lobby)"
 echo "back: $back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+
+# The doors stand options, play, match information from left to right; the
+# play door is lit. Right lights the door on its right, Left the one on its
+# left, and the light comes back to the play door.
+step_light() {  # key lit-side dark-side
+    send_keys "$1"
+    third_becomes lobby.png "$2" more "light-$1" || fail "$1 from the play door lit no door on the $2"
+    third_becomes lobby.png "$3" same "light-$1" || fail "$1 from the play door changed the $3 of the lobby"
+    send_keys "$4"
+    third_becomes lobby.png "$2" same "light-back" || fail "$4 did not bring the light back to the play door"
+    echo "$1 lit the door on the $2, $4 the play door again"
+}
+step_light Right right left Left
+step_light Left left right Right
 
 # Enter opens the lit play door into the lounge; Escape there opens the pause
 # menu, and Escape again brings the lounge back.

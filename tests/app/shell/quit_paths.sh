@@ -35,10 +35,9 @@ cd "$game"
 # close), term (SIGTERM), hup (SIGHUP), together (SIGTERM, SIGINT and SIGHUP
 # at once), destroy (the window destroyed) or lose-display.
 quit_once() {  # place how
-    local place="$1" how="$2" rc expected=0
+    local place="$1" how="$2" rc expected=0 ignored
     case "$how" in destroy | lose-display) expected=1 ;; esac
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: $how on the $place: $1"
@@ -58,6 +57,8 @@ quit_once() {  # place how
         to_match || fail "no running match came"
     fi
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+    ignored="$(ignored_stop_signals "$pid")"
+    [ -z "$ignored" ] || fail "it runs with $ignored ignored, so the signal would not reach it"
     case "$how" in
     close) python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close" ;;
     term) kill -TERM "$pid" ;;
@@ -120,8 +121,7 @@ term_within_bound() {  # faults expected [passed]
 # after the key that opens it).
 term_while_decoding() {  # place
     local place="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM while the $place picture decodes: $1"
@@ -194,8 +194,7 @@ term_in_padded_lobby() {
 # in a running match (while the textures come), ends the program within 2 s.
 term_while_loading() {  # delay|match
     local at="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM at $at while many pictures load: $1"

@@ -210,3 +210,39 @@ to_match() {
     came true match "$drome" >/dev/null || return 1
     redrawn match.png match-moving
 }
+
+# picture-a picture-b side -> how many pixels differ in the left or right
+# third of the two pictures (of the same size).
+third_changed() {  # a b left|right
+    local w h x changed
+    read -r w h < <(identify -format "%w %h\n" "$1") || return 1
+    x=0
+    [ "$3" = right ] && x=$((w - w / 3))
+    convert "$1" -crop "$((w / 3))x$h+$x+0" +repage "$game/third-a.png" &&
+        convert "$2" -crop "$((w / 3))x$h+$x+0" +repage "$game/third-b.png" || return 1
+    # compare ends with 1 when the pictures differ.
+    changed="$(compare -metric AE -fuzz 5% "$game/third-a.png" "$game/third-b.png" null: 2>&1)"
+    awk -v c="$changed" 'BEGIN { print c + 0 }'
+}
+
+# picture side more|same name -> waits until the window's SIDE third differs
+# from PICTURE in more than a thousand pixels (more) or in at most a hundred
+# (same), in two pictures in a row; the window's picture is kept as NAME.png.
+# False after the bound.
+third_becomes() {  # picture left|right more|same name
+    local picture="$1" side="$2" want="$3" name="$4" deadline=$((SECONDS + wait_bound)) changed held=0
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if shot "$name" >/dev/null && changed="$(third_changed "$picture" "$game/$name.png" "$side")"; then
+            if { [ "$want" = more ] && [ "$changed" -gt 1000 ]; } ||
+                { [ "$want" = same ] && [ "$changed" -le 100 ]; }; then
+                held=$((held + 1))
+                [ "$held" -ge 2 ] && return 0
+            else
+                held=0
+            fi
+        fi
+        sleep 0.2
+    done
+    return 1
+}
