@@ -7,10 +7,9 @@
 # Arguments that begin with "-" go to libFuzzer as they are, after the
 # script's own limits (below), so that they win: e.g. -max_len=65536,
 # -seed=7, -jobs=2, -dict=FILE.
-# The script's limits, per target: inputs of up to 4 MiB for the music and
-# picture decoders (long enough for a track followed by megabytes of zeros, a
-# JPEG of thousands of scans, a PNG inflate bomb), 64 KiB for fonts and 16 KiB
-# for the others; each input may take 2 s in the sound and picture decoders,
+# The script's limits, per target: the longest input tests/fuzz/max_len.txt
+# gives (4 MiB for the music and picture decoders, 1 MiB for the data pack,
+# 64 KiB for fonts and sounds, 16 KiB for the others); each input may take 2 s in the sound and picture decoders,
 # where a longer decode is a stall, and 25 s elsewhere. libFuzzer looks at
 # the time spent on an input only every timeout/2+1 seconds: at -timeout=2 an
 # input of 4 s always fails, one of 2 to 4 s may pass. At 1 s a loaded machine
@@ -64,9 +63,10 @@ for f in "$build"/sample/Data/AnimData/*.wba; do
   { printf '\x01'; cat "$f"; } >"$build/seeds/fuzz_anim/$(basename "$f")"
 done
 { printf '\x00'; cat "$build"/sample/Data/AnimData/AnimAssm.txt; } >"$build/seeds/fuzz_anim/AnimAssm.txt"
-# Menu art and model textures: the sample's JPEG and texture bitmaps.
-mkdir -p "$build/seeds/fuzz_menu_jpeg" "$build/seeds/fuzz_gpu_textures"
+# Menu art and model textures: the sample's menu pictures and texture bitmaps.
+mkdir -p "$build/seeds/fuzz_menu_jpeg" "$build/seeds/fuzz_menu_bmp" "$build/seeds/fuzz_gpu_textures"
 cp "$build"/sample/Data/assets8/*.jpg "$build/seeds/fuzz_menu_jpeg/"
+cp "$build"/sample/Data/assets8/*.bmp "$build/seeds/fuzz_menu_bmp/"
 cp "$build"/sample/Data/Textures/*.bmp "$build/seeds/fuzz_gpu_textures/"
 mkdir -p "$build/seeds/fuzz_sounds"
 cp "$build/sample/Data/SndFiles.lst" "$build"/sample/Data/Sounds/*.wav "$build/seeds/fuzz_sounds/"
@@ -202,16 +202,12 @@ replay_command() {
 # The longest input (bytes) and the seconds one input may take before
 # libFuzzer calls it a hang, for target $1.
 max_len_of() {
-  case "$1" in
-    fuzz_music | fuzz_pictures | fuzz_menu_jpeg | fuzz_gpu_textures | fuzz_bitmap | fuzz_hud_sprites) echo 4194304 ;;
-    fuzz_fonts) echo 65536 ;;
-    *) echo 16384 ;;
-  esac
+  awk -v t="$1" '$1 == t { n = $2 } $1 == "*" { d = $2 } END { print n ? n : d }' "$root/tests/fuzz/max_len.txt"
 }
 timeout_of() {
   case "$1" in
-    fuzz_music | fuzz_sounds | fuzz_sound_bodies | fuzz_pictures | fuzz_menu_jpeg | fuzz_gpu_textures | \
-      fuzz_bitmap | fuzz_hud_sprites) echo 2 ;;
+    fuzz_music | fuzz_sounds | fuzz_sound_bodies | fuzz_pictures | fuzz_menu_jpeg | fuzz_menu_bmp | \
+      fuzz_gpu_textures | fuzz_bitmap | fuzz_hud_sprites) echo 2 ;;
     *) echo 25 ;;
   esac
 }

@@ -4,8 +4,12 @@
 # signal mask, the bounded writer and the log's thread, the music, picture and
 # texture workers, a stop calling off every thread's decode, the batch stopped
 # behind stuck streams and a closed terminal, and the window stopped by
-# signals (one at a time, all three at once, with its log on a stuck pipe). Every report goes to a file of its own in the build
-# folder; the script ends with 1 when a test fails or there is any report.
+# signals (one at a time, all three at once, with its log on a stuck pipe).
+# Every report goes to a file of its own in the build folder, the window's
+# too; the script ends with 1 when a test fails or there is any report. The
+# reports of the libraries built without the sanitizer (the sound server's
+# client, the CPU Vulkan and software OpenGL drivers, SDL's Vulkan back end)
+# are suppressed by their names in scripts/tsan.supp.
 # Extra arguments go to CMake's configure step.
 # Not part of .ci/run: the build alone costs about 37 minutes of processor
 # time from an empty cache (26 minutes on a shared machine at -j3), more than

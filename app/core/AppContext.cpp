@@ -15,6 +15,7 @@
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameText.h"
+#include "app/core/ProcessExit.h"
 #include "app/core/ProcessHost.h"
 #include "base/PrintableName.h"
 
@@ -174,7 +175,7 @@ void AppContext::EndProcess(int exitCode) {
     FlushLog(kLogFlushAtEndMs);
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(exitCode);
+    ExitNow(exitCode);
 }
 
 void ReportSdlError() {

@@ -1,13 +1,6 @@
 #include "app/core/BoundedWriter.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define YRRA_SANITIZER_REPORTS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(undefined_behavior_sanitizer)
-#define YRRA_SANITIZER_REPORTS 1
-#endif
-#endif
+#include "app/core/Sanitizers.h"
 #ifdef YRRA_SANITIZER_REPORTS
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -29,6 +22,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -290,6 +284,43 @@ void LogLine(std::string_view line) {
     g_Log->dropped = 0;
 }
 
+#ifdef YRRA_SANITIZER_REPORTS
+namespace {
+
+// Whether the sanitizers' options send their reports to files of their own
+// (log_path, other than the standard streams).
+bool SanitizerLogsToFiles() {
+    for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const std::string options = std::getenv(name) ? std::getenv(name) : "";
+        for (size_t at = options.find("log_path="); at != std::string::npos;
+             at = options.find("log_path=", at + 1)) {
+            if (at > 0 && std::string(" \t\n,:").find(options[at - 1]) == std::string::npos) continue;
+            const size_t start = at + 9, end = options.find_first_of(" \t\n,:", start);
+            const std::string path = options.substr(start, end == std::string::npos ? end : end - start);
+            if (!path.empty() && path != "stderr" && path != "stdout") return true;
+        }
+    }
+    return false;
+}
+
+// Where the reports go once standard error is the log's pipe: none (-1) when
+// the options name files, which stay; else standard error itself, through an
+// open file of its own that does not wait, so that a report on a stream that
+// takes no more bytes is lost rather than holding the thread that found it.
+// A file never holds a write, and a socket cannot be opened again: those get
+// the stream as it is.
+int SanitizerReportDescriptor(int stream) {
+    if (SanitizerLogsToFiles()) return -1;
+    struct stat st {};
+    if (::fstat(stream, &st) != 0 || S_ISREG(st.st_mode)) return stream;
+    const std::string path = "/proc/self/fd/" + std::to_string(stream);
+    const int own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return own >= 0 ? own : stream;
+}
+
+}  // namespace
+#endif
+
 void StartLogThread() {
     if (g_Log) return;
     const int stream = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -311,9 +342,10 @@ void StartLogThread() {
     }
     ::close(ends[1]);
 #ifdef YRRA_SANITIZER_REPORTS
-    // A sanitizer's report ends the process: it must not wait in the pipe
-    // for a thread that dies with it.
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(stream)));
+    // A sanitizer's report must not wait in the pipe for a thread that may
+    // die with the process, nor on a standard error that takes no more bytes.
+    if (const int reports = SanitizerReportDescriptor(stream); reports >= 0)
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(reports)));
 #endif
     g_Log = new LogForwarder;
     g_Log->stream = stream;

@@ -21,6 +21,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/core/Preferences.h"
+#include "app/core/ProcessExit.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
 #include "app/shell/FreeCameraInput.h"
@@ -197,7 +198,7 @@ void EndWithoutStaticDestructors(int status, void*) {
     // The exit handlers that would run the leak check are skipped too.
     __lsan_do_leak_check();
 #endif
-    std::_Exit(status);
+    ExitNow(status);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
+#include "app/core/ProcessExit.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     if (g_AppStarted && IsBatchMode()) {
         int status = RunBatchSimulation();
         FlushLog(kLogFlushAtEndMs);
-        std::_Exit(status);
+        ExitNow(status);
     }
     if (g_AppStarted) {
         RunInteractiveLoop();

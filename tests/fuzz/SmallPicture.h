@@ -12,9 +12,20 @@
 
 #include "base/BoundedReader.h"
 #include "base/LittleEndian.h"
+#include "render/Bitmap.h"
+#include "tools/writers/BitmapWriter.h"
 #include "tools/writers/Crc32.h"
 
 namespace fuzzing {
+
+// The most pixels each target's pictures keep. The bitmap reader's seeds are
+// 640 x 480 menu screens, which whole are read at a few a second; the HUD's
+// sprites are read whole, larger pictures cut down; a menu screen's pictures
+// through the menu cache keep their top 102 rows, well inside the run's time
+// limit on a loaded machine.
+constexpr int64_t kBitmapPixels = 4096;
+constexpr int64_t kHudSpritePixels = 32768;
+constexpr int64_t kMenuPicturePixels = 65536;
 
 struct Sides {
     int64_t width, height;
@@ -79,28 +90,70 @@ inline void CutJpeg(std::vector<uint8_t>& jpeg, int64_t maxPixels) {
     }
 }
 
-inline void CutBmp(std::vector<uint8_t>& bmp, int64_t maxPixels) {
+// The picture an info header at `at` declares (a 12-byte core header or a
+// larger one); with run-length data, the data's declared size too, which the
+// reader holds to what the cut picture may take.
+inline void CutInfoHeader(std::vector<uint8_t>& bmp, uint64_t at, int64_t maxPixels) {
     BoundedReader in(bmp);
-    const uint64_t header = bmp.size() >= 2 && bmp[0] == 'B' && bmp[1] == 'M' ? 14 : 0;
-    const bool core = in.U32At(header) == 12;
-    Sides s{core ? in.U16At(header + 4) : static_cast<int32_t>(in.U32At(header + 4)),
-            core ? in.U16At(header + 6) : static_cast<int32_t>(in.U32At(header + 8))};
+    const bool core = in.U32At(at) == 12;
+    Sides s{core ? in.U16At(at + 4) : static_cast<int32_t>(in.U32At(at + 4)),
+            core ? in.U16At(at + 6) : static_cast<int32_t>(in.U32At(at + 8))};
     if (!in.Ok()) return;  // too short to declare a picture
     s = Cut(s, maxPixels);
     if (core) {
-        StoreLe16(bmp, header + 4, static_cast<uint16_t>(s.width));
-        StoreLe16(bmp, header + 6, static_cast<uint16_t>(s.height));
-    } else {
-        StoreLe32(bmp, header + 4, static_cast<uint32_t>(s.width));
-        StoreLe32(bmp, header + 8, static_cast<uint32_t>(s.height));
+        StoreLe16(bmp, at + 4, static_cast<uint16_t>(s.width));
+        StoreLe16(bmp, at + 6, static_cast<uint16_t>(s.height));
+        return;
+    }
+    StoreLe32(bmp, at + 4, static_cast<uint32_t>(s.width));
+    StoreLe32(bmp, at + 8, static_cast<uint32_t>(s.height));
+    const uint32_t compression = in.U32At(at + 16), sizeImage = in.U32At(at + 20);
+    if (in.Ok() && (compression == 1 || compression == 2)) {
+        // Twice the worst encoding of the cut picture, as the reader bounds it.
+        const uint64_t w = uint64_t(std::max<int64_t>(s.width, 0)),
+                       h = uint64_t(std::max<int64_t>(s.height, 0));
+        StoreLe32(bmp, at + 20,
+                  static_cast<uint32_t>(std::min<uint64_t>(sizeImage, 2 * (2 * w * h + 2 * h + 2))));
     }
 }
 
-// A bitmap as the program's own reader takes it: a BMP file, or an info
-// header with no file header before it.
+inline void CutBmp(std::vector<uint8_t>& bmp, int64_t maxPixels) {
+    CutInfoHeader(bmp, bmp.size() >= 2 && bmp[0] == 'B' && bmp[1] == 'M' ? 14 : 0, maxPixels);
+}
+
+// A packed bitmap declares its picture inside its LZ stream: the block is
+// unpacked, cut, kept to the bytes the cut picture needs and packed again.
+// One that does not unpack goes to the reader as it is, and one whose
+// picture needs no cut goes unchanged.
+inline void CutPackedBmp(std::vector<uint8_t>& file, int64_t maxPixels) {
+    if (file.size() < 8) return;
+    BoundedReader in(file);
+    const uint32_t length = in.U32At(4);
+    if (!in.Ok() || length > MostPictureFileBytes(kMaxMenuPictureSide) || length > (file.size() - 8) * 82)
+        return;
+    std::vector<uint8_t> block(length);
+    if (PackedBitmapLz(std::span<const uint8_t>(file).subspan(8), block) != int64_t(length)) return;
+    const std::vector<uint8_t> whole = block;
+    CutInfoHeader(block, 0, maxPixels);
+    const BitmapInfoHeader h = GetBitmapHeader(block);
+    const uint32_t bits = h.biBitCount;
+    if (block.size() >= kBitmapInfoHeaderSize && h.biCompression == 0 && bits >= 1 && bits <= 32) {
+        const uint64_t rows = uint64_t(std::abs(int64_t(h.biHeight)));
+        const uint64_t rowBytes = (uint64_t(bits) * uint64_t(std::max(h.biWidth, 0)) + 31) / 32 * 4;
+        const uint64_t needed = uint64_t(h.biSize) + uint64_t(BitmapColourCount(h)) * 4 + rowBytes * rows;
+        if (needed < block.size()) block.resize(size_t(needed));
+    }
+    if (block != whole) file = writers::PackQzt1(block);
+}
+
+// A bitmap as the program's own reader takes it: a BMP file, an info header
+// with no file header before it, or the packed form.
 inline std::vector<uint8_t> WithSmallPicture(std::span<const uint8_t> bytes, int64_t maxPixels) {
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
-    CutBmp(copy, maxPixels);
+    if (copy.size() >= 8 && std::equal(copy.begin(), copy.begin() + 4, "QZT1"))
+        CutPackedBmp(copy, maxPixels);
+    else
+        CutBmp(copy, maxPixels);
     return copy;
 }
 

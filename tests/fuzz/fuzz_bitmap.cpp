@@ -28,14 +28,11 @@ const std::filesystem::path& Folder() {
     return folder;
 }
 
-// The seeds are 640 x 480 menu screens, which whole are read at a few a second.
-constexpr int64_t kMaxPixels = 4096;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    const std::vector<uint8_t> small = fuzzing::WithSmallPicture(bytes, kMaxPixels);
+    const std::vector<uint8_t> small = fuzzing::WithSmallPicture(bytes, fuzzing::kBitmapPixels);
     {
         const ScopedDecodeDeadline deadline(kPictureDecodeBudgetNs);
         if (auto bitmap = ReadBitmapBytes(small)) ConvertToDIBitmap(*bitmap);

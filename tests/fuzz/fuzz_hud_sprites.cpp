@@ -15,10 +15,6 @@
 
 namespace {
 
-// The sample's sprites are read whole; a picture declared larger than the
-// largest of them is cut down.
-constexpr int64_t kMaxPixels = 32768;
-
 bool SetUp() {
     g_AppContext.menuArtFolder = PathString(fuzzing::DataFolder().string().c_str());
     return true;
@@ -30,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = SetUp();
     (void)ready;
     const std::vector<uint8_t> small =
-        fuzzing::WithSmallPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+        fuzzing::WithSmallPicture(std::span<const uint8_t>(data, size), fuzzing::kHudSpritePixels);
     fuzzing::WriteDataFile("sprite.bmp", small.data(), small.size());
     const std::unique_ptr<RleImage> image = LoadRleImage("sprite");
     if (!image) return 0;

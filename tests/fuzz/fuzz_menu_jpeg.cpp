@@ -12,14 +12,6 @@
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/SmallPicture.h"
 
-namespace {
-
-// A menu screen's 640 x 480 pictures are read as their top 102 rows: well
-// inside the run's time limit on a loaded machine.
-constexpr int64_t kMaxPixels = 65536;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path art = [] {
         const std::filesystem::path folder = fuzzing::DataFolder() / "assets8";
@@ -28,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return folder;
     }();
     const std::vector<uint8_t> small =
-        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), kMaxPixels);
+        fuzzing::WithSmallDecoderPicture(std::span<const uint8_t>(data, size), fuzzing::kMenuPicturePixels);
     writers::WriteFileBytes(art / "Lounge.jpg", small.data(), small.size());
     BeginScreenPictures();
     int cached = 0;

@@ -18,7 +18,14 @@ namespace hostile {
 // ignores its deadline or checks it too seldom; a busy machine's shared cores
 // make the same work cost more CPU time, so it leaves room for that. Whether
 // the file is refused, and why, is what tells a fault from a slow machine.
+// ThreadSanitizer's checks make the work around the decoders' deadline checks
+// cost several times the CPU time (up to 4.7 s was measured for a call that
+// takes well under 1.5 s elsewhere), and the bound grows with them.
+#if defined(__SANITIZE_THREAD__)
+constexpr uint64_t kMostDecodeCpuNs = 9'000'000'000;
+#else
 constexpr uint64_t kMostDecodeCpuNs = 1'500'000'000;
+#endif
 
 using Bytes = std::vector<uint8_t>;
 

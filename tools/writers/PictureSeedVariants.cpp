@@ -743,6 +743,27 @@ std::vector<PictureSeed> BmpSeedVariants() {
     return seeds;
 }
 
+std::vector<PictureSeed> PackedBmpSeedVariants() {
+    const auto packed = [](BmpLayout l) {
+        l.fileHeader = false;
+        return PackQzt1(WriteBmp(l));
+    };
+    std::vector<PictureSeed> seeds;
+    seeds.push_back({"packed-menu-screen.qzt", packed(Plain(640, 480, 8, 256))});
+    seeds.push_back({"packed-top-down-24.qzt", packed(Plain(300, -200, 24, 0))});
+    seeds.push_back({"packed-bits1.qzt", packed(Plain(9, 3, 1, 2))});
+    seeds.push_back({"packed-bits4.qzt", packed(Plain(7, 3, 4, 16))});
+    seeds.push_back({"packed-bits32.qzt", packed(Plain(3, 3, 32, 0))});
+    for (const bool rle4 : {false, true}) {
+        BmpLayout l = Plain(200, 100, rle4 ? 4 : 8, 16);
+        l.compression = rle4 ? 2 : 1;
+        l.pixels =
+            rle4 ? EncodeRle4(Indices(200, 100, 16), 200, 100) : EncodeRle8(Indices(200, 100, 16), 200, 100);
+        seeds.push_back({rle4 ? "packed-rle4.qzt" : "packed-rle8.qzt", packed(l)});
+    }
+    return seeds;
+}
+
 void WritePictureSeedVariants(const std::filesystem::path& folder) {
     const auto write = [&](const char* target, const std::vector<PictureSeed>& seeds) {
         for (const PictureSeed& s : seeds)
@@ -754,6 +775,9 @@ void WritePictureSeedVariants(const std::filesystem::path& folder) {
     write("fuzz_pictures", BmpSeedVariants());
     write("fuzz_gpu_textures", BmpSeedVariants());
     write("fuzz_bitmap", BmpSeedVariants());
+    write("fuzz_menu_bmp", BmpSeedVariants());
+    for (const char* target : {"fuzz_bitmap", "fuzz_hud_sprites", "fuzz_menu_bmp"})
+        write(target, PackedBmpSeedVariants());
     // Decodes that cost far more than the picture: a 16,384 x 1,024 picture
     // scanned 30 times, 2,000 progressive scans of a 4,096 x 4,096 one, and a
     // 1 x 1 PNG whose data inflates to 1.5 GB.

@@ -61,6 +61,9 @@ std::vector<uint8_t> JpegOfTablesOnly(size_t bytes);
 std::vector<PictureSeed> PngSeedVariants();
 std::vector<PictureSeed> JpegSeedVariants();
 std::vector<PictureSeed> BmpSeedVariants();
+// The packed form over bitmaps of each kind its block may hold: plain of 1 to
+// 32 bits a pixel, top-down, RLE8 and RLE4, and a 640 x 480 menu screen.
+std::vector<PictureSeed> PackedBmpSeedVariants();
 
 // Writes each variant into FOLDER/<target>/ for the targets that read its kind.
 void WritePictureSeedVariants(const std::filesystem::path& folder);

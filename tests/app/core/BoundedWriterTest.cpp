@@ -12,6 +12,14 @@
 #include <string>
 
 #include "app/core/BoundedWriter.h"
+#include "app/core/Sanitizers.h"
+#include "tools/writers/TempDir.h"
+#ifdef YRRA_SANITIZER_REPORTS
+#include <sanitizer/common_interface_defs.h>
+
+#include <fstream>
+#include <sstream>
+#endif
 
 namespace {
 
@@ -192,5 +200,57 @@ TEST(BoundedWriterLogTest, AStalledReaderCostsLinesThatAreCountedOnceTheStreamMo
         },
         testing::ExitedWithCode(0), "");
 }
+
+#ifdef YRRA_SANITIZER_REPORTS
+// In a sanitizer's build the window's log thread hands the sanitizer a
+// standard error of its own. Its reports go to the files the options name
+// (log_path); without those, to standard error without waiting, so that a
+// report on a stream that takes nothing holds nothing.
+void ClearSanitizerOptions() {
+    for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) ::unsetenv(name);
+}
+
+TEST(BoundedWriterLogTest, ASanitizerReportOnAStuckStandardErrorHoldsNothing) {
+    EXPECT_EXIT(
+        {
+            const int saved = ::dup(STDERR_FILENO);
+            int ends[2];
+            if (FullPipe(ends) == 0 || ::dup2(ends[1], STDERR_FILENO) < 0) EndCase(saved, "no pipe");
+            ::close(ends[1]);
+            ClearSanitizerOptions();
+            StartLogThread();
+            alarm(20);
+            __sanitizer_report_error_summary("a report behind a full pipe");
+            EndCase(saved, "");
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(BoundedWriterLogTest, WithALogPathTheSanitizerReportsGoToItsFiles) {
+    const writers::TempDir dir;
+    const std::string prefix = (dir.Path() / "report").string();
+    EXPECT_EXIT(
+        {
+            const int saved = ::dup(STDERR_FILENO);
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDERR_FILENO) < 0) EndCase(saved, "no pipe");
+            ::close(ends[1]);
+            ClearSanitizerOptions();
+            const std::string options = "halt_on_error=0 log_path=" + prefix;
+            for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+                ::setenv(name, options.c_str(), 1);
+            __sanitizer_set_report_path(prefix.c_str());
+            StartLogThread();
+            __sanitizer_report_error_summary("a report for its file");
+            std::ifstream in(prefix + "." + std::to_string(::getpid()));
+            std::stringstream text;
+            text << in.rdbuf();
+            EndCase(saved, text.str().find("a report for its file") == std::string::npos
+                               ? "no report in " + prefix + "." + std::to_string(::getpid())
+                               : "");
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

@@ -22,12 +22,12 @@ ignored_stop_signals() {  # pid
 }
 
 # pid -> waits until the program has taken its first step, which ignores
-# SIGXFSZ (it was started without), at most 30 s; false when it did not. Read
-# without starting a process, so that the moment is seen within a fraction of
-# a millisecond.
+# SIGXFSZ (it was started without), at most 30 s (times YRRA_SLOWDOWN, for a
+# sanitizer's build); false when it did not. Read without starting a
+# process, so that the moment is seen within a fraction of a millisecond.
 first_step_taken() {  # pid
     local key value name ignored start="${EPOCHREALTIME//[!0-9]/}"
-    while [ $((${EPOCHREALTIME//[!0-9]/} - start)) -lt 30000000 ]; do
+    while [ $((${EPOCHREALTIME//[!0-9]/} - start)) -lt $((30000000 * ${YRRA_SLOWDOWN:-1})) ]; do
         name="" ignored=0
         while read -r key value; do
             case "$key" in

@@ -18,6 +18,10 @@ fail() {
     exit 1
 }
 
+# How many times longer the waits for a match or a start may be: a build with
+# ThreadSanitizer plays a match in 15 to 50 s where one for players takes 1.
+slow="${YRRA_SLOWDOWN:-1}"
+
 # Nothing from the caller's environment but what finds the program's tools
 # (and the sanitizers' options, which only matter for sanitizer builds).
 clean_env=(env -i "PATH=$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} ${TSAN_OPTIONS:+"TSAN_OPTIONS=$TSAN_OPTIONS"})
@@ -46,7 +50,7 @@ matches_in() {  # csv
 # match under way: a minute is plenty on any machine. Its status in rc.
 stop_background() {  # signal
     kill -s "$1" "$pid"
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * slow))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -73,7 +77,7 @@ run_in_background() {  # count csv stderr-file match [stdout-file]
     local log="${5:-$game/out.txt}"
     (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$log" 2>"$3") &
     pid=$!
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * slow))); do
         grep -q "^match $4: " "$log" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -828,7 +832,7 @@ stuck-output)
             2>"$game/err.txt" &
         holder=$!
         # The first match is in the table and its line is waiting on the pipe.
-        for _ in $(seq 600); do
+        for _ in $(seq $((600 * slow))); do
             [ -s pid.txt ] && [ "$(matches_in stall.csv 2>/dev/null)" = 1 ] && break
             kill -0 "$holder" 2>/dev/null || break
             sleep 0.1
@@ -902,7 +906,7 @@ stuck-streams)
         "${clean_env[@]}" "$here/stuck_stream.py" "$kind" "$streams" "$game/pid.txt" ./torvane_Yrra -sim "$@" \
             2>"$game/err.txt" &
         holder=$!
-        for _ in $(seq 600); do
+        for _ in $(seq $((600 * slow))); do
             if [ -s pid.txt ]; then
                 case "$shown" in
                 csv) [ "$(matches_in "$deep/stall.csv" 2>/dev/null)" != torn ] &&
@@ -946,7 +950,7 @@ stuck-streams)
     start_plain "${clean_env[@]}" "$here/stuck_stream.py" pipe stdout "$game/pid.txt" \
         ./torvane_Yrra -sim 0 1 1000 7 "$deep/stall.csv" 2>"$game/err.txt"
     holder=$pid
-    for _ in $(seq 3000); do [ -s pid.txt ] && break; sleep 0.01; done
+    for _ in $(seq $((3000 * slow))); do [ -s pid.txt ] && break; sleep 0.01; done
     pid="$(cat pid.txt)"
     first_step_taken "$pid" || fail "$what: the run did not start"
     stop_stuck TERM "$bound"
@@ -977,7 +981,7 @@ hangup)
     "${clean_env[@]}" "$here/stuck_stream.py" hangup stdout "$game/pid.txt" ./torvane_Yrra -sim 0 1 1000 7 hup.csv \
         2>"$game/err.txt" &
     holder=$!
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * slow))); do
         held="$(matches_in hup.csv 2>/dev/null)"
         [ -s pid.txt ] && [ "$held" != torn ] && [ "${held:-0}" -ge 1 ] 2>/dev/null && break
         kill -0 "$holder" 2>/dev/null || break
@@ -985,7 +989,7 @@ hangup)
     done
     kill -0 "$holder" 2>/dev/null || { cat err.txt; fail "the run ended on its own"; }
     kill -s USR1 "$holder"
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * slow))); do
         kill -0 "$holder" 2>/dev/null || break
         sleep 0.1
     done

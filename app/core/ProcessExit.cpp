@@ -1,0 +1,33 @@
+#include "app/core/ProcessExit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/core/Sanitizers.h"
+
+#ifdef YRRA_THREAD_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_ThreadSanitizerReports{0};
+}  // namespace
+
+// The runtime calls this for each report it prints (not for a suppressed one).
+extern "C" void __tsan_on_report(const void*) {
+    g_ThreadSanitizerReports.fetch_add(1);
+}
+#endif
+
+void ExitNow(int status) {
+#ifdef YRRA_THREAD_SANITIZER
+    if (const int reports = g_ThreadSanitizerReports.load(); reports > 0) {
+        char line[64];
+        std::snprintf(line, sizeof line, "ThreadSanitizer: reported %d warnings", reports);
+        __sanitizer_report_error_summary(line);
+        status = 66;  // the runtime's exit status once it has reported
+    }
+#endif
+    std::_Exit(status);
+}
