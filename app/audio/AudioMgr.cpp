@@ -121,7 +121,9 @@ uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
     if (sound.loadAttempts >= 2 || sound.loadAttempts == -1) return 0;
     sound.sampleRate = sound.bitsPerSample = sound.channels = 0;
     sound.dataSize = sound.dataOffset = 0;
+    // Samples read before are of the header read before.
     sound.samples.reset();
+    sound.lastRead.reset();
     // The list is outside input: a name may not lead out of the sounds folder.
     if (!IsPlainSoundName(sound.name)) {
         sound.loadAttempts = -1;

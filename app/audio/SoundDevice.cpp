@@ -519,9 +519,6 @@ void SoundDevice::Play(SoundEntry& sound) {
     if (sound.sampleRate < kMinSampleRate || sound.sampleRate > kMaxSampleRate) return;
     const uint32_t bytesPerFrame = uint32_t(sound.bitsPerSample / 8) * uint32_t(sound.channels);
 
-    // A sound restarts rather than overlapping itself; a background sound is never cut here.
-    if (sound.group != kBackgroundSoundGroup) Stop(sound);
-
     // The samples a voice still plays are taken before the restart frees it.
     std::shared_ptr<const uint8_t[]> samples = sound.samples;
     if (!samples) samples = sound.lastRead.lock();

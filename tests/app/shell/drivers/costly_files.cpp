@@ -29,6 +29,7 @@ std::vector<uint8_t> RepeatedPolygonModel() {
     m.materialFile = "MINE";
     m.materials = {{184, 0.3f, 0.7f, 0.2f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
+    m.lodCount = 1;
     constexpr int kEntries = 4000;
     constexpr int kVertexNumbers = 32767;
     ByteBuilder r;
