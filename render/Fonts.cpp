@@ -28,12 +28,12 @@ namespace {
 // No glyph of a text font comes near this; a larger box is taken as damage.
 constexpr int kMaxGlyphSide = 1024;
 
-// The rasteriser reads wherever a font's offsets point, so a font is checked
-// before it is given one; a damaged font is named and then treated as missing.
 void ReportDamagedFont(const char* name, const char* why) {
     if (name) g_AppContext.ReportMessage("Font \"%s\" is damaged (%s); it is not used.", name, why);
 }
 
+// The rasteriser reads wherever a font's offsets point, so a font is checked
+// before it is given one; a damaged font is named and then treated as missing.
 void InitFont(FontFile& font, const char* name) {
     if (font.bytes.empty()) return;
     std::string why;
