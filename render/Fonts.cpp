@@ -28,14 +28,17 @@ namespace {
 // No glyph of a text font comes near this; a larger box is taken as damage.
 constexpr int kMaxGlyphSide = 1024;
 
+void ReportDamagedFont(const char* name, const char* why) {
+    if (name) g_AppContext.ReportMessage("Font \"%s\" is damaged (%s); it is not used.", name, why);
+}
+
 // The rasteriser reads wherever a font's offsets point, so a font is checked
 // before it is given one; a damaged font is named and then treated as missing.
 void InitFont(FontFile& font, const char* name) {
     if (font.bytes.empty()) return;
     std::string why;
     if (!CheckTrueTypeFont(font.bytes, why)) {
-        if (name)
-            g_AppContext.ReportMessage("Font \"%s\" is damaged (%s); it is not used.", name, why.c_str());
+        ReportDamagedFont(name, why.c_str());
         return;
     }
     const int offset = stbtt_GetFontOffsetForIndex(font.bytes.data(), 0);
@@ -44,7 +47,7 @@ void InitFont(FontFile& font, const char* name) {
 
 FontFile MakePackFont(const char* entry) {
     FontFile font;
-    font.bytes = DataPack::Extract(entry);
+    font.bytes = ExtractPackFont(entry);
     InitFont(font, entry);
     return font;
 }
@@ -76,7 +79,7 @@ FontFile MakeSystemFont() {
         font.bytes.clear();
     }
     name = "fonts/DejaVuSans.ttf";
-    font.bytes = DataPack::Extract(name);
+    font.bytes = ExtractPackFont(name);
     InitFont(font, name);
     return font;
 }
@@ -156,6 +159,17 @@ std::vector<std::unique_ptr<FontFile>>& LoadedFonts() {
     return fonts;
 }
 }  // namespace
+
+// A font the pack declares larger than any font is refused before it is
+// inflated: a few megabytes of the pack may inflate to gigabytes.
+std::vector<uint8_t> ExtractPackFont(const char* entry) {
+    const auto found = g_DataPackIndex.find(std::string_view(entry));
+    if (found != g_DataPackIndex.end() && found->second.uncompressedSize > kMaxFontBytes) {
+        ReportDamagedFont(entry, kFontTooLarge);
+        return {};
+    }
+    return DataPack::Extract(entry);
+}
 
 FontFile* LoadFontBytes(std::vector<uint8_t> bytes, const char* name) {
     auto font = std::make_unique<FontFile>();

@@ -36,6 +36,9 @@ GlyphCache* GetPixelFont(int size);
 // A font file's bytes; loaded when a font can be read from them. A damaged
 // font is reported under the name, when one is given.
 FontFile* LoadFontBytes(std::vector<uint8_t> bytes, const char* name = nullptr);
+// A font's bytes from the data pack; empty when it is not there or, reported
+// under its name, when the pack declares it larger than any font.
+std::vector<uint8_t> ExtractPackFont(const char* entry);
 // A font of LoadFontBytes and its glyph caches, freed for a caller that loads many.
 void ReleaseFontBytes(FontFile* font);
 bool IsFontLoaded(const FontFile* font);

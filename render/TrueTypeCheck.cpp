@@ -9,9 +9,6 @@
 
 namespace {
 
-// Far above any text font; keeps every offset sum of the rasteriser, which
-// works in 32-bit ints, away from overflow.
-constexpr uint64_t kMaxFontBytes = 64u << 20;
 // The rasteriser follows composite glyphs by recursion and gathers their
 // outlines into one array; both are bounded here.
 constexpr int kMaxComponentDepth = 8;
@@ -511,7 +508,7 @@ void FontCheck::Check() {
         return;
     }
     if (m_bytes.size() > kMaxFontBytes) {
-        Fail("larger than any font");
+        Fail(kFontTooLarge);
         return;
     }
     uint64_t start = 0;

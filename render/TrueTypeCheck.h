@@ -9,6 +9,12 @@
 #include <span>
 #include <string>
 
+// Far above any text font; keeps every offset sum of the rasteriser, which
+// works in 32-bit ints, away from overflow.
+constexpr uint64_t kMaxFontBytes = 64u << 20;
+// The reason given for a font over kMaxFontBytes.
+constexpr const char* kFontTooLarge = "larger than any font";
+
 // False with the reason in why when the font cannot be used safely. Outlines
 // in the compact (CFF) form and font collections other than their first font
 // are refused as well.

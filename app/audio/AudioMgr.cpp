@@ -106,9 +106,10 @@ void AudioMgr::Init() {
     }
     if (!soundOff && !g_SoundDevice.Open()) soundOff = 1;
     if (listMissing) soundOff = 1;
+    // Without sound (the batch, or no device) nothing is read until a play asks.
     for (auto& sound : soundList->entries) {
         sound->loadAttempts = 0;
-        LoadSoundData(*sound);
+        if (!soundOff) LoadSoundData(*sound);
     }
     GameOptions local;
     const GameOptions& options = LiveOptionsOr(local);
@@ -120,7 +121,9 @@ uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
     if (sound.loadAttempts >= 2 || sound.loadAttempts == -1) return 0;
     sound.sampleRate = sound.bitsPerSample = sound.channels = 0;
     sound.dataSize = sound.dataOffset = 0;
+    // Samples read before are of the header read before.
     sound.samples.reset();
+    sound.lastRead.reset();
     // The list is outside input: a name may not lead out of the sounds folder.
     if (!IsPlainSoundName(sound.name)) {
         sound.loadAttempts = -1;
@@ -183,7 +186,7 @@ void AudioMgr::StopAllSounds() {
 }
 
 int AudioMgr::PreloadGroup(int group) {
-    if (!soundList) return 0;
+    if (!soundList || soundOff) return 0;
     int held = 0;
     for (auto& entry : soundList->entries) {
         SoundEntry& sound = *entry;
@@ -205,7 +208,7 @@ int AudioMgr::PreloadGroup(int group) {
 
 void AudioMgr::UnloadGroup(int group) {
     if (!soundList) return;
-    // Playing voices keep their own copies.
+    // Playing voices keep the samples they share.
     for (auto& sound : soundList->entries) {
         if (sound->group == group) sound->samples.reset();
     }

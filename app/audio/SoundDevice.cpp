@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -481,7 +483,7 @@ void SoundDevice::FreeVoice(MixerVoice& voice) {
     ma_audio_buffer_ref_uninit(&voice.buffer);
     voice.sound->playState = kSoundStopped;
     voice.sound = nullptr;
-    std::vector<uint8_t>().swap(voice.sampleCopy);
+    voice.samples.reset();
 }
 
 void SoundDevice::FreeMusic(MixerState& mixer) {
@@ -517,18 +519,13 @@ void SoundDevice::Play(SoundEntry& sound) {
     if (sound.sampleRate < kMinSampleRate || sound.sampleRate > kMaxSampleRate) return;
     const uint32_t bytesPerFrame = uint32_t(sound.bitsPerSample / 8) * uint32_t(sound.channels);
 
+    // The samples a voice still plays are taken before the restart frees it.
+    std::shared_ptr<const uint8_t[]> samples = sound.samples;
+    if (!samples) samples = sound.lastRead.lock();
     // A sound restarts rather than overlapping itself; a background sound is never cut here.
     if (sound.group != kBackgroundSoundGroup) Stop(sound);
 
-    std::vector<uint8_t> copy;
-    if (sound.samples) {
-        copy.assign(sound.samples.get(), sound.samples.get() + sound.dataSize);
-    } else {
-        copy.resize(sound.dataSize);
-        if (!ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, copy.data())) return;
-    }
-
-    Lock();
+    // Only this thread takes or frees voices. A play that finds none reads nothing.
     MixerVoice* voice = nullptr;
     for (MixerVoice& v : m_mixer->voices) {
         if (!v.sound) {
@@ -536,27 +533,35 @@ void SoundDevice::Play(SoundEntry& sound) {
             break;
         }
     }
-    if (voice) {
-        voice->sampleCopy = std::move(copy);
-        const ma_uint64 frames = voice->sampleCopy.size() / bytesPerFrame;
-        bool ok = ma_audio_buffer_ref_init(format, ma_uint32(sound.channels), voice->sampleCopy.data(),
-                                           frames, &voice->buffer) == MA_SUCCESS;
-        if (ok) {
-            voice->buffer.sampleRate = ma_uint32(sound.sampleRate);
-            ok = ma_sound_init_from_data_source(&m_mixer->engine, &voice->buffer, kSoundFlags,
-                                                &m_mixer->effectsGroup, &voice->engineSound) == MA_SUCCESS;
-            if (!ok) ma_audio_buffer_ref_uninit(&voice->buffer);
-        }
-        if (ok) {
-            const bool loops = sound.group == kBackgroundSoundGroup && sound.dataSize > kLoopingDataSize &&
-                               !(sound.index == 14 && sound.samples);
-            ma_sound_set_looping(&voice->engineSound, loops ? MA_TRUE : MA_FALSE);
-            ma_sound_start(&voice->engineSound);
-            voice->sound = &sound;
-            sound.playState = kSoundPlaying;
-        } else {
-            std::vector<uint8_t>().swap(voice->sampleCopy);
-        }
+    if (!voice) return;
+    if (!samples) {
+        std::shared_ptr<uint8_t[]> read(new (std::nothrow) uint8_t[sound.dataSize]);
+        if (!read || !ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, read.get()))
+            return;
+        samples = std::move(read);
+        sound.lastRead = samples;
+    }
+
+    Lock();
+    voice->samples = std::move(samples);
+    const ma_uint64 frames = sound.dataSize / bytesPerFrame;
+    bool ok = ma_audio_buffer_ref_init(format, ma_uint32(sound.channels), voice->samples.get(), frames,
+                                       &voice->buffer) == MA_SUCCESS;
+    if (ok) {
+        voice->buffer.sampleRate = ma_uint32(sound.sampleRate);
+        ok = ma_sound_init_from_data_source(&m_mixer->engine, &voice->buffer, kSoundFlags,
+                                            &m_mixer->effectsGroup, &voice->engineSound) == MA_SUCCESS;
+        if (!ok) ma_audio_buffer_ref_uninit(&voice->buffer);
+    }
+    if (ok) {
+        const bool loops = sound.group == kBackgroundSoundGroup && sound.dataSize > kLoopingDataSize &&
+                           !(sound.index == 14 && sound.samples);
+        ma_sound_set_looping(&voice->engineSound, loops ? MA_TRUE : MA_FALSE);
+        ma_sound_start(&voice->engineSound);
+        voice->sound = &sound;
+        sound.playState = kSoundPlaying;
+    } else {
+        voice->samples.reset();
     }
     Unlock();
 }

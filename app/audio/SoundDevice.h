@@ -1,7 +1,7 @@
 #pragma once
 // The mixer: a mixing engine without a device of its own whose output an SDL
 // audio stream pulls on SDL's audio thread. Eight voices play sound effects,
-// each from its own copy of the samples; the music comes from a worker thread
+// sharing the samples a sound holds; the music comes from a worker thread
 // that decodes it ahead of the mixer.
 #include <miniaudio.h>
 
@@ -31,7 +31,8 @@ constexpr float kLimiterRecovery = 0.00003f;
 
 struct MixerVoice {
     SoundEntry* sound = nullptr;  // not owned; null while the voice is free
-    std::vector<uint8_t> sampleCopy;
+    // Shared with the sound's entry: a play copies no samples.
+    std::shared_ptr<const uint8_t[]> samples;
     ma_audio_buffer_ref buffer{};
     ma_sound engineSound{};
 };

@@ -35,7 +35,10 @@ struct SoundEntry {
     int32_t channels = 0;
     uint32_t dataSize = 0;  // 0 until the header has been read
     uint32_t dataOffset = 0;
-    std::unique_ptr<uint8_t[]> samples;
+    // The samples held in memory (preloaded), shared with the voices that play them.
+    std::shared_ptr<uint8_t[]> samples;
+    // The samples a play read from the file, while a voice still plays them.
+    std::weak_ptr<const uint8_t[]> lastRead;
     int32_t preload = 0;
     // Failed openings of a missing file, or -1 for a file that is not a usable WAV.
     int32_t loadAttempts = 0;

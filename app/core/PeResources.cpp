@@ -1,6 +1,8 @@
 #include "app/core/PeResources.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "app/core/FileSystem.h"
 #include "base/BoundedReader.h"
@@ -21,6 +23,61 @@ struct Section {
     uint32_t virtualSize, virtualAddress, rawSize, rawOffset;
 };
 
+// The sections' addresses cut into pieces at every start and end of one, each
+// piece with the section that holds it: where sections overlap the first in
+// the table does, as the walk over the table found it. An executable may have
+// 65,535 sections and a lookup for every resource; a walk over the table for
+// each cost their product.
+class SectionMap {
+public:
+    explicit SectionMap(const std::vector<Section>& sections);
+    // The section that holds the address, or -1.
+    int Find(uint32_t rva) const;
+
+private:
+    struct Piece {
+        uint64_t start;
+        int section;  // -1: no section, up to the next piece
+    };
+    std::vector<Piece> m_pieces;
+};
+
+SectionMap::SectionMap(const std::vector<Section>& sections) {
+    struct Edge {
+        uint64_t at;
+        int section;
+        bool opens;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(2 * sections.size());
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Section& s = sections[i];
+        const uint64_t extent = std::max(s.virtualSize, s.rawSize);
+        if (extent == 0) continue;
+        edges.push_back({s.virtualAddress, int(i), true});
+        edges.push_back({uint64_t(s.virtualAddress) + extent, int(i), false});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    std::set<int> open;
+    for (size_t i = 0; i < edges.size();) {
+        const uint64_t at = edges[i].at;
+        for (; i < edges.size() && edges[i].at == at; ++i) {
+            if (edges[i].opens) {
+                open.insert(edges[i].section);
+            } else {
+                open.erase(edges[i].section);
+            }
+        }
+        m_pieces.push_back({at, open.empty() ? -1 : *open.begin()});
+    }
+}
+
+int SectionMap::Find(uint32_t rva) const {
+    auto after = std::upper_bound(m_pieces.begin(), m_pieces.end(), uint64_t(rva),
+                                  [](uint64_t at, const Piece& p) { return at < p.start; });
+    return after == m_pieces.begin() ? -1 : std::prev(after)->section;
+}
+
 struct DirEntry {
     uint32_t nameOrId, offset;
 };
@@ -39,15 +96,17 @@ private:
 
     BoundedReader m_r;
     std::vector<Section> m_sections;
+    std::optional<SectionMap> m_sectionMap;
 };
 
 uint64_t PeImage::RvaToOffset(uint32_t rva) {
-    for (const Section& s : m_sections) {
-        if (s.virtualAddress <= rva && rva - s.virtualAddress < std::max(s.virtualSize, s.rawSize))
-            return uint64_t(s.rawOffset) + (rva - s.virtualAddress);
+    if (!m_sectionMap) m_sectionMap.emplace(m_sections);
+    const int found = m_sectionMap->Find(rva);
+    if (found >= 0) {
+        const Section& s = m_sections[size_t(found)];
+        return uint64_t(s.rawOffset) + (rva - s.virtualAddress);
     }
-    // No section holds the address, or the next section to look at lies
-    // beyond the end of the file: either way the read fails.
+    // No section holds the address: the read fails.
     m_r.Fail();
     return 0;
 }

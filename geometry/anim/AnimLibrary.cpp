@@ -298,7 +298,12 @@ AnimClipSet* AnimLibrary::FindAnimation(const char* text) const {
 AnimClipSet* AnimLibrary::GetAnimation(const char* name) {
     if (AnimClipSet* found = FindAnimation(name)) return found;
     if (!name || name[0] == '\0') return nullptr;
-    return LoadAnimationFile(name, this, &AnimLibrary::AddAnimation);
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    if (refusedAnimations.count(key)) return nullptr;
+    AnimClipSet* set = LoadAnimationFile(name, this, &AnimLibrary::AddAnimation);
+    if (!set) refusedAnimations.insert(std::move(key));
+    return set;
 }
 
 AnimClipSet* AnimLibrary::AddAnimation(BoundedReader& in, AnimLibrary* library, const char* name) {

@@ -4,6 +4,7 @@
 // with every animation file loaded for them.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -144,6 +145,9 @@ public:
     int32_t animationCount = 0;
     std::unique_ptr<AnimClipSet> animations[kMaxAnimations];
     std::unique_ptr<AnimScriptTable> scripts;
+    // The names, case folded, whose file was missing or refused: every
+    // segment may name one, and each is read once a run.
+    std::set<std::string> refusedAnimations;
 };
 
 // Reads one assembly file into the table; binds the assemblies when resolve is set.

@@ -74,6 +74,12 @@ uint64_t DecodePolygon(BoundedReader& r, uint64_t at, PolygonSet& set, const Ind
     return size;
 }
 
+// Every polygon-table entry of a record may name the same polygon, so a few
+// kilobytes could decode to hundreds of millions of indices. A record stores
+// an index in two bytes; decoding more than this many per byte of the record
+// means polygons shared over and over, and the record is refused.
+constexpr uint64_t kMaxDecodedIndicesPerRecordByte = 2;
+
 bool LengthMatches(BoundedReader& r, uint64_t minimum) {
     const int32_t length = I32(r, 0);
     return r.Ok() && length > 3 && uint64_t(length) == r.Size() && r.Size() >= minimum;
@@ -199,10 +205,12 @@ std::unique_ptr<ComponentRecord> DecodeComponentRecord(std::span<const uint8_t> 
     }
     const IndexLimits limits{static_cast<int>(c->vertices.size()), static_cast<int>(c->secondVectors.size()),
                              static_cast<int>(c->texCoords.size())};
+    const uint64_t indexLimit = kMaxDecodedIndicesPerRecordByte * bytes.size();
     c->polygons.reserve(c->polygonCount);
     for (int i = 0; i < c->polygonCount; ++i) {
         const int16_t at = I16(r, 34 + 2 * uint64_t(i));
         if (at < 0 || DecodePolygon(r, uint64_t(at), *c, limits) == 0) return nullptr;
+        if (c->indices.size() > indexLimit) return nullptr;
     }
     return r.Ok() ? std::move(c) : nullptr;
 }

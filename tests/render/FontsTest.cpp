@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -216,6 +217,30 @@ const FontDamage kFontDamages[] = {
          }
      }},
 };
+
+// A pack entry of half a megabyte that declares 512 MiB: the font is refused
+// by that size, before any of it is inflated.
+TEST(PackFontTest, ALargerFontThanAnyIsRefusedBeforeItIsInflated) {
+    writers::ZipEntry entry;
+    entry.name = "fonts/Huge.ttf";
+    entry.method = 8;
+    entry.uncompressedSize = 512u << 20;
+    entry.data = writers::DeflateRaw(std::vector<uint8_t>(1 << 16));
+    entry.data.resize(entry.uncompressedSize / 1032 + 1);
+    writers::ZipWriter zip;
+    zip.AddRaw(entry);
+    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    testsupport::ReporterCapture reports;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_TRUE(ExtractPackFont("fonts/Huge.ttf").empty());
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(reports.Shown(),
+              std::vector<std::string>{
+                  "Font \"fonts/Huge.ttf\" is damaged (larger than any font); it is not used."});
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 128 << 10);  // kilobytes
+    DataPack::OpenBytes({});
+}
 
 class DamagedFontTest : public FontsTest, public ::testing::WithParamInterface<FontDamage> {};
 

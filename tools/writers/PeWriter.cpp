@@ -183,6 +183,31 @@ PeImageLayout PeWriter::Build() const {
     return img;
 }
 
+std::vector<uint8_t> WithMoreSections(const PeImageLayout& img, uint32_t before, uint32_t after, uint32_t at,
+                                      uint32_t rawOffset) {
+    std::vector<uint8_t> b = img.bytes;
+    const size_t p = img.peHeader;
+    const size_t optional = b[p + 20] | b[p + 21] << 8;
+    const size_t e = (b.size() + 7) & ~size_t(7);
+    b.resize(e);
+    b.insert(b.end(), img.bytes.begin() + long(p), img.bytes.begin() + long(p + 24 + optional));
+    auto more = [&](uint32_t i) {
+        const size_t s = b.size();
+        b.resize(s + 40);
+        Put(b, s + 8, 16, 4);
+        Put(b, s + 12, at + 16 * i, 4);
+        Put(b, s + 16, 16, 4);
+        Put(b, s + 20, rawOffset, 4);
+    };
+    for (uint32_t i = 0; i < before; ++i) more(i);
+    b.insert(b.end(), img.bytes.begin() + long(img.sectionHeader),
+             img.bytes.begin() + long(img.sectionHeader + 40));
+    for (uint32_t i = 0; i < after; ++i) more(before + i);
+    Put(b, e + 6, before + 1 + after, 2);
+    Put(b, 60, uint32_t(e), 4);
+    return b;
+}
+
 void PeWriter::WriteTo(const std::string& path) const {
     const auto img = Build();
     WriteFileBytes(path, img.bytes.data(), img.bytes.size());

@@ -32,6 +32,13 @@ std::vector<uint8_t> StringTableBlock(const std::vector<std::u16string>& strings
 // Latin-1 or ASCII text to UTF-16 units.
 std::u16string Widen(const std::string& latin1);
 
+// The image with its PE header and section table moved to the end of the
+// file, the resource section's header behind `before` more sections and
+// followed by `after`: each of 16 bytes, the first at address `at` and each
+// next one 16 bytes on, all with their raw bytes at rawOffset.
+std::vector<uint8_t> WithMoreSections(const PeImageLayout& img, uint32_t before, uint32_t after, uint32_t at,
+                                      uint32_t rawOffset = 0);
+
 class PeWriter {
 public:
     explicit PeWriter(bool is64 = false) : m_is64(is64) {}

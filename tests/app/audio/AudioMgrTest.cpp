@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ float Peak(const std::vector<float>& samples) {
 
 class AudioMgrTest : public AudioTest {};
 
-TEST_F(AudioMgrTest, SoundSwitchOffOpensNothingAndPlaysNothing) {
+TEST_F(AudioMgrTest, SoundSwitchOffOpensNothingReadsNothingAndPlaysNothing) {
     WriteTone("a", 100);
-    WriteList({{"a", 10, 0, 0}});
+    WriteTone("m", 100);
+    WriteList({{"a", 10, 0, 0}, {"m", 10, 777, 1}});
     WriteMusic("Track01.wav",
                writers::MakePcmWav(1, 44100, 16, writers::ToneSamples(16, 1, 44100, 100, 440, 0.5)));
     g_SoundOffSwitch = true;
@@ -44,8 +46,12 @@ TEST_F(AudioMgrTest, SoundSwitchOffOpensNothingAndPlaysNothing) {
     audio->PickMusicTrack(-1);
     EXPECT_FALSE(audio->IsSoundPlaying(0));
     EXPECT_EQ(g_RandomSeed, 0u) << "no shuffle was made";
-    // The header was still read.
-    EXPECT_EQ(audio->GetSound(0)->dataSize, 200u);
+    // Neither a header nor a preloaded sound's samples are read, nor the menus' sounds.
+    EXPECT_EQ(audio->PreloadGroup(kFrontEndSoundGroup), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(audio->GetSound(i)->dataSize, 0u) << i;
+        EXPECT_EQ(audio->GetSound(i)->samples, nullptr) << i;
+    }
 }
 
 TEST_F(AudioMgrTest, MissingListLeavesEffectsOffAndSaysSo) {
@@ -115,6 +121,30 @@ TEST_F(AudioMgrTest, ReplayRulesForPlayingSounds) {
     EXPECT_GT(cursorOf(2), 0u) << "a playing background sound is never restarted";
 }
 
+// A play shares the samples: those held in memory with the sound's entry,
+// those read from the file with a restart while a voice still plays them.
+TEST_F(AudioMgrTest, APlaySharesTheSamplesItPlays) {
+    WriteTone("fx", 4000);
+    WriteTone("held", 4000);
+    WriteList({{"fx", 10, 0, 0}, {"held", 10, 1, 1}});
+    AudioMgr& audio = MakeManager();
+    auto samplesOf = [&](int index) -> const uint8_t* {
+        for (const MixerVoice& v : g_SoundDevice.Mixer()->voices) {
+            if (v.sound && v.sound->index == index) return v.samples.get();
+        }
+        return nullptr;
+    };
+    audio.PlaySound(1);
+    EXPECT_EQ(samplesOf(1), audio.GetSound(1)->samples.get());
+    audio.PlaySound(0);
+    const uint8_t* read = samplesOf(0);
+    ASSERT_NE(read, nullptr);
+    std::filesystem::remove(dataDir / "Sounds" / "fx.wav");
+    g_SoundDevice.Play(*audio.GetSound(0));
+    EXPECT_EQ(samplesOf(0), read) << "the restart reads nothing";
+    EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 2);
+}
+
 TEST_F(AudioMgrTest, GroupSoundsAlternate) {
     WriteTone("a", 100);
     WriteTone("b", 100);
@@ -145,7 +175,7 @@ TEST_F(AudioMgrTest, PreloadAndUnloadTheMenuSounds) {
     audio.UnloadGroup(kFrontEndSoundGroup);
     EXPECT_EQ(audio.GetSound(0)->samples, nullptr);
     EXPECT_EQ(audio.GetSound(3)->samples, nullptr);
-    // The voice plays its own copy to the end.
+    // The voice plays the samples it shares to the end.
     EXPECT_GT(Peak(Mix(2000)), 0.2f);
     Mix(100);
     g_SoundDevice.ReapFinished();

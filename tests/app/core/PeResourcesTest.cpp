@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 
 #include "app/core/PeResources.h"
@@ -203,4 +204,46 @@ TEST(PeResources, SharedNamesCountTowardsTheFileSize) {
     const auto list = ReadPeResourcesFromBytes(img.bytes);
     EXPECT_FALSE(list.ok);
     EXPECT_TRUE(list.entries.empty());
+}
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// Where sections overlap, the first in the table holds an address.
+TEST(PeResources, TheFirstSectionThatHoldsAnAddressIsRead) {
+    const auto img = SampleExe(false).Build();
+    const uint32_t rva = img.bytes[img.sectionHeader + 12] | img.bytes[img.sectionHeader + 13] << 8 |
+                         img.bytes[img.sectionHeader + 14] << 16 |
+                         uint32_t(img.bytes[img.sectionHeader + 15]) << 24;
+    // Sections over the resources' first bytes whose raw bytes are the file's header.
+    const auto behind = ReadPeResourcesFromBytes(WithMoreSections(img, 0, 4, rva));
+    ASSERT_TRUE(behind.ok);
+    EXPECT_EQ(behind.entries.size(), 4u);
+    EXPECT_TRUE(ReadPeResourcesFromBytes(WithMoreSections(img, 4, 0, rva)).entries.empty());
+    // Sections elsewhere change nothing.
+    EXPECT_EQ(ReadPeResourcesFromBytes(WithMoreSections(img, 3, 3, 0x40000000u)).entries.size(), 4u);
+}
+
+// 65,535 sections and 65,536 resources in 2.6 MB: a walk over the section
+// table for each resource took seconds.
+TEST(PeResources, ManySectionsCostNoMoreThanTheirTable) {
+    PeWriter pe;
+    for (uint32_t type = 1; type <= 16; ++type) {
+        for (uint32_t id = 1; id <= 4096; ++id) pe.Add(type + 100, id, {});
+    }
+    const auto img = pe.Build();
+    const std::vector<uint8_t> bytes = WithMoreSections(img, 65534, 0, 0x40000000u);
+    const double start = ThreadCpuSeconds();
+    const auto list = ReadPeResourcesFromBytes(bytes);
+    const double spent = ThreadCpuSeconds() - start;
+    ASSERT_TRUE(list.ok);
+    EXPECT_EQ(list.entries.size(), 65536u);
+    EXPECT_LT(spent, 1.0);
 }

@@ -370,7 +370,8 @@ batch)
     exit $?
     ;;
 sim-*)
-    "$here/sim_cli.sh" "$game" "${mode#sim-}"
+    # The writers of costly files live beside the render drivers.
+    YRRA_TEST_DRIVERS="$(dirname "$render_drivers")" "$here/sim_cli.sh" "$game" "${mode#sim-}"
     exit $?
     ;;
 sample-play)

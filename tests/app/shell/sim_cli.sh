@@ -6,7 +6,7 @@
 # CASE: headless, messages, status, signals, early-signals, full-disk, words,
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
-# stuck-streams, hangup.
+# stuck-streams, hangup, costly-files.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -115,6 +115,53 @@ stop_stuck() {  # signal bound
 }
 
 case "$case" in
+costly-files)
+    # Files inside their loaders' bounds that once cost far more than their
+    # size: each batch of one match is measured against the plain one, as the
+    # processor time and peak memory of the child, so that a sanitizer build's
+    # own costs cancel out. A model of 74 KB that decoded to 131 million
+    # indices took 19 s and 500 MB more; an executable of 65,535 sections
+    # whose every resource lookup walked them all, 1.6 to 2.4 s more on a
+    # first start.
+    writer="${YRRA_TEST_DRIVERS:-}/costly_files"
+    [ -x "$writer" ] || fail "no costly_files program"
+    snapshot
+    cost() {  # label: runs the batch of one match; its status, processor seconds and peak KiB in rc, cpu, peak
+        read -r rc cpu peak < <(python3 -c '
+import resource, subprocess, sys
+rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+u = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
+        echo "$1: exit status $rc, $cpu s of processor time, peak $peak KiB"
+    }
+    within() {  # what figure base bound: figure - base below bound
+        awk -v f="$2" -v b="$3" -v m="$4" 'BEGIN { exit !(f - b < m) }' || fail "$1: $2 against $3 for the plain run"
+    }
+    # The plain run, twice: the larger figures of the two.
+    plain_cpu=0 plain_peak=0
+    for _ in 1 2; do
+        restore
+        rm -f torvane_Yrra_strings.txt
+        cost "plain, first start"
+        [ "$rc" -eq 0 ] || fail "the plain batch ended with $rc"
+        plain_cpu="$(awk -v a="$plain_cpu" -v b="$cpu" 'BEGIN { print (a > b ? a : b) }')"
+        plain_peak=$((peak > plain_peak ? peak : plain_peak))
+    done
+
+    restore
+    for f in $(find Data/Models -iname MINE.wbm); do "$writer" model "$f" || fail "costly_files model"; done
+    cost "MINE.wbm of one polygon named 4,000 times"
+    [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "the repeated polygon: exit status $rc"
+    within "the repeated polygon's processor time" "$cpu" "$plain_cpu" 2
+    within "the repeated polygon's peak KiB" "$peak" "$plain_peak" 102400
+
+    restore
+    "$writer" exe TORVEX.EXE || fail "costly_files exe"
+    rm -f torvane_Yrra_strings.txt
+    cost "TORVEX.EXE of 65,535 sections, first start"
+    [ "$rc" -eq 0 ] || fail "the executable of many sections: exit status $rc"
+    within "the executable of many sections' processor time" "$cpu" "$plain_cpu" 0.8
+    ;;
 headless)
     sim 0 0 1 1 one.csv
     grep -qE "^match 0: Home Rollers [0-9]+, Away Skaters [0-9]+$" <<<"$out" || fail "no match line"

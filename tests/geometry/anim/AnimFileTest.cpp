@@ -106,6 +106,20 @@ TEST_F(AnimFileTest, MissingFileAndShortHeaderAreMessages) {
     EXPECT_EQ(ReporterCapture::Last(), "Error reading Animation file header!");
 }
 
+// Every segment that names an animation asks the library for it: a file that
+// is missing or refused is read, and reported, once a run.
+TEST_F(AnimFileTest, ARefusedFileIsReadOnce) {
+    writers::WbaAnimation a = Animation("BAD", 2, {Positions(2)});
+    a.fileType = 2;
+    WriteAnimation("BAD", a);
+    ReporterCapture::Shown().clear();
+    for (const char* name : {"BAD", "bad", "BAD", "none", "NONE"})
+        EXPECT_EQ(library.GetAnimation(name), nullptr);
+    ASSERT_EQ(ReporterCapture::Shown().size(), 2u);
+    EXPECT_NE(ReporterCapture::Shown()[0].find("AnimationFileType expected"), std::string::npos);
+    EXPECT_NE(ReporterCapture::Shown()[1].find("could not be opened!"), std::string::npos);
+}
+
 struct DamagedCase {
     const char* label;
     void (*damage)(writers::WbaAnimation&, std::vector<uint8_t>&);

@@ -270,6 +270,46 @@ TEST_F(ModelDatabaseTest, ADamagedComponentIsABatchProblem) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Model component 1 of 3 is damaged" + InModel("DMG")});
 }
 
+// Every entry of a record's polygon table may name the same polygon of up to
+// 32,767 vertices: a record of 70 KB whose 200 entries all name one such
+// polygon would decode to 6.5 million indices. A polygon named twice is still
+// well within what the record's bytes describe.
+TEST_F(ModelDatabaseTest, APolygonNamedOverAndOverIsADamagedComponent) {
+    for (const int named : {2, 200}) {
+        SCOPED_TRACE(named);
+        WbmModel m = SimpleModel("MANY");
+        std::vector<int16_t> wide(32767);
+        for (size_t k = 0; k < wide.size(); ++k) wide[k] = static_cast<int16_t>(k % 3);
+        m.lods[0][0].polygons.assign(199, writers::Face({0, 1, 2}, 0));
+        m.lods[0][0].polygons.push_back(writers::Face(wide, 0));
+        std::vector<uint8_t> record = writers::ComponentRecordBytes(m.lods[0][0]);
+        const size_t table = 34, last = table + 2 * 199;
+        for (int i = 200 - named; i < 199; ++i) {
+            record[table + 2 * size_t(i)] = record[last];
+            record[table + 2 * size_t(i) + 1] = record[last + 1];
+        }
+        std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
+        const auto section = writers::ComponentSectionBytes({record});
+        bytes.insert(bytes.end(), section.begin(), section.end());
+        WriteModel("MANY", bytes);
+        Shown().clear();
+        SetBatchMode(true);
+        g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
+        db = TheModelDatabase();
+        LodSet* model = db->LoadModel("MANY");
+        SetBatchMode(false);
+        ASSERT_NE(model, nullptr);
+        if (named == 2) {
+            EXPECT_TRUE(Shown().empty());
+            ASSERT_NE(model->components[0][0], nullptr);
+            EXPECT_EQ(model->components[0][0]->indices.size(), 198 * 3 + 2 * wide.size());
+        } else {
+            EXPECT_EQ(Shown(),
+                      std::vector<std::string>{"Model component 0 of 1 is damaged" + InModel("MANY")});
+        }
+    }
+}
+
 TEST_F(ModelDatabaseTest, SectionTotalsThatDisagreeAreFatal) {
     WbmModel m = SimpleModel("SUM");
     std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
