@@ -17,6 +17,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/ProcessHost.h"
 #include "geometry/RandomStream.h"
 
 int32_t g_MusicPickRing[kMusicPickRingSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -107,6 +108,7 @@ void AudioMgr::Init() {
     if (!soundOff && !g_SoundDevice.Open()) soundOff = 1;
     if (listMissing) soundOff = 1;
     for (auto& sound : soundList->entries) {
+        if (LoadCalledOff()) break;
         sound->loadAttempts = 0;
         LoadSoundData(*sound);
     }
