@@ -249,7 +249,9 @@ TEST(FileStream, LinesOverManyBuffersAsReadAByteAtATime) {
     }
     EXPECT_EQ(lines, expected);
     const uint64_t calls = ReadCalls() - callsBefore;
-    if (callsBefore > 0) EXPECT_LT(calls, 200u) << "read system calls for " << expected.size() << " lines";
+    if (callsBefore > 0) {
+        EXPECT_LT(calls, 200u) << "read system calls for " << expected.size() << " lines";
+    }
 }
 
 // Once the program is asked to stop, no list goes on: a list of millions of

@@ -262,7 +262,7 @@ TEST_F(QuobeIni, ReadAndWrittenUnderTheNameFoundOnDisk) {
     EXPECT_EQ(ReadIniInt("Options", "Difficulty", 1), 0);
     EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
     EXPECT_TRUE(WriteIniString("Misc", "Potatoe", "1"));
-    EXPECT_EQ(ReadText(ini), "[OPTIONS]\r\nDifficulty=2\r\n\r\n[Misc]\r\nPotatoe=1\r\n");
+    EXPECT_EQ(ReadText(ini), "[OPTIONS]\nDifficulty=2\n\n[Misc]\nPotatoe=1\n");
     EXPECT_EQ(ReadIniString("Misc", "Potatoe", "0"), "1");
     EXPECT_EQ(fs::directory_iterator(m_dir.Path() / "DATA")->path().filename(), "QUOBE.INI");
 }
