@@ -213,7 +213,7 @@ signals)
         held="$(matches_in long.csv)"
         [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: long.csv: $held"
         grep -qE "^$held of 100000 matches, " "$game/out.txt" || fail "SIG$signal: the summary does not count $held"
-        grep -qxF "interrupted by SIG$signal: the CSV holds $held matches" "$game/out.txt" ||
+        grep -qxE "interrupted by SIG$signal: the CSV holds $held match(es)?" "$game/out.txt" ||
             fail "SIG$signal: the summary does not say it was interrupted"
         ls "$game" | grep -q "long.csv." && fail "a temporary file was left beside the CSV"
         [ "$(grep -c "^match " "$game/out.txt")" -eq "$held" ] || fail "SIG$signal: a line for a match not in the file"
