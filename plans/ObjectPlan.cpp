@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/ProcessHost.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/PlanLoader.h"
@@ -188,6 +189,11 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
     std::vector<std::unique_ptr<PlanInstruction>> list;
     try {
         for (;;) {
+            // A plan of millions of words must not hold a program asked to stop.
+            if (LoadCalledOff()) {
+                runtime.pointerSlotCount = 0;
+                return false;
+            }
             PlanOperand item;
             if (!DecodeArg(runtime, 1, words, cursor, item, planNameFlag)) throw PlanError(kNotTopLevel);
             PlanInstruction& in = *item.node;

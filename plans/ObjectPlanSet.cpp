@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/AppContext.h"
+#include "app/core/ProcessHost.h"
 #include "plans/PlanLoader.h"
 #include "scene/EngineObject.h"
 
@@ -10,6 +11,7 @@ void ObjectPlanSet::LoadWords(const std::vector<std::string>& names) {
     m_shippedWords.clear();
     m_fixedWords.clear();
     for (const std::string& name : names) {
+        if (LoadCalledOff()) break;
         LoadedPlan plan = LoadBinaryPlan(name.c_str());
         m_shippedWords.push_back(plan.shipped ? std::move(*plan.shipped) : PlanWords{});
         m_fixedWords.push_back(std::move(plan.fixed));
@@ -33,6 +35,7 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         for (std::size_t i = 0; i < count; ++i) plans->push_back(std::make_unique<ObjectPlan>());
     }
     for (std::size_t i = 0; i < count; ++i) {
+        if (LoadCalledOff()) return;
         for (int variant = 0; variant < 2; ++variant) {
             ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
             runtime.owner = &owner;
@@ -40,6 +43,7 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
             runtime.planIndex = static_cast<int16_t>(i);
             const PlanWords& words = variant == 1 && m_fixedWords[i] ? *m_fixedWords[i] : m_shippedWords[i];
             if (!CompileObjectPlan(runtime, words)) {
+                if (LoadCalledOff()) return;
                 g_AppContext.ReportMessage("Failed to compile %s. in %s\n", names[i].c_str(),
                                            owner.GetName().c_str());
                 return;

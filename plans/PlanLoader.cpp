@@ -1,6 +1,7 @@
 #include "plans/PlanLoader.h"
 
 #include <SDL3/SDL_log.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,26 @@ std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
     return cache;
 }
 
+// Every object that names a plan loads it: a plan file is read once a run, and
+// again only when its size or time of change is no longer what was read.
+struct ReadPlan {
+    off_t size = 0;
+    int64_t changedNs = 0;
+    LoadedPlan plan;
+};
+std::map<std::string, ReadPlan>& ReadPlans() {
+    static std::map<std::string, ReadPlan> plans;
+    return plans;
+}
+
+bool FileStamp(const std::string& path, off_t& size, int64_t& changedNs) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    size = st.st_size;
+    changedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 std::unique_ptr<PlanFixContext>& FixContext() {
     static std::unique_ptr<PlanFixContext> context;
     return context;
@@ -102,6 +123,15 @@ LoadedPlan LoadBinaryPlan(const char* name) {
     const char* planName = name ? name : "";
     FileStream file;
     const std::string path = PlanFilePath(planName);
+    const std::string resolved = path.empty() ? std::string() : ResolveBackslashPath(path.c_str());
+    off_t size = 0;
+    int64_t changedNs = 0;
+    const bool stamped = !resolved.empty() && FileStamp(resolved, size, changedNs);
+    if (stamped) {
+        const auto it = ReadPlans().find(resolved);
+        if (it != ReadPlans().end() && it->second.size == size && it->second.changedNs == changedNs)
+            return it->second.plan;
+    }
     if (!path.empty()) file.Open(path.c_str(), FileStream::kRead);
     if (!file.IsOpen()) {
         g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
@@ -117,6 +147,7 @@ LoadedPlan LoadBinaryPlan(const char* name) {
     plan.shipped = WidenPlanWords(words);
     const auto& fix = FindPlanFix(planName, words);
     if (fix) plan.fixed = WidenPlanWords(*fix);
+    if (stamped) ReadPlans()[resolved] = {size, changedNs, plan};
     return plan;
 }
 
@@ -189,6 +220,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
 
 void ResetPlanFixCache() {
     FixCache().clear();
+    ReadPlans().clear();
     FixContext().reset();
 }
 

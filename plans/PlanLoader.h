@@ -25,6 +25,7 @@ constexpr uint32_t kMaxPlanWords = 1u << 22;
 // The plan file of a plan name, with forward slashes; empty for a name that
 // would lead out of the plans folder.
 std::string PlanFilePath(const char* name);
+// Read once a run, and again when the file has changed since.
 LoadedPlan LoadBinaryPlan(const char* name);
 // Reads the count and that many words; a short file leaves the missing words
 // 0. A count beyond what the file could hold gives no words.
@@ -35,7 +36,7 @@ PlanWords WidenPlanWords(const std::vector<uint32_t>& words);
 // The cached fix of a plan, computed on the first call for its upper-cased name.
 const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
                                                         const std::vector<uint32_t>& shipped);
-// Forgets every cached fix and the symbol context (for tests).
+// Forgets every cached fix, the symbol context and the plans read (for tests).
 void ResetPlanFixCache();
 
 // The symbols the plan tools need to decompile and recompile a plan.

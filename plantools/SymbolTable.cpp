@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/DecodeDeadline.h"
 #include "plantools/SceneCompile.h"
 #include "plantools/Symbols1996.h"
 #include "plantools/numbers.h"
@@ -164,7 +165,8 @@ char TokenCursor::peek(uint64_t k) const {
 }
 
 bool TokenCursor::at_end() const {
-    return position >= text.size() || text[position] == 0;
+    // A program asked to stop reads no more of a symbol file.
+    return position >= text.size() || text[position] == 0 || DecodesStopped();
 }
 
 bool TokenCursor::at_separator() const {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/CaseBlind.h"
+#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 #include "plantools/Symbols1999.h"
 #include "plantools/numbers.h"
@@ -125,7 +126,10 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
     std::vector<std::string>* warnings = &symbols.warnings;
 
     auto token = [&] { return read_symbol_token(image, sink, faithful, warnings); };
-    auto more = [&] { return image.position <= image.source_length && image.current_byte() != 0; };
+    // A program asked to stop reads no more of a symbol file.
+    auto more = [&] {
+        return image.position <= image.source_length && image.current_byte() != 0 && !DecodesStopped();
+    };
     // The original numbered symbols with a 16-bit counter.
     int16_t counter = 0;
     auto add = [&](const std::string& name, const std::string& source) {

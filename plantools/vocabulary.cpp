@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 
 namespace ortex {
@@ -288,7 +289,9 @@ private:
     unsigned char Byte() const {
         return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : 0;
     }
-    bool AtEnd() const { return m_pos >= m_text.size(); }
+    // A header of millions of names must not hold a program asked to stop:
+    // its parse ends there, as a damaged one does.
+    bool AtEnd() const { return m_pos >= m_text.size() || DecodesStopped(); }
     void SkipSpace() {
         while (!AtEnd() && is_space(Byte())) ++m_pos;
     }

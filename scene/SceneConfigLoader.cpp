@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "app/core/ProcessHost.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
 #include "base/PrintableName.h"
@@ -92,6 +93,7 @@ bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name, bool forMatch
         // Each block starts without an id, so that a "Dromer" here cannot
         // take over the id of the block before it.
         int id = kNoObject;
+        if (LoadCalledOff()) return false;
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
         if (!def) break;
         CreateFromFile(file, def.get(), id);
@@ -115,6 +117,7 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name, bool forMatch) {
     int matchObjects = 0;
     for (;;) {
         int id = kNoObject;
+        if (LoadCalledOff()) return false;
         std::unique_ptr<ObjectDef> def = ReadNextObjectDef(file, id);
         if (!def) break;
         if (m_environment->objectCount >= kMaxEnvironmentObjects) {

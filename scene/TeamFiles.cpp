@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/core/AppContext.h"
+#include "app/core/ProcessHost.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
 #include "base/PrintableName.h"
@@ -157,6 +158,7 @@ TeamCatalog::TeamCatalog() {
             continue;
         }
         if (entry[0] == '#') continue;
+        if (LoadCalledOff()) return;
         if (static_cast<int>(m_teams.size()) >= kMaxCatalogTeams) {
             g_AppContext.ReportMessage("More than max allowed teams ( %d ) in catalog!", kMaxCatalogTeams);
             break;

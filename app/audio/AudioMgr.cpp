@@ -17,6 +17,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/ProcessHost.h"
 #include "geometry/RandomStream.h"
 
 int32_t g_MusicPickRing[kMusicPickRingSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -108,6 +109,7 @@ void AudioMgr::Init() {
     if (listMissing) soundOff = 1;
     // Without sound (the batch, or no device) nothing is read until a play asks.
     for (auto& sound : soundList->entries) {
+        if (LoadCalledOff()) break;
         sound->loadAttempts = 0;
         if (!soundOff) LoadSoundData(*sound);
     }

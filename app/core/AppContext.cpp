@@ -17,6 +17,7 @@
 #include "app/core/GameText.h"
 #include "app/core/ProcessExit.h"
 #include "app/core/ProcessHost.h"
+#include "base/DecodeDeadline.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -96,6 +97,9 @@ const char* AppContext::ReportMessage(const char* format, ...) {
     messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
     AppendLocation();
+    // Once the program is asked to stop, the file being read may be one whose
+    // read was called off: it is not reported as damaged.
+    if (m_location && DecodesStopped() && !IsBatchMode()) return messageBuffer.c_str();
     ShowMessage(messageBuffer.c_str());
     return messageBuffer.c_str();
 }
@@ -106,6 +110,12 @@ void AppContext::ReportError(const char* format, ...) {
     messageBuffer.FormatV(format ? format : "", args);
     va_end(args);
     AppendLocation();
+    // A window asked to stop ends as the stop asks, whatever fails after it: the
+    // failure may be a load the stop called off.
+    if (!IsBatchMode() && DecodesStopped()) {
+        if (!m_location) Show(messageBuffer.c_str(), false);
+        EndProcess(0);
+    }
     Show(messageBuffer.c_str(), false);
     if (IsBatchMode())
         EndBatchAfterFatal(g_BatchFailureCause.empty() ? messageBuffer.c_str() : g_BatchFailureCause.c_str());
@@ -149,7 +159,7 @@ void AppContext::QuitAfterFailure() {
         NoteFailure();
         EndBatchAfterFatal(g_BatchFailureCause.c_str());
     }
-    m_quitExitCode = 1;
+    if (!DecodesStopped()) m_quitExitCode = 1;
     Quit();
 }
 

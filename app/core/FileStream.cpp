@@ -4,11 +4,17 @@
 #include <SDL3/SDL_iostream.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/ProcessHost.h"
+
+namespace {
+constexpr size_t kAheadBytes = 64 * 1024;
+}  // namespace
 
 FileStream::~FileStream() {
     Close();
@@ -53,55 +59,84 @@ bool FileStream::Open(const char* path, int mode) {
 
 size_t FileStream::Read(void* buffer, size_t count) {
     if (m_handle == nullptr || count == 0) return 0;
-    return SDL_ReadIO(m_handle, buffer, count);
+    const size_t ahead = std::min(count, AheadLeft());
+    if (ahead > 0) {
+        std::memcpy(buffer, m_ahead.get() + m_aheadPos, ahead);
+        m_aheadPos += ahead;
+        if (ahead == count) return count;
+    }
+    return ahead + SDL_ReadIO(m_handle, static_cast<char*>(buffer) + ahead, count - ahead);
 }
 
 size_t FileStream::Write(const void* buffer, size_t count) {
     if (m_handle == nullptr || count == 0) return 0;
+    DropAhead();
     return SDL_WriteIO(m_handle, buffer, count);
 }
 
 int64_t FileStream::Seek(int64_t offset, int origin) {
     if (m_handle == nullptr) return -1;
     SDL_IOWhence whence = SDL_IO_SEEK_SET;
-    if (origin == kFromCurrent) whence = SDL_IO_SEEK_CUR;
+    if (origin == kFromCurrent) {
+        whence = SDL_IO_SEEK_CUR;
+        offset -= static_cast<int64_t>(AheadLeft());
+    }
     if (origin == kFromEnd) whence = SDL_IO_SEEK_END;
+    m_aheadPos = m_aheadLen = 0;
     return SDL_SeekIO(m_handle, offset, whence);
+}
+
+bool FileStream::FillAhead() {
+    if (m_handle == nullptr) return false;
+    if (!m_ahead) m_ahead = std::make_unique<char[]>(kAheadBytes);
+    m_aheadPos = 0;
+    m_aheadLen = SDL_ReadIO(m_handle, m_ahead.get(), kAheadBytes);
+    return m_aheadLen > 0;
+}
+
+void FileStream::DropAhead() {
+    // The handle stands past the bytes read ahead; back to where the reader is.
+    if (m_handle != nullptr && AheadLeft() > 0)
+        SDL_SeekIO(m_handle, -static_cast<Sint64>(AheadLeft()), SDL_IO_SEEK_CUR);
+    m_aheadPos = m_aheadLen = 0;
 }
 
 int FileStream::ReadLine(const char** line) {
     std::memset(m_line, 0, sizeof m_line);
+    if (line != nullptr) *line = m_line;
+    // A list of millions of lines would otherwise hold a stopping program.
+    if (LoadCalledOff()) return 0;
     int length = 0;
-    char c;
-    while (length < kLineMax && Read(&c, 1) == 1) {
+    while (length < kLineMax && (AheadLeft() > 0 || FillAhead())) {
+        const char c = m_ahead[m_aheadPos++];
         if (c == '\r' || c == '\n') {
             if (c == '\n') ++m_lineEnds;
-            // Swallow the whole run of line ends and give back the first byte of
-            // the next line.
-            while (Read(&c, 1) == 1) {
-                if (c != '\r' && c != '\n') {
-                    Seek(-1, kFromCurrent);
-                    break;
-                }
-                if (c == '\n') ++m_lineEnds;
+            // Swallow the whole run of line ends; the next line starts at the
+            // first byte that is not one.
+            while (AheadLeft() > 0 || FillAhead()) {
+                const char next = m_ahead[m_aheadPos];
+                if (next != '\r' && next != '\n') break;
+                if (next == '\n') ++m_lineEnds;
+                ++m_aheadPos;
             }
             break;
         }
         m_line[length++] = c;
     }
     m_line[length] = '\0';
-    if (line != nullptr) *line = m_line;
     return length;
 }
 
 bool FileStream::AtEnd() {
-    if (m_handle == nullptr) return true;
+    if (m_handle == nullptr || LoadCalledOff()) return true;
+    if (AheadLeft() > 0) return false;
     const Sint64 size = SDL_GetIOSize(m_handle);
     const Sint64 pos = SDL_TellIO(m_handle);
     return size < 0 || pos < 0 || pos >= size;
 }
 
 void FileStream::Close() {
+    m_aheadPos = m_aheadLen = 0;
     if (m_handle != nullptr) {
         SDL_CloseIO(m_handle);
         m_handle = nullptr;
@@ -109,6 +144,7 @@ void FileStream::Close() {
 }
 
 bool FileStream::CloseWithResult() {
+    m_aheadPos = m_aheadLen = 0;
     if (m_handle == nullptr) return false;
     bool ok = SDL_CloseIO(m_handle);
     m_handle = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/WholeFile.h"
 
@@ -39,7 +40,8 @@ public:
     // Reads a line of at most 256 characters without its line end; a run of CR
     // and LF characters ends one line, so blank lines never come back. 0 means
     // the end of the file (or text that begins with a line end). *line, when
-    // given, receives the line buffer, valid until the next call.
+    // given, receives the line buffer, valid until the next call. Once the
+    // program is asked to stop, every list ends here: 0, and AtEnd() is true.
     int ReadLine(const char** line = nullptr);
     const char* LineBuffer() const { return m_line; }
     // The LF bytes ReadLine has gone past since the file was opened: the line
@@ -54,7 +56,16 @@ public:
     bool CloseWithResult();
 
 private:
+    // ReadLine reads a buffer at a time rather than a byte and a seek a line;
+    // Read, Seek, Write and AtEnd see the file where the lines read so far end.
+    bool FillAhead();
+    size_t AheadLeft() const { return m_aheadLen - m_aheadPos; }
+    void DropAhead();
+
     SDL_IOStream* m_handle = nullptr;
+    std::unique_ptr<char[]> m_ahead;
+    size_t m_aheadPos = 0;
+    size_t m_aheadLen = 0;
     char m_line[kLineMax + 1] = {};
     ReadStatus m_openStatus = ReadStatus::kOk;
     int m_lineEnds = 0;

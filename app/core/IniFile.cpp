@@ -67,9 +67,12 @@ std::string TrimBlanks(std::string_view text) {
 namespace {
 
 // The file's lines, and whether the file was there to be read; text receives
-// its bytes.
-ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines, std::string& text) {
+// its bytes and ends, when given, each line's own line end ("" for a last line
+// without one).
+ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines, std::string& text,
+                       std::vector<std::string>* ends = nullptr) {
     lines.clear();
+    if (ends) ends->clear();
     const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
     if (status != ReadStatus::kOk) {
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
@@ -78,10 +81,13 @@ ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines,
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.pop_back();
         lines.push_back(std::move(line));
+        if (ends) ends->push_back(ended ? (cr ? "\r\n" : "\n") : (cr ? "\r" : ""));
         start = end + 1;
     }
     return ReadStatus::kOk;
@@ -150,28 +156,49 @@ std::string IniFile::GetString(const std::string& path, std::string_view section
 
 bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value, int* writeError) {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, ends;
     std::string before;
     // A file that is there but could not be read is the user's, not ours to
     // replace with the one line written now.
-    const ReadStatus status = ReadLinesOf(path, lines, before);
+    const ReadStatus status = ReadLinesOf(path, lines, before, &ends);
     if (status != ReadStatus::kOk && status != ReadStatus::kMissing) return false;
+    // Each line keeps its own line end; a line written now takes the file's
+    // first one (CR LF in a new file): a file of LF line ends rewritten with
+    // CR LF could grow past what the reader takes.
+    std::string fileEnd = "\r\n";
+    for (const std::string& end : ends)
+        if (end == "\n" || end == "\r\n") {
+            fileEnd = end;
+            break;
+        }
+    for (std::string& end : ends)
+        if (end != "\n" && end != "\r\n") end = fileEnd;
     const auto loc = Locate(lines, section, key);
     std::string line = std::string(key) + "=" + std::string(value);
     if (loc.keyFound) {
         lines[loc.keyLine] = std::move(line);
     } else if (loc.sectionFound) {
         lines.insert(lines.begin() + std::ptrdiff_t(loc.insertAt), std::move(line));
+        ends.insert(ends.begin() + std::ptrdiff_t(loc.insertAt), fileEnd);
     } else {
-        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) {
+            lines.emplace_back();
+            ends.push_back(fileEnd);
+        }
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(std::move(line));
+        ends.insert(ends.end(), 2, fileEnd);
     }
 
     std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + ends[i];
     // The start sets many settings to the values they already have.
     if (status == ReadStatus::kOk && text == before) return true;
+    // Never a file the next read would refuse.
+    if (text.size() > kMaxIniBytes) {
+        if (writeError) *writeError = EFBIG;
+        return false;
+    }
     return WriteFileReplacing(path, text, writeError);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The original game's settings file, quobe.ini: sections of key=value lines.
 // Nothing is cached: every read reads the whole file and every write reads
-// it, changes one line and writes it all back with CR LF line ends.
+// it, changes one line and writes it all back, each line with the line end
+// it had (a new line with the file's first).
 #include <cstddef>
 #include <cstdint>
 #include <optional>

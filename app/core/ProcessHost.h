@@ -3,7 +3,9 @@
 // reported message is shown, what happens just before the process ends, and
 // the orderly quit once the window is bound. The program installs its own in
 // the process port; tests install one that records and gets the end back.
+#include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
+#include "base/DecodeDeadline.h"
 
 class ProcessHost {
 public:
@@ -28,4 +30,16 @@ inline ProcessHost& TheProcessHost() {
     static ProcessHost inert;
     ProcessHost* installed = g_GameSingletons.PortSlot(GameSingletons::ProcessPort).Get<ProcessHost>();
     return installed ? *installed : inert;
+}
+
+// Asked between two files of a load, and inside a long one: true once the
+// program has been asked to stop and the load should end at once, unreported.
+// A start asked to stop ends here, through the host. After the start the
+// window's loads end (whatever fails after a stop ends the window as the stop
+// asks); the batch's go on to their end, since a failure there would be taken
+// for the match's, and the batch then drops the match they were for.
+inline bool LoadCalledOff() {
+    if (!DecodesStopped()) return false;
+    TheProcessHost().WhileLoading();
+    return !IsBatchMode();
 }

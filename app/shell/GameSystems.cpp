@@ -15,6 +15,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/Startup.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
 #include "behaviours/CAvoidObjects.h"
@@ -182,16 +183,22 @@ bool StartGameSystems() {
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
+    // Each load can be long with a hostile file: a start asked to stop ends
+    // between them.
+    EndStartIfStopped();
     auto* animations = new AnimLibrary;
     g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
     animations->LoadAssemblies("animdata\\AnimAssm.txt");
+    EndStartIfStopped();
     match->ResetScores();
     g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
     auto* messages = new InfoBarMessageList;
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
+    EndStartIfStopped();
     ForgetLastMatch();
     scene->InitSceneman("game.cfg", true);
+    EndStartIfStopped();
     motion::DerivePlanPositions();
     SetAutopilot(g_AutopilotRequested);
     match->StartMatch();

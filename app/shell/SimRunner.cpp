@@ -29,6 +29,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/StopSignals.h"
 #include "base/CaseBlind.h"
+#include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
 #include "plantools/vocabulary.h"
@@ -191,6 +192,9 @@ void PrintTeamList(const TeamCatalog& catalog) {
 
 namespace {
 
+// The last match's set-up was cut short by a stop.
+bool g_MatchCalledOff = false;
+
 // The 30 Hz step as a float, widened: the summary's real time uses it too.
 constexpr double kSimStepMs = 33.33333206176758;
 constexpr int kMaxStepsPerPeriod = 54000;
@@ -198,8 +202,6 @@ constexpr int kEventPumpSteps = 600;
 constexpr int kPasses = 4;
 constexpr int kBetweenPeriodsState = 17;
 constexpr double kStartClockMs = 3600000.0;
-// The enum header is a few kilobytes; anything near this is not one.
-constexpr uint64_t kMaxEnumHeaderBytes = 4u << 20;
 // A row's health is its stored "id_RAT_Damage" rating.
 constexpr int kHealthRating = 15;
 
@@ -244,13 +246,22 @@ ortex::Vocabulary ReadEnumHeader() {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, "ENUMIDS.H");
     const std::string resolved = ResolveBackslashPath(path.c_str());
     std::string text;
-    // A header that cannot be read or parsed is named by the plan symbols'
-    // reader, which reads the same file. One that parses to nothing, or is cut
-    // before its StatID, is just as damaged: without that enumeration the
-    // columns would quietly take their numbered names.
-    if (ReadWholeFile(resolved, text, kMaxEnumHeaderBytes) == ReadStatus::kOk &&
-        vocabulary.parse_header(text) && !vocabulary.find_enum("StatID")) {
-        ReportLocation where(resolved);
+    // Read with the bound the plan symbols' readers of the same file use, so
+    // that a header they take names the columns here too. Whatever keeps the
+    // StatID enumeration from the columns is said: a header that cannot be
+    // read or parsed, one that parses to nothing, or one cut before it.
+    const ReadStatus status = ReadWholeFile(resolved, text, kMaxInstallFileBytes);
+    const bool parsed = status == ReadStatus::kOk && vocabulary.parse_header(text);
+    // A parse a stop cut short says nothing: the run ends before its table.
+    if (vocabulary.find_enum("StatID") || DecodesStopped()) return vocabulary;
+    ReportLocation where(resolved);
+    if (status != ReadStatus::kOk) {
+        g_AppContext.ReportMessage("The header %s: the statistics columns are named stat0 to stat48.",
+                                   DescribeReadStatus(status, kMaxInstallFileBytes).c_str());
+    } else if (!parsed) {
+        g_AppContext.ReportMessage(
+            "The header cannot be parsed: the statistics columns are named stat0 to stat48.");
+    } else {
         g_AppContext.ReportMessage(
             "The header holds no %senumeration: the statistics columns are named stat0 to "
             "stat48.",
@@ -467,6 +478,12 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
         g_PreviousAppState = kBetweenPeriodsState;
         SetAppState(kAppStateStartMatch);
         OnAppStateChange();
+        // A stop during the set-up may have cut the teams' or the arena's
+        // loads short: such a match is not played.
+        if (pass == 0 && CaughtStopSignal()) {
+            g_MatchCalledOff = true;
+            return false;
+        }
         // After the set-up, so that loading draws nothing from the period's stream.
         SetRandomSeed(4u * seed + static_cast<uint32_t>(pass));
         long long steps = 0;
@@ -484,8 +501,20 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
     return false;
 }
 
+int CloseBatchStoppedBeforeTable(int signal) {
+    // A run stopped before it begins its table leaves the file as it was.
+    const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
+                                ": no match was played; the CSV was left as it was";
+    PrintResult("%s\n", closing.c_str());
+    CloseStoppedRun(signal, closing, true);
+    return 128 + signal;
+}
+
 int RunBatchSimulation() {
     TheResultLines() = ResultLines();
+    // Loads cut short by a stop must not be judged: the teams a set-up never
+    // finished reading are not unknown teams.
+    if (const int signal = CaughtStopSignal()) return CloseBatchStoppedBeforeTable(signal);
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
@@ -551,22 +580,14 @@ int RunBatchSimulation() {
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
-    // A run stopped before it begins its table leaves the file as it was.
-    auto stoppedBeforeTable = [](int signal) {
-        const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
-                                    ": no match was played; the CSV was left as it was";
-        PrintResult("%s\n", closing.c_str());
-        CloseStoppedRun(signal, closing, true);
-        return 128 + signal;
-    };
-    if (const int signal = CaughtStopSignal()) return stoppedBeforeTable(signal);
+    if (const int signal = CaughtStopSignal()) return CloseBatchStoppedBeforeTable(signal);
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
     switch (file.Begin(path, csv.str())) {
         case SimCsvFile::Start::kStarted:
             break;
         case SimCsvFile::Start::kStopped:
-            return stoppedBeforeTable(CaughtStopSignal());
+            return CloseBatchStoppedBeforeTable(CaughtStopSignal());
         case SimCsvFile::Start::kBusy:
             g_AppContext.ShowMessage(("The CSV file " + path + " is being written by another run.").c_str());
             PrintResult("stopped: another run is writing the CSV; no match was played\n");
@@ -597,6 +618,7 @@ int RunBatchSimulation() {
         g_SelectedAwayTeam = away.index;
         g_SelectedArena = arena.index;
         if (!SimulateMatch(seed, clockMs, ticks)) {
+            if (g_MatchCalledOff) break;
             ++stalled;
             PrintResult("match %d (seed %u) stalled and was dropped\n", i, seed);
             continue;

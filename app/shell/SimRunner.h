@@ -49,6 +49,9 @@ enum SimStatus : int {
 };
 // Runs the batch simulation; returns the process's exit status.
 int RunBatchSimulation();
+// A run stopped before it began its table: its closing line, on standard
+// output and standard error; returns its exit status.
+int CloseBatchStoppedBeforeTable(int signal);
 
 // A catalog entry chosen by a word of the command line.
 struct SimTeam {

@@ -29,6 +29,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/Gamepad.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/SimRunner.h"
 #include "app/shell/Splash.h"
 #include "app/shell/StopSignals.h"
 #include "app/shell/Wiring.h"
@@ -64,12 +65,18 @@ constexpr int kBoxError = 2;
 }
 }  // namespace
 
-// A window start that was asked to stop (a stop signal, the window's close)
-// ends here: until the start is done, nothing runs that a shutdown would have
-// to end and nothing is being written. The batch decides for itself, before
-// it begins its table.
+// A start that was asked to stop (a stop signal, the window's close) ends
+// here: until the start is done, nothing runs that a shutdown would have to
+// end and nothing is being written. The batch ends as a run stopped before
+// its table.
 void EndStartIfStopped() {
-    if (!g_AppStarted && !IsBatchMode() && StopAsked()) g_AppContext.EndProcess(0);
+    if (g_AppStarted || !StopAsked()) return;
+    if (IsBatchMode()) {
+        const int signal = CaughtStopSignal();
+        if (signal != 0) g_AppContext.EndProcess(CloseBatchStoppedBeforeTable(signal));
+        return;
+    }
+    g_AppContext.EndProcess(0);
 }
 
 bool StartApplication(const std::string& line) {

@@ -12,6 +12,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/core/PathString.h"
+#include "app/core/ProcessHost.h"
 #include "base/CaseBlind.h"
 #include "base/PrintableName.h"
 #include "geometry/anim/AnimPlayer.h"
@@ -263,7 +264,8 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
             g_AppContext.ReportMessage("The assembly file holds no assembly.");
     }
     if (resolve) {
-        for (int i = 0; i < table.count; ++i) library.ResolveAssembly(*table.assemblies[i]);
+        for (int i = 0; i < table.count && !LoadCalledOff(); ++i)
+            library.ResolveAssembly(*table.assemblies[i]);
     }
     table.parser = nullptr;
 }
@@ -352,7 +354,8 @@ void PlanSymbolsDouble::LoadPlanSymbols() {
     // the folder: the file layer gives the data folder as it is on disk.
     table->loaded =
         ortex::load_vocabulary(table->symbols, ResolveBackslashPath(g_AppContext.dataFolder.c_str()), &error);
-    if (!table->loaded) g_AppContext.ReportMessage("Plan symbols could not be read: %s", error.c_str());
+    if (!table->loaded && !LoadCalledOff())
+        g_AppContext.ReportMessage("Plan symbols could not be read: %s", error.c_str());
 }
 
 int32_t PlanSymbolsDouble::LookupSymbol(const char* name) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -228,6 +229,24 @@ TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
     EXPECT_EQ(WidenPlanWords(*again), *plan.fixed);
     // A plan without a diff has no fixed variant.
     EXPECT_FALSE(LoadBinaryPlan("KEEPER2").fixed);
+}
+
+// Every object that names a plan loads it: the file is read once, and again
+// only once its size or time of change says it is another file.
+TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
+    const std::vector<uint32_t> shipped = Compile(kPlanSource);
+    WritePlan("Keeper", shipped);
+    const LoadedPlan first = LoadBinaryPlan("Keeper");
+    ASSERT_TRUE(first.shipped);
+    const std::filesystem::path path = data / "Plans" / "Keeper.pbn";
+    const auto stamp = std::filesystem::last_write_time(path);
+    std::vector<uint32_t> other = shipped;
+    other.front() ^= 1;
+    WritePlan("Keeper", other);
+    std::filesystem::last_write_time(path, stamp);
+    EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, *first.shipped);
+    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(1));
+    EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, WidenPlanWords(other));
 }
 
 TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/core/FileStream.h"
+#include "base/DecodeDeadline.h"
 #include "tests/support/ParamName.h"
 #include "tests/support/ReporterCapture.h"
 #include "tools/writers/TempDir.h"
@@ -196,6 +198,76 @@ TEST(FileStream, ReopeningClosesThePreviousFile) {
     ASSERT_TRUE(file.Open(dir.File("b.txt").c_str(), FileStream::kRead));
     EXPECT_EQ(file.ReadLine(), 1);
     EXPECT_STREQ(file.LineBuffer(), "b");
+}
+
+// The read system calls this process has made so far.
+uint64_t ReadCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    return 0;
+}
+
+// Lines of every length up to past the line buffer, and runs of line ends,
+// over several read-ahead buffers: the same lines as a byte at a time, and
+// Read, Seek and AtEnd where the lines read so far end. A list of many lines
+// costs a read per buffer, not a system call per line.
+TEST(FileStream, LinesOverManyBuffersAsReadAByteAtATime) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; text.size() < 400'000; ++i) {
+        const std::string line(static_cast<size_t>(i * 7 % 300) + 1, static_cast<char>('a' + i % 26));
+        text += line;
+        for (size_t at = 0; at < line.size(); at += FileStream::kLineMax)
+            expected.push_back(line.substr(at, FileStream::kLineMax));
+        text += i % 5 == 0 ? "\r\n\n\r" : i % 3 == 0 ? "\n" : "\r\n";
+    }
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "many.txt", text);
+    FileStream file;
+    ASSERT_TRUE(file.Open(dir.File("many.txt").c_str(), FileStream::kRead));
+    const uint64_t callsBefore = ReadCalls();
+    std::vector<std::string> lines;
+    while (!file.AtEnd() && lines.size() < expected.size() / 2) {
+        const char* line = nullptr;
+        const int n = file.ReadLine(&line);
+        if (n > 0) lines.emplace_back(line, static_cast<size_t>(n));
+    }
+    // Where the reader stands, the next bytes come.
+    const int64_t at = file.Seek(0, FileStream::kFromCurrent);
+    ASSERT_GT(at, 0);
+    char next[5] = {};
+    ASSERT_EQ(file.Read(next, 4), 4u);
+    EXPECT_EQ(std::string(next), text.substr(static_cast<size_t>(at), 4));
+    ASSERT_EQ(file.Seek(at, FileStream::kFromStart), at);
+    while (!file.AtEnd()) {
+        const char* line = nullptr;
+        const int n = file.ReadLine(&line);
+        if (n > 0) lines.emplace_back(line, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(lines, expected);
+    const uint64_t calls = ReadCalls() - callsBefore;
+    if (callsBefore > 0) {
+        EXPECT_LT(calls, 200u) << "read system calls for " << expected.size() << " lines";
+    }
+}
+
+// Once the program is asked to stop, no list goes on: a list of millions of
+// lines would hold the stop for as long as it takes to read.
+TEST(FileStream, AStopEndsEveryList) {
+    writers::TempDir dir;
+    writers::WriteFileText(dir.Path() / "list.txt", "one\ntwo\n");
+    FileStream file;
+    ASSERT_TRUE(file.Open(dir.File("list.txt").c_str(), FileStream::kRead));
+    EXPECT_EQ(file.ReadLine(), 3);
+    StopAllDecodes();
+    EXPECT_EQ(file.ReadLine(), 0);
+    EXPECT_TRUE(file.AtEnd());
+    decode_deadline::g_stopAll = false;
+    EXPECT_EQ(file.ReadLine(), 3);
+    EXPECT_STREQ(file.LineBuffer(), "two");
 }
 
 }  // namespace

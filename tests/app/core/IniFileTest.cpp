@@ -100,22 +100,26 @@ TEST_P(IniFileWrite, SetValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniFileWrite,
-    testing::Values(IniWrite{"no file", nullptr, "[Options]\r\nDifficulty=2\r\n"},
-                    IniWrite{"behind the last key, before a trailing blank line",
-                             "[Options]\nBrutality=1\n\n[Misc]\nA=1\n",
-                             "[Options]\r\nBrutality=1\r\nDifficulty=2\r\n\r\n[Misc]\r\nA=1\r\n"},
-                    IniWrite{"replaces the key line only",
-                             " [ options ]\n difficulty = 1 ; old\nBrutality = 1\n",
-                             " [ options ]\r\nDifficulty=2\r\nBrutality = 1\r\n"},
-                    IniWrite{"missing section appended behind a blank line", "[Misc]\nA=1",
-                             "[Misc]\r\nA=1\r\n\r\n[Options]\r\nDifficulty=2\r\n"},
-                    IniWrite{"no second blank line", "[Misc]\r\nA=1\r\n\r\n",
-                             "[Misc]\r\nA=1\r\n\r\n[Options]\r\nDifficulty=2\r\n"},
-                    IniWrite{"into the first of two sections", "[Options]\nA=1\n[Options]\nDifficulty=0\n",
-                             "[Options]\r\nA=1\r\nDifficulty=2\r\n[Options]\r\nDifficulty=0\r\n"},
-                    IniWrite{"comments kept, behind the header", "; settings\n[Options]\n\n; end\n",
-                             "; settings\r\n[Options]\r\n\r\n; end\r\nDifficulty=2\r\n"},
-                    IniWrite{"header only", "[Options]", "[Options]\r\nDifficulty=2\r\n"}),
+    testing::Values(
+        IniWrite{"no file", nullptr, "[Options]\r\nDifficulty=2\r\n"},
+        IniWrite{"behind the last key, before a trailing blank line",
+                 "[Options]\nBrutality=1\n\n[Misc]\nA=1\n",
+                 "[Options]\nBrutality=1\nDifficulty=2\n\n[Misc]\nA=1\n"},
+        IniWrite{"replaces the key line only", " [ options ]\n difficulty = 1 ; old\nBrutality = 1\n",
+                 " [ options ]\nDifficulty=2\nBrutality = 1\n"},
+        IniWrite{"missing section appended behind a blank line", "[Misc]\nA=1",
+                 "[Misc]\nA=1\n\n[Options]\nDifficulty=2\n"},
+        IniWrite{"no second blank line", "[Misc]\r\nA=1\r\n\r\n",
+                 "[Misc]\r\nA=1\r\n\r\n[Options]\r\nDifficulty=2\r\n"},
+        IniWrite{"into the first of two sections", "[Options]\nA=1\n[Options]\nDifficulty=0\n",
+                 "[Options]\nA=1\nDifficulty=2\n[Options]\nDifficulty=0\n"},
+        IniWrite{"comments kept, behind the header", "; settings\n[Options]\n\n; end\n",
+                 "; settings\n[Options]\n\n; end\nDifficulty=2\n"},
+        IniWrite{"header only", "[Options]", "[Options]\r\nDifficulty=2\r\n"},
+        // Each line keeps its own end; a new one takes the file's first.
+        IniWrite{"mixed line ends kept", "[Misc]\r\nA=1\n[Options]\nB=1\r\n",
+                 "[Misc]\r\nA=1\n[Options]\nB=1\r\nDifficulty=2\r\n"},
+        IniWrite{"a last line without its end", "[Options]\nB=1", "[Options]\nB=1\nDifficulty=2\n"}),
     testsupport::NameFrom<&IniWrite::what>());
 
 TEST(IniFile, TrimAndCompare) {
@@ -144,7 +148,7 @@ TEST(IniFile, FailedWriteLeavesTheFileWhole) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"quobe.ini", "quobe.ini.tmp"}));
     EXPECT_TRUE(IniFile::SetValue(ini.string(), "Options", "Difficulty", "2"));
-    EXPECT_EQ(ReadText(ini), "[Options]\r\nDifficulty=2\r\n");
+    EXPECT_EQ(ReadText(ini), "[Options]\nDifficulty=2\n");
     EXPECT_TRUE(fs::is_directory(dir.Path() / "quobe.ini.tmp"));
 }
 
@@ -160,7 +164,7 @@ TEST(IniFile, RewriteThroughASymlinkChangesTheFileItPointsTo) {
     ASSERT_TRUE(IniFile::SetValue(ini, "Options", "Difficulty", "2"));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "quobe.ini"));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "middle.ini"));
-    EXPECT_EQ(ReadText(real), "[Options]\r\nDifficulty=2\r\n");
+    EXPECT_EQ(ReadText(real), "[Options]\nDifficulty=2\n");
     EXPECT_EQ(IniFile::GetInt(ini, "Options", "Difficulty", 99), 2);
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -205,6 +209,29 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
+// A file the reader takes is never rewritten into one it refuses: 900 KiB of
+// short LF lines would pass the 1 MiB bound with a CR on each.
+TEST(IniFile, ARewrittenFileStaysReadable) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    std::string text = "[Options]\nDifficulty=2\n";
+    while (text.size() < (900u << 10)) text += ";ab\n";
+    WriteFileText(ini, text);
+    ASSERT_EQ(IniFile::GetInt(ini.string(), "Options", "Difficulty", 7), 2);
+    EXPECT_TRUE(IniFile::SetValue(ini.string(), "Misc", "InstallLevel", "2"));
+    EXPECT_EQ(IniFile::GetInt(ini.string(), "Options", "Difficulty", 7), 2);
+    EXPECT_EQ(IniFile::GetInt(ini.string(), "Misc", "InstallLevel", 7), 2);
+    EXPECT_LE(fs::file_size(ini), 1u << 20);
+
+    // One that the write itself would carry over the bound is left as it was.
+    text = "[Options]\nDifficulty=2\n" + std::string((1u << 20) - 40, ';') + "\n";
+    WriteFileText(ini, text);
+    int error = 0;
+    EXPECT_FALSE(IniFile::SetValue(ini.string(), "Misc", "Comment", std::string(64, 'x'), &error));
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(ReadText(ini), text);
+}
+
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {
     TempDir dir;
     const fs::path ini = dir.Path() / "quobe.ini";
@@ -235,7 +262,7 @@ TEST_F(QuobeIni, ReadAndWrittenUnderTheNameFoundOnDisk) {
     EXPECT_EQ(ReadIniInt("Options", "Difficulty", 1), 0);
     EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
     EXPECT_TRUE(WriteIniString("Misc", "Potatoe", "1"));
-    EXPECT_EQ(ReadText(ini), "[OPTIONS]\r\nDifficulty=2\r\n\r\n[Misc]\r\nPotatoe=1\r\n");
+    EXPECT_EQ(ReadText(ini), "[OPTIONS]\nDifficulty=2\n\n[Misc]\nPotatoe=1\n");
     EXPECT_EQ(ReadIniString("Misc", "Potatoe", "0"), "1");
     EXPECT_EQ(fs::directory_iterator(m_dir.Path() / "DATA")->path().filename(), "QUOBE.INI");
 }

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
+#include "base/DecodeDeadline.h"
 #include "tests/support/PortOverride.h"
 #include "tests/support/ReporterCapture.h"
 
@@ -67,6 +68,24 @@ TEST_F(ReporterTest, FatalErrorExitCodes) {
     EXPECT_TRUE(g_AppContext.windowReady);
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("late"); }), 1);
     EXPECT_EQ(g_exitCalls, 1);
+}
+
+// A window asked to stop ends with 0 whatever fails after the stop: the
+// failure may be a load the stop called off, which is not reported as a
+// damaged file either. The batch's fatal error keeps its own status.
+TEST_F(ReporterTest, AFailureAfterAStopEndsTheWindowAsTheStopAsks) {
+    StopAllDecodes();
+    {
+        ReportLocation where("Data/teams.cat");
+        g_AppContext.ReportMessage("Team catalog error: %d of its %d entries could not be read!", 1, 2);
+        EXPECT_EQ(EndCode([] { g_AppContext.ReportError("Team definition error in file %s!", "A.TEM"); }), 0);
+    }
+    EXPECT_TRUE(ReporterCapture::Shown().empty());
+    EXPECT_EQ(EndCode([] { g_AppContext.ReportError("Error: empty team catalog!"); }), 0);
+    EXPECT_EQ(ReporterCapture::Last(), "Error: empty team catalog!");
+    SetBatchMode(true);
+    EXPECT_EQ(EndCode([] { g_AppContext.ReportError("x"); }), 3);
+    decode_deadline::g_stopAll = false;
 }
 
 TEST_F(ReporterTest, BatchModePrintsEachMessageOnceAsAnErrorLineOnStandardError) {

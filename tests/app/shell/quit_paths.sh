@@ -23,7 +23,9 @@
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
 # stuck-log: standard error on a pipe that is never read. burst: 300 pointer
 # moves and then the window's close while the start-up loads, and SIGTERM
-# after Space as the lobby comes.
+# after Space as the lobby comes. stop-in-loads: files
+# that take the start long to read, SIGTERM while they load. settings-rewritten:
+# a window start over a large settings file, then a batch that reads it.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -215,6 +217,32 @@ term_while_loading() {  # delay|match
     echo "SIGTERM at $at while many pictures load: ended within $tenths tenths of a second"
 }
 
+# A file inside its loader's bounds that takes the start long to read (the
+# kind and size as hostile_loads.py takes them): SIGTERM DELAY seconds after
+# the start ends the program within 2 s with 0, nothing said about the load it
+# called off.
+term_during_load() {  # kind size delay
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" kind="$1" delay="$3"
+    local keep="$game.loads"
+    rm -rf "$keep" && cp -a Data "$keep"
+    case "$1" in
+    sounds) python3 "$here/hostile_loads.py" sounds Data/SndFiles.lst "$2" ;;
+    enums) python3 "$here/hostile_loads.py" enums Data/EnumIDs.H "$2" ;;
+    esac || { echo "FAIL: no hostile $1 file"; exit 1; }
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM $delay s into a start with a long $kind file: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    sleep "$3"
+    term_within_bound "Sanitizer|runtime error|could not|cannot|damaged" "expected 0, and no message"
+    echo "SIGTERM $3 s into a start with a long $1 file: ended within $tenths tenths of a second"
+    rm -rf Data && mv "$keep" Data
+}
+
 # Standard error on a full pipe that is never read, and a frame rate logged
 # every five seconds: once a log line is due, frames go on (the lobby comes)
 # and SIGNAL ends the program within 2 s with exit code 0.
@@ -360,6 +388,28 @@ padded)
     ;;
 many)
     for at in 0.2 1.5 match; do term_while_loading "$at"; done
+    ;;
+stop-in-loads)
+    term_during_load sounds 16000000 5
+    term_during_load enums 130000 5
+    ;;
+settings-rewritten)
+    # One window start, closed at its first splash picture; then the batch.
+    ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    find_window || { cat program.log; echo "FAIL: no window appeared"; exit 1; }
+    drawn splash >/dev/null || { cat program.log; echo "FAIL: no splash picture came"; kill "$pid"; exit 1; }
+    python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }
+    ended || { kill -KILL "$pid"; echo "FAIL: the program did not end"; exit 1; }
+    wait "$pid" || { cat program.log; echo "FAIL: the window start did not end with 0"; exit 1; }
+    [ "$(stat -c %s Data/quobe.ini)" -le $((1 << 20)) ] || { echo "FAIL: quobe.ini was written past 1 MiB"; exit 1; }
+    env -i PATH="$PATH" ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} ./torvane_Yrra -sim 0 1 1 one.csv \
+        >out.txt 2>err.txt
+    rc=$?
+    cat out.txt err.txt
+    [ "$rc" -eq 0 ] || { echo "FAIL: the batch after the window start: exit status $rc, expected 0"; exit 1; }
+    [ "$(cut -d, -f4 one.csv | sort -u | grep -v difficulty)" = 2 ] ||
+        { echo "FAIL: difficulty $(cut -d, -f4 one.csv | sort -u | tr '\n' ' ')"; exit 1; }
     ;;
 *)
     echo "unknown case $cases"

@@ -34,6 +34,11 @@
 #                          match, each end with exit code 0
 #   early-signals          first starts given SIGTERM, SIGINT or SIGHUP in their
 #                          first moments: exit code 0, no temporary file left
+#   stop-in-loads          a sound list of many comment lines, an enum header of
+#                          millions of names: SIGTERM during the start's loads
+#                          ends the program within 2 s with exit code 0
+#   settings-rewritten     a valid quobe.ini of 900 KiB in LF lines: after a
+#                          window start, the batch still reads it
 #   slow-pictures          the first splash picture and the lounge's background
 #                          and door are the JPEG that takes longest to decode,
 #                          the lobby's doors, lights and sign JPEGs slow to
@@ -316,6 +321,22 @@ start-keeps-player)
 small-screen)
     export YRRA_EXPECT_SCREEN=1280x1024
     window_session window 1280x1024
+    ;;
+stop-in-loads)
+    window_session "$mode"
+    ;;
+settings-rewritten)
+    # A valid settings file of 900 KiB in LF lines, which the reader takes.
+    python3 - "$game/Data/quobe.ini" <<'PY' || { echo "FAIL: no large quobe.ini"; exit 1; }
+import sys
+path = sys.argv[1]
+text = open(path, "rb").read().replace(b"\r\n", b"\n")
+text = text.replace(b"Difficulty=1\n", b"Difficulty=2\n")
+assert b"Difficulty=2\n" in text
+text += b";\n" * ((900 * 1024 - len(text)) // 2)
+open(path, "wb").write(text)
+PY
+    window_session "$mode"
     ;;
 window | frontend-walk | quit-paths | early-signals | stuck-log | lost-window | lost-display)
     window_session "$mode"

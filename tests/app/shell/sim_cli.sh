@@ -6,7 +6,7 @@
 # CASE: headless, messages, status, signals, early-signals, full-disk, words,
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
-# stuck-streams, hangup, costly-files.
+# stuck-streams, hangup, costly-files, stop-in-loads.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -264,7 +264,7 @@ signals)
         held="$(matches_in long.csv)"
         [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: long.csv: $held"
         grep -qE "^$held of 100000 matches, " "$game/out.txt" || fail "SIG$signal: the summary does not count $held"
-        grep -qxF "interrupted by SIG$signal: the CSV holds $held matches" "$game/out.txt" ||
+        grep -qxE "interrupted by SIG$signal: the CSV holds $held match(es)?" "$game/out.txt" ||
             fail "SIG$signal: the summary does not say it was interrupted"
         ls "$game" | grep -q "long.csv." && fail "a temporary file was left beside the CSV"
         [ "$(grep -c "^match " "$game/out.txt")" -eq "$held" ] || fail "SIG$signal: a line for a match not in the file"
@@ -855,6 +855,7 @@ enum-header)
     # A header cut before its StatID enumeration still holds enumerations, but
     # the columns would quietly take their numbered names: named, as an empty
     # header is.
+    snapshot
     at="$(grep -n "^enum StatID" Data/EnumIDs.H | cut -d: -f1)"
     [ -n "$at" ] || fail "the sample's header has no StatID"
     head -n $((at - 1)) Data/EnumIDs.H >cut.h && mv cut.h Data/EnumIDs.H
@@ -866,6 +867,48 @@ enum-header)
         fail "standard output does not end with the problems"
     head -n 1 one.csv | grep -q ',opponent_score,stat0,stat1,.*,stat48$' || fail "the columns: $(head -n 1 one.csv)"
     [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    # A header of 5 MB, whole and valid, which the plan symbols' readers take:
+    # the columns are named from it as from the small one.
+    restore
+    python3 "$here/hostile_loads.py" enums Data/EnumIDs.H 60000 || fail "no large header"
+    [ "$(stat -c %s Data/EnumIDs.H)" -gt $((4 << 20)) ] || fail "the header is not past 4 MiB"
+    sim 0 0 1 1 7 one.csv
+    head -n 1 one.csv | grep -q ',stat0,' && fail "the columns of a 5 MB header: $(head -n 1 one.csv)"
+    [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    ;;
+stop-in-loads)
+    # Files inside their loaders' bounds that take the start-up long to read:
+    # SIGTERM 2 s after the run starts ends it within 2 s with 143, nothing
+    # said about the load it called off and the CSV as it was (or holding
+    # whole matches, where the loads were quick enough for the run to begin).
+    # Periods of a second keep a match under way short.
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    sed -i "s/^PeriodLength=.*/PeriodLength=1000\r/" Data/quobe.ini
+    snapshot
+    for what in "sounds 16000000" "enums 130000"; do
+        restore
+        case "${what%% *}" in
+        sounds) python3 "$here/hostile_loads.py" sounds Data/SndFiles.lst "${what#* }" ;;
+        enums) python3 "$here/hostile_loads.py" enums Data/EnumIDs.H "${what#* }" ;;
+        esac || fail "$what: no hostile file"
+        echo "a table of an earlier run" >early.csv
+        start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 early.csv >out.txt 2>err.txt
+        holder=$pid
+        first_step_taken "$pid" || fail "$what: the run did not start"
+        sleep 2
+        stop_stuck TERM "$bound"
+        [ "$rc" -eq 143 ] || { cat out.txt err.txt; fail "$what: exit status $rc, expected 143"; }
+        case "$last" in
+        "interrupted by SIGTERM: no match was played; the CSV was left as it was")
+            [ "$(cat early.csv)" = "a table of an earlier run" ] || fail "$what: the CSV was touched" ;;
+        "interrupted by SIGTERM: the CSV holds "*)
+            [ "$(matches_in early.csv)" != torn ] || fail "$what: the CSV is torn" ;;
+        *) fail "$what: standard error does not end with the stop" ;;
+        esac
+        grep -q "^error: " err.txt && { cat err.txt; fail "$what: a message about a called-off load"; }
+        left="$(temporaries_in "$game")"
+        [ -z "$left" ] || fail "$what: left behind: $left"
+    done
     ;;
 stuck-output)
     # Standard output on a full pipe whose reader never reads (a pipeline

@@ -33,6 +33,9 @@ fi
 if [ "$mode" = early-signals ]; then
     exec "$here/quit_paths.sh" "$game" early
 fi
+if [ "$mode" = stop-in-loads ] || [ "$mode" = settings-rewritten ]; then
+    exec "$here/quit_paths.sh" "$game" "$mode"
+fi
 if [ "$mode" = stuck-log ]; then
     exec "$here/quit_paths.sh" "$game" stuck-log
 fi

@@ -1,0 +1,25 @@
+#!/usr/bin/env python3
+# Makes a file of the sample installation large but inside its loader's
+# bounds, as a hostile or careless installation might hold it.
+#   hostile_loads.py sounds SNDFILES.LST BYTES   comment lines appended to the sound list
+#   hostile_loads.py enums ENUMIDS.H NAMES       four more enumerations of NAMES names each
+import sys
+
+kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+if kind == "sounds":
+    line = b"# a comment line of the sound list, passed over by every reader\r\n"
+    with open(path, "ab") as f:
+        f.write(b"\r\n" + line * (size // len(line)))
+elif kind == "enums":
+    with open(path, "rb") as f:
+        data = f.read()
+    at = data.rindex(b"#endif")
+    out = bytearray()
+    for e in range(4):
+        out += b"enum Hostile%d\r\n{\r\n" % e
+        out += b"".join(b"    id_H%d_%07d,\r\n" % (e, i) for i in range(size - 1))
+        out += b"    id_H%d_last\r\n};\r\n\r\n" % e
+    with open(path, "wb") as f:
+        f.write(data[:at] + bytes(out) + data[at:])
+else:
+    sys.exit("unknown kind " + kind)
