@@ -18,7 +18,8 @@
 # the lobby is set up, ends the program within 2 s, and the splash picture
 # comes once decoded. many: a textured drome of many large textures on the
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
-# stuck-log: standard error on a pipe that is never read.
+# stuck-log: standard error on a pipe that is never read. tostop-log: a
+# background job of a terminal that stops the writes of background jobs.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -213,7 +214,27 @@ stuck_log_once() {  # signal
     echo "SIG$signal with standard error stuck: ended within $tenths tenths of a second"
 }
 
+# A background job of a terminal set to `stty tostop`, its standard error the
+# terminal and a frame rate logged every five seconds: the first log line
+# stops it (SIGTTOU), and one `kill %1` (SIGTERM, then SIGCONT) ends it within
+# 2 s with exit code 0.
+tostop_log() {
+    local rc bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    rm -f tenths.txt
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" YRRA_LOG_FRAME_RATE=1 \
+        "$here/stop_streams.py" tostop-stderr "$game/tenths.txt" ./torvane_Yrra >program.log
+    rc=$?
+    cat program.log
+    [ -s tenths.txt ] || { echo "FAIL: under tostop: no kill was sent"; exit 1; }
+    echo "under tostop: exit code $rc, $(cat tenths.txt) tenths of a second after the kill"
+    [ "$rc" -eq 0 ] || { echo "FAIL: under tostop: exit code $rc, expected 0"; exit 1; }
+    [ "$(cat tenths.txt)" -le "$bound" ] || { echo "FAIL: under tostop: not ended within the bound"; exit 1; }
+}
+
 case "$cases" in
+tostop-log)
+    tostop_log
+    ;;
 stuck-log)
     for signal in TERM INT HUP; do stuck_log_once "$signal"; done
     ;;
