@@ -146,27 +146,28 @@ INSTANTIATE_TEST_SUITE_P(Streams, BoundedWriterStreamTest,
 
 // The bytes go to the stream the descriptor is, whatever another open of its
 // path would give: a terminal's master side opened again is a new terminal.
-TEST(BoundedWriterStreamTest, WritesToATerminalsMasterSide) {
-    EXPECT_EXIT(
-        {
-            const int saved = ::dup(STDERR_FILENO);
-            alarm(20);
-            int master = -1;
-            int side = -1;
-            if (::openpty(&master, &side, nullptr, nullptr, nullptr) != 0) EndCase(saved, "no terminal");
-            termios raw{};
-            ::tcgetattr(side, &raw);
-            ::cfmakeraw(&raw);
-            ::tcsetattr(side, TCSANOW, &raw);
-            if (WriteBounded(master, "a line\n") != WriteEnd::kWritten) EndCase(saved, "not written");
-            pollfd input{side, POLLIN, 0};
-            if (::poll(&input, 1, 5000) != 1) EndCase(saved, "the other side got nothing");
-            char got[16] = {};
-            if (::read(side, got, sizeof got) != 7 || std::string(got) != "a line\n")
-                EndCase(saved, std::string("the other side got ") + got);
-            EndCase(saved, "");
-        },
-        testing::ExitedWithCode(0), "");
+// The case's own process; ends it.
+[[noreturn]] void WriteToATerminalsMasterSide() {
+    const int saved = ::dup(STDERR_FILENO);
+    alarm(20);
+    int master = -1;
+    int side = -1;
+    if (::openpty(&master, &side, nullptr, nullptr, nullptr) != 0) EndCase(saved, "no terminal");
+    termios raw{};
+    ::tcgetattr(side, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(side, TCSANOW, &raw);
+    if (WriteBounded(master, "a line\n") != WriteEnd::kWritten) EndCase(saved, "not written");
+    pollfd input{side, POLLIN, 0};
+    if (::poll(&input, 1, 5000) != 1) EndCase(saved, "the other side got nothing");
+    char got[16] = {};
+    if (::read(side, got, sizeof got - 1) != 7 || std::string(got) != "a line\n")
+        EndCase(saved, std::string("the other side got ") + got);
+    EndCase(saved, "");
+}
+
+TEST(BoundedWriterTerminalTest, WritesToATerminalsMasterSide) {
+    EXPECT_EXIT(WriteToATerminalsMasterSide(), testing::ExitedWithCode(0), "");
 }
 
 // The window's log behind a reader that stalls: the lines that fit come in
