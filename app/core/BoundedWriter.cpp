@@ -117,6 +117,18 @@ bool StopNoted() {
     return g_StopNoted.load(std::memory_order_relaxed) != 0;
 }
 
+// A stop signal that has come but whose handler has not run yet: on a thread
+// that blocks it, it waits for the main thread. A write tried again before
+// then can stop the process again (a background job's terminal, which a
+// kill's SIGCONT has just let go on) before the main thread notes the stop.
+bool StopPending() {
+    sigset_t pending;
+    if (::sigpending(&pending) != 0) return false;
+    for (int signal : kStopSignals)
+        if (sigismember(&pending, signal) == 1) return true;
+    return false;
+}
+
 // Where the bytes go in the file when that is its end, else -1: a line cut
 // short there can be taken back off without touching anything after it.
 off_t EndOfFileAt(int fd) {
@@ -205,6 +217,10 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
         if (n < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::kFailed;
             if (givenUp()) return WriteEnd::kStopped;
+            if (errno == EINTR && !StopNoted() && StopPending()) {
+                ::poll(nullptr, 0, kRetryNapMs);
+                continue;
+            }
             // A stream the caller made non-blocking: wait for room.
             if (errno != EINTR) {
                 pollfd room{fd, POLLOUT, 0};

@@ -168,6 +168,8 @@ def tostop(out_file, program, stream=1):
             deadline = time.monotonic() + 300
             while not stopped(program_pid) and time.monotonic() < deadline:
                 time.sleep(0.02)
+            # A user's kill comes a moment later.
+            time.sleep(0.5)
             killed = time.monotonic()
             os.kill(program_pid, signal.SIGTERM)
             os.kill(program_pid, signal.SIGCONT)
