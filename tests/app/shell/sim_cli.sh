@@ -1087,7 +1087,9 @@ stop-writes)
         exit 77
     fi
     rm -f writes.csv
-    "${clean_env[@]}" strace -f -qq -o "$game/trace.txt" -e trace=write -e signal=TERM \
+    # The leak check's list of matched suppressions would be one more write.
+    "${clean_env[@]}" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"} \
+        strace -f -qq -o "$game/trace.txt" -e trace=write -e signal=TERM \
         ./torvane_Yrra -sim 0 1 1000 7 writes.csv >"$game/out.txt" 2>"$game/err.txt" &
     holder=$!
     for _ in $(seq 600); do
