@@ -48,6 +48,8 @@ constexpr int kWaitSliceMs = 50;
 // The pause before another try when the stream polls writable but takes
 // nothing (a terminal with less room than a line end needs).
 constexpr int kRetryNapMs = 5;
+// How long a write waits for the main thread to note a stop that has come.
+constexpr int kStopPendingNaps = 200;
 
 // A write to a stream whose reader may stop is a plain blocking write to the
 // descriptor the program was given (another open file of the same path is not
@@ -217,12 +219,12 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
         if (n < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::kFailed;
             if (givenUp()) return WriteEnd::kStopped;
-            if (errno == EINTR && !StopNoted() && StopPending()) {
-                ::poll(nullptr, 0, kRetryNapMs);
-                continue;
-            }
-            // A stream the caller made non-blocking: wait for room.
-            if (errno != EINTR) {
+            if (errno == EINTR) {
+                for (int nap = 0; nap < kStopPendingNaps && !StopNoted() && StopPending(); ++nap)
+                    ::poll(nullptr, 0, kRetryNapMs);
+                if (givenUp()) return WriteEnd::kStopped;
+            } else {
+                // A stream the caller made non-blocking: wait for room.
                 pollfd room{fd, POLLOUT, 0};
                 ::poll(&room, 1, kRetryNapMs);
             }
