@@ -72,10 +72,12 @@ restore() {  # a fresh copy of the installation for the next case
 # output goes to out.txt, or to STDOUT-FILE while other runs write out.txt.
 run_in_background() {  # count csv stderr-file match [stdout-file]
     local log="${5:-$game/out.txt}"
+    # An earlier run's lines must not pass for this one's before it starts.
+    rm -f "$log"
     (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$log" 2>"$3") &
     pid=$!
     for _ in $(seq 600); do
-        grep -q "^match $4: " "$log" && break
+        grep -q "^match $4: " "$log" 2>/dev/null && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
