@@ -11,8 +11,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,58 +42,119 @@ constexpr int kWaitSliceMs = 50;
 // The pause before another try when the stream polls writable but takes
 // nothing (a terminal with less room than a line end needs).
 constexpr int kRetryNapMs = 5;
+// How long a write waits for the main thread to note a stop that has come.
+constexpr int kStopPendingNaps = 200;
 
-// A way to write to a stream that never blocks, without touching the flags
-// of the open file the program shares with its caller (a shell's terminal or
-// pipe): a socket takes a send that does not wait; a pipe, a terminal or a
-// device is opened again through /proc, an open file of the program's own
-// that can be non-blocking. Where neither works (no /proc, a stream the user
-// may not open), the descriptor itself is written, in pieces a pipe takes
-// without waiting.
-class NonBlockingStream {
+// A write to a stream whose reader may stop is a plain blocking write to the
+// descriptor the program was given (another open file of the same path is not
+// the same stream for every kind of file: a terminal's master side, another
+// terminal's /dev/tty), and the flags of an open file shared with the caller
+// are never changed. A timer of the writing thread's own interrupts the write
+// every slice, so that it comes back to look at the stop note.
+extern "C" void NoteWriteSlice(int) {}
+
+int WriteSliceSignal() {
+    static const int signal = [] {
+        const int number = SIGRTMIN + 5;
+        struct sigaction action {};
+        action.sa_handler = NoteWriteSlice;
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: the write must come back.
+        sigaction(number, &action, nullptr);
+        return number;
+    }();
+    return signal;
+}
+
+class SliceTimer {
 public:
-    NonBlockingStream(int fd, const struct stat& st) : m_fd(fd) {
-        if (S_ISSOCK(st.st_mode)) {
-            m_socket = true;
-            return;
-        }
-        char path[40];
-        std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-        m_own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    SliceTimer() {
+        const int signal = WriteSliceSignal();
+        sigset_t slice;
+        sigemptyset(&slice);
+        sigaddset(&slice, signal);
+        pthread_sigmask(SIG_UNBLOCK, &slice, &m_mask);
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = signal;
+#ifdef sigev_notify_thread_id
+        event.sigev_notify_thread_id = static_cast<pid_t>(gettid());
+#else
+        event._sigev_un._tid = static_cast<pid_t>(gettid());
+#endif
+        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0) return;
+        m_armed = true;
+        // Again every slice: a slice that ends just before the write starts
+        // is followed by another.
+        itimerspec every{};
+        every.it_value.tv_nsec = kWaitSliceMs * 1000000L;
+        every.it_interval = every.it_value;
+        ::timer_settime(m_timer, 0, &every, nullptr);
     }
-    ~NonBlockingStream() {
-        if (m_own >= 0) ::close(m_own);
+    ~SliceTimer() {
+        if (m_armed) ::timer_delete(m_timer);
+        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
     }
-    NonBlockingStream(const NonBlockingStream&) = delete;
-    NonBlockingStream& operator=(const NonBlockingStream&) = delete;
-
-    ssize_t Write(const char* data, size_t size) {
-        if (m_socket) return ::send(m_fd, data, size, MSG_DONTWAIT);
-        return ::write(m_own >= 0 ? m_own : m_fd, data, size);
+    SliceTimer(const SliceTimer&) = delete;
+    SliceTimer& operator=(const SliceTimer&) = delete;
+    // Without a timer a write could wait for ever: the stream is written in
+    // pieces a pipe takes whole once poll has seen room.
+    bool Armed() const {
+        return m_armed;
     }
 
 private:
-    int m_fd;
-    int m_own = -1;
-    bool m_socket = false;
+    timer_t m_timer{};
+    bool m_armed = false;
+    sigset_t m_mask{};
 };
 
 bool StopNoted() {
     return g_StopNoted.load(std::memory_order_relaxed) != 0;
 }
 
+// A stop signal that has come but whose handler has not run yet: on a thread
+// that blocks it, it waits for the main thread. A write tried again before
+// then can stop the process again (a background job's terminal, which a
+// kill's SIGCONT has just let go on) before the main thread notes the stop.
+bool StopPending() {
+    sigset_t pending;
+    if (::sigpending(&pending) != 0) return false;
+    for (int signal : kStopSignals)
+        if (sigismember(&pending, signal) == 1) return true;
+    return false;
+}
+
+// Where the bytes go in the file when that is its end, else -1: a line cut
+// short there can be taken back off without touching anything after it.
+off_t EndOfFileAt(int fd) {
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fstat(fd, &st) != 0) return -1;
+    if (flags & O_APPEND) return st.st_size;
+    return ::lseek(fd, 0, SEEK_CUR) == st.st_size ? st.st_size : -1;
+}
+
 WriteEnd WriteRegular(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return WriteEnd::kFailed;
+    const off_t start = EndOfFileAt(fd);
+    off_t written = 0;
+    while (written < static_cast<off_t>(bytes.size())) {
+        const std::string_view rest = bytes.substr(static_cast<size_t>(written));
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n > 0) {
+            written += n;
+            continue;
         }
-        if (n == 0) {
-            errno = EIO;
-            return WriteEnd::kFailed;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n == 0) errno = EIO;
+        // A full disk takes part of a line: the file keeps whole lines.
+        const int error = errno;
+        struct stat st {};
+        if (written > 0 && start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == start + written &&
+            ::ftruncate(fd, start) == 0)
+            ::lseek(fd, start, SEEK_SET);
+        errno = error;
+        return WriteEnd::kFailed;
     }
     return WriteEnd::kWritten;
 }
@@ -102,6 +163,15 @@ WriteEnd WriteRegular(int fd, std::string_view bytes) {
 
 void NoteStopForWrites(int signal) {
     g_StopNoted.store(signal, std::memory_order_relaxed);
+    // The program is ending: a reader that is gone (the rest of a pipeline
+    // stopped by the same Ctrl+C) costs the lines it would have read, not the
+    // stop's status and closing line; and a terminal that stops background
+    // writers must not stop the end again after a kill's SIGCONT.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGTTOU, &ignore, nullptr);
 }
 
 int NotedStop() {
@@ -122,24 +192,36 @@ const char* StopSignalName(int signal) {
 WriteEnd WriteBounded(int fd, std::string_view bytes) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return WriteRegular(fd, bytes);
-    NonBlockingStream stream(fd, st);
+    SliceTimer timer;
     auto lastTaken = std::chrono::steady_clock::now();
+    auto givenUp = [&lastTaken] {
+        return StopNoted() &&
+               std::chrono::steady_clock::now() - lastTaken >= std::chrono::milliseconds(kWaitSliceMs);
+    };
     while (!bytes.empty()) {
-        pollfd room{fd, POLLOUT, 0};
-        const int ready = ::poll(&room, 1, kWaitSliceMs);
-        if (ready < 0 && errno != EINTR) return WriteEnd::kFailed;
-        if (ready <= 0) {
-            if (StopNoted()) return WriteEnd::kStopped;
-            continue;
+        if (!timer.Armed()) {
+            pollfd room{fd, POLLOUT, 0};
+            const int ready = ::poll(&room, 1, kWaitSliceMs);
+            if (ready < 0 && errno != EINTR) return WriteEnd::kFailed;
+            if (ready <= 0) {
+                if (givenUp()) return WriteEnd::kStopped;
+                continue;
+            }
         }
-        // An error or a hang-up is left to the write to name.
-        const ssize_t n = stream.Write(bytes.data(), std::min<size_t>(bytes.size(), PIPE_BUF));
+        const size_t piece = timer.Armed() ? bytes.size() : std::min<size_t>(bytes.size(), PIPE_BUF);
+        const ssize_t n = ::write(fd, bytes.data(), piece);
         if (n < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::kFailed;
-            if (StopNoted() &&
-                std::chrono::steady_clock::now() - lastTaken >= std::chrono::milliseconds(kWaitSliceMs))
-                return WriteEnd::kStopped;
-            if (errno != EINTR) ::poll(nullptr, 0, kRetryNapMs);
+            if (givenUp()) return WriteEnd::kStopped;
+            if (errno == EINTR) {
+                for (int nap = 0; nap < kStopPendingNaps && !StopNoted() && StopPending(); ++nap)
+                    ::poll(nullptr, 0, kRetryNapMs);
+                if (givenUp()) return WriteEnd::kStopped;
+            } else {
+                // A stream the caller made non-blocking: wait for room.
+                pollfd room{fd, POLLOUT, 0};
+                ::poll(&room, 1, kRetryNapMs);
+            }
             continue;
         }
         if (n == 0) {

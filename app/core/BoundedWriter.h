@@ -2,8 +2,8 @@
 // Every write to standard output, standard error and the batch's table. A
 // reader that stops reading (a full pipe, a stopped terminal, a socket whose
 // peer never reads) would hold a plain write() for ever, and a stop signal
-// could not end the program: these writes never start a write() that can
-// block, wait for room in short slices and give up once a stop has been noted.
+// could not end the program: these writes are interrupted every short slice
+// and give up once a stop has been noted.
 #include <string_view>
 
 // Called by the stop signals' handler, so async-signal-safe.
@@ -19,14 +19,16 @@ enum class WriteEnd {
     kStopped,  // a stop was noted while the reader took nothing
 };
 
-// Writes every byte, through interrupted and partial writes. A regular file
-// takes them in one write() where it can, so that an append stays whole; any
-// other descriptor is given at most PIPE_BUF bytes at a time, through an open
-// file of its own that never blocks (a socket: a send that never blocks), so
-// that a terminal, whose poll says writable at any room at all, cannot hold
-// the write in the kernel. Once a stop has been noted, a descriptor that takes
-// nothing for one slice ends the write with kStopped (some bytes may have
-// gone).
+// Writes every byte, through interrupted and partial writes, to the descriptor
+// itself. A regular file takes them in one write() where it can, so that an
+// append stays whole, and a line it took only part of is cut back off the end
+// of the file. Any other descriptor is written as it is (its flags, which the
+// caller's shell shares, are left alone) by a write that a timer of the
+// thread's own interrupts every slice; once a stop has been noted, a
+// descriptor that takes nothing for one slice ends the write with kStopped
+// (some bytes may have gone). The stop also ignores SIGPIPE and SIGTTOU from
+// then on: a reader that is gone fails the write with EPIPE, and a terminal
+// that stops background writers takes the bytes.
 WriteEnd WriteBounded(int fd, std::string_view bytes);
 
 // The batch's standard output: its results, in order, never dropped. Once a

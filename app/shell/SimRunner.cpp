@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <locale>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -295,39 +296,17 @@ public:
     // match. The file stays locked while the process lives, so that a second
     // run given the same path is refused before it cuts the table under this
     // one; a file system without the locks does not stop a run. A stop
-    // asked for before the file is emptied leaves it as it was.
+    // asked for before the file is emptied leaves it as it was. A file the
+    // run makes is made aside, its header written and locked, and only then
+    // linked under its name: a run killed on the way leaves no empty file.
     Start Begin(const std::string& path, std::string_view header) {
-        constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
-        // The name the run made the file under, when it made it.
-        std::string made;
-        m_fd = OpenOrCreate(path, kFlags, made);
-        const bool created = !made.empty();
-        if (m_fd < 0) return Start::kCannotCreate;
-        struct stat st {};
-        bool started = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (started && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            Close();
-            return Start::kBusy;
+        // A file removed or replaced under its name while this run waited
+        // for it is looked up again; another run doing that without end
+        // would be a run that cannot have the file.
+        for (int round = 0; round < kMaxRounds; ++round) {
+            const std::optional<Start> start = TryBegin(path, header);
+            if (start) return *start;
         }
-        // A stop that came while the file was opened and locked (a few calls,
-        // longer on slow storage): the user's old table is emptied only for a
-        // run that goes on. Held off from the look to the header, so that a
-        // stop lands either before the table is touched or after it is begun.
-        const sigset_t stops = StopSignalSet();
-        sigset_t before;
-        pthread_sigmask(SIG_BLOCK, &stops, &before);
-        if (CaughtStopSignal()) {
-            pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            if (created) ::unlink(made.c_str());
-            Close();
-            return Start::kStopped;
-        }
-        started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        if (started) return Start::kStarted;
-        // An empty file the run made itself would only look like a table.
-        if (created) ::unlink(made.c_str());
-        Close();
         return Start::kCannotCreate;
     }
 
@@ -363,26 +342,106 @@ public:
     }
 
 private:
-    // Opens the file, or makes it where nothing is there; made is then the
-    // name it was made under. A link whose target does not exist is refused
-    // by O_EXCL as if the file were there, and a plain O_CREAT would make the
-    // target without saying so: the target is made as the run's own instead,
-    // so that a run that ends without a table removes it.
-    static int OpenOrCreate(const std::string& path, int flags, std::string& made) {
-        std::string name = path;
+    // The run's start, or nothing when the name no longer leads to the file
+    // that was opened.
+    std::optional<Start> TryBegin(const std::string& path, std::string_view header) {
+        constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+        m_size = 0;
+        // The name the run made the file under, when it made it, and whether
+        // it is still aside, unnamed.
+        std::string name, made;
+        bool aside = false;
+        m_fd = OpenOrCreate(path, kFlags, name, made, aside);
+        const bool created = !made.empty();
+        if (m_fd < 0) return Start::kCannotCreate;
+        struct stat st {};
+        bool started = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (started && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            Close();
+            return Start::kBusy;
+        }
+        if (aside && !Append(header)) {
+            Close();
+            return Start::kCannotCreate;
+        }
+        // A stop that came while the file was opened and locked (a few calls,
+        // longer on slow storage): the user's old table is emptied, and a new
+        // one named, only for a run that goes on. Held off from the look to
+        // the header, so that a stop lands either before the table is touched
+        // or after it is begun.
+        const sigset_t stops = StopSignalSet();
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        struct RestoreMask {
+            sigset_t mask;
+            ~RestoreMask() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+        } restore{before};
+        if (CaughtStopSignal()) {
+            if (created && !aside) ::unlink(made.c_str());
+            Close();
+            return Start::kStopped;
+        }
+        if (aside) {
+            char own[40];
+            std::snprintf(own, sizeof own, "/proc/self/fd/%d", m_fd);
+            if (::linkat(AT_FDCWD, own, AT_FDCWD, made.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return Start::kStarted;
+            const int error = errno;
+            Close();
+            // Made by another run meanwhile: that one is opened instead.
+            if (error == EEXIST) return std::nullopt;
+            return Start::kCannotCreate;
+        }
+        // The name may have been removed or replaced while this run waited
+        // for the file (the run that made it stopped and removed it): a table
+        // written into it would be lost.
+        struct stat named {};
+        if (started &&
+            (::stat(name.c_str(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)) {
+            Close();
+            return std::nullopt;
+        }
+        started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
+        if (started) return Start::kStarted;
+        // An empty file the run made itself would only look like a table.
+        if (created) ::unlink(made.c_str());
+        Close();
+        return Start::kCannotCreate;
+    }
+
+    // Opens the file, or makes it where nothing is there; name is then the
+    // name it was opened or is to be made under, and made that name when the
+    // run makes the file. A file made is made aside (unnamed, in the folder
+    // that is to hold it) where the file system can; else under its name. A
+    // link whose target does not exist is refused by O_EXCL as if the file
+    // were there, and a plain O_CREAT would make the target without saying
+    // so: the target is made as the run's own instead, so that a run that ends
+    // without a table leaves nothing.
+    static int OpenOrCreate(const std::string& path, int flags, std::string& name, std::string& made,
+                            bool& aside) {
+        name = path;
         for (int links = 0; links < kMaxLinks; ++links) {
-            int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-            if (fd >= 0) {
-                made = name;
-                return fd;
-            }
-            if (errno != EEXIST) return -1;
-            fd = ::open(name.c_str(), flags);
+            int fd = ::open(name.c_str(), flags);
             if (fd >= 0 || errno != ENOENT) return fd;
             char target[PATH_MAX];
             const ssize_t n = ::readlink(name.c_str(), target, sizeof target);
-            // Gone or replaced since the look: look again.
-            if (n < 0 && (errno == ENOENT || errno == EINVAL)) continue;
+            if (n < 0 && errno == ENOENT) {
+                fd = MakeAside(name, flags);
+                if (fd >= 0) {
+                    made = name;
+                    aside = true;
+                    return fd;
+                }
+                fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+                if (fd >= 0) {
+                    made = name;
+                    return fd;
+                }
+                if (errno != EEXIST) return -1;
+                continue;
+            }
+            // Replaced since the look: look again.
+            if (n < 0 && errno == EINVAL) continue;
             if (n < 0 || n == static_cast<ssize_t>(sizeof target)) return -1;
             std::string next(target, static_cast<size_t>(n));
             const size_t slash = name.rfind('/');
@@ -393,6 +452,15 @@ private:
         return -1;
     }
 
+    // An unnamed file in the folder of name, or -1.
+    static int MakeAside(const std::string& name, int flags) {
+        const size_t slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : name.substr(0, slash);
+        return ::open(folder.c_str(), flags | O_TMPFILE, 0666);
+    }
+
     void Close() {
         ::close(m_fd);
         m_fd = -1;
@@ -400,6 +468,7 @@ private:
 
     // As many links as the kernel follows in one path.
     static constexpr int kMaxLinks = 40;
+    static constexpr int kMaxRounds = 8;
 
     int m_fd = -1;
     off_t m_size = 0;
@@ -572,7 +641,12 @@ int RunBatchSimulation() {
     // Results that could not be printed would be lost: the run stops before
     // it plays or touches the table.
     if (!IsWritable(STDOUT_FILENO)) {
-        g_AppContext.ShowMessage("Standard output is closed or cannot be written; no match was played.");
+        const char* message = "Standard output is closed or cannot be written; no match was played.";
+        // A stop already asked for is named on the same line: one write.
+        if (const int signal = CaughtStopSignal())
+            CloseStoppedRun(signal, std::string("error: ") + message, false);
+        else
+            g_AppContext.ShowMessage(message);
         return kSimWriteFailed;
     }
 
@@ -645,9 +719,10 @@ int RunBatchSimulation() {
     // Once, at the end: a write taken by a cache can still fail on its way
     // to the storage, whatever ended the run.
     const int storageError = file.Finish();
-    PrintResult("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n", written,
-                options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
-                static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
+    std::string summary =
+        FormatText("%d of %d matches, %lld ticks in %.1f s: %.0f ticks a second, %.0fx real time\n%s\n",
+                   written, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
+                   static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
     const int signal = CaughtStopSignal();
     int status = kSimComplete;
@@ -680,7 +755,10 @@ int RunBatchSimulation() {
                              Plural(messages, "message", "messages"));
         status = kSimProblems;
     }
-    if (!closing.empty()) PrintResult("%s\n", closing.c_str());
+    // The summary and the closing line in one write: a slow or stuck stream
+    // holds a stopped run's end once, not for each.
+    if (!closing.empty()) summary += closing + '\n';
+    TheResultLines().Print(summary);
     if (TheResultLines().Failed(outputError)) {
         const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
         g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,7 +65,8 @@ TEST_P(BoundedWriterStopTest, WritesToAPipeAfterAStop) {
     EXPECT_EXIT(
         {
             const int saved = ::dup(STDERR_FILENO);
-            std::signal(SIGPIPE, SIG_IGN);
+            // SIGPIPE left as a shell gives it: the stop makes a reader that
+            // is gone a failed write, not the end of the process.
             int ends[2];
             if (c.full ? FullPipe(ends) == 0 : ::pipe(ends) != 0) EndCase(saved, "no pipe");
             if (c.readerGone) ::close(ends[0]);
@@ -149,6 +151,32 @@ INSTANTIATE_TEST_SUITE_P(Streams, BoundedWriterStreamTest,
                          [](const testing::TestParamInfo<Stream>& info) {
                              return info.param == Stream::kTerminal ? "Terminal" : "Socket";
                          });
+
+// The bytes go to the stream the descriptor is, whatever another open of its
+// path would give: a terminal's master side opened again is a new terminal.
+// The case's own process; ends it.
+[[noreturn]] void WriteToATerminalsMasterSide() {
+    const int saved = ::dup(STDERR_FILENO);
+    alarm(20);
+    int master = -1;
+    int side = -1;
+    if (::openpty(&master, &side, nullptr, nullptr, nullptr) != 0) EndCase(saved, "no terminal");
+    termios raw{};
+    ::tcgetattr(side, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(side, TCSANOW, &raw);
+    if (WriteBounded(master, "a line\n") != WriteEnd::kWritten) EndCase(saved, "not written");
+    pollfd input{side, POLLIN, 0};
+    if (::poll(&input, 1, 5000) != 1) EndCase(saved, "the other side got nothing");
+    char got[16] = {};
+    if (::read(side, got, sizeof got - 1) != 7 || std::string(got) != "a line\n")
+        EndCase(saved, std::string("the other side got ") + got);
+    EndCase(saved, "");
+}
+
+TEST(BoundedWriterTerminalTest, WritesToATerminalsMasterSide) {
+    EXPECT_EXIT(WriteToATerminalsMasterSide(), testing::ExitedWithCode(0), "");
+}
 
 // The window's log behind a reader that stalls: the lines that fit come in
 // order, the rest are dropped, and once the reader drains the stream a note

@@ -26,6 +26,8 @@
 # after Space as the lobby comes. stop-in-loads: files
 # that take the start long to read, SIGTERM while they load. settings-rewritten:
 # a window start over a large settings file, then a batch that reads it.
+# tostop-log: a background job of a terminal that stops the writes of background
+# jobs.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -347,10 +349,30 @@ term_after_space() {  # delay
     echo "SIGTERM at $at s after Space: ended within $tenths tenths of a second"
 }
 
+# A background job of a terminal set to `stty tostop`, its standard error the
+# terminal and a frame rate logged every five seconds: the first log line
+# stops it (SIGTTOU), and one `kill %1` (SIGTERM, then SIGCONT) ends it within
+# 2 s with exit code 0.
+tostop_log() {
+    local rc bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    rm -f tenths.txt
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" YRRA_LOG_FRAME_RATE=1 \
+        "$here/stop_streams.py" tostop-stderr "$game/tenths.txt" ./torvane_Yrra >program.log
+    rc=$?
+    cat program.log
+    [ -s tenths.txt ] || { echo "FAIL: under tostop: no kill was sent"; exit 1; }
+    echo "under tostop: exit code $rc, $(cat tenths.txt) tenths of a second after the kill"
+    [ "$rc" -eq 0 ] || { echo "FAIL: under tostop: exit code $rc, expected 0"; exit 1; }
+    [ "$(cat tenths.txt)" -le "$bound" ] || { echo "FAIL: under tostop: not ended within the bound"; exit 1; }
+}
+
 case "$cases" in
 burst)
     for delay in 0.2 0.3 0.4 0.5 0.6 0.7 0.8 1 1.2 1.5; do close_after_burst "$delay"; done
     for at in 1.6 1.9 2.2; do term_after_space "$at"; done
+    ;;
+tostop-log)
+    tostop_log
     ;;
 stuck-log)
     for signal in TERM INT HUP; do stuck_log_once "$signal"; done

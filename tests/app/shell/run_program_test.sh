@@ -61,6 +61,9 @@
 #   stuck-log              standard error on a full pipe that is never read:
 #                          frames go on, and SIGTERM, SIGINT and SIGHUP each
 #                          end the program within 2 s with exit code 0
+#   tostop-log             a background job of a terminal set to stop the writes
+#                          of background jobs, stopped by its first log line:
+#                          one `kill %1` ends it within 2 s with exit code 0
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -338,7 +341,7 @@ open(path, "wb").write(text)
 PY
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | early-signals | stuck-log | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | lost-window | lost-display)
     window_session "$mode"
     ;;
 slow-pictures)

@@ -6,7 +6,8 @@
 # CASE: headless, messages, status, signals, early-signals, full-disk, words,
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
-# stuck-streams, hangup, costly-files, stop-in-loads.
+# stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
+# stop-closed-output, stop-writes, removed-csv.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -75,10 +76,12 @@ restore() {  # a fresh copy of the installation for the next case
 # output goes to out.txt, or to STDOUT-FILE while other runs write out.txt.
 run_in_background() {  # count csv stderr-file match [stdout-file]
     local log="${5:-$game/out.txt}"
+    # An earlier run's lines must not pass for this one's before it starts.
+    rm -f "$log"
     (exec "${clean_env[@]}" ./torvane_Yrra -sim 0 1 "$1" "$2" >"$log" 2>"$3") &
     pid=$!
     for _ in $(seq $((600 * slow))); do
-        grep -q "^match $4: " "$log" && break
+        grep -q "^match $4: " "$log" 2>/dev/null && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -346,6 +349,17 @@ full-disk)
         grep -qxF "error: The CSV file $disk/out.csv cannot be created." <<<"$err" || fail "full: no error line"
         [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "full: $out"
         [ -e "$disk/out.csv" ] && fail "an empty table was left on the full disk"
+        # Standard output a file on the full disk with room for part of the
+        # first line: the line is left out whole.
+        rm -f "$disk"/*
+        head -c 4081 /dev/zero | tr '\0' x >"$disk/lines.txt"
+        head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+        "${clean_env[@]}" ./torvane_Yrra -sim 0 1 3 7 "$game/lines.csv" >>"$disk/lines.txt" 2>"$game/err.txt"
+        rc=$?
+        cat err.txt
+        [ "$rc" -eq 1 ] || fail "standard output on the full disk: exit status $rc, expected 1"
+        [ "$(stat -c %s "$disk/lines.txt")" -eq 4081 ] ||
+            fail "standard output on the full disk: part of a line was left: $(tail -c +4082 "$disk/lines.txt")"
     fi
     ;;
 words)
@@ -501,7 +515,7 @@ kill)
     }
     for delay in 0 0.03 0.06 0.09 0.12; do killed_run plain "$delay"; done
     if "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
-        for n in 2 3 4 5 6 7 8 9; do killed_run inject "$n"; done
+        for n in 1 2 3 4 5 6 7 8 9; do killed_run inject "$n"; done
     else
         echo "strace cannot trace here: the kills at a write are left out"
     fi
@@ -1092,6 +1106,138 @@ hangup)
     [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "hup.csv: $held"
     grep -qxE "interrupted by SIGHUP: the CSV holds $held match(es)?(; [0-9]+ lines? of standard output (was|were) not written)?" \
         <<<"$(tail -n 1 err.txt)" || fail "standard error does not end by naming the hang-up"
+    ;;
+stop-pipeline)
+    # Ctrl+C, a hang-up or a TERM to the process group of a run piped into
+    # tee: tee ends at once, and the run, already asked to stop, finds the
+    # pipe broken. It ends with the stop's status and its closing line all
+    # the same, the table whole.
+    for signal in INT HUP TERM; do
+        rm -f piped.csv tee.txt
+        "${clean_env[@]}" "$here/stop_streams.py" "pipeline-$signal" "$game/tee.txt" \
+            ./torvane_Yrra -sim 0 1 100000 7 piped.csv 2>"$game/err.txt"
+        rc=$?
+        last="$(tail -n 1 err.txt)"
+        echo "SIG$signal: exit status $rc; standard error ends: $last"
+        [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit status $rc"
+        grep -qE "^interrupted by SIG$signal: the CSV holds [0-9]+ match" <<<"$last" ||
+            fail "SIG$signal: standard error does not end with the closing line"
+        held="$(matches_in piped.csv)"
+        [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: piped.csv: $held"
+    done
+    ;;
+stop-terminals)
+    # Standard output a terminal's master side: the lines reach its other
+    # side. Standard output /dev/tty opened on another terminal: the lines
+    # reach that terminal, not the program's own.
+    lines_of() { tr -d '\r' <"$1" | grep -cE "^match [01]: Home Rollers [0-9]+, Away Skaters [0-9]+$"; }
+    "${clean_env[@]}" "$here/stop_streams.py" master "$game/term.txt" ./torvane_Yrra -sim 0 1 2 7 master.csv \
+        2>"$game/err.txt"
+    rc=$?
+    cat err.txt
+    [ "$rc" -eq 0 ] || fail "master side: exit status $rc"
+    [ "$(lines_of term.txt)" -eq 2 ] || fail "master side: the other side read: $(cat term.txt)"
+    "${clean_env[@]}" "$here/stop_streams.py" other-tty "$game/term.txt" ./torvane_Yrra -sim 0 1 2 7 other.csv \
+        2>"$game/err.txt"
+    rc=$?
+    cat err.txt
+    [ "$rc" -eq 0 ] || fail "another terminal: exit status $rc"
+    [ "$(lines_of term.txt)" -eq 2 ] || fail "another terminal: it read: $(cat term.txt)"
+    [ ! -s term.txt.own ] || fail "another terminal: the program's own terminal read: $(cat term.txt.own)"
+    # A background run on a terminal that stops the writes of background jobs
+    # stops at its first line; one `kill %1` ends it within 2 s.
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    "${clean_env[@]}" "$here/stop_streams.py" tostop "$game/tenths.txt" ./torvane_Yrra -sim 0 1 1000 7 tostop.csv \
+        2>"$game/err.txt"
+    rc=$?
+    cat err.txt
+    echo "background under tostop: exit status $rc, $(cat tenths.txt) tenths of a second after the kill"
+    [ "$rc" -eq 143 ] || fail "background under tostop: exit status $rc, expected 143"
+    [ "$(cat tenths.txt)" -le "$bound" ] || fail "background under tostop: $(cat tenths.txt) tenths after the kill"
+    held="$(matches_in tostop.csv)"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "background under tostop: tostop.csv: $held"
+    ;;
+stop-closed-output)
+    # Standard output closed and a stop as soon as the handlers are in place:
+    # the failure keeps its status, and standard error's closing line names
+    # the stop.
+    for signal in TERM INT HUP; do
+        start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 3 7 closed.csv >&- 2>"$game/err.txt"
+        signal_early "$signal" 0 || fail "SIG$signal: the run did not start"
+        wait "$pid"
+        rc=$?
+        last="$(tail -n 1 err.txt)"
+        echo "SIG$signal: exit status $rc; standard error ends: $last"
+        [ "$rc" -eq 1 ] || fail "SIG$signal: exit status $rc, expected 1"
+        [ "$last" = "error: Standard output is closed or cannot be written; no match was played; interrupted by SIG$signal" ] ||
+            fail "SIG$signal: standard error does not end by naming the stop"
+        [ ! -e closed.csv ] || fail "SIG$signal: a CSV was made"
+    done
+    ;;
+stop-writes)
+    # The writes after a stop in a match: the match's row and line, one write
+    # of the summary and closing line to standard output, one closing line to
+    # standard error; a slow stream holds the end for each of them.
+    if ! "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        echo "strace cannot trace here: skipped"
+        exit 77
+    fi
+    rm -f writes.csv
+    # The leak check's list of matched suppressions would be one more write.
+    "${clean_env[@]}" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"} \
+        strace -f -qq -o "$game/trace.txt" -e trace=write -e signal=TERM \
+        ./torvane_Yrra -sim 0 1 1000 7 writes.csv >"$game/out.txt" 2>"$game/err.txt" &
+    holder=$!
+    for _ in $(seq 600); do
+        grep -q "^match 0: " out.txt && break
+        sleep 0.1
+    done
+    read -r pid _ <"/proc/$holder/task/$holder/children"
+    kill -s TERM "$pid"
+    wait "$holder"
+    after="$(sed -n '/--- SIGTERM/,$p' trace.txt)"
+    echo "$after" | cut -c 1-200
+    to_out="$(grep -c " write(1, " <<<"$after")"
+    to_err="$(grep -c " write(2, " <<<"$after")"
+    [ "$to_out" -le 2 ] || fail "$to_out writes to standard output after the stop"
+    [ "$to_err" -le 1 ] || fail "$to_err writes to standard error after the stop"
+    grep -qE "^interrupted by SIGTERM: the CSV holds [0-9]+ match" <<<"$(tail -n 1 err.txt)" ||
+        fail "standard error does not end with the closing line"
+    ;;
+removed-csv)
+    # The CSV removed from under a run between its open and its lock (another
+    # run that made it was stopped and removed it): the run makes it again
+    # or refuses, never writes its table into a file without a name. The
+    # lock is held back by strace.
+    if ! "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        echo "strace cannot trace here: skipped"
+        exit 77
+    fi
+    echo "a table of a run that is stopping" >raced.csv
+    "${clean_env[@]}" strace -qq -o /dev/null -e trace=flock -e inject=flock:delay_enter=3000000 \
+        ./torvane_Yrra -sim 0 1 3 7 "$game/raced.csv" >"$game/out.txt" 2>"$game/err.txt" &
+    holder=$!
+    opened=""
+    for _ in $(seq 600); do
+        pid=""
+        read -r pid _ 2>/dev/null <"/proc/$holder/task/$holder/children"
+        for fd in /proc/${pid:-none}/fd/*; do
+            [ "$(readlink "$fd" 2>/dev/null)" = "$game/raced.csv" ] && opened=1
+        done
+        [ -n "$opened" ] && break
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$opened" ] || { cat err.txt; fail "the run never opened the CSV"; }
+    rm raced.csv
+    wait "$holder"
+    rc=$?
+    cat out.txt err.txt
+    case "$rc" in
+    0) [ "$(matches_in raced.csv 2>/dev/null)" = 3 ] || fail "exit status 0 without the table under its name" ;;
+    1) [ ! -e raced.csv ] || fail "refused, but a file was made" ;;
+    *) fail "exit status $rc" ;;
+    esac
     ;;
 *)
     fail "unknown case $case"

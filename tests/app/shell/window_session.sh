@@ -36,8 +36,8 @@ fi
 if [ "$mode" = stop-in-loads ] || [ "$mode" = settings-rewritten ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
-if [ "$mode" = stuck-log ]; then
-    exec "$here/quit_paths.sh" "$game" stuck-log
+if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ]; then
+    exec "$here/quit_paths.sh" "$game" "$mode"
 fi
 
 # The start sets its settings to the values the sample's quobe.ini holds: the

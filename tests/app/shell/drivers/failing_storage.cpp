@@ -1,6 +1,7 @@
 // Preloaded into the program (LD_PRELOAD), it stands for storage that takes
 // every write and fails it only later, as a nearly full disk, NFS or a quota
-// does: fsync or close of a file whose name ends in ".csv" fails.
+// does: fsync or close of a file whose name ends in ".csv", or of one made
+// aside without a name, fails.
 //   YRRA_FAIL_CALL   fsync or close
 //   YRRA_FAIL_ERROR  EIO or ENOSPC (default EIO)
 // A failing close still releases the descriptor, as Linux's does.
@@ -23,7 +24,12 @@ int InjectedError(const char* call, int fd) {
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
     const ssize_t length = ::readlink(link, target, sizeof target);
-    if (length <= 0 || !std::string_view(target, static_cast<size_t>(length)).ends_with(".csv")) return 0;
+    const std::string_view name(target, length > 0 ? static_cast<size_t>(length) : 0);
+    // A table the run made is the file it made aside, still unnamed to its
+    // descriptor.
+    if (!name.ends_with(".csv") &&
+        !(name.ends_with(" (deleted)") && name.find("/#") != std::string_view::npos))
+        return 0;
     const char* error = std::getenv("YRRA_FAIL_ERROR");
     return error && std::strcmp(error, "ENOSPC") == 0 ? ENOSPC : EIO;
 }

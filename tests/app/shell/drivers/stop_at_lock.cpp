@@ -1,7 +1,7 @@
 // Preloaded into the program (LD_PRELOAD), it stands for a stop signal that
 // comes while the batch opens and locks its CSV, after its last look at the
 // stop note before the table: the first flock of a file whose name ends in
-// ".csv" raises the signal first.
+// ".csv", or of one made aside without a name yet, raises the signal first.
 //   YRRA_STOP_AT_LOCK  TERM, INT or HUP
 #include <dlfcn.h>
 #include <unistd.h>
@@ -19,7 +19,10 @@ bool IsCsv(int fd) {
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
     const ssize_t length = ::readlink(link, target, sizeof target);
-    return length > 0 && std::string_view(target, static_cast<size_t>(length)).ends_with(".csv");
+    const std::string_view name(target, length > 0 ? static_cast<size_t>(length) : 0);
+    // A table the run makes is locked aside, before it has a name.
+    return name.ends_with(".csv") ||
+           (name.ends_with(" (deleted)") && name.find("/#") != std::string_view::npos);
 }
 
 int SignalNamed(const char* name) {
