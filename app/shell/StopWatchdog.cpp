@@ -16,6 +16,7 @@
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/shell/StopSignals.h"
+#include "base/WorkerThread.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void Watch() {
     if (pthread_mutex_trylock(&g_EndLock) != 0) return;
     HoldFileWritesForever();
     EndChildProcesses();
-    LogLine("The program ends without waiting any longer for its frame or its box");
+    LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
     FlushLog(kLogFlushAtEndMs);
     std::_Exit(0);
 }
@@ -81,7 +82,7 @@ void StartStopWatchdog() {
     // destroyed: the watchdog never ends the process while exit() runs.
     std::atexit(StandDownAtExit);
     g_Started.store(true);
-    std::thread(Watch).detach();
+    StartWorkerThread(Watch).detach();
 }
 
 void WakeStopWatchdog() {
