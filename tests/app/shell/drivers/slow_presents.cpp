@@ -36,6 +36,7 @@ extern "C" bool SDL_RenderPresent(SDL_Renderer* renderer) {
         const char* ms = std::getenv("YRRA_SLOW_PRESENT_MS");
         WaitThroughSignals(ms ? std::atol(ms) : 20000);
     }
-    static const auto next = reinterpret_cast<bool (*)(SDL_Renderer*)>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    static const auto next =
+        reinterpret_cast<bool (*)(SDL_Renderer*)>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     return next(renderer);
 }
