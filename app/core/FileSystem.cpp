@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_log.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -123,12 +124,39 @@ int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
 
 namespace {
 
+// The writes in progress, for HoldFileWritesForever. Plain pthread objects:
+// nothing destroys them at exit while a thread may still use them.
+pthread_mutex_t g_WritesLock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t g_WritesChanged = PTHREAD_COND_INITIALIZER;
+int g_WritesInProgress = 0;
+bool g_WritesHeld = false;
+
+class WriteInProgress {
+public:
+    WriteInProgress() {
+        pthread_mutex_lock(&g_WritesLock);
+        // The process is ending: this write never begins.
+        while (g_WritesHeld) pthread_cond_wait(&g_WritesChanged, &g_WritesLock);
+        ++g_WritesInProgress;
+        pthread_mutex_unlock(&g_WritesLock);
+    }
+    ~WriteInProgress() {
+        pthread_mutex_lock(&g_WritesLock);
+        --g_WritesInProgress;
+        pthread_cond_broadcast(&g_WritesChanged);
+        pthread_mutex_unlock(&g_WritesLock);
+    }
+    WriteInProgress(const WriteInProgress&) = delete;
+    WriteInProgress& operator=(const WriteInProgress&) = delete;
+};
+
 // The bytes go to a fresh file beside target, which is renamed over it; the
 // new file takes target's permissions when target exists. With sync the bytes
 // reach the disk before the rename, so that not even a crash of the machine
 // leaves the name on a short file. error receives errno's value of the step
 // that failed.
 bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool sync, int& error) {
+    const WriteInProgress inProgress;
     std::string temp;
     const int fd = CreateTemporaryBeside(target, temp);
     if (fd < 0) {
@@ -188,6 +216,13 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error)
     const bool ok = WriteThroughTemporary(RewriteTarget(path), bytes, true, code);
     if (!ok && error) *error = code;
     return ok;
+}
+
+void HoldFileWritesForever() {
+    pthread_mutex_lock(&g_WritesLock);
+    g_WritesHeld = true;
+    while (g_WritesInProgress > 0) pthread_cond_wait(&g_WritesChanged, &g_WritesLock);
+    pthread_mutex_unlock(&g_WritesLock);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

@@ -38,6 +38,11 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* er
 // the temporary files of the same file that killed writers left behind.
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error = nullptr);
 
+// Waits until no file is being written by the two writers above, and from
+// then on holds every write that would begin for ever: for ending the
+// process from another thread without cutting a file in half.
+void HoldFileWritesForever();
+
 // Removes the temporary files of path that writers killed before their
 // rename left behind, as every write does first; for a file that is not
 // written at every start.

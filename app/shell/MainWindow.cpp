@@ -1,17 +1,11 @@
 #include "app/shell/MainWindow.h"
 
 #include <SDL3/SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "app/core/AppContext.h"
@@ -19,6 +13,7 @@
 #include "app/core/GameText.h"
 #include "app/shell/Events.h"
 #include "app/shell/StopSignals.h"
+#include "app/shell/StopWatchdog.h"
 
 bool g_ScreenSaverDisabled = false;
 
@@ -46,63 +41,6 @@ SDL_Surface* MakeAppIcon() {
     }
     return icon;
 }
-
-// SDL shows a box from a child process of its own and waits for it whatever
-// signal comes. While a box is open, a stop signal ends the box's process;
-// once SDL is back it goes on to the program's own handler, so that it quits
-// the program here as everywhere else.
-std::atomic<int> g_SignalDuringBox{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the box's signal is noted in a signal handler");
-char g_BoxChildrenPath[64];
-
-void EndBoxProcesses(int signal) {
-    g_SignalDuringBox.store(signal, std::memory_order_relaxed);
-    const int saved = errno;
-    const int fd = open(g_BoxChildrenPath, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char text[256];
-        const ssize_t n = read(fd, text, sizeof text);
-        close(fd);
-        pid_t pid = 0;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (text[i] >= '0' && text[i] <= '9') {
-                pid = pid * 10 + (text[i] - '0');
-            } else {
-                if (pid > 0) kill(pid, SIGKILL);
-                pid = 0;
-            }
-        }
-        if (pid > 0) kill(pid, SIGKILL);
-    }
-    errno = saved;
-}
-
-class BoxSignalScope {
-public:
-    BoxSignalScope() {
-        g_SignalDuringBox.store(0, std::memory_order_relaxed);
-        std::snprintf(g_BoxChildrenPath, sizeof g_BoxChildrenPath, "/proc/self/task/%ld/children",
-                      static_cast<long>(gettid()));
-        struct sigaction action {};
-        action.sa_handler = EndBoxProcesses;
-        sigemptyset(&action.sa_mask);
-        // A signal the program was started to ignore stays ignored.
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-            sigaction(kStopSignals[i], nullptr, &m_previous[i]);
-            if (m_previous[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &action, nullptr);
-        }
-    }
-    ~BoxSignalScope() {
-        for (size_t i = 0; i < std::size(kStopSignals); ++i)
-            sigaction(kStopSignals[i], &m_previous[i], nullptr);
-        if (const int signal = g_SignalDuringBox.load(std::memory_order_relaxed)) raise(signal);
-    }
-    BoxSignalScope(const BoxSignalScope&) = delete;
-    BoxSignalScope& operator=(const BoxSignalScope&) = delete;
-
-private:
-    struct sigaction m_previous[std::size(kStopSignals)]{};
-};
 
 bool BoxesToStandardError() {
     // A batch run has no one to answer a box.
@@ -204,10 +142,10 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;
-    BoxSignalScope signals;
-    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 &&
-        !g_SignalDuringBox.load(std::memory_order_relaxed))
-        result = pressed;
+    // SDL shows the box from processes of its own and waits for them whatever
+    // signal comes; a stop ends them.
+    const BoxOnShow onShow;
+    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !CaughtStopSignal()) result = pressed;
     return result;
 }
 

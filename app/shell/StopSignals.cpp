@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "app/core/BoundedWriter.h"
+#include "app/shell/StopWatchdog.h"
 #include "base/DecodeDeadline.h"
 
 namespace {
@@ -18,6 +19,7 @@ extern "C" void NoteStopSignal(int signal) {
     g_StopSignal.store(signal, std::memory_order_relaxed);
     NoteStopForWrites(signal);
     StopAllDecodes();
+    WakeStopWatchdog();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/shell/SimRunner.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StopSignals.h"
+#include "app/shell/StopWatchdog.h"
 #include "app/shell/Wiring.h"
 
 namespace {
@@ -52,7 +53,11 @@ int main(int argc, char** argv) {
     std::string line = BuildCommandLine(argc, argv);
     // The log never holds the window: a reader that stalls costs lines, not
     // frames. The batch writes its own lines in order.
-    if (!IsBatchMode()) StartLogThread();
+    // A stop ends the window within its bound whatever the main thread waits on.
+    if (!IsBatchMode()) {
+        StartLogThread();
+        StartStopWatchdog();
+    }
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {
         int status = RunBatchSimulation();

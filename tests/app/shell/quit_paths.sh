@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|padded|many|stuck-log|burst]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|padded|many|gpu|gpu-textures|stuck-log|burst|...]
 # asked (the default): the window's close, SIGTERM, SIGHUP and the three stop
 # signals at once. window: the
 # window destroyed in the lobby and in a running match. display: the X server
@@ -21,6 +21,10 @@
 # the lobby, SIGTERM 2 s after the window ends the program within 2 s, and the
 # main thread is never busy for more than half a second at a stretch. many: a textured drome of many large textures on the
 # GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
+# gpu, gpu-textures: the GPU renderer on whatever Vulkan device there is, a
+# processor's included, on the plain installation (also with a driver that
+# takes seconds over each present) and with many large textures: SIGTERM 1 to
+# 8 s after the start.
 # stuck-log: standard error on a pipe that is never read. burst: 300 pointer
 # moves and then the window's close while the start-up loads, and SIGTERM
 # after Space as the lobby comes. stop-in-loads: files
@@ -245,6 +249,38 @@ term_during_load() {  # kind size delay
     rm -rf Data && mv "$keep" Data
 }
 
+# The GPU renderer: SIGTERM DELAY seconds after the start, or (stalled) a
+# second after the window appeared on a driver that takes
+# YRRA_SLOW_PRESENT_MS over each present (YRRA_SLOW_PRESENTS_LIB, from
+# drivers/slow_presents.cpp), ends the program within 2 s with 0.
+term_on_gpu() {  # delay|stalled
+    local at="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" preload=""
+    if [ "$at" = stalled ]; then
+        [ -n "${YRRA_SLOW_PRESENTS_LIB:-}" ] || { echo "FAIL: no slow_presents library"; exit 1; }
+        preload="$YRRA_SLOW_PRESENTS_LIB"
+    fi
+    rm -f "$game/stall"
+    [ "$at" = stalled ] && touch "$game/stall"
+    LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        YRRA_SLOW_PRESENTS="$game/stall" YRRA_SLOW_PRESENT_MS=30000 ./torvane_Yrra >program.log 2>&1 &
+    pid=$!
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM at $at on the GPU renderer: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    if [ "$at" = stalled ]; then
+        find_window || fail "no window appeared"
+        sleep 1
+    else
+        sleep "$at"
+    fi
+    term_within_bound "Sanitizer|runtime error" "expected 0"
+    rm -f "$game/stall"
+    echo "SIGTERM at $at on the GPU renderer: ended within $tenths tenths of a second"
+}
+
 # Standard error on a full pipe that is never read, and a frame rate logged
 # every five seconds: once a log line is due, frames go on (the lobby comes)
 # and SIGNAL ends the program within 2 s with exit code 0.
@@ -432,6 +468,12 @@ settings-rewritten)
     [ "$rc" -eq 0 ] || { echo "FAIL: the batch after the window start: exit status $rc, expected 0"; exit 1; }
     [ "$(cut -d, -f4 one.csv | sort -u | grep -v difficulty)" = 2 ] ||
         { echo "FAIL: difficulty $(cut -d, -f4 one.csv | sort -u | tr '\n' ' ')"; exit 1; }
+    ;;
+gpu)
+    for at in stalled 1 2.5 4 6 8; do term_on_gpu "$at"; done
+    ;;
+gpu-textures)
+    for at in 1 3 5 8; do term_on_gpu "$at"; done
     ;;
 *)
     echo "unknown case $cases"

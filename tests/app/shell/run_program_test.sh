@@ -58,6 +58,12 @@
 #                          start-up loads, on the plain installation and with
 #                          the HUD's ten sprites at their size limit: exit code
 #                          0 within 8 s, no picture called damaged or missing
+#   gpu-stop               the GPU renderer on the plain installation, on
+#                          whatever Vulkan device there is: SIGTERM 1 to 8 s
+#                          after the start, and while a driver takes seconds
+#                          over a present, ends the program within 2 s with 0
+#   gpu-stop-textures      the same with a drome of 120 textures of
+#                          1,024 x 1,024
 #   stuck-log              standard error on a full pipe that is never read:
 #                          frames go on, and SIGTERM, SIGINT and SIGHUP each
 #                          end the program within 2 s with exit code 0
@@ -388,6 +394,15 @@ close-burst)
     "$writer" "$game/Data" 0 || { echo "FAIL: many_textures"; exit 1; }
     "$here/under_xvfb.sh" "$here/quit_paths.sh" "$game" burst
     exit $?
+    ;;
+gpu-stop | gpu-stop-textures)
+    if [ "$mode" = gpu-stop-textures ]; then
+        writer="$(dirname "$render_drivers")/many_textures"
+        [ -x "$writer" ] || { echo "FAIL: no many_textures program"; exit 1; }
+        "$writer" "$game/Data" 120 || { echo "FAIL: many_textures"; exit 1; }
+    fi
+    sed -i 's/^Renderer=.*/Renderer=2\r/' "$game/Data/quobe.ini"
+    window_session "$mode"
     ;;
 batch)
     "$here/sim_session.sh" "$game"

@@ -7,6 +7,11 @@
 #   box-signals     no sound device: while the start-up's box about it is
 #                   open, SIGTERM (and in a second run SIGINT) ends the program
 #                   with exit code 0 and takes the box with it
+#   box-set-up      no sound device, and a dialog tool on the path that takes
+#                   its time: a stop signal while SDL asks the tool its
+#                   version, and SIGTERM while the tool shows the box, end
+#                   the program within 6 s with exit code 0, and no box
+#                   follows or stays
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
@@ -113,6 +118,55 @@ if [ "${1:-}" = inner ]; then
                 kill -0 "$child" 2>/dev/null && fail "SIG$sig: the box's process $child lives on"
             done
             echo "SIG$sig with the box open: exit code 0, the box gone"
+        done
+        ;;
+    box-set-up)
+        export SDL_AUDIO_DRIVER=none-such
+        unset YRRA_MESSAGE_BOXES
+        # A dialog tool that stalls where told: its version, or its box.
+        tools="$game/tools"
+        mkdir -p "$tools"
+        cat >"$tools/zenity" <<'TOOL'
+#!/bin/sh
+echo "$*" >>"$YRRA_TOOL_CALLS"
+case "$1" in
+--version) [ "$YRRA_TOOL_STALLS" = version ] && exec sleep 300; echo 3.44.0 ;;
+*) exec sleep 300 ;;
+esac
+TOOL
+        chmod +x "$tools/zenity"
+        export PATH="$tools:$PATH" YRRA_TOOL_CALLS="$game/tool_calls.txt"
+        for run in version:TERM version:INT version:HUP box:TERM; do
+            stalls="${run%:*}" sig="${run#*:}"
+            rm -f "$YRRA_TOOL_CALLS"
+            YRRA_TOOL_STALLS="$stalls" env --default-signal=INT ./torvane_Yrra >program.log 2>&1 &
+            pid=$!
+            # The tool is asked: the stall has begun.
+            for _ in $(seq 1200); do
+                [ "$stalls" = version ] && [ -s "$YRRA_TOOL_CALLS" ] && break
+                [ "$stalls" = box ] && grep -qv -- '--version' "$YRRA_TOOL_CALLS" 2>/dev/null && break
+                kill -0 "$pid" 2>/dev/null || fail "$run: the program ended before the box"
+                sleep 0.05
+            done
+            [ -s "$YRRA_TOOL_CALLS" ] || fail "$run: SDL did not ask the dialog tool"
+            children="$(cat /proc/"$pid"/task/*/children 2>/dev/null)"
+            kill -"$sig" "$pid"
+            tenths=0
+            while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt 60 ]; do
+                sleep 0.1
+                tenths=$((tenths + 1))
+            done
+            if kill -0 "$pid" 2>/dev/null; then
+                xwininfo -root -tree | grep -F '"Torvane'
+                fail "$run: SIG$sig as the box was set up: still running 6 s after it"
+            fi
+            wait "$pid"
+            rc=$?
+            [ "$rc" -eq 0 ] || fail "$run: SIG$sig as the box was set up: exit code $rc, expected 0"
+            for child in $children; do
+                kill -0 "$child" 2>/dev/null && fail "$run: the box's process $child lives on"
+            done
+            echo "$run: SIG$sig as the box was set up: exit code 0 within $tenths tenths of a second"
         done
         ;;
     match-frames | starved-keys)

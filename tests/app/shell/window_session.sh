@@ -27,6 +27,9 @@ fi
 if [ "$mode" = many-textures ]; then
     exec "$here/quit_paths.sh" "$game" many
 fi
+if [ "$mode" = gpu-stop ] || [ "$mode" = gpu-stop-textures ]; then
+    exec "$here/quit_paths.sh" "$game" "${mode/-stop/}"
+fi
 if [ "$mode" = lost-window ] || [ "$mode" = lost-display ]; then
     exec "$here/quit_paths.sh" "$game" "${mode#lost-}"
 fi

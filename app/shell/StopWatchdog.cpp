@@ -1,0 +1,98 @@
+#include "app/shell/StopWatchdog.h"
+
+#include <dirent.h>
+#include <pthread.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/core/BoundedWriter.h"
+#include "app/core/FileSystem.h"
+#include "app/shell/StopSignals.h"
+#include "base/WorkerThread.h"
+
+namespace {
+
+// Plain objects throughout: the thread outlives the static destructors'
+// start, and a signal handler posts the semaphore.
+sem_t g_Wake;
+std::atomic<bool> g_Started{false};
+std::atomic<int> g_BoxesOnShow{0};
+// Taken for good by whichever comes first: the watchdog's end, or the
+// program's own exit, which the watchdog then leaves alone.
+pthread_mutex_t g_EndLock = PTHREAD_MUTEX_INITIALIZER;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "read by a signal handler");
+
+// Every child of every thread of the process. A box's process may still be
+// starting when it is read: the caller reads again.
+void EndChildProcesses() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/children", task->d_name);
+        FILE* file = std::fopen(path, "re");
+        if (!file) continue;
+        long pid = 0;
+        while (std::fscanf(file, "%ld", &pid) == 1)
+            if (pid > 0) kill(pid_t(pid), SIGKILL);
+        std::fclose(file);
+    }
+    closedir(tasks);
+}
+
+void StandDownAtExit() {
+    pthread_mutex_lock(&g_EndLock);
+}
+
+void Watch() {
+    while (!CaughtStopSignal()) {
+        if (sem_wait(&g_Wake) != 0 && errno != EINTR) return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    while (std::chrono::steady_clock::now() < end) {
+        // A box's tool may start another after the first was ended (a probe,
+        // then the box itself): each is ended as it comes.
+        if (g_BoxesOnShow.load(std::memory_order_relaxed) > 0) EndChildProcesses();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (pthread_mutex_trylock(&g_EndLock) != 0) return;
+    HoldFileWritesForever();
+    EndChildProcesses();
+    LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
+    FlushLog(kLogFlushAtEndMs);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+void StartStopWatchdog() {
+    if (g_Started.load()) return;
+    if (sem_init(&g_Wake, 0, 0) != 0) return;
+    // Registered after the log's state was made, so it runs before that is
+    // destroyed: the watchdog never ends the process while exit() runs.
+    std::atexit(StandDownAtExit);
+    g_Started.store(true);
+    StartWorkerThread(Watch).detach();
+}
+
+void WakeStopWatchdog() {
+    if (g_Started.load(std::memory_order_relaxed)) sem_post(&g_Wake);
+}
+
+BoxOnShow::BoxOnShow() {
+    g_BoxesOnShow.fetch_add(1, std::memory_order_relaxed);
+}
+
+BoxOnShow::~BoxOnShow() {
+    g_BoxesOnShow.fetch_sub(1, std::memory_order_relaxed);
+}
