@@ -22,14 +22,24 @@ inline sigset_t StopSignalSet() {
 
 // As std::thread(f, args...), and throws as it does; the new thread inherits
 // the mask, blocked here only around its creation.
+// The stop signals held off the calling thread while it lives; a signal that
+// comes meanwhile is delivered once it ends.
+class ScopedStopSignalsBlocked {
+public:
+    ScopedStopSignalsBlocked() {
+        const sigset_t stops = StopSignalSet();
+        pthread_sigmask(SIG_BLOCK, &stops, &before_);
+    }
+    ~ScopedStopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    ScopedStopSignalsBlocked(const ScopedStopSignalsBlocked&) = delete;
+    ScopedStopSignalsBlocked& operator=(const ScopedStopSignalsBlocked&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 template <class F, class... Args>
 std::thread StartWorkerThread(F&& f, Args&&... args) {
-    const sigset_t stops = StopSignalSet();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
-    struct RestoreMask {
-        sigset_t mask;
-        ~RestoreMask() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
-    } restore{before};
+    ScopedStopSignalsBlocked blocked;
     return std::thread(std::forward<F>(f), std::forward<Args>(args)...);
 }

@@ -369,13 +369,7 @@ private:
         // one named, only for a run that goes on. Held off from the look to
         // the header, so that a stop lands either before the table is touched
         // or after it is begun.
-        const sigset_t stops = StopSignalSet();
-        sigset_t before;
-        pthread_sigmask(SIG_BLOCK, &stops, &before);
-        struct RestoreMask {
-            sigset_t mask;
-            ~RestoreMask() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
-        } restore{before};
+        ScopedStopSignalsBlocked blocked;
         if (CaughtStopSignal()) {
             if (created && !aside) ::unlink(made.c_str());
             Close();

@@ -163,8 +163,7 @@ term_while_decoding() {  # place
 # read of the pictures held it for seconds.
 term_in_padded_lobby() {
     local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" most="${YRRA_BUSY_BOUND:-0.5}" watcher busy
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM in the lobby of padded pictures: $1"
@@ -235,8 +234,7 @@ term_during_load() {  # kind size delay
     sounds) python3 "$here/hostile_loads.py" sounds Data/SndFiles.lst "$2" ;;
     enums) python3 "$here/hostile_loads.py" enums Data/EnumIDs.H "$2" ;;
     esac || { echo "FAIL: no hostile $1 file"; exit 1; }
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM $delay s into a start with a long $kind file: $1"
@@ -261,9 +259,8 @@ term_on_gpu() {  # delay|stalled
     fi
     rm -f "$game/stall"
     [ "$at" = stalled ] && touch "$game/stall"
-    LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-        YRRA_SLOW_PRESENTS="$game/stall" YRRA_SLOW_PRESENT_MS=30000 ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain env LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        YRRA_SLOW_PRESENTS="$game/stall" YRRA_SLOW_PRESENT_MS=30000 ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM at $at on the GPU renderer: $1"
@@ -343,8 +340,7 @@ close_after_burst() {  # delay
         [ -e closer.pid.ready ] && break
         sleep 0.1
     done
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     echo "$pid" >closer.pid.tmp && mv closer.pid.tmp closer.pid
     wait "$closer" || fail "no window appeared, or it could not be asked to close"
     while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
@@ -365,8 +361,7 @@ close_after_burst() {  # delay
 # no line calls them damaged or missing; the program ends within 2 s with 0.
 term_after_space() {  # delay
     local at="$1" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
         echo "FAIL: SIGTERM at $at s after Space: $1"
@@ -453,8 +448,7 @@ stop-in-loads)
     ;;
 settings-rewritten)
     # One window start, closed at its first splash picture; then the batch.
-    ./torvane_Yrra >program.log 2>&1 &
-    pid=$!
+    start_plain ./torvane_Yrra >program.log 2>&1
     find_window || { cat program.log; echo "FAIL: no window appeared"; exit 1; }
     drawn splash >/dev/null || { cat program.log; echo "FAIL: no splash picture came"; kill "$pid"; exit 1; }
     python3 "$here/close_window.py" "$wid" || { echo "FAIL: could not ask the window to close"; kill "$pid"; exit 1; }

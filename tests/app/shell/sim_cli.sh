@@ -1159,8 +1159,9 @@ stop-terminals)
     ;;
 stop-closed-output)
     # Standard output closed and a stop as soon as the handlers are in place:
-    # the failure keeps its status, and standard error's closing line names
-    # the stop.
+    # standard error's closing line names the stop. A stop heard during the
+    # start-up's loads comes before the closed output is found and keeps its
+    # own status; a closed output found first keeps 1.
     for signal in TERM INT HUP; do
         start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 3 7 closed.csv >&- 2>"$game/err.txt"
         signal_early "$signal" 0 || fail "SIG$signal: the run did not start"
@@ -1168,9 +1169,11 @@ stop-closed-output)
         rc=$?
         last="$(tail -n 1 err.txt)"
         echo "SIG$signal: exit status $rc; standard error ends: $last"
-        [ "$rc" -eq 1 ] || fail "SIG$signal: exit status $rc, expected 1"
-        [ "$last" = "error: Standard output is closed or cannot be written; no match was played; interrupted by SIG$signal" ] ||
-            fail "SIG$signal: standard error does not end by naming the stop"
+        case "$rc:$last" in
+        "1:error: Standard output is closed or cannot be written; no match was played; interrupted by SIG$signal") ;;
+        "$((128 + $(kill -l "$signal"))):interrupted by SIG$signal: no match was played; the CSV was left as it was"*) ;;
+        *) fail "SIG$signal: exit status $rc, and standard error does not end by naming the stop" ;;
+        esac
         [ ! -e closed.csv ] || fail "SIG$signal: a CSV was made"
     done
     ;;
