@@ -245,5 +245,7 @@ TEST(PeResources, ManySectionsCostNoMoreThanTheirTable) {
     const double spent = ThreadCpuSeconds() - start;
     ASSERT_TRUE(list.ok);
     EXPECT_EQ(list.entries.size(), 65536u);
-    EXPECT_LT(spent, 1.0);
+    // The walk of every section for each resource took 7.9 s; the table, well
+    // under a second, and about two with the sanitizers' checks.
+    EXPECT_LT(spent, 5.0);
 }

@@ -350,7 +350,11 @@ close_after_burst() {  # delay
     kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
     wait "$pid"
     rc=$?
-    if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error|check palette|missing|unreadable|refused|cannot be opened|did not load" program.log; then
+    local faults
+    faults="$(grep -E "Sanitizer|runtime error|check palette|missing|unreadable|refused|cannot be opened|did not load" program.log)"
+    # A sanitizer build may spend the players' decode budget on a picture.
+    [ -n "${YRRA_SLOW_DECODES:-}" ] && faults="$(grep -v "took more than" <<<"$faults")"
+    if [ "$rc" -ne 0 ] || [ -n "$faults" ]; then
         fail "exit code $rc, expected 0 and no picture called damaged"
     fi
     echo "the close behind a burst of moves at $delay s: ended within $tenths tenths of a second"
@@ -376,7 +380,7 @@ term_after_space() {  # delay
     done
     sleep 0.2
     term_within_bound "Sanitizer|runtime error|check palette|missing|unreadable|refused|cannot be opened" \
-        "expected 0 and no picture called damaged"
+        "expected 0 and no picture called damaged" "${YRRA_SLOW_DECODES:+took more than}"
     echo "SIGTERM at $at s after Space: ended within $tenths tenths of a second"
 }
 

@@ -138,7 +138,8 @@ print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 .
         echo "$1: exit status $rc, $cpu s of processor time, peak $peak KiB"
     }
     within() {  # what figure base bound: figure - base below bound
-        awk -v f="$2" -v b="$3" -v m="$4" 'BEGIN { exit !(f - b < m) }' || fail "$1: $2 against $3 for the plain run"
+        awk -v f="$2" -v b="$3" -v m="$4" -v k="${YRRA_COST_SCALE:-1}" 'BEGIN { exit !(f - b < m * k) }' ||
+            fail "$1: $2 against $3 for the plain run"
     }
     # The plain run, twice: the larger figures of the two.
     plain_cpu=0 plain_peak=0
