@@ -42,8 +42,14 @@ inline constexpr uint64_t MusicRefillPerFrame(uint64_t frameBytes) {
 inline constexpr uint64_t kMaxMusicSamplesPerSecond = 8 * 384000;
 inline constexpr uint64_t kMaxMusicBytesPerSecond = 8 * kMaxMusicSamplesPerSecond;
 // The thread CPU time a decoder may spend without giving a frame back: the
-// largest FLAC frame decodes in a few milliseconds.
+// largest FLAC frame decodes in a few milliseconds. A sanitizer build's checks
+// make an unoptimised decode many times slower, so there the same work gets
+// more time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr uint64_t kMusicTimeBudgetNs = 1'000'000'000;
+#else
 inline constexpr uint64_t kMusicTimeBudgetNs = 200'000'000;
+#endif
 // A FLAC stream has a handful of metadata blocks.
 inline constexpr int kMaxFlacMetadataBlocks = 128;
 // The decoder reads every seek point at the opening, 18 bytes at a time;
