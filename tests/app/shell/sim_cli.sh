@@ -900,7 +900,11 @@ stop-in-loads)
     bound="${YRRA_TERM_BOUND_TENTHS:-20}"
     sed -i "s/^PeriodLength=.*/PeriodLength=1000\r/" Data/quobe.ini
     snapshot
-    for what in "sounds 16000000" "enums 130000"; do
+    local_cases=("sounds 16000000" "enums 130000")
+    # The sanitizers' checks make the enum header's symbol tables cost minutes
+    # once read; the players' build is where that case is measured.
+    [ -n "${YRRA_SANITIZED:-}" ] && local_cases=("sounds 16000000")
+    for what in "${local_cases[@]}"; do
         restore
         case "${what%% *}" in
         sounds) python3 "$here/hostile_loads.py" sounds Data/SndFiles.lst "${what#* }" ;;
