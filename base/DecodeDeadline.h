@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/StopState.h"
+
 inline uint64_t ThreadCpuNs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -29,29 +31,13 @@ inline thread_local bool t_expired = false;
 inline thread_local const std::atomic<bool>* t_cancel = nullptr;
 }  // namespace decode_deadline
 
-namespace decode_deadline {
-// Set once the program has been asked to stop (a stop signal's handler may
-// store to it, so it must be lock-free): every decode on every thread ends at
-// its next check, and the loops that load many things load nothing more.
-inline std::atomic<bool> g_stopAll{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-}  // namespace decode_deadline
-
-// Calls off every decode in progress and every one to come. Safe in a signal handler.
-inline void StopAllDecodes() {
-    decode_deadline::g_stopAll.store(true, std::memory_order_relaxed);
-}
-inline bool DecodesStopped() {
-    return decode_deadline::g_stopAll.load(std::memory_order_relaxed);
-}
-
 // True once the calling thread's decode deadline has passed, or its decode has
 // been called off, or the program is stopping; false where none holds. Costs a
 // clock read when a deadline is set, so callers check per row or per block,
 // not per pixel.
 inline bool DecodeOutOfTime() {
     using namespace decode_deadline;
-    if (g_stopAll.load(std::memory_order_relaxed)) return true;
+    if (StopRequested()) return true;
     if (t_cancel && t_cancel->load(std::memory_order_relaxed)) return true;
     if (t_deadlineNs == 0) return false;
     if (!t_expired && ThreadCpuNs() > t_deadlineNs) t_expired = true;

@@ -424,7 +424,7 @@ void ChooseImage(const std::string& name) {
                           {kBmpPicture, kMaxTextureSide, kPictureDecodeBudgetNs, 4, false});
     if (decoded.outcome != PictureOutcome::kDecoded) {
         // Once the program is stopping, an image called off is no fault of its file.
-        if (decoded.outcome == PictureOutcome::kOutOfTime && !DecodesStopped())
+        if (decoded.outcome == PictureOutcome::kOutOfTime && !StopRequested())
             SDL_Log("Image %s did not load: %s", path.c_str(), decoded.reason.c_str());
         return;
     }

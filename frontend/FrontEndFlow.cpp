@@ -73,6 +73,6 @@ int InitPaletteAndGamepads() {
 void ReportMissingArt(const char* name) {
     static std::set<std::string> told;
     // Once the program is stopping, a picture called off is no fault of its file.
-    if (!name || DecodesStopped() || !told.insert(name).second) return;
+    if (!name || StopRequested() || !told.insert(name).second) return;
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s is missing or unreadable", name);
 }

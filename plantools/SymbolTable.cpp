@@ -166,7 +166,7 @@ char TokenCursor::peek(uint64_t k) const {
 
 bool TokenCursor::at_end() const {
     // A program asked to stop reads no more of a symbol file.
-    return position >= text.size() || text[position] == 0 || DecodesStopped();
+    return position >= text.size() || text[position] == 0 || StopRequested();
 }
 
 bool TokenCursor::at_separator() const {

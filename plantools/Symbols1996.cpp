@@ -128,7 +128,7 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
     auto token = [&] { return read_symbol_token(image, sink, faithful, warnings); };
     // A program asked to stop reads no more of a symbol file.
     auto more = [&] {
-        return image.position <= image.source_length && image.current_byte() != 0 && !DecodesStopped();
+        return image.position <= image.source_length && image.current_byte() != 0 && !StopRequested();
     };
     // The original numbered symbols with a 16-bit counter.
     int16_t counter = 0;

@@ -291,7 +291,7 @@ private:
     }
     // A header of millions of names must not hold a program asked to stop:
     // its parse ends there, as a damaged one does.
-    bool AtEnd() const { return m_pos >= m_text.size() || DecodesStopped(); }
+    bool AtEnd() const { return m_pos >= m_text.size() || StopRequested(); }
     void SkipSpace() {
         while (!AtEnd() && is_space(Byte())) ++m_pos;
     }

@@ -389,7 +389,7 @@ std::string ShareFault() {
 
 void LogRefusal(const char* name, const std::string& reason) {
     // Once the program is stopping, a picture called off is no fault of its file.
-    if (DecodesStopped()) return;
+    if (StopRequested()) return;
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Front-end picture %s refused: %s", PrintableName(name).c_str(),
                 reason.c_str());
 }
@@ -669,7 +669,7 @@ std::unique_ptr<InMemoryBitmap> ReadBitmapFile(const char* path, int maxSide) {
         ReadPictureFile(ResolveBackslashPath(path), std::min(kMaxFileBytes, MostPictureFileBytes(maxSide)));
     std::unique_ptr<InMemoryBitmap> bitmap;
     if (file.outcome == PictureOutcome::kDecoded) bitmap = ReadBitmapBytes(file.bytes, maxSide);
-    if (deadline.Expired() && !DecodesStopped()) {
+    if (deadline.Expired() && !StopRequested()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Picture %s refused: %s", PrintableName(path, 400).c_str(),
                     DecodeTimeFault(kPictureDecodeBudgetNs).c_str());
         return nullptr;

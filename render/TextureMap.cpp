@@ -98,7 +98,7 @@ bool TextureMap::Load(const char* name) {
         RunLoadAside([&] { read = ReadBitmapFile(path.c_str(), kMaxTextureSide); });
     if (!read) {
         // Once the program is stopping, a map called off is no fault of its file.
-        if (!DecodesStopped())
+        if (!StopRequested())
             g_AppContext.ReportMessage("Texture Map cannot be opened!\n%s\n", name ? name : "");
         return false;
     }

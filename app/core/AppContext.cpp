@@ -99,7 +99,7 @@ const char* AppContext::ReportMessage(const char* format, ...) {
     AppendLocation();
     // Once the program is asked to stop, the file being read may be one whose
     // read was called off: it is not reported as damaged.
-    if (m_location && DecodesStopped() && !IsBatchMode()) return messageBuffer.c_str();
+    if (m_location && StopRequested() && !IsBatchMode()) return messageBuffer.c_str();
     ShowMessage(messageBuffer.c_str());
     return messageBuffer.c_str();
 }
@@ -112,7 +112,7 @@ void AppContext::ReportError(const char* format, ...) {
     AppendLocation();
     // A window asked to stop ends as the stop asks, whatever fails after it: the
     // failure may be a load the stop called off.
-    if (!IsBatchMode() && DecodesStopped()) {
+    if (!IsBatchMode() && StopRequested()) {
         if (!m_location) Show(messageBuffer.c_str(), false);
         EndProcess(0);
     }
@@ -159,7 +159,7 @@ void AppContext::QuitAfterFailure() {
         NoteFailure();
         EndBatchAfterFatal(g_BatchFailureCause.c_str());
     }
-    if (!DecodesStopped()) m_quitExitCode = 1;
+    if (!StopRequested()) m_quitExitCode = 1;
     Quit();
 }
 
@@ -170,7 +170,7 @@ void AppContext::NoteFailure() {
 void AppContext::EndBatchAfterFatal(const char* message) {
     const std::string closing = "stopped by a fatal error: " + BatchMessageLine(message);
     TheResultLines().Print(closing + "\n");
-    CloseStoppedRun(NotedStop(), closing, false);
+    CloseStoppedRun(StopSignal(), closing, false);
     EndProcess(3);
 }
 

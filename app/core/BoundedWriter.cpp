@@ -27,14 +27,10 @@
 #include <string>
 #include <thread>
 
+#include "base/StopState.h"
 #include "base/WorkerThread.h"
 
 namespace {
-
-// Written by a handler on whichever thread takes the signal and read by every
-// thread that writes: an atomic that needs no lock is safe in both places.
-std::atomic<int> g_StopNoted{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the stop note is written in a signal handler");
 
 // How long a write waits for room before it looks at the stop note again. A
 // signal that lands just before poll starts is seen one slice later.
@@ -110,7 +106,7 @@ private:
 };
 
 bool StopNoted() {
-    return g_StopNoted.load(std::memory_order_relaxed) != 0;
+    return StopRequested();
 }
 
 // A stop signal that has come but whose handler has not run yet: on a thread
@@ -161,8 +157,7 @@ WriteEnd WriteRegular(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void NoteStopForWrites(int signal) {
-    g_StopNoted.store(signal, std::memory_order_relaxed);
+void NoteStopForWrites() {
     // The program is ending: a reader that is gone (the rest of a pipeline
     // stopped by the same Ctrl+C) costs the lines it would have read, not the
     // stop's status and closing line; and a terminal that stops background
@@ -172,10 +167,6 @@ void NoteStopForWrites(int signal) {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGTTOU, &ignore, nullptr);
-}
-
-int NotedStop() {
-    return g_StopNoted.load(std::memory_order_relaxed);
 }
 
 const char* StopSignalName(int signal) {

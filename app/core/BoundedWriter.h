@@ -6,10 +6,10 @@
 // and give up once a stop has been noted.
 #include <string_view>
 
-// Called by the stop signals' handler, so async-signal-safe.
-void NoteStopForWrites(int signal);
-// The stop signal noted last, or 0.
-int NotedStop();
+// Called by the stop signals' handler, so async-signal-safe: from then on a
+// reader that is gone or a terminal that stops background writers cannot hold
+// or end the program's last writes.
+void NoteStopForWrites();
 // "SIGHUP", "SIGINT" or "SIGTERM".
 const char* StopSignalName(int signal);
 

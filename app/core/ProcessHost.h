@@ -39,7 +39,7 @@ inline ProcessHost& TheProcessHost() {
 // asks); the batch's go on to their end, since a failure there would be taken
 // for the match's, and the batch then drops the match they were for.
 inline bool LoadCalledOff() {
-    if (!DecodesStopped()) return false;
+    if (!StopRequested()) return false;
     TheProcessHost().WhileLoading();
     return !IsBatchMode();
 }

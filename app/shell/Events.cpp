@@ -27,7 +27,6 @@
 #include "scene/Sceneman.h"
 
 bool g_QuitRequested = false;
-std::atomic<bool> g_CloseOrQuitSeen{false};
 bool g_InLiveResizeStep = false;
 uint8_t g_KeyDownTable[256];
 uint64_t g_DispatchedEventCount = 0;
@@ -43,7 +42,7 @@ bool g_LoadingAside = false;
 // signals itself: as its quit event, once.
 void PostQuitOnStopSignal() {
     static bool posted = false;
-    if (posted || !CaughtStopSignal()) return;
+    if (posted || !StopSignal()) return;
     posted = true;
     SDL_Event quit{};
     quit.type = SDL_EVENT_QUIT;
@@ -116,18 +115,13 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
 
 }  // namespace
 
-bool StopAsked() {
-    return g_CloseOrQuitSeen.load(std::memory_order_relaxed) || CaughtStopSignal() != 0;
-}
-
 bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
     if (!g_AppContext.windowReady || !event) return true;
     // A close ends the program whatever waits in the queue: no decode on any
     // thread is wanted any more, even one the main thread waits on while this
     // event is only queued.
     if (event->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED || event->type == SDL_EVENT_QUIT) {
-        g_CloseOrQuitSeen.store(true, std::memory_order_relaxed);
-        StopAllDecodes();
+        NoteCloseStop();
     }
     DebugOverlayProcessEvent(*event);
     // SDL marks the window's surface stale only after its watchers have seen
@@ -177,7 +171,7 @@ bool PumpEvents() {
     DrainEventQueue();
     // The watch has already handled every event.
     SDL_FlushEvents(0, 0xFFFF);
-    return !g_QuitRequested && !StopAsked();
+    return !g_QuitRequested && !StopRequested();
 }
 
 void KeepWindowAnsweringWhileLoading() {
@@ -208,7 +202,7 @@ void DispatchEvent(const SDL_Event& event) {
     ++g_DispatchedEventCount;
     // Input that came before a stop, queued or not yet read, starts nothing
     // after it.
-    if (StopAsked() && IsInputEvent(event.type)) return;
+    if (StopRequested() && IsInputEvent(event.type)) return;
     switch (event.type) {
         case SDL_EVENT_QUIT:
             g_QuitRequested = true;
@@ -221,7 +215,7 @@ void DispatchEvent(const SDL_Event& event) {
             ForgetPresentedFrame();
             RedrawExposedWindow();
             // Nothing of the game runs once the program is asked to end.
-            if (event.window.data1 != 0 && !g_InLiveResizeStep && !StopAsked()) {
+            if (event.window.data1 != 0 && !g_InLiveResizeStep && !StopRequested()) {
                 g_InLiveResizeStep = true;
                 MainLoopStep();
                 g_InLiveResizeStep = false;

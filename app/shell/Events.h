@@ -33,17 +33,15 @@ enum : int {
 constexpr int kEventQueueSize = 64;
 
 extern bool g_QuitRequested;
-// Set by the event watch when the window is closed or a quit comes, before the
-// event waits in any queue, and never cleared: a full queue cannot lose it.
-extern std::atomic<bool> g_CloseOrQuitSeen;
 extern bool g_InLiveResizeStep;
 extern uint8_t g_KeyDownTable[256];
 // Every event dispatched so far: a screen that waits for a change looks here.
 extern uint64_t g_DispatchedEventCount;
 
-// True once the program was asked to end: its window closed, a quit, a stop
-// signal. From then on it only ends; input that came before starts nothing.
-bool StopAsked();
+// The event watch notes a close or a quit as the program's stop
+// (base/StopState.h) before the event waits in any queue: a full queue cannot
+// lose it. From then on the program only ends; input that came before starts
+// nothing.
 
 bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event);
 void QueueEvent(const SDL_Event& event);

@@ -14,6 +14,7 @@
 #include "app/shell/Events.h"
 #include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
+#include "base/StopState.h"
 
 bool g_ScreenSaverDisabled = false;
 
@@ -127,7 +128,7 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     const std::string captionUtf8 = GameTextToUtf8(caption ? caption : "");
     const std::string messageUtf8 = GameTextToUtf8(message ? message : "");
     // Once the program has been asked to stop, no box waits for a click.
-    if (BoxesToStandardError() || CaughtStopSignal()) {
+    if (BoxesToStandardError() || StopSignal()) {
         LogLine(captionUtf8 + ": " + messageUtf8);
         return result;
     }
@@ -145,7 +146,7 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     // SDL shows the box from processes of its own and waits for them whatever
     // signal comes; a stop ends them.
     const BoxOnShow onShow;
-    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !CaughtStopSignal()) result = pressed;
+    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !StopSignal()) result = pressed;
     return result;
 }
 

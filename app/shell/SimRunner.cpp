@@ -254,7 +254,7 @@ ortex::Vocabulary ReadEnumHeader() {
     const ReadStatus status = ReadWholeFile(resolved, text, kMaxInstallFileBytes);
     const bool parsed = status == ReadStatus::kOk && vocabulary.parse_header(text);
     // A parse a stop cut short says nothing: the run ends before its table.
-    if (vocabulary.find_enum("StatID") || DecodesStopped()) return vocabulary;
+    if (vocabulary.find_enum("StatID") || StopRequested()) return vocabulary;
     ReportLocation where(resolved);
     if (status != ReadStatus::kOk) {
         g_AppContext.ReportMessage("The header %s: the statistics columns are named stat0 to stat48.",
@@ -370,7 +370,7 @@ private:
         // the header, so that a stop lands either before the table is touched
         // or after it is begun.
         ScopedStopSignalsBlocked blocked;
-        if (CaughtStopSignal()) {
+        if (StopSignal()) {
             if (created && !aside) ::unlink(made.c_str());
             Close();
             return Start::kStopped;
@@ -543,7 +543,7 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
         OnAppStateChange();
         // A stop during the set-up may have cut the teams' or the arena's
         // loads short: such a match is not played.
-        if (pass == 0 && CaughtStopSignal()) {
+        if (pass == 0 && StopSignal()) {
             g_MatchCalledOff = true;
             return false;
         }
@@ -577,7 +577,7 @@ int RunBatchSimulation() {
     TheResultLines() = ResultLines();
     // Loads cut short by a stop must not be judged: the teams a set-up never
     // finished reading are not unknown teams.
-    if (const int signal = CaughtStopSignal()) return CloseBatchStoppedBeforeTable(signal);
+    if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
     const SimOptions& options = g_SimOptions;
     Sceneman* scene = TheSceneman();
     const TeamCatalog* catalog = scene ? scene->GetCatalog() : nullptr;
@@ -628,7 +628,7 @@ int RunBatchSimulation() {
             FormatText("stopped: %d %s in the command line, named on standard error; no match was played\n",
                        faults, Plural(faults, "usage error", "usage errors"));
         PrintResult("%s", closing.c_str());
-        CloseStoppedRun(CaughtStopSignal(), closing, false);
+        CloseStoppedRun(StopSignal(), closing, false);
         return kSimUsage;
     }
 
@@ -637,7 +637,7 @@ int RunBatchSimulation() {
     if (!IsWritable(STDOUT_FILENO)) {
         const char* message = "Standard output is closed or cannot be written; no match was played.";
         // A stop already asked for is named on the same line: one write.
-        if (const int signal = CaughtStopSignal())
+        if (const int signal = StopSignal())
             CloseStoppedRun(signal, std::string("error: ") + message, false);
         else
             g_AppContext.ShowMessage(message);
@@ -648,14 +648,14 @@ int RunBatchSimulation() {
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
     WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
-    if (const int signal = CaughtStopSignal()) return CloseBatchStoppedBeforeTable(signal);
+    if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
     switch (file.Begin(path, csv.str())) {
         case SimCsvFile::Start::kStarted:
             break;
         case SimCsvFile::Start::kStopped:
-            return CloseBatchStoppedBeforeTable(CaughtStopSignal());
+            return CloseBatchStoppedBeforeTable(StopSignal());
         case SimCsvFile::Start::kBusy:
             g_AppContext.ShowMessage(("The CSV file " + path + " is being written by another run.").c_str());
             PrintResult("stopped: another run is writing the CSV; no match was played\n");
@@ -678,7 +678,7 @@ int RunBatchSimulation() {
     bool writeFailed = false;
     int outputError = 0;
     for (int i = 0;
-         i < options.count && !CaughtStopSignal() && !writeFailed && !TheResultLines().Failed(outputError);
+         i < options.count && !StopSignal() && !writeFailed && !TheResultLines().Failed(outputError);
          ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
@@ -718,7 +718,7 @@ int RunBatchSimulation() {
                    written, options.count, ticks, seconds, static_cast<double>(ticks) / seconds,
                    static_cast<double>(ticks) * kSimStepMs / (seconds * 1000.0), path.c_str());
     const int messages = BatchMessageCount() - (writeFailed ? 1 : 0);
-    const int signal = CaughtStopSignal();
+    const int signal = StopSignal();
     int status = kSimComplete;
     std::string closing;
     bool namesStop = false;

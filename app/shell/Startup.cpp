@@ -33,6 +33,7 @@
 #include "app/shell/Splash.h"
 #include "app/shell/StopSignals.h"
 #include "app/shell/Wiring.h"
+#include "base/StopState.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
 #include "frontend/Screen.h"
@@ -70,9 +71,9 @@ constexpr int kBoxError = 2;
 // end and nothing is being written. The batch ends as a run stopped before
 // its table.
 void EndStartIfStopped() {
-    if (g_AppStarted || !StopAsked()) return;
+    if (g_AppStarted || !StopRequested()) return;
     if (IsBatchMode()) {
-        const int signal = CaughtStopSignal();
+        const int signal = StopSignal();
         if (signal != 0) g_AppContext.EndProcess(CloseBatchStoppedBeforeTable(signal));
         return;
     }

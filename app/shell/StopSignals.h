@@ -12,5 +12,4 @@
 // Installs the noting handler. A signal the process was started with ignored
 // (a background job's SIGINT, SIGHUP under nohup) stays ignored.
 void CatchStopSignals();
-// The stop signal that arrived last, or 0.
-int CaughtStopSignal();
+// The stop itself, a signal's or the window's, is base/StopState.h.

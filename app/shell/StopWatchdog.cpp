@@ -16,6 +16,7 @@
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/shell/StopSignals.h"
+#include "base/StopState.h"
 #include "base/WorkerThread.h"
 
 namespace {
@@ -55,7 +56,7 @@ void StandDownAtExit() {
 }
 
 void Watch() {
-    while (!CaughtStopSignal()) {
+    while (!StopSignal()) {
         if (sem_wait(&g_Wake) != 0 && errno != EINTR) return;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);

@@ -239,7 +239,7 @@ SDL_GPUTexture* GpuTextureCache::Load(std::string_view name) {
 SDL_GPUTexture* GpuTextureCache::Finish(DecodedTexture decoded) {
     if (!decoded.fault.empty() || !decoded.pixels) {
         // Once the program is stopping, a texture called off is no fault of its file.
-        if (!DecodesStopped())
+        if (!StopRequested())
             SDL_Log("Texture %s did not load: %s", decoded.file.c_str(), decoded.fault.c_str());
         return Magenta();
     }

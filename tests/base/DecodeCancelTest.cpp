@@ -45,13 +45,13 @@ TEST(DecodeCancel, AStopCallsOffEveryThreadsDecode) {
         stopped = !deadline.Expired();
     });
     while (!started) std::this_thread::yield();
-    EXPECT_FALSE(DecodesStopped());
-    StopAllDecodes();
+    EXPECT_FALSE(StopRequested());
+    NoteCloseStop();
     worker.join();
     EXPECT_TRUE(stopped) << "called off, not out of time";
     EXPECT_TRUE(DecodeOutOfTime());
     // The test process goes on to other tests.
-    decode_deadline::g_stopAll = false;
+    ClearStopForTests();
     EXPECT_FALSE(DecodeOutOfTime());
 }
 

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         SDL_SetLogOutputFunction(m_log, m_logData);
-        decode_deadline::g_stopAll = false;
+        ClearStopForTests();
     }
     // A paletted bitmap of side x side, every pixel its second colour.
     void WritePicture(const char* name, int side) {
@@ -56,7 +56,7 @@ TEST_F(StoppedPictureTest, AConversionCalledOffByAStopReportsNothing) {
     WritePicture("large", 2048);
     DIBitmap* later = LoadBitmapInBackground("large");
     ASSERT_NE(later, nullptr);
-    StopAllDecodes();
+    NoteCloseStop();
     EXPECT_EQ(LoadBitmap("small"), nullptr);
     PictureDecode state = PictureDecode::kDecoding;
     for (int step = 0; state == PictureDecode::kDecoding && step < 20000; ++step) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/core/BoundedWriter.h"
+#include "base/StopState.h"
 #include "app/core/Sanitizers.h"
 #include "tools/writers/TempDir.h"
 #ifdef YRRA_SANITIZER_REPORTS
@@ -70,7 +71,8 @@ TEST_P(BoundedWriterStopTest, WritesToAPipeAfterAStop) {
             int ends[2];
             if (c.full ? FullPipe(ends) == 0 : ::pipe(ends) != 0) EndCase(saved, "no pipe");
             if (c.readerGone) ::close(ends[0]);
-            NoteStopForWrites(SIGTERM);
+            NoteStopSignal(SIGTERM);
+            NoteStopForWrites();
             // A line longer than PIPE_BUF goes in pieces.
             const std::string line(3000, 'r');
             const WriteEnd end = WriteBounded(ends[1], line + line + "\n");
@@ -131,7 +133,8 @@ enum class Stream { kTerminal, kSocket };
     // The reader takes a little and stops.
     for (pollfd room{writer, POLLOUT, 0}; ::poll(&room, 1, 0) == 0; room.revents = 0)
         if (::read(reader, page, 64) <= 0) EndCase(saved, "the reader got nothing");
-    NoteStopForWrites(SIGTERM);
+    NoteStopSignal(SIGTERM);
+            NoteStopForWrites();
     const std::string line(3 * 4096, 'r');
     const WriteEnd end = WriteBounded(writer, line + "\n");
     if (end != WriteEnd::kStopped)

@@ -262,10 +262,10 @@ TEST(FileStream, AStopEndsEveryList) {
     FileStream file;
     ASSERT_TRUE(file.Open(dir.File("list.txt").c_str(), FileStream::kRead));
     EXPECT_EQ(file.ReadLine(), 3);
-    StopAllDecodes();
+    NoteCloseStop();
     EXPECT_EQ(file.ReadLine(), 0);
     EXPECT_TRUE(file.AtEnd());
-    decode_deadline::g_stopAll = false;
+    ClearStopForTests();
     EXPECT_EQ(file.ReadLine(), 3);
     EXPECT_STREQ(file.LineBuffer(), "two");
 }

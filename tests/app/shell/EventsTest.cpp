@@ -89,8 +89,7 @@ protected:
         g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
         ReleaseHeldKeys();                   // keys left down would be released into a later test's device
-        decode_deadline::g_stopAll = false;  // a close calls off decodes for the rest of the process
-        g_CloseOrQuitSeen = false;
+        ClearStopForTests();  // a close calls off decodes for the rest of the process
         DrainEventQueue();
     }
     static void Send(const SDL_Event& e) {
@@ -229,7 +228,7 @@ TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
     EXPECT_TRUE(g_ClosingDown);
     EXPECT_TRUE(g_QuitRequested);
     // No decode on any thread is wanted any more.
-    EXPECT_TRUE(DecodesStopped());
+    EXPECT_TRUE(StopRequested());
     // A second request finds everything already shut down.
     g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
     g_calls.clear();
@@ -266,19 +265,19 @@ TEST_F(EventsTest, ABurstOfMovesWaitsAsItsLastMove) {
 TEST_F(EventsTest, ACloseBehindAFullQueueStopsAndTheInputBeforeItStartsNothing) {
     for (const Uint32 type : {SDL_EVENT_WINDOW_CLOSE_REQUESTED, SDL_EVENT_QUIT}) {
         g_QuitRequested = false;
-        g_CloseOrQuitSeen = false;
+        ClearStopForTests();
         {
             DeferredEvents deferred;
             for (int i = 0; i < 300; ++i) Send(MotionEvent(float(i), 7));
             for (int i = 0; i < kEventQueueSize; ++i) Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
             EXPECT_EQ(QueuedEventCount(), kEventQueueSize);
-            EXPECT_FALSE(StopAsked());
+            EXPECT_FALSE(StopRequested());
             SDL_Event stop{};
             stop.type = type;
             Send(stop);
         }
-        EXPECT_TRUE(StopAsked());
-        EXPECT_TRUE(DecodesStopped());
+        EXPECT_TRUE(StopRequested());
+        EXPECT_TRUE(StopRequested());
         // A key read after the stop, not yet queued, starts nothing either.
         Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
         EXPECT_FALSE(PumpEvents());

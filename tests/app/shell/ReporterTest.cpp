@@ -74,7 +74,7 @@ TEST_F(ReporterTest, FatalErrorExitCodes) {
 // failure may be a load the stop called off, which is not reported as a
 // damaged file either. The batch's fatal error keeps its own status.
 TEST_F(ReporterTest, AFailureAfterAStopEndsTheWindowAsTheStopAsks) {
-    StopAllDecodes();
+    NoteCloseStop();
     {
         ReportLocation where("Data/teams.cat");
         g_AppContext.ReportMessage("Team catalog error: %d of its %d entries could not be read!", 1, 2);
@@ -85,7 +85,7 @@ TEST_F(ReporterTest, AFailureAfterAStopEndsTheWindowAsTheStopAsks) {
     EXPECT_EQ(ReporterCapture::Last(), "Error: empty team catalog!");
     SetBatchMode(true);
     EXPECT_EQ(EndCode([] { g_AppContext.ReportError("x"); }), 3);
-    decode_deadline::g_stopAll = false;
+    ClearStopForTests();
 }
 
 TEST_F(ReporterTest, BatchModePrintsEachMessageOnceAsAnErrorLineOnStandardError) {
