@@ -678,8 +678,7 @@ int RunBatchSimulation() {
     bool writeFailed = false;
     int outputError = 0;
     for (int i = 0;
-         i < options.count && !StopSignal() && !writeFailed && !TheResultLines().Failed(outputError);
-         ++i) {
+         i < options.count && !StopSignal() && !writeFailed && !TheResultLines().Failed(outputError); ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
         g_TournamentMode = 0;
         g_SelectedHomeTeam = home.index;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/core/BoundedWriter.h"
-#include "base/StopState.h"
 #include "app/core/Sanitizers.h"
+#include "base/StopState.h"
 #include "tools/writers/TempDir.h"
 #ifdef YRRA_SANITIZER_REPORTS
 #include <sanitizer/common_interface_defs.h>
@@ -134,7 +134,7 @@ enum class Stream { kTerminal, kSocket };
     for (pollfd room{writer, POLLOUT, 0}; ::poll(&room, 1, 0) == 0; room.revents = 0)
         if (::read(reader, page, 64) <= 0) EndCase(saved, "the reader got nothing");
     NoteStopSignal(SIGTERM);
-            NoteStopForWrites();
+    NoteStopForWrites();
     const std::string line(3 * 4096, 'r');
     const WriteEnd end = WriteBounded(writer, line + "\n");
     if (end != WriteEnd::kStopped)

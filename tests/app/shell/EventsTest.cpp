@@ -88,7 +88,7 @@ protected:
         g_ClosingDown = false;
         g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
-        ReleaseHeldKeys();                   // keys left down would be released into a later test's device
+        ReleaseHeldKeys();    // keys left down would be released into a later test's device
         ClearStopForTests();  // a close calls off decodes for the rest of the process
         DrainEventQueue();
     }
