@@ -7,6 +7,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 game="${GAME_DIR:-$build/sample-install}"
+# Before a build there is nothing to install: say so rather than fail on the
+# first missing program.
+for built in "$build/tools/make_sample_install" "$build/torvane_Yrra"; do
+  if [ ! -x "$built" ]; then
+    echo "start.sh: $built is not built yet." >&2
+    echo "Build first: scripts/run.sh sets up, builds and starts; or scripts/build.sh, then scripts/start.sh." >&2
+    exit 1
+  fi
+done
 # The game's files afresh; the player's options, key configuration, saves and
 # career stay.
 "$build/tools/make_sample_install" --update "$game"

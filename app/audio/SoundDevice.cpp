@@ -36,6 +36,13 @@ constexpr ma_uint32 kSoundFlags = MA_SOUND_FLAG_NO_PITCH | MA_SOUND_FLAG_NO_SPAT
 constexpr int32_t kMinSampleRate = 1000;
 constexpr int32_t kMaxSampleRate = 384000;
 
+// The box keeps the original's words; the log says why, in the sound
+// library's.
+void LogOpenFailure(const char* reason) {
+    SDL_Log("The sound device cannot be opened: %s",
+            reason && *reason ? reason : "the sound library gave no reason");
+}
+
 int ClampLevel(int level) {
     return std::clamp(level, 0, kMaxSoundLevel);
 }
@@ -411,7 +418,8 @@ bool SoundDevice::Open(Output output, MusicOpener opener) {
     config.noDevice = MA_TRUE;
     config.channels = kMixerChannels;
     config.sampleRate = kMixerSampleRate;
-    if (ma_engine_init(&config, &mixer->engine) != MA_SUCCESS) {
+    if (const ma_result result = ma_engine_init(&config, &mixer->engine); result != MA_SUCCESS) {
+        LogOpenFailure(ma_result_description(result));
         g_AppContext.ReportMessage("%s", kOpenFailed);
         delete mixer;
         return false;
@@ -430,6 +438,7 @@ bool SoundDevice::Open(Output output, MusicOpener opener) {
                                                       MixAudioCallback, mixer);
         }
         if (!mixer->stream) {
+            LogOpenFailure(SDL_GetError());
             if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             ma_sound_group_uninit(&mixer->musicGroup);
             ma_sound_group_uninit(&mixer->effectsGroup);

@@ -77,6 +77,8 @@
 #   small-screen           on a 1280 x 1024 display the window fits the screen
 #   start-headless         the README's start command in an environment without
 #                          a display plays its batch of sample matches
+#   sound-reason           a sound driver that does not exist: the box's text
+#                          and, in the log, the sound library's reason
 #   start-keeps-player     the start command over an installation a player has
 #                          used: options, key configuration and saves stay,
 #                          game files that went missing are written again
@@ -403,6 +405,25 @@ gpu-stop | gpu-stop-textures)
     fi
     sed -i 's/^Renderer=.*/Renderer=2\r/' "$game/Data/quobe.ini"
     window_session "$mode"
+    ;;
+sound-reason)
+    # A sound driver the library does not have: the box's words, and the
+    # library's reason in the log.
+    log="$game/program.log"
+    (cd "$game" && SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummyx exec ./torvane_Yrra >/dev/null 2>"$log") &
+    pid=$!
+    for _ in $(seq 1200); do
+        grep -qF "Direct Sound Creation Failed" "$log" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    cat "$log"
+    grep -qF "Direct Sound Creation Failed" "$log" || { echo "FAIL: no message about the sound device"; exit 1; }
+    grep -qE "sound device cannot be opened: .*dummyx" "$log" ||
+        { echo "FAIL: the sound library's reason is not in the log"; exit 1; }
+    echo "PASS"
     ;;
 batch)
     "$here/sim_session.sh" "$game"
