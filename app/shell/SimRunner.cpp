@@ -440,7 +440,12 @@ private:
             return Start::kStopped;
         }
         if (old.fd >= 0) {
-            if (temporary.empty() && !LinkAside(temporary, name)) return Failed(errno, name);
+            if (temporary.empty() && !LinkAside(temporary, name)) {
+                const int error = errno;
+                Close();
+                if (OnlyInPlace(error)) return ReplaceInPlace(old, header);
+                return Failed(error, name);
+            }
             if (::rename(temporary.c_str(), name.c_str()) == 0) return Start::kStarted;
             const int error = errno;
             Discard(temporary);
