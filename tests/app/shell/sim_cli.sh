@@ -361,6 +361,14 @@ full-disk)
             fail "full: no error line"
         [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "full: $out"
         [ -e "$disk/out.csv" ] && fail "an empty table was left on the full disk"
+        # An earlier table on the full disk, with no room for a new one beside
+        # it: the new table replaces it in its own file.
+        rm -f "$disk"/*
+        "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 7 "$disk/out.csv" >"$game/out.txt" 2>&1 || fail "no earlier table"
+        head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+        sim 0 0 1 1 "$disk/out.csv"
+        [ "$(matches_in "$disk/out.csv")" = 1 ] && [ "$(cut -d, -f2 "$disk/out.csv" | sort -u | head -n 1)" = 1 ] ||
+            fail "over a table on the full disk: $(matches_in "$disk/out.csv")"
         # Standard output a file on the full disk with room for part of the
         # first line: the line is left out whole.
         rm -f "$disk"/*
