@@ -102,13 +102,26 @@ std::string FormatText(const char* format, ...) {
     return text;
 }
 
+// Whether standard output's reader went only once the run had been asked to
+// stop: a pipe whose reader the same Ctrl+C ended (the rest of a pipeline).
+bool g_ReaderEndedByStop = false;
+
+void PrintResultText(std::string_view text) {
+    ResultLines& lines = TheResultLines();
+    int error = 0;
+    const bool failedBefore = lines.Failed(error);
+    lines.Print(text);
+    // A stop noted by the time the write failed: it may have come during it.
+    if (!failedBefore && lines.Failed(error)) g_ReaderEndedByStop = error == EPIPE && StopSignal() != 0;
+}
+
 // Standard output carries the results, in order: a line is never dropped.
 [[gnu::format(printf, 1, 2)]] void PrintResult(const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = FormatLine(format, args);
     va_end(args);
-    TheResultLines().Print(text);
+    PrintResultText(text);
 }
 
 }  // namespace
@@ -280,6 +293,14 @@ std::string DefaultCsvPath() {
 // match's rows in one write. A write that fails part of the way is cut back,
 // so that the file ends with a whole match whatever stops the run; nothing is
 // ever rewritten, so a run writes about the size of its table.
+//
+// A run's table is made aside, in the folder that is to hold it, and takes
+// the name only once it holds its header: by a rename over an earlier table,
+// which stays whole until then, or by a link where there was none. A run
+// killed at any moment leaves under the name the earlier table whole or a
+// table with its header. Where the folder has no room for a second file (no
+// permission to make one, a full disk or quota) the earlier table is emptied
+// in place, as the only way left to replace it.
 class SimCsvFile {
 public:
     enum class Start { kStarted, kCannotCreate, kBusy, kStopped };
@@ -293,13 +314,14 @@ public:
 
     // Replaces what the file held with the header. Only a regular file is
     // taken: a folder, a pipe or a device cannot be cut back to its last whole
-    // match. The file stays locked while the process lives, so that a second
-    // run given the same path is refused before it cuts the table under this
-    // one; a file system without the locks does not stop a run. A stop
-    // asked for before the file is emptied leaves it as it was. A file the
-    // run makes is made aside, its header written and locked, and only then
-    // linked under its name: a run killed on the way leaves no empty file.
+    // match. The table stays locked while the process lives, so that a second
+    // run given the same path at the same time is refused before it replaces
+    // the table under this one; a file system without the locks does not stop
+    // a run. A stop asked for before the table takes the name leaves the file
+    // as it was.
     Start Begin(const std::string& path, std::string_view header) {
+        // What runs killed while their table was aside left beside it.
+        RemoveStaleTemporaries(path);
         // A file removed or replaced under its name while this run waited
         // for it is looked up again; another run doing that without end
         // would be a run that cannot have the file.
@@ -307,8 +329,12 @@ public:
             const std::optional<Start> start = TryBegin(path, header);
             if (start) return *start;
         }
+        m_reason = "it was replaced under the run again and again";
         return Start::kCannotCreate;
     }
+
+    // Why Begin could not make the table, as the system gave it.
+    const std::string& Reason() const { return m_reason; }
 
     // False when the bytes could not all be written; the file then holds
     // what it held before.
@@ -342,97 +368,136 @@ public:
     }
 
 private:
+    // A descriptor closed with its holder.
+    struct Descriptor {
+        int fd = -1;
+        Descriptor() = default;
+        explicit Descriptor(int f) : fd(f) {}
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+
     // The run's start, or nothing when the name no longer leads to the file
-    // that was opened.
+    // that was opened, or another run made it meanwhile.
     std::optional<Start> TryBegin(const std::string& path, std::string_view header) {
         constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
         m_size = 0;
-        // The name the run made the file under, when it made it, and whether
-        // it is still aside, unnamed.
-        std::string name, made;
-        bool aside = false;
-        m_fd = OpenOrCreate(path, kFlags, name, made, aside);
-        const bool created = !made.empty();
-        if (m_fd < 0) return Start::kCannotCreate;
+        // The name the table is to have: path, or the end of the links it
+        // leads through.
+        std::string name;
+        bool missing = false;
+        // An earlier table is opened for writing although the run never
+        // writes it, so that a file the user may not write stays as it is.
+        const Descriptor old(OpenExisting(path, kFlags, name, missing));
+        // A pipe without a reader, a socket or a device without its driver
+        // refuses the open itself.
+        if (old.fd < 0 && !missing && errno == ENXIO) return NotAFile();
+        if (old.fd < 0 && !missing) return Failed(errno, name);
         struct stat st {};
-        bool started = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (started && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            Close();
-            return Start::kBusy;
+        if (old.fd >= 0) {
+            if (::fstat(old.fd, &st) != 0) return Failed(errno, name);
+            if (!S_ISREG(st.st_mode)) return NotAFile();
+            // Held until the new table has the name: a run that opened the
+            // old one meanwhile is refused, and one that opens the name
+            // afterwards finds the new one locked.
+            if (::flock(old.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return Start::kBusy;
+            // The name may have been removed or replaced while this run
+            // waited for the file (the run that made it stopped and removed
+            // it): a table written into it would be lost.
+            struct stat named {};
+            if (::stat(name.c_str(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+                return std::nullopt;
         }
-        if (aside && !Append(header)) {
-            Close();
-            return Start::kCannotCreate;
+        // The named file, when the file system cannot make an unnamed one.
+        std::string temporary;
+        m_fd = MakeAside(name, kFlags, temporary);
+        if (m_fd < 0) {
+            const int error = errno;
+            if (old.fd >= 0 && OnlyInPlace(error)) return ReplaceInPlace(old, header);
+            return Failed(error, name);
+        }
+        // The new table keeps the old one's permissions; locked before it has
+        // a name, so that no other run can take it.
+        if (old.fd >= 0) ::fchmod(m_fd, st.st_mode & 07777);
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        if (!Append(header)) {
+            const int error = errno;
+            Discard(temporary);
+            if (old.fd >= 0 && OnlyInPlace(error)) return ReplaceInPlace(old, header);
+            return Failed(error, name);
         }
         // A stop that came while the file was opened and locked (a few calls,
-        // longer on slow storage): the user's old table is emptied, and a new
-        // one named, only for a run that goes on. Held off from the look to
-        // the header, so that a stop lands either before the table is touched
-        // or after it is begun.
+        // longer on slow storage): the user's old table is replaced, and a
+        // new one named, only for a run that goes on. Held off from the look
+        // to the naming, so that a stop lands either before the table is
+        // touched or after it is begun.
         ScopedStopSignalsBlocked blocked;
         if (StopSignal()) {
-            if (created && !aside) ::unlink(made.c_str());
+            Discard(temporary);
+            return Start::kStopped;
+        }
+        if (old.fd >= 0) {
+            if (temporary.empty() && !LinkAside(temporary, name)) {
+                const int error = errno;
+                Close();
+                if (OnlyInPlace(error)) return ReplaceInPlace(old, header);
+                return Failed(error, name);
+            }
+            if (::rename(temporary.c_str(), name.c_str()) == 0) return Start::kStarted;
+            const int error = errno;
+            Discard(temporary);
+            return Failed(error, name);
+        }
+        const bool named = temporary.empty() ? LinkUnnamed(name) : MoveToFreeName(temporary, name);
+        if (named) return Start::kStarted;
+        const int error = errno;
+        Discard(temporary);
+        // Made by another run meanwhile: that one is opened instead.
+        if (error == EEXIST) return std::nullopt;
+        return Failed(error, name);
+    }
+
+    // The old table emptied and given the header, in its own file.
+    Start ReplaceInPlace(const Descriptor& old, std::string_view header) {
+        m_fd = ::dup(old.fd);
+        if (m_fd < 0) return Failed(errno, "");
+        m_size = 0;
+        ScopedStopSignalsBlocked blocked;
+        if (StopSignal()) {
             Close();
             return Start::kStopped;
         }
-        if (aside) {
-            char own[40];
-            std::snprintf(own, sizeof own, "/proc/self/fd/%d", m_fd);
-            if (::linkat(AT_FDCWD, own, AT_FDCWD, made.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return Start::kStarted;
-            const int error = errno;
-            Close();
-            // Made by another run meanwhile: that one is opened instead.
-            if (error == EEXIST) return std::nullopt;
-            return Start::kCannotCreate;
-        }
-        // The name may have been removed or replaced while this run waited
-        // for the file (the run that made it stopped and removed it): a table
-        // written into it would be lost.
-        struct stat named {};
-        if (started &&
-            (::stat(name.c_str(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)) {
-            Close();
-            return std::nullopt;
-        }
-        started = started && ::ftruncate(m_fd, 0) == 0 && Append(header);
-        if (started) return Start::kStarted;
-        // An empty file the run made itself would only look like a table.
-        if (created) ::unlink(made.c_str());
+        if (::ftruncate(m_fd, 0) == 0 && Append(header)) return Start::kStarted;
+        const int error = errno;
         Close();
-        return Start::kCannotCreate;
+        return Failed(error, "");
     }
 
-    // Opens the file, or makes it where nothing is there; name is then the
-    // name it was opened or is to be made under, and made that name when the
-    // run makes the file. A file made is made aside (unnamed, in the folder
-    // that is to hold it) where the file system can; else under its name. A
-    // link whose target does not exist is refused by O_EXCL as if the file
-    // were there, and a plain O_CREAT would make the target without saying
-    // so: the target is made as the run's own instead, so that a run that ends
-    // without a table leaves nothing.
-    static int OpenOrCreate(const std::string& path, int flags, std::string& name, std::string& made,
-                            bool& aside) {
+    // Errors of a second file in the folder that the old file's own place
+    // does not have.
+    static bool OnlyInPlace(int error) {
+        return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
+               error == ENAMETOOLONG;
+    }
+
+    // The file at path, following links to their end (name is then that end);
+    // -1 with missing set when nothing is there. A link whose target does
+    // not exist leads to the name the table is made under, so that a run
+    // that ends without a table leaves nothing at the target.
+    static int OpenExisting(const std::string& path, int flags, std::string& name, bool& missing) {
         name = path;
+        missing = false;
         for (int links = 0; links < kMaxLinks; ++links) {
-            int fd = ::open(name.c_str(), flags);
+            const int fd = ::open(name.c_str(), flags);
             if (fd >= 0 || errno != ENOENT) return fd;
             char target[PATH_MAX];
             const ssize_t n = ::readlink(name.c_str(), target, sizeof target);
             if (n < 0 && errno == ENOENT) {
-                fd = MakeAside(name, flags);
-                if (fd >= 0) {
-                    made = name;
-                    aside = true;
-                    return fd;
-                }
-                fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-                if (fd >= 0) {
-                    made = name;
-                    return fd;
-                }
-                if (errno != EEXIST) return -1;
-                continue;
+                missing = true;
+                return -1;
             }
             // Replaced since the look: look again.
             if (n < 0 && errno == EINVAL) continue;
@@ -446,13 +511,104 @@ private:
         return -1;
     }
 
-    // An unnamed file in the folder of name, or -1.
-    static int MakeAside(const std::string& name, int flags) {
+    static std::string FolderOf(const std::string& name) {
         const size_t slash = name.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : name.substr(0, slash);
-        return ::open(folder.c_str(), flags | O_TMPFILE, 0666);
+        return slash == std::string::npos ? std::string(".")
+               : slash == 0               ? std::string("/")
+                                          : name.substr(0, slash);
+    }
+
+    // A new file in the folder of name: unnamed where the file system can
+    // make one, else under a temporary name beside it (in temporary), which
+    // the next run removes when this one is killed. -1 when none can be made.
+    static int MakeAside(const std::string& name, int flags, std::string& temporary) {
+        temporary.clear();
+        const int fd = ::open(FolderOf(name).c_str(), flags | O_TMPFILE, 0666);
+        if (fd >= 0 || errno == ENOENT || errno == ENOTDIR) return fd;
+        return MakeTemporary(name, flags, temporary);
+    }
+
+    // "<name>.tmp<pid>-<counter>", the name every temporary file of the
+    // program's has, so that a killed run's is found and removed.
+    static std::string TemporaryName(const std::string& name) {
+        static unsigned counter = 0;
+        return name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    }
+
+    static int MakeTemporary(const std::string& name, int flags, std::string& temporary) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary = TemporaryName(name);
+            const int fd = ::open(temporary.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) break;
+        }
+        temporary.clear();
+        return -1;
+    }
+
+    // The unnamed table under name, where nothing is.
+    bool LinkUnnamed(const std::string& name) const {
+        char own[40];
+        std::snprintf(own, sizeof own, "/proc/self/fd/%d", m_fd);
+        return ::linkat(AT_FDCWD, own, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
+    // The unnamed table under a temporary name beside name, for a rename
+    // over the old table: a link cannot replace a name.
+    bool LinkAside(std::string& temporary, const std::string& name) const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary = TemporaryName(name);
+            if (LinkUnnamed(temporary)) return true;
+            if (errno != EEXIST) break;
+        }
+        temporary.clear();
+        return false;
+    }
+
+    // The temporary file under name, where nothing is: EEXIST when another
+    // run made it meanwhile.
+    static bool MoveToFreeName(const std::string& temporary, const std::string& name) {
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+        // A file system without the flag: a link does not replace either.
+        if (::link(temporary.c_str(), name.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return true;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) return false;
+        // Nor links: a plain rename, after a last look.
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::rename(temporary.c_str(), name.c_str()) == 0;
+    }
+
+    // Gives up the table made aside.
+    void Discard(const std::string& temporary) {
+        if (!temporary.empty()) ::unlink(temporary.c_str());
+        Close();
+    }
+
+    Start NotAFile() {
+        m_reason = "it is not a regular file";
+        return Start::kCannotCreate;
+    }
+
+    // The system's reason; for a name that cannot be made, whether its
+    // folder is missing or refuses it (as /proc does).
+    Start Failed(int error, const std::string& name) {
+        if (m_fd >= 0) Close();
+        m_reason = std::strerror(error);
+        if (error == ENOENT && !name.empty()) {
+            const std::string folder = FolderOf(name);
+            struct stat st {};
+            m_reason = ::stat(folder.c_str(), &st) != 0 ? "the folder " + folder + " does not exist"
+                                                        : m_reason + ": " + folder + " takes no new files";
+        }
+        return Start::kCannotCreate;
     }
 
     void Close() {
@@ -466,6 +622,7 @@ private:
 
     int m_fd = -1;
     off_t m_size = 0;
+    std::string m_reason;
 };
 
 const char* Plural(int n, const char* one, const char* more) {
@@ -575,6 +732,7 @@ int CloseBatchStoppedBeforeTable(int signal) {
 
 int RunBatchSimulation() {
     TheResultLines() = ResultLines();
+    g_ReaderEndedByStop = false;
     // Loads cut short by a stop must not be judged: the teams a set-up never
     // finished reading are not unknown teams.
     if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
@@ -661,7 +819,8 @@ int RunBatchSimulation() {
             PrintResult("stopped: another run is writing the CSV; no match was played\n");
             return kSimWriteFailed;
         case SimCsvFile::Start::kCannotCreate:
-            g_AppContext.ShowMessage(("The CSV file " + path + " cannot be created.").c_str());
+            g_AppContext.ShowMessage(
+                ("The CSV file " + path + " cannot be created (" + file.Reason() + ").").c_str());
             PrintResult("stopped: the CSV could not be created; no match was played\n");
             return kSimWriteFailed;
     }
@@ -751,8 +910,10 @@ int RunBatchSimulation() {
     // The summary and the closing line in one write: a slow or stuck stream
     // holds a stopped run's end once, not for each.
     if (!closing.empty()) summary += closing + '\n';
-    TheResultLines().Print(summary);
-    if (TheResultLines().Failed(outputError)) {
+    PrintResultText(summary);
+    // A reader the stop itself ended is no failure to report: the closing
+    // line counts the lines it did not take.
+    if (TheResultLines().Failed(outputError) && !g_ReaderEndedByStop) {
         const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
         g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +
                                   "; the CSV file " + path + " holds " + std::to_string(written) +

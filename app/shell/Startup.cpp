@@ -52,16 +52,33 @@ const char* const kTextsMissingMessage =
     "there.";
 const char* const kDataPackMissingMessage =
     "Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe.";
+const char* const kTextsMissingHint =
+    "Without the game, scripts/start.sh writes the sample installation (build/sample-install/, by "
+    "tools/make_sample_install) and starts the program there; into a game folder, cmake --install build "
+    "--prefix GAME_FOLDER puts the program and Yrra_data.pak beside TORVEX.EXE.";
+const char* const kDataPackMissingHint =
+    "The pack comes with the build: cmake --install build --prefix GAME_FOLDER puts the program and "
+    "Yrra_data.pak beside TORVEX.EXE; scripts/start.sh does it for the sample installation "
+    "(build/sample-install/).";
 
 namespace {
 constexpr const char* kStartupCaption = "Torvane Yrra";
 constexpr int kBoxError = 2;
 
-[[noreturn]] void FailStartup(const char* message) {
-    // The batch has no one to click a box away: the message goes to its log
-    // and the run ends as any fatal error does.
-    if (IsBatchMode()) g_AppContext.ReportErrorText(message);
-    ShowMessageBox(message, kStartupCaption, 0, kBoxError);
+// The original's words stay as they were; a hint of where this system's
+// installation and pack come from follows them on a line of its own.
+[[noreturn]] void FailStartup(const char* message, const char* hint = nullptr) {
+    if (IsBatchMode()) {
+        // The batch has no one to click a box away: the message goes to its
+        // log and the run ends as any fatal error does.
+        if (!hint) g_AppContext.ReportErrorText(message);
+        g_AppContext.ShowMessage(message);
+        LogLine(hint);
+        g_AppContext.QuitAfterFailure();
+        g_AppContext.EndProcess(3);
+    }
+    const std::string text = hint ? std::string(message) + "\n" + hint : std::string(message);
+    ShowMessageBox(text.c_str(), kStartupCaption, 0, kBoxError);
     g_AppContext.EndProcess(1);
 }
 }  // namespace
@@ -96,10 +113,14 @@ bool StartApplication(const std::string& line) {
     // be used gets a message that names it and says why.
     const char* base = SDL_GetBasePath();
     std::string error;
-    if (!base || !LoadGameTexts(base, &error))
-        FailStartup(error.empty() ? kTextsMissingMessage : error.c_str());
-    if (!DataPack::Open(std::string(base) + "Yrra_data.pak", &error))
-        FailStartup(error.empty() ? kDataPackMissingMessage : error.c_str());
+    if (!base || !LoadGameTexts(base, &error)) {
+        if (error.empty()) FailStartup(kTextsMissingMessage, kTextsMissingHint);
+        FailStartup(error.c_str());
+    }
+    if (!DataPack::Open(std::string(base) + "Yrra_data.pak", &error)) {
+        if (error.empty()) FailStartup(kDataPackMissingMessage, kDataPackMissingHint);
+        FailStartup(error.c_str());
+    }
     EndStartIfStopped();
 
     SetDataFolders();

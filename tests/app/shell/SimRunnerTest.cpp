@@ -245,7 +245,8 @@ TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     SetBatchMode(false);
     EXPECT_EQ(status, kSimWriteFailed);
-    EXPECT_EQ(err, "error: The CSV file " + path + " cannot be created.\n");
+    EXPECT_EQ(err, "error: The CSV file " + path + " cannot be created (the folder " +
+                       (folder.tmp.Path() / "missing").string() + " does not exist).\n");
     EXPECT_EQ(out, "stopped: the CSV could not be created; no match was played\n");
 }
 

@@ -114,9 +114,18 @@ expect_failure() {  # exit-code line [runner...]
     echo "$out"
     [ "$rc" -eq "$code" ] || { echo "FAIL: exit code $rc, expected $code"; exit 1; }
     grep -qxF "$line" <<<"$out" || { echo "FAIL: message not shown: $line"; exit 1; }
+    # A hint that must follow the message on a line of its own.
+    if [ -n "${hint:-}" ]; then
+        [ "$(grep -A 1 -xF "$line" <<<"$out" | sed -n 2p)" = "$hint" ] ||
+            { echo "FAIL: the message is not followed by: $hint"; exit 1; }
+    fi
     echo "PASS"
     exit 0
 }
+
+# What this system's own build offers after the original's fixed texts.
+texts_hint="Without the game, scripts/start.sh writes the sample installation (build/sample-install/, by tools/make_sample_install) and starts the program there; into a game folder, cmake --install build --prefix GAME_FOLDER puts the program and Yrra_data.pak beside TORVEX.EXE."
+pack_hint="The pack comes with the build: cmake --install build --prefix GAME_FOLDER puts the program and Yrra_data.pak beside TORVEX.EXE; scripts/start.sh does it for the sample installation (build/sample-install/)."
 
 window_session() {  # window-session mode [screen size]
     # Not exec: the installation is removed when this script ends.
@@ -137,10 +146,12 @@ case "$mode" in
 no-texts)
     find "$game" -maxdepth 1 -iname 'torvex.exe' -delete
     remove_texts_cache
+    hint="$texts_hint"
     expect_failure 1 "${early}Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from there."
     ;;
 no-pack)
     rm -f "$game/Yrra_data.pak"
+    hint="$pack_hint"
     expect_failure 1 "${early}Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe."
     ;;
 folder-exe)

@@ -242,17 +242,27 @@ status)
     rm -f Data/DftKeybd.cfg
     sim 3 0 1 1
     grep -qF "error: Configuration file" <<<"$err" || fail "the key configuration is not named"
-    # A CSV that cannot be made.
+    # A CSV that cannot be made: the path and the system's reason.
     restore
-    sim 1 0 1 1 "$game/missing/out.csv"
-    grep -qxF "error: The CSV file $game/missing/out.csv cannot be created." <<<"$err" || fail "the path was not named"
-    [ "$(tail -n 1 <<<"$out")" = "stopped: the CSV could not be created; no match was played" ] ||
-        fail "standard output does not end with the reason"
-    grep -q "^match " <<<"$out" && fail "a match was played without a CSV"
+    while IFS='|' read -r csv why; do
+        sim 1 homers aways 1 "$csv"
+        grep -qxF "error: The CSV file $csv cannot be created ($why)." <<<"$err" ||
+            fail "$csv: the path and the reason \"$why\" were not named"
+        [ "$(tail -n 1 <<<"$out")" = "stopped: the CSV could not be created; no match was played" ] ||
+            fail "$csv: standard output does not end with the reason"
+        grep -q "^match " <<<"$out" && fail "$csv: a match was played without a CSV"
+    done <<REASONS
+$game/missing/out.csv|the folder $game/missing does not exist
+nodir/out.csv|the folder nodir does not exist
+REASONS
+    # A folder of the kernel's that makes no files: whatever the system says.
+    sim 1 0 1 1 /proc/out.csv
+    grep -qxE "error: The CSV file /proc/out.csv cannot be created \(.+\)\." <<<"$err" || fail "/proc: no reason"
     # Only a file can be cut back to its last whole match.
     mkfifo "$game/pipe.csv"
     sim 1 0 1 1 "$game/pipe.csv"
-    grep -qxF "error: The CSV file $game/pipe.csv cannot be created." <<<"$err" || fail "the pipe was taken"
+    grep -qxF "error: The CSV file $game/pipe.csv cannot be created (it is not a regular file)." <<<"$err" ||
+        fail "the pipe was taken"
     ;;
 signals)
     # Job control, so that the background run does not start with SIGINT ignored.
@@ -347,9 +357,18 @@ full-disk)
         rm -f "$disk/out.csv"
         head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
         sim 1 0 1 8 "$disk/out.csv"
-        grep -qxF "error: The CSV file $disk/out.csv cannot be created." <<<"$err" || fail "full: no error line"
+        grep -qxF "error: The CSV file $disk/out.csv cannot be created (No space left on device)." <<<"$err" ||
+            fail "full: no error line"
         [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "full: $out"
         [ -e "$disk/out.csv" ] && fail "an empty table was left on the full disk"
+        # An earlier table on the full disk, with no room for a new one beside
+        # it: the new table replaces it in its own file.
+        rm -f "$disk"/*
+        "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 7 "$disk/out.csv" >"$game/out.txt" 2>&1 || fail "no earlier table"
+        head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+        sim 0 0 1 1 "$disk/out.csv"
+        [ "$(matches_in "$disk/out.csv")" = 1 ] && [ "$(cut -d, -f2 "$disk/out.csv" | sort -u | head -n 1)" = 1 ] ||
+            fail "over a table on the full disk: $(matches_in "$disk/out.csv")"
         # Standard output a file on the full disk with room for part of the
         # first line: the line is left out whole.
         rm -f "$disk"/*
@@ -437,6 +456,28 @@ elsewhere)
         cmp "$game/home.csv" "$other/away.csv" || fail "from $other ($foreign): not the table played from the game folder"
         rm -f "$other/away.csv"
     done
+    # The program in a folder with no installation, then beside TORVEX.EXE
+    # without its pack: the original's words, and on a line of their own
+    # after them where an installation and the pack come from.
+    bare="$game.bare"
+    trap 'rm -rf "$keep" "$other" "$bare"' EXIT
+    rm -rf "$bare" && mkdir "$bare"
+    cp -a torvane_Yrra Yrra_data.pak "$bare/" && find . -maxdepth 1 -name '*.so*' -exec cp -a {} "$bare/" \;
+    while IFS='|' read -r setting line hint; do
+        [ "$setting" = no-pack ] && cp -a TORVEX.EXE "$bare/" && rm -f "$bare/Yrra_data.pak"
+        (cd "$other" && "${clean_env[@]}" timeout 300 "$bare/torvane_Yrra" -sim 0 1 1 "$other/bare.csv" \
+            >"$game/out.txt" 2>"$game/err.txt")
+        rc=$?
+        cat "$game/out.txt" "$game/err.txt"
+        [ "$rc" -eq 3 ] || fail "$setting: exit status $rc, expected 3"
+        [ "$(grep -A 1 -xF "error: $line" "$game/err.txt" | sed -n 2p)" = "$hint" ] ||
+            fail "$setting: standard error is not the message and the hint after it"
+        [ "$(cat "$game/out.txt")" = "stopped by a fatal error: $line" ] || fail "$setting: standard output"
+        [ ! -e "$other/bare.csv" ] || fail "$setting: a table was made"
+    done <<'MESSAGES'
+no-installation|Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from there.|Without the game, scripts/start.sh writes the sample installation (build/sample-install/, by tools/make_sample_install) and starts the program there; into a game folder, cmake --install build --prefix GAME_FOLDER puts the program and Yrra_data.pak beside TORVEX.EXE.
+no-pack|Torvane Yrra is missing Yrra_data.pak. Keep it beside torvane_Yrra.exe.|The pack comes with the build: cmake --install build --prefix GAME_FOLDER puts the program and Yrra_data.pak beside TORVEX.EXE; scripts/start.sh does it for the sample installation (build/sample-install/).
+MESSAGES
     ;;
 settings)
     # Settings out of their range play as their defaults: periods of 300000 ms.
@@ -515,10 +556,93 @@ kill)
         echo "$*: $held whole matches"
     }
     for delay in 0 0.03 0.06 0.09 0.12; do killed_run plain "$delay"; done
+    traced=""
     if "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        traced=1
         for n in 1 2 3 4 5 6 7 8 9; do killed_run inject "$n"; done
     else
         echo "strace cannot trace here: the kills at a write are left out"
+    fi
+    # Over an earlier run's table of 20 matches, and where the file system
+    # cannot make unnamed files (a preloaded stand-in): a kill at the new
+    # run's first, second or third write, or at a call that makes, locks or
+    # names its table, leaves under the CSV's name the old table whole or a
+    # table with its header and whole matches, never an empty file. A file a
+    # kill leaves beside it is a temporary one that holds no more than a
+    # header, and the next run removes it.
+    shim="${YRRA_NO_UNNAMED_FILES_LIB:-}"
+    [ -f "$shim" ] || fail "no no-unnamed-files library: \"$shim\""
+    "${clean_env[@]}" ./torvane_Yrra -sim 0 1 20 5 "$game/old.csv" >"$game/out.txt" 2>"$game/err.txt" ||
+        fail "the earlier table was not written: $(cat "$game/err.txt")"
+    [ "$(matches_in "$game/old.csv")" = 20 ] || fail "old.csv: $(matches_in "$game/old.csv")"
+    killed_at() {  # earlier|none unnamed|named call n
+        local table="$1" files="$2" call="$3" n="$4" what="$*"
+        rm -f "$game/runs"/*
+        [ "$table" = earlier ] && cp "$game/old.csv" "$game/runs/long.csv"
+        local preload=()
+        [ "$files" = named ] && preload=(-E "LD_PRELOAD=$shim" -E ASAN_OPTIONS=verify_asan_link_order=0)
+        "${clean_env[@]}" strace -f -qq -o /dev/null "${preload[@]}" -e trace="$call" \
+            -e inject="$call":signal=KILL:when="$n" ./torvane_Yrra -sim 0 1 3 "$game/runs/long.csv" \
+            >"$game/out.txt" 2>&1
+        rc=$?
+        # A call that a run of three matches never makes that often: no kill.
+        [ "$rc" -eq 137 ] || [ "$rc" -eq 0 ] || fail "$what: exit status $rc"
+        local held=none
+        if [ -e "$game/runs/long.csv" ]; then
+            [ -s "$game/runs/long.csv" ] || fail "$what: an empty file under the CSV's name"
+            if cmp -s "$game/old.csv" "$game/runs/long.csv"; then
+                held="the old table"
+            else
+                held="$(matches_in "$game/runs/long.csv")"
+                [ "$held" != torn ] || fail "$what: the table is torn"
+                head -n 1 "$game/runs/long.csv" | grep -q '^match,seed,' || fail "$what: no header"
+                held="$held whole matches"
+            fi
+        elif [ "$table" = earlier ]; then
+            fail "$what: the old table is gone"
+        fi
+        local left
+        left="$(ls -A "$game/runs" | grep -vx long.csv)"
+        if [ -n "$left" ]; then
+            grep -qvx 'long\.csv\.tmp[0-9]*-[0-9]*' <<<"$left" && fail "$what: beside the table: $left"
+            for file in $left; do
+                [ ! -s "$game/runs/$file" ] || [ "$(matches_in "$game/runs/$file")" = 0 ] ||
+                    fail "$what: $file holds more than a header"
+            done
+            "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 "$game/runs/long.csv" >"$game/out.txt" 2>&1 ||
+                fail "$what: the next run: $(cat "$game/out.txt")"
+            [ -z "$(ls -A "$game/runs" | grep -vx long.csv)" ] || fail "$what: the next run left $left"
+            left=" (the next run removed $left)"
+        fi
+        echo "$what: exit status $rc, $held$left"
+    }
+    for setting in "earlier unnamed" "none named" "earlier named"; do
+        [ -n "$traced" ] || break
+        for at in write:1 write:2 write:3 flock:1 flock:2 fchmod:1 linkat:1 link:1 rename:1 renameat2:1; do
+            # shellcheck disable=SC2086
+            killed_at $setting "${at%:*}" "${at#*:}"
+        done
+    done
+    # The new table takes the old one's permissions, a table where there was
+    # none those the umask leaves.
+    rm -f "$game/runs"/*
+    (umask 027 && "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 "$game/runs/long.csv" >"$game/out.txt" 2>&1) ||
+        fail "umask 027: $(cat "$game/out.txt")"
+    [ "$(stat -c %a "$game/runs/long.csv")" = 640 ] || fail "umask 027: mode $(stat -c %a "$game/runs/long.csv")"
+    cp "$game/old.csv" "$game/runs/long.csv" && chmod 604 "$game/runs/long.csv"
+    "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 "$game/runs/long.csv" >"$game/out.txt" 2>&1 ||
+        fail "over a table of mode 604: $(cat "$game/out.txt")"
+    [ "$(stat -c %a "$game/runs/long.csv")" = 604 ] || fail "over mode 604: mode $(stat -c %a "$game/runs/long.csv")"
+    [ "$(matches_in "$game/runs/long.csv")" = 1 ] || fail "over mode 604: $(matches_in "$game/runs/long.csv")"
+    # A folder the user may not write to, with a table the user may write:
+    # the table is replaced in its own file.
+    if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+        chmod 755 "$game" "$game/runs" && chmod 666 "$game/runs/long.csv"
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 2 \
+            "$game/runs/long.csv" >"$game/out.txt" 2>&1 || fail "a folder closed to the user: $(cat "$game/out.txt")"
+        chmod 700 "$game"
+        [ "$(cut -d, -f2 "$game/runs/long.csv" | sort -u | tr '\n' ' ')" = "2 seed " ] ||
+            fail "a folder closed to the user: not the new table"
     fi
     ;;
 names)
@@ -780,13 +904,14 @@ file-limit)
     # No room for the header: no file is left that would pass for a table.
     rm -f f.csv
     limited 1 0 0 1 20 7 f.csv
-    grep -qxF "error: The CSV file f.csv cannot be created." <<<"$err" || fail "no room: no error line"
+    grep -qxF "error: The CSV file f.csv cannot be created (File too large)." <<<"$err" || fail "no room: no error line"
     [ "$out" = "stopped: the CSV could not be created; no match was played" ] || fail "no room: $out"
     [ -e f.csv ] && fail "no room: an empty table was left"
     # The same through a link whose target does not exist.
     ln -s made.csv f.csv
     limited 1 0 0 1 20 7 f.csv
-    grep -qxF "error: The CSV file f.csv cannot be created." <<<"$err" || fail "link, no room: no error line"
+    grep -qxF "error: The CSV file f.csv cannot be created (File too large)." <<<"$err" ||
+        fail "link, no room: no error line"
     [ -e made.csv ] && fail "link, no room: an empty table was left at the link's target"
     rm -f f.csv
     ;;
@@ -1129,6 +1254,10 @@ stop-pipeline)
             fail "SIG$signal: standard error does not end with the closing line"
         held="$(matches_in piped.csv)"
         [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "SIG$signal: piped.csv: $held"
+        # The pipe the stop closed is no error: the closing line counts the
+        # lines it did not take.
+        grep -F "Broken pipe" err.txt && fail "SIG$signal: the pipe the stop closed is reported"
+        grep -q "^error: " err.txt && fail "SIG$signal: an error line"
     done
     ;;
 stop-terminals)

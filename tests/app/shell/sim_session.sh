@@ -30,7 +30,8 @@ grep -qxF "  1  AWAYS.TEM  Away Skaters" <<<"$out" || fail "no team list"
 run 2 homers aways 0
 
 run 1 0 1 3 "$game/missing/out.csv"
-grep -qxF "error: The CSV file $game/missing/out.csv cannot be created." <<<"$out" || fail "the path was not named"
+grep -qxF "error: The CSV file $game/missing/out.csv cannot be created (the folder $game/missing does not exist)." \
+    <<<"$out" || fail "the path and the reason were not named"
 grep -q "^match" <<<"$out" && fail "matches were played without a CSV"
 
 run 0 homers "Away Skaters" 3 7 first.csv
