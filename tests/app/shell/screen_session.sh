@@ -14,8 +14,9 @@
 #                   follows or stays
 #   box-close       no sound device: the window's close while the start-up's
 #                   box about it is open (SDL's own, or a dialog tool's that
-#                   stalls at its version or at its box) ends the program
-#                   within 2 s with exit code 0 and takes the box with it
+#                   stalls at its version or at its box), and then while the
+#                   quit prompt is open, ends the program within 2 s with exit
+#                   code 0 and takes the box with it
 #   career-close    the career file locked by another program: the box about
 #                   the period end's failed write is answered, then the
 #                   window's close ends the program within 2 s with exit code
@@ -94,16 +95,18 @@ if [ "${1:-}" = inner ]; then
         [ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
     }
 
-    # what -> a box of the program's on show (a window of its own, made by a
-    # process of SDL's, beside the program's window): its line of xwininfo in
+    # what [title] -> a box of the program's on show (a window of its own,
+    # made by a process of SDL's, beside the program's window), by default one
+    # whose title begins with the program's name: its line of xwininfo in
     # box, the program's window in main, the box's processes in children.
     wait_box() {
+        local title="${2:-Torvane}"
         box=""
         for _ in $(seq 1200); do
             main="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
             children="$(cat /proc/"$pid"/task/*/children 2>/dev/null)"
             if [ -n "$children" ] && [ -n "$main" ]; then
-                box="$(xwininfo -root -tree | grep -F '"Torvane' | grep -v "^ *$(printf '0x%x' "$main") " | head -1)"
+                box="$(xwininfo -root -tree | grep -F "\"$title" | grep -v "^ *$(printf '0x%x' "$main") " | head -1)"
             fi
             [ -n "$box" ] && break
             kill -0 "$pid" 2>/dev/null || break
@@ -123,7 +126,7 @@ if [ "${1:-}" = inner ]; then
             tenths=$((tenths + 1))
         done
         if kill -0 "$pid" 2>/dev/null; then
-            xwininfo -root -tree | grep -F '"Torvane'
+            xwininfo -root -tree | grep -vF '(has no name)' | grep -F '"'
             fail "$1: still running $bound tenths of a second after the close"
         fi
         wait "$pid"
@@ -180,6 +183,22 @@ TOOL
             children="$(cat /proc/"$pid"/task/*/children 2>/dev/null)"
             close_ends_within_bound "the dialog tool stalled at its $stalls"
         done
+        # The quit prompt, opened by a click in the lobby's pause menu: a box
+        # shown while the click's event is handled.
+        export SDL_AUDIO_DRIVER=dummy PATH="${PATH#"$tools:"}"
+        start
+        window
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        send_keys Escape
+        settled_as bluish pause >/dev/null || fail "Escape opened no pause menu"
+        # Its quit button, at (163, 267) of the 640 x 480 picture, shown 960 x
+        # 720 in the middle of the 1280 x 720 window.
+        xdotool mousemove --window "$wid" 460 420
+        sleep 0.3
+        xdotool click 1
+        wait_box "asking whether to quit" Quit
+        sleep 0.5
+        close_ends_within_bound "the quit prompt open"
         ;;
     career-close)
         unset YRRA_MESSAGE_BOXES
