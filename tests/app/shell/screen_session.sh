@@ -22,6 +22,9 @@
 #                   window's close ends the program within 2 s with exit code
 #                   0, the box about the figures lost at the end going to
 #                   standard error
+#   view-size       with ScreenSize=6 stored, = and then - in a running match
+#                   store 5: the match starts at the stored size, = keeps the
+#                   largest and - steps down from it
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
@@ -233,6 +236,23 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         close_ends_within_bound "the career file locked"
         grep -F "could not be saved" program.log | grep -qF "They are lost." ||
             fail "the box about the figures lost did not go to standard error"
+        ;;
+    view-size)
+        grep -q '^ScreenSize=6' Data/quobe.ini || fail "the settings do not hold ScreenSize=6"
+        start
+        window
+        to_running_match
+        send_keys equal
+        send_keys minus
+        deadline=$((SECONDS + wait_bound))
+        while grep -q '^ScreenSize=6' Data/quobe.ini && [ "$SECONDS" -lt "$deadline" ]; do
+            kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+            sleep 0.2
+        done
+        stored="$(sed -n 's/^ScreenSize=\([0-9]*\).*/\1/p' Data/quobe.ini)"
+        [ "$stored" = 5 ] || fail "= and then - in a match left ScreenSize=$stored stored, expected 5"
+        echo "= and then - in a match: ScreenSize=5 stored"
+        close
         ;;
     box-signals)
         # A driver SDL does not have: the sound device cannot be opened.
