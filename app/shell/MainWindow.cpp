@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/core/AppContext.h"
@@ -67,15 +68,21 @@ bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
     std::mutex lock;
     std::condition_variable answered;
     bool done = false, shown = false;
-    std::thread box = StartWorkerThread([&] {
-        int button = -1;
-        const bool ok = SDL_ShowMessageBox(&data, &button);
-        const std::lock_guard<std::mutex> held(lock);
-        shown = ok;
-        pressed = button;
-        done = true;
-        answered.notify_one();
-    });
+    std::thread box;
+    try {
+        box = StartWorkerThread([&] {
+            int button = -1;
+            const bool ok = SDL_ShowMessageBox(&data, &button);
+            const std::lock_guard<std::mutex> held(lock);
+            shown = ok;
+            pressed = button;
+            done = true;
+            answered.notify_one();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the box waits here, deaf to a close but not to a signal.
+        return SDL_ShowMessageBox(&data, &pressed);
+    }
     constexpr auto kEventsEvery = std::chrono::milliseconds(20);
     std::unique_lock<std::mutex> held(lock);
     while (!done) {
