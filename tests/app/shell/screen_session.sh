@@ -221,7 +221,10 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         flock -n torvane_Yrra_career.txt.lock true && fail "the career file's lock was not taken"
         start
         window
-        to_running_match
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        # The period may end, and its box stop the pictures, before the match
+        # is seen moving: the box is what counts.
+        to_match || echo "the match was not seen moving before its period's end"
         wait_box "about the career file"
         # Answered: Return on the box presses its only button.
         boxwid="$(awk '{ print $1 }' <<<"$box")"
