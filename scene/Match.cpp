@@ -84,6 +84,7 @@ Match::Match() {
     m_difficulty = options->GetDifficulty();
     m_brutality = options->GetBrutality();
     m_periodLength = options->GetPeriodLength();
+    m_screenSize = options->GetScreenSize();
     m_attackMode = ReadIniIntInRange("Options", "AttackMode", 0, 0, 1);
     m_teammateMode = ReadIniIntInRange("Options", "TeammateMode", 0, 0, 1);
     m_ladder = std::make_unique<GauntletLadder>(8, 2);
@@ -267,6 +268,7 @@ void Match::RestartPlay() {
         scene->ChooseControlPlans();
     }
     if (m_period == 1) {
+        ApplyStoredScreenSize();
         ClearCareerSnapshot();
         ResetScores();
         g_LastScoringSide = -1;
@@ -435,6 +437,13 @@ void Match::SetScreenSize(int n) {
     WriteIniInt("Options", "ScreenSize", n);
     Sceneman* scene = TheSceneman();
     if (scene && scene->GetObject(kMainCamera)) TheMatchPort().RebuildMainView(*scene, n);
+}
+
+void Match::ApplyStoredScreenSize() {
+    GameOptions localOptions;
+    m_screenSize = LiveOptionsOr(localOptions).GetScreenSize();
+    Sceneman* scene = TheSceneman();
+    if (scene && scene->GetObject(kMainCamera)) TheMatchPort().RebuildMainView(*scene, m_screenSize);
 }
 
 void Match::SetMultiplierDisplay(int kind) {

@@ -98,6 +98,9 @@ public:
     void SetAttackMode(int flag);
     void SetTeammateMode(int flag);
     void SetScreenSize(int n);
+    // The view size the settings hold, applied to the main camera's view
+    // without a write: a match starts at the size the player stored.
+    void ApplyStoredScreenSize();
     void SetMultiplierDisplay(int kind);
 
     // The tournament.

@@ -13,6 +13,7 @@
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StopSignals.h"
+#include "app/shell/StopWatchdog.h"
 #include "base/DecodeDeadline.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
@@ -122,7 +123,13 @@ bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
     // event is only queued.
     if (event->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED || event->type == SDL_EVENT_QUIT) {
         NoteCloseStop();
+        // A box on show is ended by the watchdog, as after a stop signal.
+        WakeStopWatchdog();
     }
+    // An event pushed on another thread (a box's, a library's own) is only
+    // looked at for the stop: the game's handlers and the queue are the
+    // window thread's.
+    if (!OnWindowThread()) return true;
     DebugOverlayProcessEvent(*event);
     // SDL marks the window's surface stale only after its watchers have seen
     // a size change: a frame presented from here would hand the old surface,

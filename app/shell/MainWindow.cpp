@@ -2,11 +2,16 @@
 
 #include <SDL3/SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
@@ -15,6 +20,7 @@
 #include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
 #include "base/StopState.h"
+#include "base/WorkerThread.h"
 
 bool g_ScreenSaverDisabled = false;
 
@@ -22,6 +28,7 @@ namespace {
 
 SDL_Cursor* g_BusyCursor = nullptr;
 bool g_InitialSizeSet = false;
+std::thread::id g_WindowThread;
 
 // The program's icon, drawn rather than loaded: a rok on a dark tile.
 SDL_Surface* MakeAppIcon() {
@@ -50,6 +57,52 @@ bool BoxesToStandardError() {
     return route && std::strcmp(route, "stderr") == 0;
 }
 
+// The box waits on a thread of its own while this one, the window's, reads
+// the window's events: a close is heard while the box is up, and ends the box
+// as a stop signal does. The events are kept for the pump after the box, so
+// that nothing of the game runs beside it.
+bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
+    // SDL lets go of the keys held down before it shows a box; done here, the
+    // key-up events come on this thread, the one that handles them.
+    SDL_ResetKeyboard();
+    std::mutex lock;
+    std::condition_variable answered;
+    bool done = false, shown = false;
+    std::thread box;
+    try {
+        box = StartWorkerThread([&] {
+            int button = -1;
+            const bool ok = SDL_ShowMessageBox(&data, &button);
+            const std::lock_guard<std::mutex> held(lock);
+            shown = ok;
+            pressed = button;
+            done = true;
+            answered.notify_one();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the box waits here, deaf to a close but not to a signal.
+        return SDL_ShowMessageBox(&data, &pressed);
+    }
+    constexpr auto kEventsEvery = std::chrono::milliseconds(20);
+    std::unique_lock<std::mutex> held(lock);
+    while (!done) {
+        held.unlock();
+        {
+            const DeferredEvents deferred;
+            SDL_PumpEvents();
+        }
+        // The watch has taken every event.
+        SDL_FlushEvents(0, 0xFFFF);
+        // A close noted before the box's processes began would find none to end.
+        if (StopRequested()) WakeStopWatchdog();
+        held.lock();
+        answered.wait_for(held, kEventsEvery, [&] { return done; });
+    }
+    held.unlock();
+    box.join();
+    return shown;
+}
+
 }  // namespace
 
 bool CreateMainWindow(const char* title) {
@@ -68,8 +121,13 @@ bool CreateMainWindow(const char* title) {
         SDL_SetWindowIcon(g_MainWindow, icon);
         SDL_DestroySurface(icon);
     }
+    g_WindowThread = std::this_thread::get_id();
     SDL_AddEventWatch(OnSdlEvent, nullptr);
     return true;
+}
+
+bool OnWindowThread() {
+    return g_WindowThread == std::thread::id() || g_WindowThread == std::this_thread::get_id();
 }
 
 void DestroyMainWindow() {
@@ -128,7 +186,7 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     const std::string captionUtf8 = GameTextToUtf8(caption ? caption : "");
     const std::string messageUtf8 = GameTextToUtf8(message ? message : "");
     // Once the program has been asked to stop, no box waits for a click.
-    if (BoxesToStandardError() || StopSignal()) {
+    if (BoxesToStandardError() || StopRequested()) {
         LogLine(captionUtf8 + ": " + messageUtf8);
         return result;
     }
@@ -146,7 +204,13 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     // SDL shows the box from processes of its own and waits for them whatever
     // signal comes; a stop ends them.
     const BoxOnShow onShow;
-    if (SDL_ShowMessageBox(&data, &pressed) && pressed >= 0 && !StopSignal()) result = pressed;
+    bool shown = false;
+    if (g_MainWindow && g_AppContext.windowReady && OnWindowThread()) {
+        shown = ShowBoxWhileWindowAnswers(data, pressed);
+    } else {
+        shown = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (shown && pressed >= 0 && !StopRequested()) result = pressed;
     return result;
 }
 

@@ -7,6 +7,9 @@ bool CreateMainWindow(const char* title);
 // Destroys the window and shuts SDL down.
 void DestroyMainWindow();
 SDL_Window* GetMainWindow();
+// True on the thread that made the window (and before there is one): the
+// only thread that handles its events.
+bool OnWindowThread();
 constexpr int kInitialWindowWidth = 1920;
 constexpr int kInitialWindowHeight = 1080;
 struct WindowSize {
@@ -24,7 +27,10 @@ void SetInitialWindowSize();
 //
 // In batch mode, or with the environment variable YRRA_MESSAGE_BOXES=stderr,
 // the box is written to standard error as "caption: message" and answered with its Escape button,
-// so that scripted runs never block.
+// so that scripted runs never block. So is a box due once the program is asked
+// to stop (a stop signal, the window's close). While a box is up on the
+// window's thread, that thread still reads the window's events: a close ends
+// the box and, as the stop it is, the program.
 int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind);
 bool AskYesNo(const char* message, const char* caption);
 

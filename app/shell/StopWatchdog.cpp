@@ -57,6 +57,13 @@ void StandDownAtExit() {
 
 void Watch() {
     while (!StopSignal()) {
+        // A close has no backstop: the main thread ends the program once it
+        // has read it. A box on show is ended as after a signal.
+        while (StopRequested() && !StopSignal() && g_BoxesOnShow.load(std::memory_order_relaxed) > 0) {
+            EndChildProcesses();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (StopSignal()) break;
         if (sem_wait(&g_Wake) != 0 && errno != EINTR) return;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);

@@ -13,7 +13,8 @@ inline constexpr int kStopGraceMs = 1000;
 // Starts the thread. The window's only: the batch ends its runs itself and
 // reports how.
 void StartStopWatchdog();
-// Called by the stop signals' handler: async-signal-safe.
+// Called by the stop signals' handler (async-signal-safe) and on the window's
+// close, which ends a box on show but has no backstop.
 void WakeStopWatchdog();
 
 // While one lives, a message box is on show: its processes are the program's

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/IniFile.h"
 #include "app/core/RenderToggles.h"
 #include "geometry/models/ModComp.h"
 #include "scene/DeviceObjects.h"
@@ -170,6 +171,50 @@ TEST_F(MatchKeysTest, PlusAndMinusStepTheEffectsTheMusicOrTheViewSize) {
         EXPECT_EQ(sounds->sfxLevel, 5 + c.sfx) << c.name;
         EXPECT_EQ(sounds->musicLevel, 5 + c.music) << c.name;
         EXPECT_EQ(match.GetScreenSize(), 3 + c.view) << c.name;
+    }
+}
+
+class Views : public InertMatchPort {
+public:
+    void RebuildMainView(Sceneman&, int screenSize) override { built.push_back(screenSize); }
+    std::vector<int> built;
+};
+
+// Each match starts at the view size the settings hold, read afresh (the file
+// may have been changed meanwhile), and = and - step from it: never from a
+// size the match never read.
+TEST_F(MatchKeysTest, AMatchStartsAtTheStoredViewSizeAndTheKeysStepFromIt) {
+    PortOverride<MatchPort, Views> views(GameSingletons::MatchPort);
+    struct Case {
+        const char* name;
+        const char* options;  // the Options section's lines
+        int key;
+        int started, after;  // the size the match starts at, and the one stored after the key
+    };
+    const Case cases[] = {
+        {"plus at the largest", "ScreenSize=6", kPlus, 6, 6},
+        {"minus from the largest", "ScreenSize=6", kMinus, 6, 5},
+        {"keypad plus from the middle", "ScreenSize=3", kKeypadPlus, 3, 4},
+        {"keypad minus at the smallest", "ScreenSize=0", kKeypadMinus, 0, 0},
+        {"none stored: the largest", "Difficulty=1", kMinus, 6, 5},
+        {"out of range: the largest", "ScreenSize=9", kMinus, 6, 5},
+    };
+    // The first case on a match made over its file, the rest on the same match.
+    for (const Case& c : cases) {
+        writers::WriteFileText(dataDir / "quobe.ini", std::string("[Options]\r\n") + c.options + "\r\n");
+        if (&c == &cases[0]) {
+            g_GameSingletons[GameSingletons::Match].Reset(new Match);
+            TheMatch()->SetMatchState(1);
+        }
+        Match& match = *TheMatch();
+        match.SetPeriod(1);
+        views->built.clear();
+        match.RestartPlay();
+        EXPECT_EQ(match.GetScreenSize(), c.started) << c.name;
+        if (TheSceneman()->GetObject(9)) EXPECT_EQ(views->built, std::vector<int>{c.started}) << c.name;
+        EXPECT_EQ(HandleMatchKey(c.key), 1) << c.name;
+        EXPECT_EQ(match.GetScreenSize(), c.after) << c.name;
+        EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), c.after) << c.name;
     }
 }
 

@@ -12,6 +12,19 @@
 #                   version, and SIGTERM while the tool shows the box, end
 #                   the program within 6 s with exit code 0, and no box
 #                   follows or stays
+#   box-close       no sound device: the window's close while the start-up's
+#                   box about it is open (SDL's own, or a dialog tool's that
+#                   stalls at its version or at its box), and then while the
+#                   quit prompt is open, ends the program within 2 s with exit
+#                   code 0 and takes the box with it
+#   career-close    the career file locked by another program: the box about
+#                   the period end's failed write is answered, then the
+#                   window's close ends the program within 2 s with exit code
+#                   0, the box about the figures lost at the end going to
+#                   standard error
+#   view-size       with ScreenSize=6 stored, = and then - in a running match
+#                   store 5: the match starts at the stored size, = keeps the
+#                   largest and - steps down from it
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
@@ -85,7 +98,165 @@ if [ "${1:-}" = inner ]; then
         [ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
     }
 
+    # what [title] -> a box of the program's on show (a window of its own,
+    # made by a process of SDL's, beside the program's window), by default one
+    # whose title begins with the program's name: its line of xwininfo in
+    # box, the program's window in main, the box's processes in children.
+    wait_box() {
+        local title="${2:-Torvane}"
+        box=""
+        for _ in $(seq 1200); do
+            main="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
+            children="$(cat /proc/"$pid"/task/*/children 2>/dev/null)"
+            if [ -n "$children" ] && [ -n "$main" ]; then
+                box="$(xwininfo -root -tree | grep -F "\"$title" | grep -v "^ *$(printf '0x%x' "$main") " | head -1)"
+            fi
+            [ -n "$box" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no box $1 appeared"
+        echo "the box: $box"
+    }
+    # what -> the program's window asked to close; fails unless the program
+    # ends within 2 s (YRRA_CLOSE_BOUND_TENTHS tenths) with exit code 0 and no
+    # box's process left.
+    close_ends_within_bound() {
+        local tenths=0 bound="${YRRA_CLOSE_BOUND_TENTHS:-20}" rc child
+        python3 "$here/close_window.py" "$main" || fail "could not ask the window to close"
+        while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+            sleep 0.1
+            tenths=$((tenths + 1))
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            xwininfo -root -tree | grep -vF '(has no name)' | grep -F '"'
+            fail "$1: still running $bound tenths of a second after the close"
+        fi
+        wait "$pid"
+        rc=$?
+        [ "$rc" -eq 0 ] || fail "$1: exit code $rc after the close, expected 0"
+        for child in $children; do
+            kill -0 "$child" 2>/dev/null && fail "$1: the box's process $child lives on"
+        done
+        echo "$1: the close ended the program within $tenths tenths of a second, exit code 0"
+    }
+
+    # A dialog tool on the path that stalls where YRRA_TOOL_STALLS tells: its
+    # version, or its box. Its calls go to YRRA_TOOL_CALLS.
+    stalling_tool() {
+        tools="$game/tools"
+        mkdir -p "$tools"
+        cat >"$tools/zenity" <<'TOOL'
+#!/bin/sh
+echo "$*" >>"$YRRA_TOOL_CALLS"
+case "$1" in
+--version) [ "$YRRA_TOOL_STALLS" = version ] && exec sleep 300; echo 3.44.0 ;;
+*) exec sleep 300 ;;
+esac
+TOOL
+        chmod +x "$tools/zenity"
+        export PATH="$tools:$PATH" YRRA_TOOL_CALLS="$game/tool_calls.txt"
+    }
+
     case "$mode" in
+    box-close)
+        export SDL_AUDIO_DRIVER=none-such
+        unset YRRA_MESSAGE_BOXES
+        start
+        wait_box "about the sound device"
+        sleep 0.5
+        close_ends_within_bound "the box about the sound device open"
+        # The same with the dialog tool stalled as SDL asks its version, and
+        # as it shows the box: the tool's process, and the box SDL shows
+        # itself after a version it did not get, go with the close.
+        stalling_tool
+        for stalls in version box; do
+            rm -f "$YRRA_TOOL_CALLS"
+            YRRA_TOOL_STALLS="$stalls" start
+            for _ in $(seq 1200); do
+                main="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
+                if [ -n "$main" ]; then
+                    [ "$stalls" = version ] && [ -s "$YRRA_TOOL_CALLS" ] && break
+                    [ "$stalls" = box ] && grep -qv -- '--version' "$YRRA_TOOL_CALLS" 2>/dev/null && break
+                fi
+                kill -0 "$pid" 2>/dev/null || fail "the tool stalled at its $stalls: the program ended before the box"
+                sleep 0.05
+            done
+            [ -s "$YRRA_TOOL_CALLS" ] || fail "SDL did not ask the dialog tool"
+            children="$(cat /proc/"$pid"/task/*/children 2>/dev/null)"
+            close_ends_within_bound "the dialog tool stalled at its $stalls"
+        done
+        # The quit prompt, opened by a click in the lobby's pause menu: a box
+        # shown while the click's event is handled.
+        export SDL_AUDIO_DRIVER=dummy PATH="${PATH#"$tools:"}"
+        start
+        window
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        send_keys Escape
+        settled_as bluish pause >/dev/null || fail "Escape opened no pause menu"
+        # Its quit button, at (163, 267) of the 640 x 480 picture, shown 960 x
+        # 720 in the middle of the 1280 x 720 window.
+        xdotool mousemove --window "$wid" 460 420
+        sleep 0.3
+        xdotool click 1
+        wait_box "asking whether to quit" Quit
+        sleep 0.5
+        close_ends_within_bound "the quit prompt open"
+        ;;
+    career-close)
+        unset YRRA_MESSAGE_BOXES
+        # Periods of a second: the first ends soon after the match starts.
+        sed -i 's/^PeriodLength=.*/PeriodLength=1000\r/' Data/quobe.ini
+        grep -q '^PeriodLength=1000' Data/quobe.ini || fail "no period length in the settings"
+        # Another program holds the career file's lock all along.
+        python3 -c 'import fcntl, os, sys, time
+fcntl.flock(os.open(sys.argv[1], os.O_RDWR | os.O_CREAT), fcntl.LOCK_EX)
+time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
+        locker=$!
+        trap 'kill "$locker" 2>/dev/null' EXIT
+        for _ in $(seq 600); do
+            flock -n torvane_Yrra_career.txt.lock true || break
+            sleep 0.1
+        done
+        flock -n torvane_Yrra_career.txt.lock true && fail "the career file's lock was not taken"
+        start
+        window
+        to_lobby || fail "no lobby picture after the splash (${lobby_picture:-none})"
+        # The period may end, and its box stop the pictures, before the match
+        # is seen moving: the box is what counts.
+        to_match || echo "the match was not seen moving before its period's end"
+        wait_box "about the career file"
+        # Answered: Return on the box presses its only button.
+        boxwid="$(awk '{ print $1 }' <<<"$box")"
+        xdotool windowfocus --sync "$boxwid" 2>/dev/null
+        xdotool key --window "$boxwid" Return
+        for _ in $(seq 1200); do
+            xwininfo -root -tree | grep -qF "$boxwid " || break
+            sleep 0.1
+        done
+        xwininfo -root -tree | grep -qF "$boxwid " && fail "Return did not answer the box"
+        grep -qF "could not be saved" program.log && fail "the first box went to standard error"
+        close_ends_within_bound "the career file locked"
+        grep -F "could not be saved" program.log | grep -qF "They are lost." ||
+            fail "the box about the figures lost did not go to standard error"
+        ;;
+    view-size)
+        grep -q '^ScreenSize=6' Data/quobe.ini || fail "the settings do not hold ScreenSize=6"
+        start
+        window
+        to_running_match
+        send_keys equal
+        send_keys minus
+        deadline=$((SECONDS + wait_bound))
+        while grep -q '^ScreenSize=6' Data/quobe.ini && [ "$SECONDS" -lt "$deadline" ]; do
+            kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+            sleep 0.2
+        done
+        stored="$(sed -n 's/^ScreenSize=\([0-9]*\).*/\1/p' Data/quobe.ini)"
+        [ "$stored" = 5 ] || fail "= and then - in a match left ScreenSize=$stored stored, expected 5"
+        echo "= and then - in a match: ScreenSize=5 stored"
+        close
+        ;;
     box-signals)
         # A driver SDL does not have: the sound device cannot be opened.
         export SDL_AUDIO_DRIVER=none-such
@@ -123,19 +294,7 @@ if [ "${1:-}" = inner ]; then
     box-set-up)
         export SDL_AUDIO_DRIVER=none-such
         unset YRRA_MESSAGE_BOXES
-        # A dialog tool that stalls where told: its version, or its box.
-        tools="$game/tools"
-        mkdir -p "$tools"
-        cat >"$tools/zenity" <<'TOOL'
-#!/bin/sh
-echo "$*" >>"$YRRA_TOOL_CALLS"
-case "$1" in
---version) [ "$YRRA_TOOL_STALLS" = version ] && exec sleep 300; echo 3.44.0 ;;
-*) exec sleep 300 ;;
-esac
-TOOL
-        chmod +x "$tools/zenity"
-        export PATH="$tools:$PATH" YRRA_TOOL_CALLS="$game/tool_calls.txt"
+        stalling_tool
         for run in version:TERM version:INT version:HUP box:TERM; do
             stalls="${run%:*}" sig="${run#*:}"
             rm -f "$YRRA_TOOL_CALLS"
