@@ -344,6 +344,14 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::vector<std::string> block_names = parsed.vocabulary->enum_names();
+    // Lists of millions of names must not hold a program asked to stop: the
+    // read ends there, as a damaged one does.
+    std::size_t tokens = 0;
+    auto called_off = [&] {
+        if ((++tokens & 0x3FF) != 0 || !StopRequested()) return false;
+        if (error != nullptr) *error = "called off";
+        return true;
+    };
     auto block_source = [&](size_t block) {
         return block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block);
     };
@@ -356,6 +364,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         int32_t value = 0;
         if (enter_block(cursor)) {
             while (!cursor.at_end()) {
+                if (called_off()) return false;
                 const std::string token = cursor.next_token();
                 if (token == "}") {
                     ++block;
@@ -374,6 +383,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         cursor.skip_line();
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             const std::string token = cursor.next_token();
             if (token.size() >= 3 && starts_with(token, "AA_")) {
                 table.add_symbol(token, value, "AnimAssm");
@@ -388,6 +398,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         TokenCursor cursor(*files.snd_files);
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             if (cursor.at_comment()) cursor.skip_line();
             const std::string token = cursor.next_token();
             if (!token.empty() && is_number_start(token[0])) {
@@ -403,6 +414,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         TokenCursor cursor(*files.info_text);
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             if (cursor.at_comment()) {
                 cursor.skip_line();
             } else {
