@@ -122,22 +122,30 @@ void NameIndex::grow() {
     }
 }
 
-bool NameIndex::insert(std::string_view name, std::int32_t value) {
+const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value, bool& inserted) {
+    inserted = false;
     // Offsets of 32 bits: the names of one table stay far below 4 GB, as the
     // files they come from do.
-    if (name.size() >= kEmpty || m_text.size() + name.size() >= kEmpty) return false;
+    if (name.size() >= kEmpty || m_text.size() + name.size() >= kEmpty) return nullptr;
     // At most three quarters full: a probe compares stored hashes, and ends soon.
     if (4 * (m_count + 1) > 3 * m_slots.size()) grow();
     const std::uint32_t hash = hash_name(name);
     Slot& slot = m_slots[slot_of(name, hash)];
-    if (slot.length != kEmpty) return false;
+    if (slot.length != kEmpty) return &slot.value;
     slot.offset = static_cast<std::uint32_t>(m_text.size());
     slot.length = static_cast<std::uint32_t>(name.size());
     slot.value = value;
     slot.hash = hash;
     m_text.append(name);
     ++m_count;
-    return true;
+    inserted = true;
+    return &slot.value;
+}
+
+bool NameIndex::insert(std::string_view name, std::int32_t value) {
+    bool inserted = false;
+    emplace(name, value, inserted);
+    return inserted;
 }
 
 const std::int32_t* NameIndex::find(std::string_view name) const {
@@ -152,12 +160,16 @@ const std::int32_t* NameIndex::find(std::string_view name) const {
 Enum::Enum(std::string type_name) : type_name(std::move(type_name)) {}
 
 std::int32_t Enum::add(const std::string& name, std::int32_t value) {
-    if (const std::int32_t* known = by_name.find(name)) return (value < 0 || value == *known) ? *known : -1;
+    const std::int32_t wanted = value;
     if (value < 0) value = size();
+    // One probe finds the name or takes it.
+    bool inserted = false;
+    const std::int32_t* known =
+        value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted);
+    if (known && !inserted) return (wanted < 0 || wanted == *known) ? *known : -1;
     if (value > kMaxEnumValue) return -1;
     if (static_cast<std::size_t>(value) >= names.size()) names.resize(static_cast<std::size_t>(value) + 1);
     names[static_cast<std::size_t>(value)] = name;
-    by_name.insert(name, value);
     by_short_name.insert(short_name(name), value);  // keeps an existing entry
     return value;
 }

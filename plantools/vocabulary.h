@@ -47,6 +47,9 @@ class NameIndex {
 public:
     // False, and nothing changes, when the name is there already.
     bool insert(std::string_view name, std::int32_t value);
+    // The value kept for the name: the one there already, or this one, newly
+    // inserted. Null when the table can take no more text.
+    const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted);
     const std::int32_t* find(std::string_view name) const;
     std::size_t size() const { return m_count; }
 
