@@ -230,8 +230,9 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
         context = std::make_unique<PlanFixContext>(
             MakePlanFixContext(ResolveBackslashPath(g_AppContext.dataFolder.c_str())));
     }
-    // The entry's bytes, and what is built from them, are its load.
-    ScopedLoadBudget budget(found->second.compressedSize);
+    // The entry's bytes and the plan's, and what is built from them, are its
+    // load: the plan is decompiled and compiled twice over to apply it.
+    ScopedLoadBudget budget(uint64_t{found->second.compressedSize} + 4 * uint64_t{shipped.size()});
     auto refused = [&] {
         if (budget.End() == LoadEnd::kWithin || budget.End() == LoadEnd::kStopped) return false;
         const ReportWithoutLocation aboutThePack;
