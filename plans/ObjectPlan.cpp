@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
+#include "base/LoadBudget.h"
 #include "behaviours/AgendaPools.h"
 #include "behaviours/base/PlanError.h"
 #include "plans/PlanLoader.h"
@@ -107,6 +109,10 @@ const PlanWords& MinimalPlan() {
     return words;
 }
 
+// The bytes of instructions decoded on this thread, charged to the load's
+// budget now and then rather than per node.
+thread_local uint64_t t_decodedBytes = 0;
+
 bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
                bool& planNameFlag) {
     if (cursor >= words.size()) throw PlanError(kStreamEnds);
@@ -116,6 +122,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
     if (first == kInstructionMarker) {
         if (cursor >= words.size()) throw PlanError(kStreamEnds);
         auto in = std::make_unique<PlanInstruction>();
+        t_decodedBytes += sizeof(PlanInstruction);
         in->id = WordAt(words, cursor++);
         if (in->id != kEndPlan) {
             if (cursor >= words.size()) throw PlanError(kStreamEnds);
@@ -124,6 +131,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
             // Every operand takes a word at least: a count beyond the stream
             // ends it early rather than allocating.
             in->operands.reserve(std::min(n, words.size() - cursor));
+            t_decodedBytes += in->operands.capacity() * sizeof(PlanOperand);
             for (std::size_t i = 0; i < n; ++i) {
                 if (in->id == kChangeOfPlan) planNameFlag = true;
                 if (in->id == kSetInteractorParam &&
@@ -189,8 +197,10 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
     std::vector<std::unique_ptr<PlanInstruction>> list;
     try {
         for (;;) {
-            // A plan of millions of words must not hold a program asked to stop.
-            if (LoadCalledOff()) {
+            // A plan of millions of words must not hold a program asked to
+            // stop, nor take more than its file's budget.
+            if (LoadCalledOff() ||
+                ((list.size() & 0x3FF) == 0 && !ChargeLoad(std::exchange(t_decodedBytes, 0)))) {
                 runtime.pointerSlotCount = 0;
                 return false;
             }
@@ -209,6 +219,10 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
     } catch (...) {
         runtime.pointerSlotCount = 0;
         throw;
+    }
+    if (!ChargeLoad(std::exchange(t_decodedBytes, 0))) {
+        runtime.pointerSlotCount = 0;
+        return false;
     }
     runtime.staging.instructions = std::move(list);
     if (runtime.pointerSlotCount > 0)
@@ -397,11 +411,13 @@ void ObjectPlan::SwitchBehavior(int requested) {
     currentBehaviorIndex = static_cast<int16_t>(n);
     if (currentBehavior) currentBehavior->SetInteractorsArmed(0);
 
-    uint16_t length = 0;
+    // Counted wide: a plan file may declare more behaviours than an index
+    // names, and a count that wrapped to 0 would divide by it.
+    std::size_t length = 0;
     for (GameBehaviorObject* b = behaviors; b; b = b->next) ++length;
     // Each step past the last behaviour goes back to the head.
     GameBehaviorObject* b = behaviors;
-    for (uint16_t i = 0, steps = static_cast<uint16_t>(n % length); i < steps; ++i) b = b->next;
+    for (std::size_t i = 0, steps = n % length; i < steps; ++i) b = b->next;
     for (;;) {
         currentBehavior = b;
         b->InstallAgenda();

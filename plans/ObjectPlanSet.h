@@ -24,9 +24,10 @@ public:
     void SetFixedWords(std::size_t i, PlanWords fixed);
 
 private:
-    std::vector<PlanWords> m_shippedWords;
-    // Empty where the plan has no fix.
-    std::vector<std::optional<PlanWords>> m_fixedWords;
+    // Shared with every object that names the same plans.
+    std::vector<std::shared_ptr<const PlanWords>> m_shippedWords;
+    // Null where the plan has no fix.
+    std::vector<std::shared_ptr<const PlanWords>> m_fixedWords;
     std::vector<std::unique_ptr<ObjectPlan>> m_shipped;
     std::vector<std::unique_ptr<ObjectPlan>> m_fixed;
     // Runs the minimal plan when a plan index names no plan.

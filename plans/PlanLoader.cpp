@@ -14,6 +14,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/LoadBudget.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
 #include "plantools/Symbols1996.h"
@@ -65,7 +66,7 @@ std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
 struct ReadPlan {
     off_t size = 0;
     int64_t changedNs = 0;
-    LoadedPlan plan;
+    SharedPlan plan;
 };
 std::map<std::string, ReadPlan>& ReadPlans() {
     static std::map<std::string, ReadPlan> plans;
@@ -118,8 +119,8 @@ std::string PlanFilePath(const char* name) {
     return ToForwardSlashPath(path.c_str());
 }
 
-LoadedPlan LoadBinaryPlan(const char* name) {
-    LoadedPlan plan;
+SharedPlan LoadSharedPlan(const char* name) {
+    SharedPlan plan;
     const char* planName = name ? name : "";
     FileStream file;
     const std::string path = PlanFilePath(planName);
@@ -144,10 +145,18 @@ LoadedPlan LoadBinaryPlan(const char* name) {
         words = ReadPbnWords(file);
     }
     file.Close();
-    plan.shipped = WidenPlanWords(words);
+    plan.shipped = std::make_shared<const PlanWords>(WidenPlanWords(words));
     const auto& fix = FindPlanFix(planName, words);
-    if (fix) plan.fixed = WidenPlanWords(*fix);
+    if (fix) plan.fixed = std::make_shared<const PlanWords>(WidenPlanWords(*fix));
     if (stamped) ReadPlans()[resolved] = {size, changedNs, plan};
+    return plan;
+}
+
+LoadedPlan LoadBinaryPlan(const char* name) {
+    const SharedPlan shared = LoadSharedPlan(name);
+    LoadedPlan plan;
+    if (shared.shipped) plan.shipped = *shared.shipped;
+    if (shared.fixed) plan.fixed = *shared.fixed;
     return plan;
 }
 
@@ -188,12 +197,12 @@ std::optional<std::vector<uint32_t>> ApplyPlanFix(const PlanFixContext& context,
                                                   std::string_view diff) {
     if (!context.usable) return std::nullopt;
     const auto text = DecompilePlanWords(context, shipped);
-    if (!text) return std::nullopt;
+    if (!text || !ChargeLoad(text->size())) return std::nullopt;
     // Only a text that gives the shipped words back may be patched.
     const auto again = CompilePlanText(context, *text);
-    if (!again || *again != shipped) return std::nullopt;
+    if (!again || *again != shipped || LoadBudgetSpent()) return std::nullopt;
     const auto patched = ApplyUnifiedDiff(*text, diff);
-    if (!patched) return std::nullopt;
+    if (!patched || !ChargeLoad(patched->size())) return std::nullopt;
     return CompilePlanText(context, *patched);
 }
 
@@ -203,16 +212,53 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
     auto& cache = FixCache();
     if (auto it = cache.find(upper); it != cache.end()) return it->second;
     auto& entry = cache[upper];
-    const std::vector<uint8_t> diff = DataPack::Extract("plans/" + upper + ".diff");
-    if (diff.empty()) return entry;
+    const std::string entryName = "plans/" + upper + ".diff";
+    const auto found = g_DataPackIndex.find(std::string_view(entryName));
+    if (found == g_DataPackIndex.end()) return entry;
+    if (found->second.uncompressedSize > kMaxPlanFixBytes) {
+        const ReportWithoutLocation aboutThePack;
+        g_AppContext.ReportMessage(
+            "The fixes for plan %s are refused: %s in the data pack says it holds %u bytes, "
+            "more than a plan's fixes can be (%llu).",
+            upper.c_str(), entryName.c_str(), unsigned(found->second.uncompressedSize),
+            static_cast<unsigned long long>(kMaxPlanFixBytes));
+        return entry;
+    }
+    // The symbols are their own files' loads, not the entry's.
     auto& context = FixContext();
     if (!context) {
         context = std::make_unique<PlanFixContext>(
             MakePlanFixContext(ResolveBackslashPath(g_AppContext.dataFolder.c_str())));
     }
+    // The entry's bytes and the plan's, and what is built from them, are its
+    // load: the plan is decompiled and compiled twice over to apply it.
+    ScopedLoadBudget budget(uint64_t{found->second.compressedSize} + 4 * uint64_t{shipped.size()});
+    auto refused = [&] {
+        if (budget.End() == LoadEnd::kWithin || budget.End() == LoadEnd::kStopped) return false;
+        const ReportWithoutLocation aboutThePack;
+        g_AppContext.ReportMessage("The fixes for plan %s are refused: %s in the data pack is damaged (%s).",
+                                   upper.c_str(), entryName.c_str(), budget.Reason().c_str());
+        return true;
+    };
+    const std::vector<uint8_t> diff = DataPack::Extract(entryName, kMaxPlanFixBytes);
+    if (diff.empty()) {
+        refused();
+        return entry;
+    }
     if (context->usable) {
         entry = ApplyPlanFix(*context, shipped,
                              std::string_view(reinterpret_cast<const char*>(diff.data()), diff.size()));
+    }
+    if (budget.Spent()) {
+        entry.reset();
+        if (budget.End() == LoadEnd::kStopped) {
+            // Called off, not refused: a later start may try it again.
+            cache.erase(upper);
+            static const std::optional<std::vector<uint32_t>> kCalledOff;
+            return kCalledOff;
+        }
+        refused();
+        return entry;
     }
     if (!entry) SDL_Log("The fixes for plan %s did not apply, so it runs as shipped.", upper.c_str());
     return entry;
@@ -222,25 +268,21 @@ void ResetPlanFixCache() {
     FixCache().clear();
     ReadPlans().clear();
     FixContext().reset();
+    ResetPlanLedgers();
 }
 
-std::vector<std::string_view> SplitDiffLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
+namespace {
 
-std::optional<std::size_t> ParseHunkHeader(std::string_view line) {
+struct Hunk {
+    std::size_t start = 0;  // the index of its first line in the original
+    std::size_t oldCount = 1;
+    std::size_t newCount = 1;
+};
+
+// "@@ -a[,b] +c[,d] @@": the new side may be left out by a header that only
+// places the hunk.
+std::optional<Hunk> ParseHunk(std::string_view line, bool& hasNewSide) {
+    hasNewSide = false;
     if (line.size() < 4 || line.substr(0, 4) != "@@ -") return std::nullopt;
     std::size_t i = 4;
     auto number = [&](std::size_t& out) {
@@ -254,50 +296,116 @@ std::optional<std::size_t> ParseHunkHeader(std::string_view line) {
         out = static_cast<std::size_t>(v);
         return i > begin;
     };
-    std::size_t a = 0, b = 1;
-    if (!number(a)) return std::nullopt;
-    if (i < line.size() && line[i] == ',') {
-        ++i;
-        if (!number(b)) return std::nullopt;
+    auto range = [&](std::size_t& first, std::size_t& count) {
+        if (!number(first)) return false;
+        count = 1;
+        if (i < line.size() && line[i] == ',') {
+            ++i;
+            if (!number(count)) return false;
+        }
+        return true;
+    };
+    Hunk hunk;
+    std::size_t a = 0;
+    if (!range(a, hunk.oldCount)) return std::nullopt;
+    hunk.start = a == 0 ? 0 : (hunk.oldCount == 0 ? a : a - 1);
+    if (i + 2 < line.size() && line[i] == ' ' && line[i + 1] == '+') {
+        i += 2;
+        std::size_t c = 0;
+        hasNewSide = range(c, hunk.newCount);
     }
-    if (a == 0) return 0;
-    return b == 0 ? a : a - 1;
+    return hunk;
+}
+
+// The lines of a text one at a time, as SplitDiffLines gives them, without a
+// view kept for each: a diff of a few kilobytes may inflate to millions of
+// empty lines.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    bool Next(std::string_view& line) {
+        if (m_start >= m_text.size()) return false;
+        std::size_t end = m_text.find('\n', m_start);
+        if (end == std::string_view::npos) end = m_text.size();
+        line = m_text.substr(m_start, end - m_start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        m_start = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_start = 0;
+};
+
+}  // namespace
+
+std::vector<std::string_view> SplitDiffLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(line);
+    return lines;
+}
+
+std::optional<std::size_t> ParseHunkHeader(std::string_view line) {
+    bool hasNewSide = false;
+    const auto hunk = ParseHunk(line, hasNewSide);
+    if (!hunk) return std::nullopt;
+    return hunk->start;
 }
 
 std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::string_view diff) {
     const std::vector<std::string_view> lines = SplitDiffLines(original);
+    if (!ChargeLoad(lines.size() * sizeof(std::string_view) + original.size())) return std::nullopt;
     std::string out;
     std::size_t p = 0;
     bool inHunk = false;
+    // The lines the current hunk still owes of each side.
+    std::size_t oldLeft = 0, newLeft = 0;
     auto copyTo = [&](std::size_t end) {
         for (; p < end; ++p) {
             out.append(lines[p]);
             out.push_back('\n');
         }
     };
-    for (std::string_view d : SplitDiffLines(diff)) {
+    LineCursor cursor(diff);
+    std::size_t seen = 0;
+    for (std::string_view d; cursor.Next(d);) {
+        if ((++seen & 0xFFF) == 0 && LoadBudgetSpent()) return std::nullopt;
         if (d.size() >= 2 && d.substr(0, 2) == "@@") {
-            const auto s = ParseHunkHeader(d);
-            if (!s || *s < p || *s > lines.size()) return std::nullopt;
-            copyTo(*s);
+            // A hunk cut short would apply in part.
+            if (inHunk && (oldLeft || newLeft)) return std::nullopt;
+            bool hasNewSide = false;
+            const auto hunk = ParseHunk(d, hasNewSide);
+            if (!hunk || !hasNewSide || hunk->start < p || hunk->start > lines.size()) return std::nullopt;
+            copyTo(hunk->start);
             inHunk = true;
+            oldLeft = hunk->oldCount;
+            newLeft = hunk->newCount;
             continue;
         }
         if (!inHunk) continue;
         if (!d.empty() && d[0] == '\\') continue;
+        // Past a whole hunk only another hunk may come.
+        if (!oldLeft && !newLeft) return std::nullopt;
         const char kind = d.empty() ? ' ' : d[0];
         const std::string_view content = d.empty() ? d : d.substr(1);
         switch (kind) {
             case ' ':
             case '-':
+                if (!oldLeft || (kind == ' ' && !newLeft)) return std::nullopt;
                 if (p >= lines.size() || lines[p] != content) return std::nullopt;
+                --oldLeft;
                 if (kind == ' ') {
+                    --newLeft;
                     out.append(content);
                     out.push_back('\n');
                 }
                 ++p;
                 break;
             case '+':
+                if (!newLeft) return std::nullopt;
+                --newLeft;
                 out.append(content);
                 out.push_back('\n');
                 break;
@@ -305,6 +413,7 @@ std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::stri
                 return std::nullopt;
         }
     }
+    if (inHunk && (oldLeft || newLeft)) return std::nullopt;
     copyTo(lines.size());
     return out;
 }

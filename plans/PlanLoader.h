@@ -2,6 +2,7 @@
 // Reading binary plans, widening them to slots, and producing the fixed
 // variant of a plan from the data pack's diff through the plan tools.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,26 @@ struct LoadedPlan {
 // The largest count a plan file may declare: a few words per byte of the
 // file, never more than this many words in all.
 constexpr uint32_t kMaxPlanWords = 1u << 22;
+// A plan fix is a diff of a plan's decompiled text: at most every line of the
+// largest plan taken out and put in again, a few bytes of text a word. A pack
+// entry that says it inflates past this is no fix, and is refused before any
+// memory is committed to it (the ratio deflate allows would let 2 MB of pack
+// ask for gigabytes).
+constexpr uint64_t kMaxPlanFixBytes = uint64_t{kMaxPlanWords} * 4 * 4;
 
 // The plan file of a plan name, with forward slashes; empty for a name that
 // would lead out of the plans folder.
 std::string PlanFilePath(const char* name);
 // Read once a run, and again when the file has changed since.
 LoadedPlan LoadBinaryPlan(const char* name);
+// The same words, shared by every object that names the plan rather than
+// copied to each: no words when the file cannot be read, no fixed words when
+// the plan has no fix.
+struct SharedPlan {
+    std::shared_ptr<const PlanWords> shipped;
+    std::shared_ptr<const PlanWords> fixed;
+};
+SharedPlan LoadSharedPlan(const char* name);
 // Reads the count and that many words; a short file leaves the missing words
 // 0. A count beyond what the file could hold gives no words.
 std::vector<uint32_t> ReadPbnWords(FileStream& file);
@@ -38,6 +53,8 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
                                                         const std::vector<uint32_t>& shipped);
 // Forgets every cached fix, the symbol context and the plans read (for tests).
 void ResetPlanFixCache();
+// Forgets what the objects have spent on each plan (for tests).
+void ResetPlanLedgers();
 
 // The symbols the plan tools need to decompile and recompile a plan.
 struct PlanFixContext {
@@ -53,6 +70,8 @@ std::optional<std::vector<uint32_t>> ApplyPlanFix(const PlanFixContext& context,
                                                   const std::vector<uint32_t>& shipped,
                                                   std::string_view diff);
 
+// Applies the diff's hunks in order; a hunk whose lines do not match, or
+// whose lines are more or fewer than its header counts, gives nothing.
 std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::string_view diff);
 std::vector<std::string_view> SplitDiffLines(std::string_view text);
 std::optional<std::size_t> ParseHunkHeader(std::string_view line);

@@ -51,13 +51,13 @@ SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
 void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
     if (name.empty()) return;
     records.push_back(cc::SymbolRecord{name, value, source});
-    by_lower_name.emplace(lower_case(name), records.size() - 1);
+    by_lower_name.insert(lower_case(name), static_cast<int32_t>(records.size() - 1));
     vocabulary->ensure_enum(source).add(name, value);
 }
 
 const cc::SymbolRecord* SymbolTable::find_symbol(const std::string& name) const {
-    const auto it = by_lower_name.find(lower_case(name));
-    return it == by_lower_name.end() ? nullptr : &records[it->second];
+    const int32_t* index = by_lower_name.find(lower_case(name));
+    return index ? &records[static_cast<size_t>(*index)] : nullptr;
 }
 
 std::string SymbolTable::name_of(const std::string& enum_spec, int32_t value) const {
@@ -337,14 +337,21 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::string& header = *files.enum_ids;
-    Vocabulary parsed;
-    std::string message;
-    int32_t line = 0;
-    if (!parsed.parse_header(header, &message, &line)) {
-        if (error != nullptr) *error = enum_ids + ":" + std::to_string(line) + ": " + message;
+    const SharedHeader parsed = parse_header_once(header);
+    if (!parsed.parsed) {
+        if (error != nullptr)
+            *error = enum_ids + ":" + std::to_string(parsed.error_line) + ": " + parsed.error;
         return false;
     }
-    const std::vector<std::string> block_names = parsed.enum_names();
+    const std::vector<std::string> block_names = parsed.vocabulary->enum_names();
+    // Lists of millions of names must not hold a program asked to stop: the
+    // read ends there, as a damaged one does.
+    std::size_t tokens = 0;
+    auto called_off = [&] {
+        if ((++tokens & 0x3FF) != 0 || !StopRequested()) return false;
+        if (error != nullptr) *error = "called off";
+        return true;
+    };
     auto block_source = [&](size_t block) {
         return block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block);
     };
@@ -357,6 +364,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         int32_t value = 0;
         if (enter_block(cursor)) {
             while (!cursor.at_end()) {
+                if (called_off()) return false;
                 const std::string token = cursor.next_token();
                 if (token == "}") {
                     ++block;
@@ -375,6 +383,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         cursor.skip_line();
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             const std::string token = cursor.next_token();
             if (token.size() >= 3 && starts_with(token, "AA_")) {
                 table.add_symbol(token, value, "AnimAssm");
@@ -389,6 +398,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         TokenCursor cursor(*files.snd_files);
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             if (cursor.at_comment()) cursor.skip_line();
             const std::string token = cursor.next_token();
             if (!token.empty() && is_number_start(token[0])) {
@@ -404,6 +414,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         TokenCursor cursor(*files.info_text);
         int32_t value = 0;
         while (!cursor.at_end()) {
+            if (called_off()) return false;
             if (cursor.at_comment()) {
                 cursor.skip_line();
             } else {

@@ -46,7 +46,8 @@ public:
     std::map<HintKey, std::string> hints;
     std::shared_ptr<Vocabulary> vocabulary;
     std::vector<cc::SymbolRecord> records;
-    std::map<std::string, size_t> by_lower_name;
+    // Indexes into records.
+    NameIndex by_lower_name;
 };
 
 // The read position of the symbol-file reader.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
@@ -83,26 +84,99 @@ bool read_text_file(const std::string& path, std::string& out, std::string* erro
 }
 
 // ---------------------------------------------------------------------------
+// NameIndex
+
+namespace {
+
+std::uint32_t hash_name(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+std::size_t NameIndex::slot_of(std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.length == kEmpty) return i;
+        if (slot.hash == hash && slot.length == name.size() &&
+            m_text.compare(slot.offset, slot.length, name) == 0)
+            return i;
+    }
+}
+
+void NameIndex::grow() {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.length == kEmpty) continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].length != kEmpty) i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value, bool& inserted) {
+    inserted = false;
+    // Offsets of 32 bits: the names of one table stay far below 4 GB, as the
+    // files they come from do.
+    if (name.size() >= kEmpty || m_text.size() + name.size() >= kEmpty) return nullptr;
+    // At most three quarters full: a probe compares stored hashes, and ends soon.
+    if (4 * (m_count + 1) > 3 * m_slots.size()) grow();
+    const std::uint32_t hash = hash_name(name);
+    Slot& slot = m_slots[slot_of(name, hash)];
+    if (slot.length != kEmpty) return &slot.value;
+    slot.offset = static_cast<std::uint32_t>(m_text.size());
+    slot.length = static_cast<std::uint32_t>(name.size());
+    slot.value = value;
+    slot.hash = hash;
+    m_text.append(name);
+    ++m_count;
+    inserted = true;
+    return &slot.value;
+}
+
+bool NameIndex::insert(std::string_view name, std::int32_t value) {
+    bool inserted = false;
+    emplace(name, value, inserted);
+    return inserted;
+}
+
+const std::int32_t* NameIndex::find(std::string_view name) const {
+    if (m_slots.empty()) return nullptr;
+    const Slot& slot = m_slots[slot_of(name, hash_name(name))];
+    return slot.length == kEmpty ? nullptr : &slot.value;
+}
+
+// ---------------------------------------------------------------------------
 // Enum
 
 Enum::Enum(std::string type_name) : type_name(std::move(type_name)) {}
 
 std::int32_t Enum::add(const std::string& name, std::int32_t value) {
-    if (auto it = by_name.find(name); it != by_name.end()) {
-        return (value < 0 || value == it->second) ? it->second : -1;
-    }
+    const std::int32_t wanted = value;
     if (value < 0) value = size();
+    // One probe finds the name or takes it.
+    bool inserted = false;
+    const std::int32_t* known =
+        value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted);
+    if (known && !inserted) return (wanted < 0 || wanted == *known) ? *known : -1;
     if (value > kMaxEnumValue) return -1;
     if (static_cast<std::size_t>(value) >= names.size()) names.resize(static_cast<std::size_t>(value) + 1);
     names[static_cast<std::size_t>(value)] = name;
-    by_name.emplace(name, value);
-    by_short_name.emplace(short_name(name), value);  // keeps an existing entry
+    by_short_name.insert(short_name(name), value);  // keeps an existing entry
     return value;
 }
 
 std::int32_t Enum::lookup(std::string_view name) const {
-    if (auto it = by_name.find(name); it != by_name.end()) return it->second;
-    if (auto it = by_short_name.find(name); it != by_short_name.end()) return it->second;
+    if (const std::int32_t* value = by_name.find(name)) return *value;
+    if (const std::int32_t* value = by_short_name.find(name)) return *value;
     return -1;
 }
 
@@ -410,6 +484,33 @@ bool Vocabulary::parse_header(std::string_view text, std::string* error, std::in
         *error_line = 1 + static_cast<std::int32_t>(std::count(text.begin(), text.begin() + at, '\n'));
     }
     return false;
+}
+
+SharedHeader parse_header_once(std::string_view text) {
+    // The last header parsed, known by its size and a hash of its text (not
+    // a copy of it): a run reads one.
+    static std::mutex mutex;
+    static std::pair<std::size_t, std::uint64_t> last_text;
+    static SharedHeader last;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (last.vocabulary && last_text == std::pair(text.size(), hash)) return last;
+    }
+    auto vocabulary = std::make_shared<Vocabulary>();
+    SharedHeader header;
+    header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
+    header.vocabulary = std::move(vocabulary);
+    // A parse a stop cut short is not the header's.
+    if (StopRequested()) return header;
+    const std::lock_guard<std::mutex> lock(mutex);
+    last_text = {text.size(), hash};
+    last = header;
+    return header;
 }
 
 bool Vocabulary::parse_header_file(const std::string& path, std::string* error) {

@@ -40,6 +40,35 @@ bool read_text_file(const std::string& path, std::string& out, std::string* erro
 // asks for more is refused rather than sizing a huge table.
 constexpr std::int32_t kMaxEnumValue = (1 << 20) - 1;
 
+// Names to values in one open-addressed hash table, the names themselves kept
+// end to end in one buffer: a header of a million names costs a few tens of
+// bytes a name, not a tree node and a string each.
+class NameIndex {
+public:
+    // False, and nothing changes, when the name is there already.
+    bool insert(std::string_view name, std::int32_t value);
+    // The value kept for the name: the one there already, or this one, newly
+    // inserted. Null when the table can take no more text.
+    const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted);
+    const std::int32_t* find(std::string_view name) const;
+    std::size_t size() const { return m_count; }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        std::uint32_t offset = 0;
+        std::uint32_t length = kEmpty;
+        std::int32_t value = 0;
+        std::uint32_t hash = 0;  // compared before the name, and where it goes on growth
+    };
+    std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::string m_text;
+    std::size_t m_count = 0;
+};
+
 class Enum {
 public:
     explicit Enum(std::string type_name);
@@ -58,9 +87,9 @@ public:
     std::string type_name;
     // Indexed by value; an empty text marks a value without a member.
     std::vector<std::string> names;
-    std::map<std::string, std::int32_t, std::less<>> by_name;
+    NameIndex by_name;
     // The first member that produced a short name keeps it.
-    std::map<std::string, std::int32_t, std::less<>> by_short_name;
+    NameIndex by_short_name;
 };
 
 struct ListFormat {
@@ -106,5 +135,17 @@ public:
     std::map<std::string, Enum*, std::less<>> by_type_name;
     std::array<std::string, kNamespaceCount> namespace_enum_names;
 };
+
+// The C enums of a header, parsed once a run however many readers ask: the
+// plans' symbols, the animations' and the batch's columns read the same
+// EnumIDs.H. What a failed parse added stays, as with parse_header; parsed
+// says whether it failed, error and error_line why and where.
+struct SharedHeader {
+    std::shared_ptr<const Vocabulary> vocabulary;
+    bool parsed = false;
+    std::string error;
+    std::int32_t error_line = 0;
+};
+SharedHeader parse_header_once(std::string_view text);
 
 }  // namespace ortex

@@ -6,6 +6,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/RawInflate.h"
 #include "base/BoundedReader.h"
+#include "base/LoadBudget.h"
 
 std::vector<uint8_t> g_DataPackBytes;
 std::map<std::string, DataPackEntry, std::less<>> g_DataPackIndex;
@@ -93,9 +94,16 @@ bool DataPack::ReadCentralDirectory(uint64_t recordOffset) {
 }
 
 std::vector<uint8_t> DataPack::Extract(std::string_view name) {
+    return Extract(name, UINT32_MAX);
+}
+
+std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes) {
     auto it = g_DataPackIndex.find(name);
     if (it == g_DataPackIndex.end()) return {};
     const DataPackEntry& entry = it->second;
+    if (entry.uncompressedSize > maxBytes) return {};
+    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Charge(entry.uncompressedSize))
+        return {};
 
     BoundedReader r(g_DataPackBytes);
     const uint64_t local = entry.localHeaderOffset;

@@ -35,6 +35,10 @@ public:
     // The entry's bytes; empty when missing, damaged, of an unsupported
     // method, or of zero length.
     static std::vector<uint8_t> Extract(std::string_view name);
+    // The same for an entry that may inflate to at most maxBytes, what the
+    // entry is for allows: a larger one is refused before its memory is
+    // committed. Under a load's budget, its inflated bytes are charged to it.
+    static std::vector<uint8_t> Extract(std::string_view name, uint64_t maxBytes);
 
     // Position of the end-of-central-directory record, searched from the end
     // so that a comment of up to 65,535 bytes may follow it.

@@ -255,8 +255,7 @@ void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchRe
 
 // The installation's enum header, when it can be read; its StatID names the
 // statistics columns.
-ortex::Vocabulary ReadEnumHeader() {
-    ortex::Vocabulary vocabulary;
+std::shared_ptr<const ortex::Vocabulary> ReadEnumHeader() {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, "ENUMIDS.H");
     const std::string resolved = ResolveBackslashPath(path.c_str());
     std::string text;
@@ -265,9 +264,14 @@ ortex::Vocabulary ReadEnumHeader() {
     // StatID enumeration from the columns is said: a header that cannot be
     // read or parsed, one that parses to nothing, or one cut before it.
     const ReadStatus status = ReadWholeFile(resolved, text, kMaxInstallFileBytes);
-    const bool parsed = status == ReadStatus::kOk && vocabulary.parse_header(text);
+    // The header the plans' symbols parsed, not parsed again.
+    const ortex::SharedHeader header =
+        status == ReadStatus::kOk ? ortex::parse_header_once(text) : ortex::SharedHeader{};
+    const bool parsed = header.parsed;
+    const auto vocabulary =
+        header.vocabulary ? header.vocabulary : std::make_shared<const ortex::Vocabulary>();
     // A parse a stop cut short says nothing: the run ends before its table.
-    if (vocabulary.find_enum("StatID") || StopRequested()) return vocabulary;
+    if (vocabulary->find_enum("StatID") || StopRequested()) return vocabulary;
     ReportLocation where(resolved);
     if (status != ReadStatus::kOk) {
         g_AppContext.ReportMessage("The header %s: the statistics columns are named stat0 to stat48.",
@@ -279,7 +283,7 @@ ortex::Vocabulary ReadEnumHeader() {
         g_AppContext.ReportMessage(
             "The header holds no %senumeration: the statistics columns are named stat0 to "
             "stat48.",
-            vocabulary.enums.empty() ? "" : "StatID ");
+            vocabulary->enums.empty() ? "" : "StatID ");
     }
     return vocabulary;
 }
@@ -802,10 +806,10 @@ int RunBatchSimulation() {
         return kSimWriteFailed;
     }
 
-    const ortex::Vocabulary vocabulary = ReadEnumHeader();
+    const auto vocabulary = ReadEnumHeader();
     std::ostringstream csv;
     csv.imbue(std::locale::classic());
-    WriteSimCsvHeader(csv, vocabulary.find_enum("StatID"));
+    WriteSimCsvHeader(csv, vocabulary->find_enum("StatID"));
     if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;

@@ -4,7 +4,24 @@
 #include "plans/base/Interactor.h"
 
 void GameBehaviorObject::Release() {
-    if (next) next->Release();
+    // The rest of the list goes back last first, as it always has, but in a
+    // loop: a plan file sets the list's length. The list is turned round in
+    // place, then each behaviour released from what was its tail.
+    GameBehaviorObject* reversed = nullptr;
+    for (GameBehaviorObject* b = this; b;) {
+        GameBehaviorObject* following = b->next;
+        b->next = reversed;
+        reversed = b;
+        b = following;
+    }
+    while (reversed) {
+        GameBehaviorObject* following = reversed->next;
+        reversed->ReleaseOwn();
+        reversed = following;
+    }
+}
+
+void GameBehaviorObject::ReleaseOwn() {
     for (CollInteractor* c = collInteractors; c;) {
         CollInteractor* following = c->next;
         c->Release();

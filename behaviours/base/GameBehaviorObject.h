@@ -99,5 +99,8 @@ public:
     uint8_t dropFlags[kAgendaKindCount] = {};
 
 private:
+    // This behaviour's interactors and items, and the behaviour to its pool.
+    void ReleaseOwn();
+
     PooledOwner<GameBehaviorObject>* m_pool = nullptr;
 };

@@ -316,6 +316,25 @@ TEST_F(BehaviorBase, ReleasingTheFirstBehaviourReleasesTheListLastFirst) {
     EXPECT_EQ(pool->Acquire(), third);
 }
 
+// A plan file sets the list's length: 300,000 behaviours, far more frames
+// than a thread's stack holds, go back without a call per behaviour, and last
+// first still.
+TEST_F(BehaviorBase, ReleasingALongListTakesNoFramePerBehaviour) {
+    BehaviorObjectPool* pool = FindBehaviorPool(BehObj_Glide::kType);
+    constexpr int kLength = 300000;
+    std::vector<GameBehaviorObject*> made;
+    made.reserve(kLength);
+    for (int i = 0; i < kLength; ++i) {
+        GameBehaviorObject* b = pool->Acquire();
+        if (!made.empty()) made.back()->next = b;
+        made.push_back(b);
+    }
+    made.front()->Release();
+    for (GameBehaviorObject* b : made) ASSERT_EQ(b->owner, nullptr);
+    EXPECT_EQ(pool->Acquire(), made[0]);
+    EXPECT_EQ(pool->Acquire(), made[1]);
+}
+
 // Plan functions reached from a declaration, recorded.
 struct Call {
     std::string what;

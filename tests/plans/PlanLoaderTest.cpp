@@ -100,6 +100,14 @@ TEST(UnifiedDiff, AppliesStrictly) {
         {"UnknownKind", text, "@@ -1 +1 @@\n*a\n", std::nullopt},
         {"BadHeader", text, "@@ -x @@\n", std::nullopt},
         {"NoHunks", text, "--- a\n+++ b\n", text},
+        // A hunk holds as many lines of each side as its header counts: one
+        // cut short would apply in part.
+        {"CutShortAtTheEnd", text, "@@ -2,3 +2,3 @@\n b\n-c\n+C\n", std::nullopt},
+        {"CutShortBeforeTheNext", text, "@@ -1,2 +1,2 @@\n-a\n+A\n@@ -6 +6 @@\n-f\n+F\n", std::nullopt},
+        {"FewerNewLines", text, "@@ -2,2 +2,3 @@\n-b\n-c\n+B\n+C\n", std::nullopt},
+        {"MoreLinesThanCounted", text, "@@ -2 +2 @@\n-b\n+B\n+X\n", std::nullopt},
+        {"NoNewSide", text, "@@ -2 @@\n-b\n", std::nullopt},
+        {"CountedToTheLine", text, "@@ -2,2 +2,3 @@\n-b\n c\n+X\n+Y\n", "a\nc\nX\nY\nd\ne\nf\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyUnifiedDiff(c.original, c.diff), c.result) << c.name;
 }
@@ -256,6 +264,56 @@ TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {
     const LoadedPlan plan = LoadBinaryPlan("Keeper");
     EXPECT_TRUE(plan.shipped);
     EXPECT_FALSE(plan.fixed);
+}
+
+std::string Junk(std::size_t n) {
+    std::string s(n, '\0');
+    uint32_t x = 12345;
+    for (char& c : s) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    return s;
+}
+
+// What a plan fix can be bounds its entry: one that says it inflates past
+// that is refused, named, before its memory is committed; one within it is
+// charged to its load, and refused, named, when it is more than its
+// compressed bytes are worth.
+TEST_F(PlanFiles, AFixEntryIsBoundedByWhatAFixCanBe) {
+    const std::vector<uint32_t> shipped = Compile(kPlanSource);
+    WritePlan("Keeper", shipped);
+    struct Case {
+        const char* name;
+        uint32_t declared;  // 0: the entry's true size
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        // Junk enough that the ratio deflate allows lets it say 258 MiB.
+        {"DeclaredPastTheCap", uint32_t{258} << 20, Junk(280000), "more than a plan's fixes can be"},
+        {"LineEndsPastItsBudget", 0, std::string(40u << 20, '\n'), "its load asked for more than"},
+    };
+    for (const Case& c : cases) {
+        ResetPlanFixCache();
+        Shown().clear();
+        writers::ZipWriter zip;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size());
+        zip.AddDeflated("plans/KEEPER.diff", bytes);
+        writers::ZipImage image = zip.Build();
+        if (c.declared) {
+            // The uncompressed size in the local and the central header.
+            writers::PutLe32(image.bytes, image.localOffsets[0] + 22, c.declared);
+            writers::PutLe32(image.bytes, image.centralOffsets[0] + 24, c.declared);
+        }
+        ASSERT_TRUE(DataPack::OpenBytes(image.bytes)) << c.name;
+        const LoadedPlan plan = LoadBinaryPlan("Keeper");
+        EXPECT_TRUE(plan.shipped) << c.name;
+        EXPECT_FALSE(plan.fixed) << c.name;
+        ASSERT_EQ(Shown().size(), 1u) << c.name;
+        EXPECT_NE(Shown()[0].find("plans/KEEPER.diff"), std::string::npos) << Shown()[0];
+        EXPECT_NE(Shown()[0].find(c.said), std::string::npos) << Shown()[0];
+    }
 }
 
 TEST_F(PlanFiles, FixNeedsEveryStepOfThePipeline) {

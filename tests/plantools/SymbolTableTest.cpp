@@ -455,5 +455,23 @@ TEST(SymbolTable, LoadsTheSampleInstallation) {
     EXPECT_EQ(symbols.records.size(), kSymbols);
 }
 
+// The plans' symbols and the batch's columns read the one header: it is
+// parsed once, and again only when its text is another.
+TEST(ParseHeaderOnce, TheSameTextIsParsedOnce) {
+    const std::string text = "enum StatID { id_STAT_Goals, id_STAT_Shots = 4 };\n";
+    const SharedHeader first = parse_header_once(text);
+    ASSERT_TRUE(first.parsed);
+    const SharedHeader again = parse_header_once(std::string(text));
+    EXPECT_EQ(again.vocabulary, first.vocabulary);
+    ASSERT_NE(first.vocabulary->find_enum("StatID"), nullptr);
+    EXPECT_EQ(first.vocabulary->find_enum("StatID")->lookup("Shots"), 4);
+    const SharedHeader other = parse_header_once("enum StatID { id_STAT_Goals, };\nenum B { x = -1 };\n");
+    EXPECT_NE(other.vocabulary, first.vocabulary);
+    EXPECT_FALSE(other.parsed);
+    EXPECT_EQ(other.error_line, 2);
+    // What a failed parse added stays.
+    EXPECT_NE(other.vocabulary->find_enum("StatID"), nullptr);
+}
+
 }  // namespace
 }  // namespace ortex

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/DataPack.h"
+#include "base/LoadBudget.h"
 #include "tests/support/ParamName.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
@@ -251,4 +252,23 @@ TEST(DataPack, SizesComeFromTheCentralDirectory) {
     PutLe32(img.bytes, img.localOffsets[0] + 22, 0);
     ASSERT_TRUE(DataPack::OpenBytes(img.bytes));
     EXPECT_TRUE(Text(DataPack::Extract("d")) == Repetitive(3000));
+}
+
+// What an entry is for bounds what it may inflate to, and the bytes it
+// inflates to are charged to the load that asks for it.
+TEST(DataPack, AnEntryIsBoundedByWhatItIsForAndChargedToItsLoad) {
+    const std::string big = Repetitive(200000);
+    ZipWriter zip;
+    zip.AddDeflated("plans/Human.diff", big);
+    ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
+    EXPECT_TRUE(DataPack::Extract("plans/Human.diff", big.size() - 1).empty());
+    EXPECT_TRUE(Text(DataPack::Extract("plans/Human.diff", big.size())) == big);
+    {
+        ScopedLoadBudget budget(0);
+        EXPECT_TRUE(Text(DataPack::Extract("plans/Human.diff", big.size())) == big);
+        EXPECT_EQ(budget.Charged(), big.size());
+        budget.Charge(kLoadBaseMemory - big.size());
+        EXPECT_TRUE(DataPack::Extract("plans/Human.diff", big.size()).empty());
+        EXPECT_EQ(budget.End(), LoadEnd::kOverMemory);
+    }
 }

@@ -3,6 +3,8 @@
 # bounds, as a hostile or careless installation might hold it.
 #   hostile_loads.py sounds SNDFILES.LST BYTES   comment lines appended to the sound list
 #   hostile_loads.py enums ENUMIDS.H NAMES       four more enumerations of NAMES names each
+#   hostile_loads.py packdiff PACK BYTES          a plan fix for the rok, plans/ROK.diff, of
+#                                                BYTES line ends, deflated at the most
 import sys
 
 kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -21,5 +23,9 @@ elif kind == "enums":
         out += b"    id_H%d_last\r\n};\r\n\r\n" % e
     with open(path, "wb") as f:
         f.write(data[:at] + bytes(out) + data[at:])
+elif kind == "packdiff":
+    import zipfile
+    with zipfile.ZipFile(path, "a", zipfile.ZIP_DEFLATED, compresslevel=9) as pack:
+        pack.writestr("plans/ROK.diff", b"\n" * size)
 else:
     sys.exit("unknown kind " + kind)

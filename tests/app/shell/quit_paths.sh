@@ -247,6 +247,32 @@ term_during_load() {  # kind size delay
     rm -rf Data && mv "$keep" Data
 }
 
+# A costly file where the start reads it: a plan of 270,000 behaviours, a
+# pack whose plan fix inflates to 64 MB, an EnumIDs.H of 8 MB. SIGTERM 2 s in
+# ends the program within 2 s with 0 by its main thread (not the watchdog's
+# backstop), whether the file was refused by then or is still being read.
+term_during_costly_load() {  # kind
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" kind="$1"
+    local keep="$game.costly"
+    rm -rf "$keep" && mkdir "$keep" && cp -a Data Yrra_data.pak "$keep/"
+    case "$kind" in
+    plan) "${YRRA_TEST_DRIVERS:-}/costly_files" plan Data/Plans/OffWing.pbn ;;
+    pack) python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 64000000 ;;
+    enums) python3 "$here/hostile_loads.py" enums Data/EnumIDs.H 100000 ;;
+    esac || { echo "FAIL: no costly $kind file"; exit 1; }
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM 2 s into a start with a costly $kind file: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    sleep 2
+    term_within_bound "Sanitizer|runtime error|without waiting for its main thread" "expected 0, by the main thread"
+    echo "SIGTERM 2 s into a start with a costly $kind file: ended within $tenths tenths of a second"
+    rm -rf Data Yrra_data.pak && mv "$keep/Data" "$keep/Yrra_data.pak" . && rmdir "$keep"
+}
+
 # The GPU renderer: SIGTERM DELAY seconds after the start, or (stalled) a
 # second after the window appeared on a driver that takes
 # YRRA_SLOW_PRESENT_MS over each present (YRRA_SLOW_PRESENTS_LIB, from
@@ -449,6 +475,7 @@ many)
 stop-in-loads)
     term_during_load sounds 16000000 5
     term_during_load enums 130000 5
+    for kind in plan pack enums; do term_during_costly_load "$kind"; done
     ;;
 settings-rewritten)
     # One window start, closed at its first splash picture; then the batch.

@@ -345,7 +345,8 @@ small-screen)
     window_session window 1280x1024
     ;;
 stop-in-loads)
-    window_session "$mode"
+    # The writers of costly files live beside the render drivers.
+    YRRA_TEST_DRIVERS="$(dirname "$render_drivers")" window_session "$mode"
     ;;
 settings-rewritten)
     # A valid settings file of 900 KiB in LF lines, which the reader takes.

@@ -165,6 +165,43 @@ print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 .
     cost "TORVEX.EXE of 65,535 sections, first start"
     [ "$rc" -eq 0 ] || fail "the executable of many sections: exit status $rc"
     within "the executable of many sections' processor time" "$cpu" "$plain_cpu" 0.8
+
+    # A plan of 270,000 behaviours without bodies (7.6 MB): its list was
+    # released one call deep per behaviour, and the batch died at the end.
+    # It ends with 0, or with 4 naming the plan, within the file's budget:
+    # 0.5 s and 0.1 s a MB, 64 MB and 16 bytes a byte.
+    restore
+    "$writer" plan Data/Plans/OffWing.pbn || fail "costly_files plan"
+    plan_bytes="$(stat -c %s Data/Plans/OffWing.pbn)"
+    cost "OffWing.pbn of 270,000 behaviours"
+    [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "the plan of many behaviours: exit status $rc"
+    if [ "$rc" -eq 4 ]; then
+        "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >out.txt 2>err.txt
+        grep -q "OffWing.pbn" err.txt || { cat err.txt; fail "the plan of many behaviours is not named"; }
+    fi
+    within "the plan of many behaviours' processor time" "$cpu" "$plain_cpu" \
+        "$(awk -v b="$plan_bytes" 'BEGIN { print 0.5 + 0.1 * b / 1e6 }')"
+    within "the plan of many behaviours' peak KiB" "$peak" "$plain_peak" $((65536 + 16 * plan_bytes / 1024))
+
+    # The same bounds for a pack whose plan fix of 65 KB inflates to 64 MB of
+    # line ends (a view kept per line: 1.1 GB), and an EnumIDs.H of 8 MB.
+    for what in "packdiff Yrra_data.pak 64000000" "enums Data/EnumIDs.H 100000"; do
+        restore
+        set -- $what
+        python3 "$here/hostile_loads.py" "$1" "$2" "$3" || fail "$1: no hostile file"
+        [ "$1" = packdiff ] && file_bytes=$(($(stat -c %s "$2") - $(stat -c %s "$keep/$2"))) ||
+            file_bytes="$(stat -c %s "$2")"
+        cost "$1 of $file_bytes bytes"
+        [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "$1: exit status $rc"
+        if [ "$rc" -eq 4 ]; then
+            "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >out.txt 2>err.txt
+            name="$(basename "$2")"
+            [ "$1" = packdiff ] && name="plans/ROK.diff"
+            grep -qF "$name" err.txt || { cat err.txt; fail "$1: the file is not named"; }
+        fi
+        within "$1's processor time" "$cpu" "$plain_cpu" "$(awk -v b="$file_bytes" 'BEGIN { print 0.5 + 0.1 * b / 1e6 }')"
+        within "$1's peak KiB" "$peak" "$plain_peak" $((65536 + 16 * file_bytes / 1024))
+    done
     ;;
 headless)
     sim 0 0 1 1 one.csv

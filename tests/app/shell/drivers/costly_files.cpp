@@ -5,6 +5,8 @@
 //                             32,767 vertex numbers
 //   costly_files exe FILE     the sample executable with 65,536 resources
 //                             behind 65,535 sections
+//   costly_files plan FILE    a plan of 270,000 behaviour declarations without
+//                             bodies, 7.6 MB
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "tools/writers/ByteBuilder.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/PeWriter.h"
+#include "tools/writers/PlanWords.h"
 #include "tools/writers/SampleDialogs.h"
 #include "tools/writers/SampleTexts.h"
 #include "tools/writers/TempDir.h"
@@ -71,11 +74,24 @@ std::vector<uint8_t> ManySectionsExecutable() {
     return WithMoreSections(pe.Build(), 65534, 0, 0x40000000u);
 }
 
+// The minimal plan's declaration, behaviour 6 named "x", 270,000 times over.
+std::vector<uint8_t> ManyBehaviorsPlan() {
+    constexpr int kBehaviors = 270000;
+    std::vector<uint32_t> words;
+    words.reserve(std::size_t{kBehaviors} * 7 + 2);
+    for (int i = 0; i < kBehaviors; ++i) {
+        for (uint32_t w : {0xABCDEFFFu, 0x70000u, 2u, 6u, 0xABCDEFFEu, uint32_t{'x'}, 0u}) words.push_back(w);
+    }
+    words.push_back(0xABCDEFFFu);
+    words.push_back(0xFFFF0000u);
+    return PbnImage(static_cast<uint32_t>(words.size()), words);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: costly_files model|exe FILE\n");
+        std::fprintf(stderr, "usage: costly_files model|exe|plan FILE\n");
         return 2;
     }
     std::vector<uint8_t> bytes;
@@ -83,6 +99,8 @@ int main(int argc, char** argv) {
         bytes = RepeatedPolygonModel();
     } else if (std::strcmp(argv[1], "exe") == 0) {
         bytes = ManySectionsExecutable();
+    } else if (std::strcmp(argv[1], "plan") == 0) {
+        bytes = ManyBehaviorsPlan();
     } else {
         std::fprintf(stderr, "costly_files: unknown kind %s\n", argv[1]);
         return 2;
