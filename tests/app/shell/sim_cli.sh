@@ -890,6 +890,32 @@ enum-header)
     sim 0 0 1 1 7 one.csv
     head -n 1 one.csv | grep -q ',stat0,' && fail "the columns of a 5 MB header: $(head -n 1 one.csv)"
     [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    # A header of 7 MB whose 300,000 more lines are declarations between its
+    # enumerations: a stop signal while it is parsed, between two records,
+    # ends the run within 2 s with the signal's status.
+    restore
+    python3 "$here/hostile_loads.py" typedefs Data/EnumIDs.H 300000 || fail "no header of declarations"
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    for signal in TERM INT HUP; do
+        for delay in 0.09 0.12 0.2 0.3; do
+            echo "a table of an earlier run" >early.csv
+            start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 early.csv >out.txt 2>err.txt
+            holder=$pid
+            first_step_taken "$pid" || fail "SIG$signal at $delay s: the run did not start"
+            sleep "$delay"
+            what="SIG$signal at $delay s"
+            stop_stuck "$signal" "$bound"
+            expected=$((128 + $(kill -l "$signal")))
+            [ "$rc" -eq "$expected" ] || { cat out.txt err.txt; fail "$what: exit status $rc, expected $expected"; }
+            case "$last" in
+            "interrupted by SIG$signal: no match was played; the CSV was left as it was")
+                [ "$(cat early.csv)" = "a table of an earlier run" ] || fail "$what: the CSV was touched" ;;
+            "interrupted by SIG$signal: the CSV holds "*)
+                [ "$(matches_in early.csv)" != torn ] || fail "$what: the CSV is torn" ;;
+            *) fail "$what: standard error does not end with the stop" ;;
+            esac
+        done
+    done
     ;;
 stop-in-loads)
     # Files inside their loaders' bounds that take the start-up long to read:
