@@ -403,7 +403,7 @@ tostop_log() {
 
 # A write of quobe.ini that storage holds for ever, or for 10 s (a preloaded
 # stand-in holds each write to its temporary file), at a start that stores a
-# changed key binding: SIGTERM, SIGINT or SIGHUP ends the program within 2 s
+# setting: SIGTERM, SIGINT or SIGHUP ends the program within 2 s
 # with 0, and quobe.ini is byte for byte as it was.
 stalled_write_once() {  # ms signal
     local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" shim="${YRRA_STALLED_FILES_LIB:-}"
@@ -440,8 +440,10 @@ stalled_write_once() {  # ms signal
 
 case "$cases" in
 stalled-write)
-    # The start stores the key bindings of the key configuration, one changed.
-    sed -i '1s/^32 /65 /' Data/DftKeybd.cfg
+    # The start stores the sound's volume as it plays it: one out of range is
+    # stored as its default.
+    sed -i 's/^SfxVolume=[0-9]*/SfxVolume=9/' Data/quobe.ini
+    grep -q "^SfxVolume=9" Data/quobe.ini || { echo "FAIL: quobe.ini was not changed"; exit 1; }
     for signal in TERM INT HUP; do stalled_write_once never "$signal"; done
     stalled_write_once 10000 TERM
     ;;
