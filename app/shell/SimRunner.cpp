@@ -30,6 +30,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/StopSignals.h"
+#include "app/shell/StopWatchdog.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
@@ -559,6 +560,9 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
             clockMs += kSimStepMs;
             g_FixedClockMs = WrapClockMs(clockMs);
             UpdateGame();
+            // A stop ends the run after the match under way, which the
+            // stop's backstop waits for while it moves.
+            if (StopRequested()) NoteRunGoesOn();
             // Keeps the system from taking the process for hung.
             if (steps % kEventPumpSteps == 0) SDL_PumpEvents();
         }

@@ -30,6 +30,7 @@ namespace {
 sem_t g_Wake;
 std::atomic<bool> g_Started{false};
 std::atomic<int> g_BoxesOnShow{0};
+std::atomic<unsigned> g_RunSteps{0};
 // Taken for good by whichever comes first: the watchdog's end, or the
 // program's own exit, which the watchdog then leaves alone.
 pthread_mutex_t g_EndLock = PTHREAD_MUTEX_INITIALIZER;
@@ -100,12 +101,18 @@ void EndBatch() {
 
 void Watch() {
     WaitForStop();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    unsigned steps = g_RunSteps.load(std::memory_order_relaxed);
     while (std::chrono::steady_clock::now() < end) {
         // A box's tool may start another after the first was ended (a probe,
         // then the box itself): each is ended as it comes.
         if (g_BoxesOnShow.load(std::memory_order_relaxed) > 0) EndChildProcesses();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The batch's match under way goes on to its end while it moves.
+        if (const unsigned now = g_RunSteps.load(std::memory_order_relaxed); now != steps) {
+            steps = now;
+            end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+        }
     }
     if (IsBatchMode())
         EndBatch();
@@ -127,6 +134,10 @@ void StartStopWatchdog() {
 
 void WakeStopWatchdog() {
     if (g_Started.load(std::memory_order_relaxed)) sem_post(&g_Wake);
+}
+
+void NoteRunGoesOn() {
+    g_RunSteps.fetch_add(1, std::memory_order_relaxed);
 }
 
 BoxOnShow::BoxOnShow() {

@@ -5,7 +5,8 @@
 // a frame the graphics driver takes seconds over, or in a load that does not
 // look at the stop. A thread of its own ends the box's processes as soon as a
 // stop comes, so that the box returns and the program ends its own way, and
-// ends the process once kStopGraceMs have passed without that: the window
+// ends the process once kStopGraceMs have passed without that (the batch's
+// match under way counts, while its steps come): the window
 // with status 0, the batch with its signal's status and the run's closing
 // line. It waits a fraction of a second for a file write in progress, so that
 // nothing is left half-written, and no longer.
@@ -16,6 +17,10 @@ inline constexpr int kStopGraceMs = 1000;
 void StartStopWatchdog();
 // Called by the stop signals' handler: async-signal-safe.
 void WakeStopWatchdog();
+// The batch's main thread, at each step of the match it plays to its end
+// after a stop: the thread waits while the steps come, and ends the run one
+// bound after the last.
+void NoteRunGoesOn();
 
 // While one lives, a message box is on show: its processes are the program's
 // children, which a stop ends.

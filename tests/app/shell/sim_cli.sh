@@ -1328,6 +1328,26 @@ stop-backstop)
         # only its rename would have given it its name.
         [ "$call" = open ] || [ ! -e torvane_Yrra_strings.txt ] || fail "$what: a text cache was left"
     done
+    # A match under way that takes longer than the bound (periods of 20
+    # minutes) is played to its end and written, as a stop ends a run: the
+    # backstop waits while its steps come.
+    restore
+    sed -i "s/^PeriodLength=.*/PeriodLength=1200000\r/" Data/quobe.ini
+    rm -f long.csv
+    start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100 7 long.csv >out.txt 2>err.txt
+    for _ in $(seq $((1200 * slow))); do
+        grep -q "^match 0: " out.txt && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "^match 0: " out.txt || { cat err.txt; fail "no first match"; }
+    # Past the next match's set-up, which a stop would call off.
+    sleep 0.3
+    stop_background TERM
+    cat out.txt err.txt
+    [ "$rc" -eq 143 ] || fail "a long match: exit status $rc, expected 143"
+    [ "$(matches_in long.csv)" = 2 ] || fail "a long match: the match under way was not written ($(matches_in long.csv))"
+    grep -qE "^2 of 100 matches, " out.txt || fail "a long match: no summary of the two matches"
     ;;
 *)
     fail "unknown case $case"
