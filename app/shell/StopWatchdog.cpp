@@ -94,9 +94,10 @@ void EndWindow() {
 // run stopped in the same place ends, unless its main thread is writing that
 // end itself.
 void EndBatch() {
-    if (!TakeRunEndForBackstop()) return;
+    const int signal = StopSignal();
+    if (!signal || !TakeRunEndForBackstop()) return;
     HoldFileWrites(kWriteWaitMs);
-    ExitNow(CloseBatchFromBackstop(StopSignal()));
+    ExitNow(CloseBatchFromBackstop(signal));
 }
 
 void Watch() {
