@@ -1329,10 +1329,13 @@ stop-backstop)
         [ "$call" = open ] || [ ! -e torvane_Yrra_strings.txt ] || fail "$what: a text cache was left"
     done
     # A match under way that takes longer than the bound (periods of 20
-    # minutes) is played to its end and written, as a stop ends a run: the
+    # minutes; a sanitizer build's checks make a match of one-minute periods
+    # as long) is played to its end and written, as a stop ends a run: the
     # backstop waits while its steps come.
     restore
-    sed -i "s/^PeriodLength=.*/PeriodLength=1200000\r/" Data/quobe.ini
+    length=1200000
+    [ -n "${YRRA_SANITIZED:-}" ] && length=60000
+    sed -i "s/^PeriodLength=.*/PeriodLength=$length\r/" Data/quobe.ini
     rm -f long.csv
     start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100 7 long.csv >out.txt 2>err.txt
     for _ in $(seq $((1200 * slow))); do
