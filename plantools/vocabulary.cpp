@@ -329,10 +329,11 @@ public:
     }
 
     bool Run() {
-        const std::size_t n = m_text.size();
         std::string pending;
         int anonymous = 0;
-        while (m_pos < n) {
+        // AtEnd() is true once a stop is noted, and the readers below then
+        // stand still: the loop itself must end there.
+        while (!AtEnd()) {
             const unsigned char c = Byte();
             if (c == '#') {
                 const std::size_t lf = m_text.find('\n', m_pos);
@@ -356,7 +357,7 @@ public:
             }
             ++m_pos;
         }
-        return true;
+        return !StopRequested() || Fail("the parse was called off", m_pos);
     }
 
 private:

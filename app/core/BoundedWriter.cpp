@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,6 +41,10 @@ constexpr int kWaitSliceMs = 50;
 constexpr int kRetryNapMs = 5;
 // How long a write waits for the main thread to note a stop that has come.
 constexpr int kStopPendingNaps = 200;
+// How long a write that a terminal would stop waits first for a stop on its
+// way: a kill's SIGCONT lets every thread go at once, and one of them may
+// have taken the SIGTERM before it without having noted it yet.
+constexpr int kTerminalStopGraceMs = 500;
 
 // A write to a stream whose reader may stop is a plain blocking write to the
 // descriptor the program was given (another open file of the same path is not
@@ -121,6 +126,29 @@ bool StopPending() {
     return false;
 }
 
+// Whether a write to fd would stop the process: fd is a terminal that stops
+// the writes of background jobs, the process is in the background of it, and
+// SIGTTOU is neither ignored nor held off this thread.
+bool TerminalWouldStop(int fd) {
+    termios modes{};
+    if (::tcgetattr(fd, &modes) != 0 || !(modes.c_lflag & TOSTOP)) return false;
+    const pid_t foreground = ::tcgetpgrp(fd);
+    if (foreground <= 0 || foreground == ::getpgrp()) return false;
+    struct sigaction action {};
+    sigset_t blocked;
+    if (::sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return false;
+    return ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) != 1;
+}
+
+// Before a write that the terminal would stop: a stop noted meanwhile has
+// SIGTTOU ignored (the handler ignores it before it notes the stop), and the
+// write then goes through instead of stopping the process for good.
+void WaitForStopOnItsWay(int fd) {
+    for (int waited = 0; waited < kTerminalStopGraceMs && !StopNoted() && TerminalWouldStop(fd);
+         waited += kRetryNapMs)
+        ::poll(nullptr, 0, kRetryNapMs);
+}
+
 // Where the bytes go in the file when that is its end, else -1: a line cut
 // short there can be taken back off without touching anything after it.
 off_t EndOfFileAt(int fd) {
@@ -165,8 +193,8 @@ void NoteStopForWrites() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGTTOU, &ignore, nullptr);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 const char* StopSignalName(int signal) {
@@ -200,6 +228,7 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
             }
         }
         const size_t piece = timer.Armed() ? bytes.size() : std::min<size_t>(bytes.size(), PIPE_BUF);
+        WaitForStopOnItsWay(fd);
         const ssize_t n = ::write(fd, bytes.data(), piece);
         if (n < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return WriteEnd::kFailed;
@@ -225,23 +254,32 @@ WriteEnd WriteBounded(int fd, std::string_view bytes) {
     return WriteEnd::kWritten;
 }
 
+ResultLines& ResultLines::operator=(const ResultLines& other) {
+    m_stuck.store(other.Stuck(), std::memory_order_relaxed);
+    int error = 0;
+    m_failed.store(other.Failed(error), std::memory_order_relaxed);
+    m_error.store(error, std::memory_order_relaxed);
+    m_notWritten.store(other.NotWritten(), std::memory_order_relaxed);
+    return *this;
+}
+
 void ResultLines::Print(std::string_view text) {
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    if (m_stuck || m_failed) {
-        m_notWritten += lines;
+    if (Stuck() || m_failed.load(std::memory_order_relaxed)) {
+        CountNotWritten(lines);
         return;
     }
     switch (WriteBounded(STDOUT_FILENO, text)) {
         case WriteEnd::kWritten:
             break;
         case WriteEnd::kFailed:
-            m_error = errno;
-            m_failed = true;
-            m_notWritten += lines;
+            m_error.store(errno, std::memory_order_relaxed);
+            m_failed.store(true, std::memory_order_relaxed);
+            CountNotWritten(lines);
             break;
         case WriteEnd::kStopped:
-            m_stuck = true;
-            m_notWritten += lines;
+            m_stuck.store(true, std::memory_order_relaxed);
+            CountNotWritten(lines);
             break;
     }
 }
@@ -251,8 +289,27 @@ ResultLines& TheResultLines() {
     return lines;
 }
 
+namespace {
+// 0 while nobody has the run's end, kByMain or kByBackstop once one has it.
+constexpr int kByMain = 1, kByBackstop = 2;
+std::atomic<int> g_RunEnd{0};
+}  // namespace
+
+void TakeRunEnd() {
+    int none = 0;
+    if (g_RunEnd.compare_exchange_strong(none, kByMain) || none == kByMain) return;
+    // The backstop is writing the end and ends the process.
+    for (;;) ::pause();
+}
+
+bool TakeRunEndForBackstop() {
+    int none = 0;
+    return g_RunEnd.compare_exchange_strong(none, kByBackstop);
+}
+
 void CloseStoppedRun(int signal, std::string_view closing, bool namesStop) {
     if (!signal) return;
+    TakeRunEnd();
     std::string line(closing);
     while (!line.empty() && line.back() == '\n') line.pop_back();
     if (!namesStop) {

@@ -4,11 +4,12 @@
 // peer never reads) would hold a plain write() for ever, and a stop signal
 // could not end the program: these writes are interrupted every short slice
 // and give up once a stop has been noted.
+#include <atomic>
 #include <string_view>
 
-// Called by the stop signals' handler, so async-signal-safe: from then on a
-// reader that is gone or a terminal that stops background writers cannot hold
-// or end the program's last writes.
+// Called by the stop signals' handler before it notes the stop, so
+// async-signal-safe: from then on a reader that is gone or a terminal that
+// stops background writers cannot hold or end the program's last writes.
 void NoteStopForWrites();
 // "SIGHUP", "SIGINT" or "SIGTERM".
 const char* StopSignalName(int signal);
@@ -28,30 +29,46 @@ enum class WriteEnd {
 // descriptor that takes nothing for one slice ends the write with kStopped
 // (some bytes may have gone). The stop also ignores SIGPIPE and SIGTTOU from
 // then on: a reader that is gone fails the write with EPIPE, and a terminal
-// that stops background writers takes the bytes.
+// that stops background writers takes the bytes. A write that such a
+// terminal would stop first gives a stop that is on its way (a kill's
+// SIGTERM just before its SIGCONT) the time to be noted.
+// Allocates nothing: the stop's backstop writes through it.
 WriteEnd WriteBounded(int fd, std::string_view bytes);
 
 // The batch's standard output: its results, in order, never dropped. Once a
 // stop has been noted while the reader took nothing, or a write has failed,
 // the lines that follow are not tried, only counted.
+// The stop's backstop reads the counts from its own thread.
 class ResultLines {
 public:
+    ResultLines() = default;
+    ResultLines& operator=(const ResultLines& other);
     void Print(std::string_view text);
     // Whether standard output refused a line; error takes its errno.
     bool Failed(int& error) const {
-        error = m_error;
-        return m_failed;
+        error = m_error.load(std::memory_order_relaxed);
+        return m_failed.load(std::memory_order_relaxed);
     }
-    bool Stuck() const { return m_stuck; }
-    int NotWritten() const { return m_notWritten; }
+    bool Stuck() const { return m_stuck.load(std::memory_order_relaxed); }
+    int NotWritten() const { return m_notWritten.load(std::memory_order_relaxed); }
+    // For lines written past Print (the backstop's closing line).
+    void CountNotWritten(int lines) { m_notWritten.fetch_add(lines, std::memory_order_relaxed); }
 
 private:
-    bool m_stuck = false;
-    bool m_failed = false;
-    int m_error = 0;
-    int m_notWritten = 0;
+    std::atomic<bool> m_stuck{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<int> m_error{0};
+    std::atomic<int> m_notWritten{0};
 };
 ResultLines& TheResultLines();
+
+// A run's end is written once: by its main thread, or by the stop's backstop
+// when the main thread has not come to it in time. The main thread takes it
+// before it writes how the run ended, and before it ends the process; when
+// the backstop has it, the calling thread waits there for the process to end.
+void TakeRunEnd();
+// The backstop's: false when the main thread has taken the end.
+bool TakeRunEndForBackstop();
 // A stopped run's last line, on standard error whatever happened to standard
 // output: the closing line it gave standard output, the stop where that line
 // does not name it, and how many lines of standard output were not written.

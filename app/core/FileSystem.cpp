@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,31 +125,12 @@ int CreateTemporaryBeside(const fs::path& target, std::string& temp) {
 
 namespace {
 
-// The writes in progress, for HoldFileWritesForever. Plain pthread objects:
-// nothing destroys them at exit while a thread may still use them.
+// The writes in progress, for HoldFileWrites. Plain pthread objects: nothing
+// destroys them at exit while a thread may still use them.
 pthread_mutex_t g_WritesLock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_WritesChanged = PTHREAD_COND_INITIALIZER;
 int g_WritesInProgress = 0;
 bool g_WritesHeld = false;
-
-class WriteInProgress {
-public:
-    WriteInProgress() {
-        pthread_mutex_lock(&g_WritesLock);
-        // The process is ending: this write never begins.
-        while (g_WritesHeld) pthread_cond_wait(&g_WritesChanged, &g_WritesLock);
-        ++g_WritesInProgress;
-        pthread_mutex_unlock(&g_WritesLock);
-    }
-    ~WriteInProgress() {
-        pthread_mutex_lock(&g_WritesLock);
-        --g_WritesInProgress;
-        pthread_cond_broadcast(&g_WritesChanged);
-        pthread_mutex_unlock(&g_WritesLock);
-    }
-    WriteInProgress(const WriteInProgress&) = delete;
-    WriteInProgress& operator=(const WriteInProgress&) = delete;
-};
 
 // The bytes go to a fresh file beside target, which is renamed over it; the
 // new file takes target's permissions when target exists. With sync the bytes
@@ -156,7 +138,7 @@ public:
 // leaves the name on a short file. error receives errno's value of the step
 // that failed.
 bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool sync, int& error) {
-    const WriteInProgress inProgress;
+    const FileWriteInProgress inProgress;
     std::string temp;
     const int fd = CreateTemporaryBeside(target, temp);
     if (fd < 0) {
@@ -218,11 +200,38 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error)
     return ok;
 }
 
-void HoldFileWritesForever() {
+FileWriteInProgress::FileWriteInProgress() {
+    pthread_mutex_lock(&g_WritesLock);
+    // The process is ending: this write never begins.
+    while (g_WritesHeld) pthread_cond_wait(&g_WritesChanged, &g_WritesLock);
+    ++g_WritesInProgress;
+    pthread_mutex_unlock(&g_WritesLock);
+}
+
+FileWriteInProgress::~FileWriteInProgress() {
+    pthread_mutex_lock(&g_WritesLock);
+    --g_WritesInProgress;
+    pthread_cond_broadcast(&g_WritesChanged);
+    pthread_mutex_unlock(&g_WritesLock);
+}
+
+bool HoldFileWrites(int waitMs) {
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += waitMs / 1000;
+    until.tv_nsec += long(waitMs % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
     pthread_mutex_lock(&g_WritesLock);
     g_WritesHeld = true;
-    while (g_WritesInProgress > 0) pthread_cond_wait(&g_WritesChanged, &g_WritesLock);
+    while (g_WritesInProgress > 0 &&
+           pthread_cond_clockwait(&g_WritesChanged, &g_WritesLock, CLOCK_MONOTONIC, &until) != ETIMEDOUT) {
+    }
+    const bool none = g_WritesInProgress == 0;
     pthread_mutex_unlock(&g_WritesLock);
+    return none;
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

@@ -38,10 +38,25 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* er
 // the temporary files of the same file that killed writers left behind.
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error = nullptr);
 
-// Waits until no file is being written by the two writers above, and from
-// then on holds every write that would begin for ever: for ending the
-// process from another thread without cutting a file in half.
-void HoldFileWritesForever();
+// A file write in progress: every write of the two writers above is one, and
+// so is the batch's addition to its table. While one lives, the program's end
+// from another thread waits for it, a bounded time.
+class FileWriteInProgress {
+public:
+    FileWriteInProgress();
+    ~FileWriteInProgress();
+    FileWriteInProgress(const FileWriteInProgress&) = delete;
+    FileWriteInProgress& operator=(const FileWriteInProgress&) = delete;
+};
+
+// From now on holds every file write that would begin, for good, and waits up
+// to waitMs for those in progress to end: for ending the process from another
+// thread without cutting a file in half. A write that does not come back in
+// that time (a hung network or FUSE mount) is left behind: it costs at most
+// its temporary file, which the next write of that file removes, since the
+// file it would replace is replaced only by the rename after its last byte.
+// False when a write was still in progress.
+bool HoldFileWrites(int waitMs);
 
 // Removes the temporary files of path that writers killed before their
 // rename left behind, as every write does first; for a file that is not

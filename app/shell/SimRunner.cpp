@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -29,6 +30,7 @@
 #include "app/core/PathString.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/StopSignals.h"
+#include "app/shell/StopWatchdog.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
 #include "base/WholeFile.h"
@@ -208,6 +210,9 @@ namespace {
 
 // The last match's set-up was cut short by a stop.
 bool g_MatchCalledOff = false;
+// For the stop's backstop: -1 until the run has begun its table, then the
+// matches the table holds. Changed only inside a file write in progress.
+std::atomic<int> g_MatchesInTable{-1};
 
 // The 30 Hz step as a float, widened: the summary's real time uses it too.
 constexpr double kSimStepMs = 33.33333206176758;
@@ -716,6 +721,9 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
             clockMs += kSimStepMs;
             g_FixedClockMs = WrapClockMs(clockMs);
             UpdateGame();
+            // A stop ends the run after the match under way, which the
+            // stop's backstop waits for while it moves.
+            if (StopRequested()) NoteRunGoesOn();
             // Keeps the system from taking the process for hung.
             if (steps % kEventPumpSteps == 0) SDL_PumpEvents();
         }
@@ -726,6 +734,7 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
 }
 
 int CloseBatchStoppedBeforeTable(int signal) {
+    TakeRunEnd();
     // A run stopped before it begins its table leaves the file as it was.
     const std::string closing = std::string("interrupted by ") + StopSignalName(signal) +
                                 ": no match was played; the CSV was left as it was";
@@ -737,6 +746,7 @@ int CloseBatchStoppedBeforeTable(int signal) {
 int RunBatchSimulation() {
     TheResultLines() = ResultLines();
     g_ReaderEndedByStop = false;
+    g_MatchesInTable = -1;
     // Loads cut short by a stop must not be judged: the teams a set-up never
     // finished reading are not unknown teams.
     if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
@@ -813,7 +823,14 @@ int RunBatchSimulation() {
     if (const int signal = StopSignal()) return CloseBatchStoppedBeforeTable(signal);
     // A table that cannot be made stops the run before it plays.
     SimCsvFile file;
-    switch (file.Begin(path, csv.str())) {
+    SimCsvFile::Start began;
+    {
+        // The backstop waits for the table's start, and then knows it began.
+        const FileWriteInProgress writing;
+        began = file.Begin(path, csv.str());
+        if (began == SimCsvFile::Start::kStarted) g_MatchesInTable = 0;
+    }
+    switch (began) {
         case SimCsvFile::Start::kStarted:
             break;
         case SimCsvFile::Start::kStopped:
@@ -855,7 +872,13 @@ int RunBatchSimulation() {
         }
         csv.str(std::string());
         WriteSimCsvRows(csv, i, seed);
-        if (!file.Append(csv.str())) {
+        bool appended;
+        {
+            const FileWriteInProgress writing;
+            appended = file.Append(csv.str());
+            if (appended) ++g_MatchesInTable;
+        }
+        if (!appended) {
             // The file keeps the matches before this one; the run cannot add to it.
             g_AppContext.ShowMessage(("The CSV file " + path + " could not be written.").c_str());
             writeFailed = true;
@@ -914,6 +937,7 @@ int RunBatchSimulation() {
     // The summary and the closing line in one write: a slow or stuck stream
     // holds a stopped run's end once, not for each.
     if (!closing.empty()) summary += closing + '\n';
+    TakeRunEnd();
     PrintResultText(summary);
     // A reader the stop itself ended is no failure to report: the closing
     // line counts the lines it did not take.
@@ -931,4 +955,57 @@ int RunBatchSimulation() {
     // run ended and what standard output's reader missed.
     CloseStoppedRun(signal, closing, namesStop);
     return status;
+}
+
+namespace {
+
+// A line built in place, cut at its end when it would not fit.
+struct FixedLine {
+    char text[256];
+    size_t size = 0;
+    void Add(const char* part) {
+        while (*part && size + 1 < sizeof text) text[size++] = *part++;
+    }
+    void Add(int number) {
+        char digits[16];
+        int n = 0;
+        unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+        do digits[n++] = static_cast<char>('0' + value % 10);
+        while ((value /= 10) != 0);
+        while (n > 0 && size + 1 < sizeof text) text[size++] = digits[--n];
+    }
+};
+
+}  // namespace
+
+int CloseBatchFromBackstop(int signal) {
+    // The same closing lines as a run stopped where this one stands.
+    FixedLine closing;
+    closing.Add("interrupted by ");
+    closing.Add(StopSignalName(signal));
+    const int matches = g_MatchesInTable.load();
+    if (matches < 0) {
+        closing.Add(": no match was played; the CSV was left as it was");
+    } else {
+        closing.Add(": the CSV holds ");
+        closing.Add(matches);
+        closing.Add(matches == 1 ? " match" : " matches");
+    }
+    FixedLine out = closing;
+    out.Add("\n");
+    ResultLines& results = TheResultLines();
+    int error = 0;
+    if (results.Stuck() || results.Failed(error) ||
+        WriteBounded(STDOUT_FILENO, std::string_view(out.text, out.size)) != WriteEnd::kWritten)
+        results.CountNotWritten(1);
+    FixedLine err = closing;
+    if (const int lost = results.NotWritten(); lost > 0) {
+        err.Add("; ");
+        err.Add(lost);
+        err.Add(lost == 1 ? " line of standard output was not written"
+                          : " lines of standard output were not written");
+    }
+    err.Add("\n");
+    WriteBounded(StandardErrorDescriptor(), std::string_view(err.text, err.size));
+    return 128 + signal;
 }

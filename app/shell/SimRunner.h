@@ -52,6 +52,11 @@ int RunBatchSimulation();
 // A run stopped before it began its table: its closing line, on standard
 // output and standard error; returns its exit status.
 int CloseBatchStoppedBeforeTable(int signal);
+// The stop's backstop, on its own thread, once the run's main thread has not
+// ended the run within the bound: the closing line of a run stopped where
+// this one stands, on standard output and standard error, written without
+// taking a lock or memory; returns the exit status.
+int CloseBatchFromBackstop(int signal);
 
 // A catalog entry chosen by a word of the command line.
 struct SimTeam {

@@ -11,10 +11,12 @@
 namespace {
 
 // Runs on whichever thread the kernel picks; the main thread and every loop
-// read the stop at their own points.
+// read the stop at their own points. SIGTTOU is ignored before the stop is
+// noted: a writer that finds the stop noted writes to a terminal that can no
+// longer stop the process again, where no second SIGCONT would come.
 extern "C" void OnStopSignal(int signal) {
-    NoteStopSignal(signal);
     NoteStopForWrites();
+    NoteStopSignal(signal);
     WakeStopWatchdog();
 }
 

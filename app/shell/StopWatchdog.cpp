@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,8 +14,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
+#include "app/core/ProcessExit.h"
+#include "app/shell/SimRunner.h"
 #include "app/shell/StopSignals.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
@@ -26,6 +30,7 @@ namespace {
 sem_t g_Wake;
 std::atomic<bool> g_Started{false};
 std::atomic<int> g_BoxesOnShow{0};
+std::atomic<unsigned> g_RunSteps{0};
 // Taken for good by whichever comes first: the watchdog's end, or the
 // program's own exit, which the watchdog then leaves alone.
 pthread_mutex_t g_EndLock = PTHREAD_MUTEX_INITIALIZER;
@@ -39,7 +44,7 @@ void EndChildProcesses() {
     if (!tasks) return;
     while (const dirent* task = readdir(tasks)) {
         if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
-        char path[64];
+        char path[sizeof(task->d_name) + 32];
         std::snprintf(path, sizeof path, "/proc/self/task/%s/children", task->d_name);
         FILE* file = std::fopen(path, "re");
         if (!file) continue;
@@ -55,30 +60,65 @@ void StandDownAtExit() {
     pthread_mutex_lock(&g_EndLock);
 }
 
-void Watch() {
-    while (!StopSignal()) {
-        // A close has no backstop: the main thread ends the program once it
-        // has read it. A box on show is ended as after a signal.
-        while (StopRequested() && !StopSignal() && g_BoxesOnShow.load(std::memory_order_relaxed) > 0) {
-            EndChildProcesses();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// A signal's handler posts the semaphore; the window's close is noted on the
+// main thread without it, and is seen at the next look.
+constexpr int kCloseLookMs = 50;
+// What the end waits for a file write in progress: a write that never comes
+// back (a hung network mount) costs its temporary file, not the stop.
+constexpr int kWriteWaitMs = 250;
+
+void WaitForStop() {
+    while (!StopRequested()) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_nsec += kCloseLookMs * 1000000L;
+        if (until.tv_nsec >= 1000000000L) {
+            until.tv_sec += 1;
+            until.tv_nsec -= 1000000000L;
         }
-        if (StopSignal()) break;
-        if (sem_wait(&g_Wake) != 0 && errno != EINTR) return;
+        sem_timedwait(&g_Wake, &until);
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+}
+
+// The window ends with status 0, as its own end after a stop does.
+void EndWindow() {
+    if (pthread_mutex_trylock(&g_EndLock) != 0) return;
+    HoldFileWrites(kWriteWaitMs);
+    EndChildProcesses();
+    LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
+    FlushLog(kLogFlushAtEndMs);
+    std::_Exit(0);
+}
+
+// The batch ends with its signal's status and the run's closing line, as a
+// run stopped in the same place ends, unless its main thread is writing that
+// end itself.
+void EndBatch() {
+    const int signal = StopSignal();
+    if (!signal || !TakeRunEndForBackstop()) return;
+    HoldFileWrites(kWriteWaitMs);
+    ExitNow(CloseBatchFromBackstop(signal));
+}
+
+void Watch() {
+    WaitForStop();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    unsigned steps = g_RunSteps.load(std::memory_order_relaxed);
     while (std::chrono::steady_clock::now() < end) {
         // A box's tool may start another after the first was ended (a probe,
         // then the box itself): each is ended as it comes.
         if (g_BoxesOnShow.load(std::memory_order_relaxed) > 0) EndChildProcesses();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The batch's match under way goes on to its end while it moves.
+        if (const unsigned now = g_RunSteps.load(std::memory_order_relaxed); now != steps) {
+            steps = now;
+            end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+        }
     }
-    if (pthread_mutex_trylock(&g_EndLock) != 0) return;
-    HoldFileWritesForever();
-    EndChildProcesses();
-    LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
-    FlushLog(kLogFlushAtEndMs);
-    std::_Exit(0);
+    if (IsBatchMode())
+        EndBatch();
+    else
+        EndWindow();
 }
 
 }  // namespace
@@ -95,6 +135,10 @@ void StartStopWatchdog() {
 
 void WakeStopWatchdog() {
     if (g_Started.load(std::memory_order_relaxed)) sem_post(&g_Wake);
+}
+
+void NoteRunGoesOn() {
+    g_RunSteps.fetch_add(1, std::memory_order_relaxed);
 }
 
 BoxOnShow::BoxOnShow() {

@@ -1,21 +1,27 @@
 #pragma once
-// The window's stop within its bound whatever the main thread waits on. The
-// main thread hears a stop signal at its safe points; between them it may
-// wait on a message box that a process of SDL's shows, or on a frame the
-// graphics driver takes seconds over. A thread of its own ends the box's
-// processes as soon as a stop comes, so that the box returns and the program
-// ends its own way, and ends the process with status 0 once kStopGraceMs have
-// passed without that, between two file writes, so that nothing is left
-// half-written.
+// The program's stop within its bound whatever the main thread waits on. The
+// main thread hears a stop (a signal, the window's close) at its safe points;
+// between them it may wait on a message box that a process of SDL's shows, on
+// a frame the graphics driver takes seconds over, or in a load that does not
+// look at the stop. A thread of its own ends the box's processes as soon as a
+// stop comes, so that the box returns and the program ends its own way, and
+// ends the process once kStopGraceMs have passed without that (the batch's
+// match under way counts, while its steps come): the window
+// with status 0, the batch with its signal's status and the run's closing
+// line. It waits a fraction of a second for a file write in progress, so that
+// nothing is left half-written, and no longer.
 
 inline constexpr int kStopGraceMs = 1000;
 
-// Starts the thread. The window's only: the batch ends its runs itself and
-// reports how.
+// Starts the thread.
 void StartStopWatchdog();
 // Called by the stop signals' handler (async-signal-safe) and on the window's
 // close, which ends a box on show but has no backstop.
 void WakeStopWatchdog();
+// The batch's main thread, at each step of the match it plays to its end
+// after a stop: the thread waits while the steps come, and ends the run one
+// bound after the last.
+void NoteRunGoesOn();
 
 // While one lives, a message box is on show: its processes are the program's
 // children, which a stop ends.

@@ -53,15 +53,14 @@ int main(int argc, char** argv) {
     std::string line = BuildCommandLine(argc, argv);
     // The log never holds the window: a reader that stalls costs lines, not
     // frames. The batch writes its own lines in order.
-    // A stop ends the window within its bound whatever the main thread waits on.
-    if (!IsBatchMode()) {
-        StartLogThread();
-        StartStopWatchdog();
-    }
+    if (!IsBatchMode()) StartLogThread();
+    // A stop ends the program within its bound whatever the main thread waits on.
+    StartStopWatchdog();
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {
         int status = RunBatchSimulation();
         FlushLog(kLogFlushAtEndMs);
+        TakeRunEnd();
         ExitNow(status);
     }
     if (g_AppStarted) {

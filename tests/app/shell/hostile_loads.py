@@ -5,6 +5,8 @@
 #   hostile_loads.py enums ENUMIDS.H NAMES       four more enumerations of NAMES names each
 #   hostile_loads.py packdiff PACK BYTES          a plan fix for the rok, plans/ROK.diff, of
 #                                                BYTES line ends, deflated at the most
+#   hostile_loads.py typedefs ENUMIDS.H LINES    LINES more `typedef int pad_N;` lines, between
+#                                                the header's enumerations and after them
 import sys
 
 kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -27,5 +29,25 @@ elif kind == "packdiff":
     import zipfile
     with zipfile.ZipFile(path, "a", zipfile.ZIP_DEFLATED, compresslevel=9) as pack:
         pack.writestr("plans/ROK.diff", b"\n" * size)
+elif kind == "typedefs":
+    # Declarations outside every enumeration's body, spread over the gaps
+    # before, between and after the header's enumerations: the parse spends
+    # its time between records, not inside one.
+    with open(path, "rb") as f:
+        data = f.read()
+    gaps = [data.index(b"enum ")]
+    at = data.find(b"};", gaps[0])
+    while at >= 0:
+        gaps.append(at + 2)
+        at = data.find(b"};", at + 2)
+    lines = [b"\r\ntypedef int pad_%d;" % i for i in range(size)]
+    share = -(-size // len(gaps))
+    out, last = bytearray(), 0
+    for k, gap in enumerate(gaps):
+        out += data[last:gap] + b"".join(lines[k * share:(k + 1) * share]) + b"\r\n"
+        last = gap
+    out += data[last:]
+    with open(path, "wb") as f:
+        f.write(bytes(out))
 else:
     sys.exit("unknown kind " + kind)

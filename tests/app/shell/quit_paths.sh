@@ -31,7 +31,7 @@
 # that take the start long to read, SIGTERM while they load. settings-rewritten:
 # a window start over a large settings file, then a batch that reads it.
 # tostop-log: a background job of a terminal that stops the writes of background
-# jobs.
+# jobs. stalled-write: a write of quobe.ini that does not come back.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -427,7 +427,52 @@ tostop_log() {
     [ "$(cat tenths.txt)" -le "$bound" ] || { echo "FAIL: under tostop: not ended within the bound"; exit 1; }
 }
 
+# A write of quobe.ini that storage holds for ever, or for 10 s (a preloaded
+# stand-in holds each write to its temporary file), at a start that stores a
+# setting: SIGTERM, SIGINT or SIGHUP ends the program within 2 s
+# with 0, and quobe.ini is byte for byte as it was.
+stalled_write_once() {  # ms signal
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" shim="${YRRA_STALLED_FILES_LIB:-}"
+    [ -f "$shim" ] || { echo "FAIL: no stalled-files library: \"$shim\""; exit 1; }
+    fail() {
+        cat program.log
+        echo "FAIL: SIG$2 behind a quobe.ini write held for $1 ms: $3"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    cp Data/quobe.ini quobe.before
+    rm -f stall.mark
+    start_plain LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 YRRA_STALL_WRITE=quobe.ini.tmp \
+        YRRA_STALL_MS="$1" YRRA_STALL_MARK="$game/stall.mark" ./torvane_Yrra >program.log 2>&1
+    for _ in $(seq $((600 * ${YRRA_SLOWDOWN:-1}))); do
+        [ -e stall.mark ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -e stall.mark ] || fail "$1" "$2" "no write of quobe.ini was held"
+    sleep 0.3
+    kill -s "$2" "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1" "$2" "still running $bound tenths of a second after it"
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "$1" "$2" "exit code $rc, expected 0"
+    cmp quobe.before Data/quobe.ini || fail "$1" "$2" "quobe.ini was changed"
+    echo "SIG$2 behind a quobe.ini write held for $1 ms: ended within $tenths tenths of a second"
+}
+
 case "$cases" in
+stalled-write)
+    # The start stores the sound's volume as it plays it: one out of range is
+    # stored as its default.
+    sed -i 's/^SfxVolume=[0-9]*/SfxVolume=9/' Data/quobe.ini
+    grep -q "^SfxVolume=9" Data/quobe.ini || { echo "FAIL: quobe.ini was not changed"; exit 1; }
+    for signal in TERM INT HUP; do stalled_write_once never "$signal"; done
+    stalled_write_once 10000 TERM
+    ;;
 burst)
     for delay in 0.2 0.3 0.4 0.5 0.6 0.7 0.8 1 1.2 1.5; do close_after_burst "$delay"; done
     for at in 1.6 1.9 2.2; do term_after_space "$at"; done

@@ -70,6 +70,9 @@
 #   tostop-log             a background job of a terminal set to stop the writes
 #                          of background jobs, stopped by its first log line:
 #                          one `kill %1` ends it within 2 s with exit code 0
+#   stalled-write          a write of quobe.ini that storage holds for ever or
+#                          for 10 s: SIGTERM, SIGINT and SIGHUP each end the
+#                          program within 2 s with exit code 0, quobe.ini whole
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -361,7 +364,7 @@ open(path, "wb").write(text)
 PY
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display)
     window_session "$mode"
     ;;
 slow-pictures)

@@ -7,7 +7,7 @@
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
-# stop-closed-output, stop-writes, removed-csv.
+# stop-closed-output, stop-writes, removed-csv, stop-backstop.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -1052,6 +1052,32 @@ enum-header)
     sim 0 0 1 1 7 one.csv
     head -n 1 one.csv | grep -q ',stat0,' && fail "the columns of a 5 MB header: $(head -n 1 one.csv)"
     [ "$(matches_in one.csv)" = 1 ] || fail "one.csv: $(matches_in one.csv)"
+    # A header of 7 MB whose 300,000 more lines are declarations between its
+    # enumerations: a stop signal while it is parsed, between two records,
+    # ends the run within 2 s with the signal's status.
+    restore
+    python3 "$here/hostile_loads.py" typedefs Data/EnumIDs.H 300000 || fail "no header of declarations"
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    for signal in TERM INT HUP; do
+        for delay in 0.09 0.12 0.2 0.3; do
+            echo "a table of an earlier run" >early.csv
+            start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100000 early.csv >out.txt 2>err.txt
+            holder=$pid
+            first_step_taken "$pid" || fail "SIG$signal at $delay s: the run did not start"
+            sleep "$delay"
+            what="SIG$signal at $delay s"
+            stop_stuck "$signal" "$bound"
+            expected=$((128 + $(kill -l "$signal")))
+            [ "$rc" -eq "$expected" ] || { cat out.txt err.txt; fail "$what: exit status $rc, expected $expected"; }
+            case "$last" in
+            "interrupted by SIG$signal: no match was played; the CSV was left as it was")
+                [ "$(cat early.csv)" = "a table of an earlier run" ] || fail "$what: the CSV was touched" ;;
+            "interrupted by SIG$signal: the CSV holds "*)
+                [ "$(matches_in early.csv)" != torn ] || fail "$what: the CSV is torn" ;;
+            *) fail "$what: standard error does not end with the stop" ;;
+            esac
+        done
+    done
     ;;
 stop-in-loads)
     # Files inside their loaders' bounds that take the start-up long to read:
@@ -1412,6 +1438,85 @@ removed-csv)
     1) [ ! -e raced.csv ] || fail "refused, but a file was made" ;;
     *) fail "exit status $rc" ;;
     esac
+    ;;
+stop-backstop)
+    # A stop that the run's main thread does not act on, held in a load that
+    # does not look at the stop (a preloaded stand-in holds the file's open
+    # for 20 s) or behind a file write that never comes back, or takes 10 s:
+    # the run ends within 2 s of SIGTERM with 143 and its closing line, an
+    # earlier table whole or the new one holding whole matches, and a file
+    # the write would have replaced whole.
+    shim="${YRRA_STALLED_FILES_LIB:-}"
+    [ -f "$shim" ] || fail "no stalled-files library: \"$shim\""
+    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    snapshot
+    printf 'match,seed\r\n0,"an ""earlier"" table"\n' >early.bytes
+    # The stand-in's call, the file it holds and for how long.
+    # The drome's model is read at the start and again for each match: its
+    # third open is the first match's.
+    for what in "open ThrAnims.lst 20000" "open ARNDRO.wbm 20000 3" \
+        "write torvane_Yrra_strings.txt.tmp never" "write torvane_Yrra_strings.txt.tmp 10000"; do
+        read -r call name ms at <<<"$what"
+        restore
+        cp early.bytes early.csv
+        [ "$call" = write ] && rm -f torvane_Yrra_strings.txt
+        rm -f stall.mark
+        stall=("YRRA_STALL_MS=$ms" "YRRA_STALL_MARK=$game/stall.mark")
+        [ "$call" = open ] && stall+=("YRRA_STALL_OPEN=$name" "YRRA_STALL_OPEN_AT=${at:-1}") ||
+            stall+=("YRRA_STALL_WRITE=$name")
+        start_plain "${clean_env[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0 "${stall[@]}" \
+            ./torvane_Yrra -sim 0 1 3 7 early.csv >out.txt 2>err.txt
+        holder=$pid
+        first_step_taken "$pid" || fail "$what: the run did not start"
+        # Held where the stand-in holds it: it makes stall.mark as it begins.
+        held=""
+        for _ in $(seq $((300 * slow))); do
+            [ -e stall.mark ] && held=1 && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$held" ] || { cat err.txt; fail "$what: the run was not held"; }
+        sleep 0.3
+        stop_stuck TERM "$bound"
+        [ "$rc" -eq 143 ] || { cat out.txt err.txt; fail "$what: exit status $rc, expected 143"; }
+        case "$last" in
+        "interrupted by SIGTERM: no match was played; the CSV was left as it was")
+            cmp early.bytes early.csv || fail "$what: the earlier table was changed" ;;
+        "interrupted by SIGTERM: the CSV holds "*)
+            held="$(matches_in early.csv)"
+            [ "$held" != torn ] || fail "$what: the CSV is torn"
+            [ "$last" = "interrupted by SIGTERM: the CSV holds $held match$([ "$held" = 1 ] || echo es)" ] ||
+                fail "$what: the closing line does not say what the CSV holds ($held)" ;;
+        *) fail "$what: standard error does not end with the closing line" ;;
+        esac
+        [ "$(tail -n 1 out.txt)" = "$last" ] || fail "$what: standard output does not end with the closing line"
+        # The text cache whose write was held is not there, not even in part:
+        # only its rename would have given it its name.
+        [ "$call" = open ] || [ ! -e torvane_Yrra_strings.txt ] || fail "$what: a text cache was left"
+    done
+    # A match under way that takes longer than the bound (periods of 20
+    # minutes; a sanitizer build's checks make a match of one-minute periods
+    # as long) is played to its end and written, as a stop ends a run: the
+    # backstop waits while its steps come.
+    restore
+    length=1200000
+    [ -n "${YRRA_SANITIZED:-}" ] && length=60000
+    sed -i "s/^PeriodLength=.*/PeriodLength=$length\r/" Data/quobe.ini
+    rm -f long.csv
+    start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 100 7 long.csv >out.txt 2>err.txt
+    for _ in $(seq $((1200 * slow))); do
+        grep -q "^match 0: " out.txt && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "^match 0: " out.txt || { cat err.txt; fail "no first match"; }
+    # Past the next match's set-up, which a stop would call off.
+    sleep 0.3
+    stop_background TERM
+    cat out.txt err.txt
+    [ "$rc" -eq 143 ] || fail "a long match: exit status $rc, expected 143"
+    [ "$(matches_in long.csv)" = 2 ] || fail "a long match: the match under way was not written ($(matches_in long.csv))"
+    grep -qE "^2 of 100 matches, " out.txt || fail "a long match: no summary of the two matches"
     ;;
 *)
     fail "unknown case $case"

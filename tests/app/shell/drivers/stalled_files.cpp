@@ -1,0 +1,101 @@
+// Preloaded into the program (LD_PRELOAD), it stands for storage that holds a
+// call without end or for seconds, as a hung network or FUSE mount does, and
+// for a load that does not look at the stop:
+//   YRRA_STALL_OPEN   the first open of a file whose name ends so waits first
+//   YRRA_STALL_OPEN_AT  or the open of that number (the start-up opens some
+//                     files again for each match)
+//   YRRA_STALL_WRITE  each write to a file whose name holds this text waits
+//                     first (a write's temporary file: "quobe.ini.tmp")
+//   YRRA_STALL_MS     how long, through any signal; "never" for ever
+//                     (default 20,000)
+//   YRRA_STALL_MARK   a file made as a wait begins
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+void WaitThroughSignals() {
+    if (const char* mark = std::getenv("YRRA_STALL_MARK")) {
+        if (FILE* made = std::fopen(mark, "w")) std::fclose(made);
+    }
+    const char* text = std::getenv("YRRA_STALL_MS");
+    if (text && std::strcmp(text, "never") == 0) {
+        for (;;) ::pause();
+    }
+    const long ms = text ? std::atol(text) : 20000;
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += ms / 1000;
+    until.tv_nsec += (ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+void MaybeStallOpen(const char* path) {
+    static int opened = 0;
+    const char* suffix = std::getenv("YRRA_STALL_OPEN");
+    if (!suffix || !*suffix || !path || !std::string_view(path).ends_with(suffix)) return;
+    const char* at = std::getenv("YRRA_STALL_OPEN_AT");
+    if (++opened == (at ? std::atoi(at) : 1)) WaitThroughSignals();
+}
+
+bool StallsWrite(int fd) {
+    const char* part = std::getenv("YRRA_STALL_WRITE");
+    if (!part || !*part) return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link, target, sizeof target);
+    return length > 0 &&
+           std::string_view(target, static_cast<size_t>(length)).find(part) != std::string_view::npos;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+mode_t ModeOf(int flags, va_list args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = ModeOf(flags, args);
+    va_end(args);
+    MaybeStallOpen(path);
+    static const auto next = Next<int (*)(const char*, int, ...)>("open");
+    return next(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = ModeOf(flags, args);
+    va_end(args);
+    MaybeStallOpen(path);
+    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
+    return next(path, flags, mode);
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    if (StallsWrite(fd)) WaitThroughSignals();
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    return next(fd, bytes, count);
+}
