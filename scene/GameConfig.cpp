@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "scene/Sceneman.h"
 
@@ -570,6 +573,7 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
         record->hullFlag = useDetail ? 1 : 0;
     }
     SetUpGameObjectAssignment(id, *record, &file);
+    ChargeLoad(sizeof(BubbleDef) + sizeof(BubbleSphere) + (haveAttach ? sizeof(BubbleAttach) : 0));
     record->sphere = std::make_unique<BubbleSphere>();
     record->sphere->component = ClampShort(component);
     record->sphere->radius = radius;
@@ -585,6 +589,7 @@ void ParsePlanList(const char* rest, ObjectDef& def) {
     while (pos) {
         const char* end = nullptr;
         if (!NextToken(pos, name, nullptr, kValueDelimiters, kConfigTokenSize, &end)) break;
+        ChargeLoad(sizeof(std::string) + std::strlen(name));
         def.planNames.emplace_back(name);
         pos = end;
     }
@@ -599,8 +604,16 @@ bool ConfigFile::Open(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
     m_path = ToForwardSlashPath(path.c_str());
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path.c_str()), error);
+    m_size = error ? 0 : uint64_t(size);
     m_location.emplace(m_path);
     return true;
+}
+
+void CheckLoadBudget(const ConfigFile& file, ScopedLoadBudget& budget) {
+    if (!budget.Spent() || budget.End() == LoadEnd::kStopped) return;
+    g_AppContext.ReportError("%s is damaged: %s!", FileText(file.Name()).c_str(), budget.Reason().c_str());
 }
 
 void ConfigFile::ReportOpenFailure() const {
@@ -660,10 +673,14 @@ int CollisionObjectOwner(int index) {
 }
 
 std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
+    // A block's lines may number millions; what its objects then make (their
+    // models and plans) is charged to the files those come from.
+    ScopedLoadBudget budget(file.Size());
     std::unique_ptr<ObjectDef> def;
     std::string line;
     char keyword[kConfigTokenSize];
     while (file.ReadLine(line)) {
+        CheckLoadBudget(file, budget);
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "base/CaseBlind.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -95,6 +98,104 @@ ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines,
 
 }  // namespace
 
+namespace {
+
+std::string_view TrimmedView(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+void AppendFolded(std::string& out, std::string_view text) {
+    for (char c : text) out += static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+}
+
+// A section and key as the parse files them: case folded, a line end between.
+std::string SettingName(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    AppendFolded(name, section);
+    name += '\n';
+    AppendFolded(name, key);
+    return name;
+}
+
+// The settings file as last parsed: its bytes, and the line of each key of
+// the first section of each name (the first line of a key), as Locate finds
+// it. A file at the reader's bound is a million lines, and the game reads a
+// setting dozens of times on a start: it is split once, not once a read.
+struct ParsedSettings {
+    bool valid = false;
+    std::string path;
+    std::string text;
+    std::unordered_map<std::string, std::string> lines;
+};
+
+std::mutex g_ParsedLock;
+ParsedSettings g_Parsed;
+size_t g_ParseCount = 0;
+
+void Parse(const std::string& path, std::string&& text) {
+    ++g_ParseCount;
+    g_Parsed.valid = true;
+    g_Parsed.path = path;
+    g_Parsed.text = std::move(text);
+    g_Parsed.lines.clear();
+    std::unordered_map<std::string, bool> sections;
+    std::string section;
+    bool active = false;
+    const std::string_view all = g_Parsed.text;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view t = TrimmedView(line);
+        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+            section = SettingName(TrimmedView(t.substr(1, t.size() - 2)), "");
+            active = sections.emplace(section, true).second;
+            continue;
+        }
+        if (!active) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string name = section;
+        AppendFolded(name, TrimmedView(line.substr(0, eq)));
+        g_Parsed.lines.emplace(std::move(name), std::string(line));
+    }
+}
+
+// The line of the key, read from the file as it is now; parsed again only
+// when its bytes changed. Nothing when the key or the file is missing.
+std::optional<std::string> SettingLine(const std::string& path, std::string_view section, std::string_view key) {
+    std::string text;
+    const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
+    if (status != ReadStatus::kOk) {
+        if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
+        return std::nullopt;
+    }
+    const std::lock_guard<std::mutex> hold(g_ParsedLock);
+    if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != text) Parse(path, std::move(text));
+    const auto found = g_Parsed.lines.find(SettingName(section, key));
+    if (found == g_Parsed.lines.end()) return std::nullopt;
+    return found->second;
+}
+
+void ForgetParsed() {
+    const std::lock_guard<std::mutex> hold(g_ParsedLock);
+    g_Parsed = ParsedSettings{};
+}
+
+}  // namespace
+
+size_t IniFile::ParseCount() {
+    const std::lock_guard<std::mutex> hold(g_ParsedLock);
+    return g_ParseCount;
+}
+
 std::vector<std::string> IniFile::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::string text;
@@ -129,11 +230,9 @@ IniFileLocation IniFile::Locate(const std::vector<std::string>& lines, std::stri
 
 std::optional<std::string> IniFile::Find(const std::string& path, std::string_view section,
                                          std::string_view key) {
-    const auto lines = ReadLines(path);
-    const auto loc = Locate(lines, section, key);
-    if (!loc.keyFound) return std::nullopt;
-    const std::string& line = lines[loc.keyLine];
-    return TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
+    const auto line = SettingLine(path, section, key);
+    if (!line) return std::nullopt;
+    return TrimBlanks(std::string_view(*line).substr(line->find('=') + 1));
 }
 
 int32_t IniFile::GetInt(const std::string& path, std::string_view section, std::string_view key,
@@ -156,6 +255,19 @@ std::string IniFile::GetString(const std::string& path, std::string_view section
 
 bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value, int* writeError) {
+    // The start sets many settings to the values they already have: a line
+    // that already reads key=value, in a file whose every line ends, would be
+    // written back byte for byte.
+    const auto current = SettingLine(path, section, key);
+    if (current && *current == std::string(key) + "=" + std::string(value)) {
+        const std::lock_guard<std::mutex> hold(g_ParsedLock);
+        if (g_Parsed.valid && g_Parsed.path == path && (g_Parsed.text.empty() || g_Parsed.text.back() == '\n'))
+            return true;
+    }
+    // Whatever happens below, the file may change.
+    struct Forget {
+        ~Forget() { ForgetParsed(); }
+    } forget;
     std::vector<std::string> lines, ends;
     std::string before;
     // A file that is there but could not be read is the user's, not ours to

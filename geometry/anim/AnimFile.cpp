@@ -1,5 +1,6 @@
 #include "geometry/anim/AnimFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/TransformObject.h"
 
@@ -253,6 +255,12 @@ void ReadAnimation(AnimClipSet& set, BoundedReader& in, const char* name) {
     for (int i = 0; i < h.trackCount; ++i) {
         if (!ReadAnimTrack(set.tracks[i], in, h, name))
             g_AppContext.ReportError("Error loading animation %s!", name);
+        const AnimClip& clip = set.tracks[i];
+        ChargeLoad(sizeof clip + (clip.positions ? sizeof(Vec3) * size_t(clip.positionCount) : 0) +
+                   (clip.rotations ? sizeof(PackedRotation) * size_t(std::max<int>(clip.frameCount, 0)) : 0));
+        ScopedLoadBudget* budget = CurrentLoadBudget();
+        if (budget && budget->Spent() && budget->End() != LoadEnd::kStopped)
+            g_AppContext.ReportError("Error loading animation %s: %s!", name, budget->Reason().c_str());
     }
 }
 
@@ -287,5 +295,6 @@ AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReade
     }
     // What is wrong inside the file is reported with its path.
     ReportLocation where(file);
+    ScopedLoadBudget budget(bytes.size());
     return LoadAnimationBytes(bytes, name, library, reader);
 }

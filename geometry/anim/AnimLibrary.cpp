@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "plantools/SymbolTable.h"
@@ -250,9 +252,23 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     {
         // The file's own reports name it; the animations it names report themselves.
         ReportLocation where(ToForwardSlashPath(path));
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path), error);
+        ScopedLoadBudget budget(error ? 0 : uint64_t(size));
         while (!file.AtEnd()) {
             const char* line = nullptr;
-            if (file.ReadLine(&line) == 0) continue;
+            const int length = file.ReadLine(&line);
+            if (length == 0) continue;
+            // What a line makes is bounded by the assemblies' counts; its
+            // reading is not, by the number of lines.
+            budget.Charge(uint64_t(length));
+            if (budget.Spent()) {
+                if (budget.End() == LoadEnd::kStopped) break;
+                g_AppContext.ReportMessage("The assembly file is damaged: %s; no assembly is read from it.",
+                                           budget.Reason().c_str());
+                table.Clear();
+                break;
+            }
             table.ParseLine(line);
         }
         file.Close();

@@ -30,6 +30,8 @@ struct LodSet {
     ~LodSet();
 };
 
+class ScopedLoadBudget;
+
 class ModelDatabase {
 public:
     ModelDatabase() = default;
@@ -75,6 +77,8 @@ private:
                               int& damaged, uint32_t& count);
     void GrowSharedBuffers(const LodSet& model);
 
+    // The budget of the model file being loaded, while LoadModelBytes runs.
+    ScopedLoadBudget* m_budget = nullptr;
     std::unique_ptr<LodSet> models;
     LodSet* lastModel = nullptr;
     std::unique_ptr<TextureListNode> textures;

@@ -247,6 +247,30 @@ term_during_load() {  # kind size delay
     rm -rf Data && mv "$keep" Data
 }
 
+# A start over a costly file of KIND (tests/app/shell/drivers/costly_files.cpp)
+# in place of each of FILES: SIGTERM 2 s in ends it within 2 s with 0, by its
+# main thread, not by the one-second backstop.
+term_in_costly_load() {  # kind files...
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" kind="$1" keep="$game.costly" f
+    shift
+    local writer="${YRRA_TEST_DRIVERS:-}/costly_files"
+    [ -x "$writer" ] || { echo "FAIL: no costly_files program"; exit 1; }
+    rm -rf "$keep" && cp -a Data "$keep"
+    for f in "$@"; do "$writer" "$kind" "$f" || { echo "FAIL: costly_files $kind $f"; exit 1; }; done
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM 2 s into a start with the $kind file: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    sleep 2
+    term_within_bound "Sanitizer|runtime error|Asked to stop a second ago" \
+        "expected 0 by the main thread"
+    echo "SIGTERM 2 s into a start with the $kind file: ended within $tenths tenths of a second"
+    rm -rf Data && mv "$keep" Data
+}
+
 # The GPU renderer: SIGTERM DELAY seconds after the start, or (stalled) a
 # second after the window appeared on a driver that takes
 # YRRA_SLOW_PRESENT_MS over each present (YRRA_SLOW_PRESENTS_LIB, from
@@ -449,6 +473,14 @@ many)
 stop-in-loads)
     term_during_load sounds 16000000 5
     term_during_load enums 130000 5
+    ;;
+stop-in-costly-loads)
+    for kind in doubling-model wide-model shared-links-model; do
+        term_in_costly_load "$kind" $(find Data/Models -iname MINE.wbm)
+    done
+    team="$(grep -v '^#' Data/teams.cat | head -n 1 | tr -d '\r ')"
+    term_in_costly_load collision-team "$(find Data -maxdepth 1 -iname "$team" | head -n 1)"
+    term_in_costly_load empty-ini Data/quobe.ini
     ;;
 settings-rewritten)
     # One window start, closed at its first splash picture; then the batch.
