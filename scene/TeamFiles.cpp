@@ -43,14 +43,16 @@ const HeaderKey kHeaderKeys[] = {
 
 std::string FoldedName(const char* name) {
     std::string folded;
-    for (const char* c = name; *c; ++c) folded += static_cast<char>(FoldAscii(static_cast<unsigned char>(*c)));
+    for (const char* c = name; *c; ++c)
+        folded += static_cast<char>(FoldAscii(static_cast<unsigned char>(*c)));
     return folded;
 }
 
 // The header fields of a catalogue record (it holds nothing else).
 std::unique_ptr<TeamRecord> CopyOfHeader(const TeamRecord& from) {
     auto copy = std::make_unique<TeamRecord>();
-    for (const HeaderKey& k : kHeaderKeys) std::memcpy(copy.get()->*(k.field), from.*(k.field), kTeamStringSize);
+    for (const HeaderKey& k : kHeaderKeys)
+        std::memcpy(copy.get()->*(k.field), from.*(k.field), kTeamStringSize);
     return copy;
 }
 

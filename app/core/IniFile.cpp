@@ -170,7 +170,8 @@ void Parse(const std::string& path, std::string&& text) {
 
 // The line of the key, read from the file as it is now; parsed again only
 // when its bytes changed. Nothing when the key or the file is missing.
-std::optional<std::string> SettingLine(const std::string& path, std::string_view section, std::string_view key) {
+std::optional<std::string> SettingLine(const std::string& path, std::string_view section,
+                                       std::string_view key) {
     std::string text;
     const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
     if (status != ReadStatus::kOk) {
@@ -261,7 +262,8 @@ bool IniFile::SetValue(const std::string& path, std::string_view section, std::s
     const auto current = SettingLine(path, section, key);
     if (current && *current == std::string(key) + "=" + std::string(value)) {
         const std::lock_guard<std::mutex> hold(g_ParsedLock);
-        if (g_Parsed.valid && g_Parsed.path == path && (g_Parsed.text.empty() || g_Parsed.text.back() == '\n'))
+        if (g_Parsed.valid && g_Parsed.path == path &&
+            (g_Parsed.text.empty() || g_Parsed.text.back() == '\n'))
             return true;
     }
     // Whatever happens below, the file may change.

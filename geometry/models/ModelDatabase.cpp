@@ -49,7 +49,8 @@ std::span<const uint8_t> ReadLengthPrefixed(BoundedReader& in) {
 // What a decoded record holds, as the load's budget counts it.
 uint64_t RecordBytes(const ComponentRecord& r) {
     return sizeof r + r.polygons.size() * sizeof(ModelPolygon) + r.indices.size() * sizeof(int16_t) +
-           (r.vertices.size() + r.secondVectors.size()) * sizeof(Vec3) + r.texCoords.size() * sizeof(TexCoord);
+           (r.vertices.size() + r.secondVectors.size()) * sizeof(Vec3) +
+           r.texCoords.size() * sizeof(TexCoord);
 }
 
 // True when the model's load must end: past its budget, or called off by a
@@ -181,14 +182,16 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
             // work of each level below it. As a damaged component is, this is
             // a problem in a batch and a log line in the window.
             if (IsBatchMode()) {
-                app.ReportMessage("Model %s: its component links do not form a tree; the links that reach a "
-                                  "component a second time are left out",
-                                  name);
+                app.ReportMessage(
+                    "Model %s: its component links do not form a tree; the links that reach a "
+                    "component a second time are left out",
+                    name);
             } else {
-                SDL_Log("Model %s: its component links do not form a tree; the links that reach a component a "
-                        "second time are left out in %s",
-                        PrintableName(name ? name : "", 64).c_str(),
-                        PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
+                SDL_Log(
+                    "Model %s: its component links do not form a tree; the links that reach a component a "
+                    "second time are left out in %s",
+                    PrintableName(name ? name : "", 64).c_str(),
+                    PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
             }
         }
         ReadEmbeddedMaterials(in, *model);

@@ -456,9 +456,10 @@ TEST_P(ComponentLinksTest, FormATreeOrAreCut) {
     if (kept == shape.links) {
         EXPECT_TRUE(Shown().empty());
     } else {
-        EXPECT_EQ(Shown(), std::vector<std::string>{"Model LINKS: its component links do not form a tree; the "
-                                                    "links that reach a component a second time are left out" +
-                                                    InModel("LINKS")});
+        EXPECT_EQ(Shown(),
+                  std::vector<std::string>{"Model LINKS: its component links do not form a tree; the "
+                                           "links that reach a component a second time are left out" +
+                                           InModel("LINKS")});
     }
 }
 

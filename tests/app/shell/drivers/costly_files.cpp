@@ -90,7 +90,8 @@ std::vector<uint8_t> ManySectionsExecutable() {
 // component at the descriptor that descriptorOf gives: one of `descriptors`,
 // written once each behind the table.
 std::vector<uint8_t> HeaderOfDescriptors(const std::string& name, int count,
-                                         const std::vector<WbmDesc>& descriptors, int (*descriptorOf)(int, int)) {
+                                         const std::vector<WbmDesc>& descriptors,
+                                         int (*descriptorOf)(int, int)) {
     ByteBuilder h;
     h.I32(0);
     h.I16(0);
