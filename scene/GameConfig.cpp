@@ -573,7 +573,6 @@ void ParseCollisionObject(ConfigFile& file, const char* rest, ObjectDef& def, in
         record->hullFlag = useDetail ? 1 : 0;
     }
     SetUpGameObjectAssignment(id, *record, &file);
-    ChargeLoad(sizeof(BubbleDef) + sizeof(BubbleSphere) + (haveAttach ? sizeof(BubbleAttach) : 0));
     record->sphere = std::make_unique<BubbleSphere>();
     record->sphere->component = ClampShort(component);
     record->sphere->radius = radius;
@@ -589,7 +588,6 @@ void ParsePlanList(const char* rest, ObjectDef& def) {
     while (pos) {
         const char* end = nullptr;
         if (!NextToken(pos, name, nullptr, kValueDelimiters, kConfigTokenSize, &end)) break;
-        ChargeLoad(sizeof(std::string) + std::strlen(name));
         def.planNames.emplace_back(name);
         pos = end;
     }
@@ -679,8 +677,13 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
     std::unique_ptr<ObjectDef> def;
     std::string line;
     char keyword[kConfigTokenSize];
-    while (file.ReadLine(line)) {
-        CheckLoadBudget(file, budget);
+    for (uint64_t lines = 0; file.ReadLine(line); ++lines) {
+        // A line makes at most a record of a few words more than its text.
+        // The budget's clock is a system call: it is asked every few lines.
+        if (lines % kLinesPerBudgetCheck == 0) {
+            budget.Charge(kLinesPerBudgetCheck * (line.size() + 128));
+            CheckLoadBudget(file, budget);
+        }
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);

@@ -52,6 +52,8 @@ class ScopedLoadBudget;
 // every damaged configuration file is). A stop is left to the file stream,
 // which gives a window's loads no more lines.
 void CheckLoadBudget(const ConfigFile& file, ScopedLoadBudget& budget);
+// How many lines a loader reads between two looks at its budget.
+constexpr uint64_t kLinesPerBudgetCheck = 256;
 
 // The longest token a configuration line may hold.
 constexpr int kConfigTokenSize = 120;

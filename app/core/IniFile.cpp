@@ -14,6 +14,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -136,8 +137,11 @@ std::mutex g_ParsedLock;
 ParsedSettings g_Parsed;
 size_t g_ParseCount = 0;
 
-void Parse(const std::string& path, std::string&& text) {
+// Why the parse was given up (past its load's budget), or nothing: then the
+// file gives no setting.
+std::string Parse(const std::string& path, std::string&& text) {
     ++g_ParseCount;
+    ScopedLoadBudget budget(text.size());
     g_Parsed.valid = true;
     g_Parsed.path = path;
     g_Parsed.text = std::move(text);
@@ -147,7 +151,14 @@ void Parse(const std::string& path, std::string&& text) {
     bool active = false;
     const std::string_view all = g_Parsed.text;
     size_t start = 0;
-    while (start < all.size()) {
+    for (uint64_t lines = 0; start < all.size(); ++lines) {
+        // The budget's clock is a system call: it is asked every few lines.
+        if (lines % 4096 == 0 && budget.Spent()) {
+            g_Parsed.lines.clear();
+            // A stop only calls this parse off: the next read tries again.
+            if (budget.End() == LoadEnd::kStopped) g_Parsed.valid = false;
+            return budget.End() == LoadEnd::kStopped ? std::string() : budget.Reason();
+        }
         size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();
         std::string_view line = all.substr(start, end - start);
@@ -166,6 +177,7 @@ void Parse(const std::string& path, std::string&& text) {
         AppendFolded(name, TrimmedView(line.substr(0, eq)));
         g_Parsed.lines.emplace(std::move(name), std::string(line));
     }
+    return {};
 }
 
 // The line of the key, read from the file as it is now; parsed again only
@@ -178,11 +190,27 @@ std::optional<std::string> SettingLine(const std::string& path, std::string_view
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
         return std::nullopt;
     }
-    const std::lock_guard<std::mutex> hold(g_ParsedLock);
-    if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != text) Parse(path, std::move(text));
-    const auto found = g_Parsed.lines.find(SettingName(section, key));
-    if (found == g_Parsed.lines.end()) return std::nullopt;
-    return found->second;
+    std::string reason;
+    {
+        const std::lock_guard<std::mutex> hold(g_ParsedLock);
+        if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != text)
+            reason = Parse(path, std::move(text));
+        if (reason.empty()) {
+            const auto found = g_Parsed.lines.find(SettingName(section, key));
+            if (found == g_Parsed.lines.end()) return std::nullopt;
+            return found->second;
+        }
+    }
+    // Once, as a file that cannot be read is: until its bytes change, the
+    // parse given up is not tried again.
+    static std::string reported;
+    if (reported != path) {
+        reported = path;
+        const ReportWithoutLocation named;
+        g_AppContext.ReportMessage("Settings file \"%s\" is damaged: %s; the default settings are used.",
+                                   PrintableName(path).c_str(), reason.c_str());
+    }
+    return std::nullopt;
 }
 
 void ForgetParsed() {

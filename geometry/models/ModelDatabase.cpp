@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
@@ -125,6 +126,8 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     AppContext& app = g_AppContext;
     ScopedLoadBudget budget(bytes.size());
     m_budget = &budget;
+    m_uncharged = 0;
+    m_unchecked = 0;
     struct Forget {
         ScopedLoadBudget*& held;
         ~Forget() { held = nullptr; }
@@ -197,7 +200,7 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
         ReadEmbeddedMaterials(in, *model);
         ReadModelComponents(in, *model, path);
     }
-    if (LoadEnds(budget)) {
+    if (LoadOver(0, true)) {
         // Called off by a stop: nothing to say. Past its budget: damaged.
         if (budget.End() != LoadEnd::kStopped)
             app.ReportMessage("Model file %s is damaged: %s.", path, budget.Reason().c_str());
@@ -216,6 +219,16 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     ++loadCount;
     GrowSharedBuffers(*added);
     return added;
+}
+
+bool ModelDatabase::LoadOver(uint64_t built, bool now) {
+    if (!m_budget) return false;
+    m_uncharged += built;
+    // The budget's clock is a system call: it is asked every few records.
+    if (++m_unchecked < 64 && !now) return false;
+    m_unchecked = 0;
+    m_budget->Charge(std::exchange(m_uncharged, 0));
+    return LoadEnds(*m_budget);
 }
 
 void ModelDatabase::GrowSharedBuffers(const LodSet& model) {
@@ -309,9 +322,8 @@ bool ModelDatabase::ReadComponentSection(BoundedReader& in,
     uint64_t sum = 0;
     for (uint32_t i = 0; i != count; ++i) {
         std::span<const uint8_t> bytes = ReadLengthPrefixed(in);
-        if (m_budget && LoadEnds(*m_budget)) return true;
         std::unique_ptr<ComponentRecord> record = bytes.empty() ? nullptr : DecodeComponentRecord(bytes);
-        if (record && m_budget) m_budget->Charge(RecordBytes(*record));
+        if (LoadOver(record ? RecordBytes(*record) : 0)) return true;
         if (!record) {
             damaged = int(i);
             // Past the section's end is past the file: the next read fails and reports.
@@ -335,7 +347,7 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
     bool complete[kMaxLods] = {};
     bool logged = false;
     for (int l = 0; l < model.levels; ++l) {
-        if (m_budget && LoadEnds(*m_budget)) return false;
+        if (LoadOver(0, true)) return false;
         std::vector<std::unique_ptr<ComponentRecord>> records;
         int damaged = -1;
         uint32_t sectionCount = 0;
@@ -379,8 +391,7 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
                     from = model.components[j - s][k].get();
                 }
                 if (from) {
-                    if (m_budget && (!m_budget->Charge(RecordBytes(*from)) || LoadEnds(*m_budget)))
-                        return false;
+                    if (LoadOver(RecordBytes(*from))) return false;
                     model.components[j][k] = std::make_unique<ComponentRecord>(*from);
                     break;
                 }
