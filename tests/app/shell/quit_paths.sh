@@ -31,7 +31,8 @@
 # that take the start long to read, SIGTERM while they load. settings-rewritten:
 # a window start over a large settings file, then a batch that reads it.
 # tostop-log: a background job of a terminal that stops the writes of background
-# jobs.
+# jobs. stop-in-costly-loads: files of a few bytes whose loads once multiplied
+# their work, SIGTERM 2 s into a start with each.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
