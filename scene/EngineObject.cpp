@@ -212,11 +212,9 @@ bool EngineObject::BindComponents(bool reinit) {
         }
         auto children = std::make_unique<ModComp*[]>(links);
         for (int k = 0; k < links; ++k) {
-            ModComp* match = nullptr;
-            for (int j = 0; j < componentCount && !match; ++j) {
-                if (components[j].desc && components[j].desc->id == c.desc->linkIds[k])
-                    match = &components[j];
-            }
+            // The first component of the id, by the model's index of ids.
+            const int j = ComponentIndexOfId(*modelHeader, c.desc->linkIds[k]);
+            ModComp* match = j >= 0 && j < componentCount && components[j].desc ? &components[j] : nullptr;
             if (!match)
                 g_AppContext.ReportError("No match for linkID in while setting up model component links!");
             children[k] = match;
@@ -542,10 +540,9 @@ bool EngineObject::PlanPlaySteps() {
 }
 
 const TransformObject* EngineObject::FindComponentTransform(int16_t componentId) const {
-    for (int i = 0; i < componentCount; ++i) {
-        if (components[i].desc && components[i].desc->id == componentId) return &components[i].world;
-    }
-    return nullptr;
+    if (!modelHeader) return nullptr;
+    const int i = ComponentIndexOfId(*modelHeader, componentId);
+    return i >= 0 && i < componentCount && components[i].desc ? &components[i].world : nullptr;
 }
 
 const TransformObject* EngineObject::ComponentWorldTransform(int index) const {

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "scene/Sceneman.h"
 
@@ -599,8 +602,16 @@ bool ConfigFile::Open(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
     m_path = ToForwardSlashPath(path.c_str());
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path.c_str()), error);
+    m_size = error ? 0 : uint64_t(size);
     m_location.emplace(m_path);
     return true;
+}
+
+void CheckLoadBudget(const ConfigFile& file, ScopedLoadBudget& budget) {
+    if (!budget.Spent() || budget.End() == LoadEnd::kStopped) return;
+    g_AppContext.ReportError("%s is damaged: %s!", FileText(file.Name()).c_str(), budget.Reason().c_str());
 }
 
 void ConfigFile::ReportOpenFailure() const {
@@ -660,10 +671,19 @@ int CollisionObjectOwner(int index) {
 }
 
 std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
+    // A block's lines may number millions; what its objects then make (their
+    // models and plans) is charged to the files those come from.
+    ScopedLoadBudget budget(file.Size());
     std::unique_ptr<ObjectDef> def;
     std::string line;
     char keyword[kConfigTokenSize];
-    while (file.ReadLine(line)) {
+    for (uint64_t lines = 0; file.ReadLine(line); ++lines) {
+        // A line makes at most a record of a few words more than its text.
+        // The budget's clock is a system call: it is asked every few lines.
+        if (lines % kLinesPerBudgetCheck == 0) {
+            budget.Charge(kLinesPerBudgetCheck * (line.size() + 128));
+            CheckLoadBudget(file, budget);
+        }
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ public:
     // The next line, without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     const std::string& Name() const { return m_name; }
+    // The file's size when it was opened: what its load may cost follows it.
+    uint64_t Size() const { return m_size; }
     // The path opened, with forward slashes.
     const std::string& Path() const { return m_path; }
     // The line the last ReadLine gave, counted from 1.
@@ -39,9 +42,18 @@ private:
     std::string m_name;
     std::string m_path;
     int m_lineNumber = 0;
+    uint64_t m_size = 0;
     // From a successful Open on, reports name the file and the line read.
     std::optional<ReportLocation> m_location;
 };
+
+class ScopedLoadBudget;
+// Past its budget, the file's load is refused as damaged, by name (fatal, as
+// every damaged configuration file is). A stop is left to the file stream,
+// which gives a window's loads no more lines.
+void CheckLoadBudget(const ConfigFile& file, ScopedLoadBudget& budget);
+// How many lines a loader reads between two looks at its budget.
+constexpr uint64_t kLinesPerBudgetCheck = 256;
 
 // The longest token a configuration line may hold.
 constexpr int kConfigTokenSize = 120;

@@ -7,12 +7,18 @@ BubbleDef::~BubbleDef() {
 }
 
 void ObjectDef::AppendCollision(std::unique_ptr<BubbleDef> record) {
+    if (!record) return;
+    BubbleDef* added = record.get();
     if (!collision) {
         collision = std::move(record);
-        return;
+    } else {
+        // The tail is found once, not walked to on every line: a list set
+        // from outside is walked the first time only.
+        BubbleDef* last = m_collisionTail ? m_collisionTail : collision.get();
+        while (last->next) last = last->next.get();
+        last->successorCount = static_cast<int16_t>(last->successorCount + 1);
+        last->next = std::move(record);
     }
-    BubbleDef* last = collision.get();
-    while (last->next) last = last->next.get();
-    last->successorCount = static_cast<int16_t>(last->successorCount + 1);
-    last->next = std::move(record);
+    m_collisionTail = added;
+    while (m_collisionTail->next) m_collisionTail = m_collisionTail->next.get();
 }

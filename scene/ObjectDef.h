@@ -69,4 +69,8 @@ struct ObjectDef {
     int16_t PlanCount() const { return static_cast<int16_t>(planNames.size()); }
     // Appends a record behind the last one, counting it on its predecessor.
     void AppendCollision(std::unique_ptr<BubbleDef> record);
+
+private:
+    // The last record AppendCollision added: a block may hold any number.
+    BubbleDef* m_collisionTail = nullptr;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "scene/GameConfig.h"
 #include "scene/Match.h"
@@ -38,12 +41,29 @@ const HeaderKey kHeaderKeys[] = {
     {"dromext", "Team asgn error: Team select Drome exterior name: %s!", &TeamRecord::dromeExterior},
 };
 
+std::string FoldedName(const char* name) {
+    std::string folded;
+    for (const char* c = name; *c; ++c)
+        folded += static_cast<char>(FoldAscii(static_cast<unsigned char>(*c)));
+    return folded;
+}
+
+// The header fields of a catalogue record (it holds nothing else).
+std::unique_ptr<TeamRecord> CopyOfHeader(const TeamRecord& from) {
+    auto copy = std::make_unique<TeamRecord>();
+    for (const HeaderKey& k : kHeaderKeys)
+        std::memcpy(copy.get()->*(k.field), from.*(k.field), kTeamStringSize);
+    return copy;
+}
+
 }  // namespace
 
 std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
+    ScopedLoadBudget budget(file.Size());
     std::string line;
     char token[kConfigTokenSize];
-    while (file.ReadLine(line)) {
+    for (uint64_t lines = 0; file.ReadLine(line); ++lines) {
+        if (lines % kLinesPerBudgetCheck == 0) CheckLoadBudget(file, budget);
         const char* pos = nullptr;
         if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
         if (!EqualsNoCase(token, "DefineTeam")) continue;
@@ -143,6 +163,8 @@ TeamCatalog::TeamCatalog() {
     // Lines that stand for a team, and the first of them that gave none.
     int entries = 0;
     int firstUnread = 0;
+    // Each file's first record, by its name as the catalogue folds it.
+    std::unordered_map<std::string, size_t> readAt;
     while (list.ReadLine(line)) {
         if (!NextToken(line.c_str(), entry, nullptr, " \t\r\n", kConfigTokenSize, nullptr)) {
             // A token too long for the reader is still a name, and too long.
@@ -166,6 +188,14 @@ TeamCatalog::TeamCatalog() {
         ++entries;
         if (std::strlen(entry) >= kTeamStringSize)
             g_AppContext.ReportError("Team filename to long %s!", PrintableName(entry).c_str());
+        // A file the catalogue names again is the one already read.
+        const auto [same, added] = readAt.emplace(FoldedName(entry), m_teams.size());
+        if (!added) {
+            std::unique_ptr<TeamRecord> copy = CopyOfHeader(*m_teams[same->second]);
+            SetTeamString(copy->fileName, entry);
+            m_teams.push_back(std::move(copy));
+            continue;
+        }
         ConfigFile team;
         if (!team.Open(entry)) {
             g_AppContext.ReportError("team definition file could not be opened while building catalog %s!",

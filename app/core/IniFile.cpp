@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -95,6 +99,132 @@ ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines,
 
 }  // namespace
 
+namespace {
+
+std::string_view TrimmedView(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+void AppendFolded(std::string& out, std::string_view text) {
+    for (char c : text) out += static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+}
+
+// A section and key as the parse files them: case folded, a line end between.
+std::string SettingName(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    AppendFolded(name, section);
+    name += '\n';
+    AppendFolded(name, key);
+    return name;
+}
+
+// The settings file as last parsed: its bytes, and the line of each key of
+// the first section of each name (the first line of a key), as Locate finds
+// it. A file at the reader's bound is a million lines, and the game reads a
+// setting dozens of times on a start: it is split once, not once a read.
+struct ParsedSettings {
+    bool valid = false;
+    std::string path;
+    std::string text;
+    std::unordered_map<std::string, std::string> lines;
+};
+
+std::mutex g_ParsedLock;
+ParsedSettings g_Parsed;
+size_t g_ParseCount = 0;
+
+// Why the parse was given up (past its load's budget), or nothing: then the
+// file gives no setting.
+std::string Parse(const std::string& path, std::string&& text) {
+    ++g_ParseCount;
+    ScopedLoadBudget budget(text.size());
+    g_Parsed.valid = true;
+    g_Parsed.path = path;
+    g_Parsed.text = std::move(text);
+    g_Parsed.lines.clear();
+    std::unordered_map<std::string, bool> sections;
+    std::string section;
+    bool active = false;
+    const std::string_view all = g_Parsed.text;
+    size_t start = 0;
+    for (uint64_t lines = 0; start < all.size(); ++lines) {
+        // The budget's clock is a system call: it is asked every few lines.
+        if (lines % 4096 == 0 && budget.Spent()) {
+            g_Parsed.lines.clear();
+            // A stop only calls this parse off: the next read tries again.
+            if (budget.End() == LoadEnd::kStopped) g_Parsed.valid = false;
+            return budget.End() == LoadEnd::kStopped ? std::string() : budget.Reason();
+        }
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view t = TrimmedView(line);
+        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+            section = SettingName(TrimmedView(t.substr(1, t.size() - 2)), "");
+            active = sections.emplace(section, true).second;
+            continue;
+        }
+        if (!active) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string name = section;
+        AppendFolded(name, TrimmedView(line.substr(0, eq)));
+        g_Parsed.lines.emplace(std::move(name), std::string(line));
+    }
+    return {};
+}
+
+// The line of the key, read from the file as it is now; parsed again only
+// when its bytes changed. Nothing when the key or the file is missing.
+std::optional<std::string> SettingLine(const std::string& path, std::string_view section,
+                                       std::string_view key) {
+    std::string text;
+    const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
+    if (status != ReadStatus::kOk) {
+        if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
+        return std::nullopt;
+    }
+    std::string reason;
+    {
+        const std::lock_guard<std::mutex> hold(g_ParsedLock);
+        if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != text)
+            reason = Parse(path, std::move(text));
+        if (reason.empty()) {
+            const auto found = g_Parsed.lines.find(SettingName(section, key));
+            if (found == g_Parsed.lines.end()) return std::nullopt;
+            return found->second;
+        }
+    }
+    // Once, as a file that cannot be read is: until its bytes change, the
+    // parse given up is not tried again.
+    static std::string reported;
+    if (reported != path) {
+        reported = path;
+        const ReportWithoutLocation named;
+        g_AppContext.ReportMessage("Settings file \"%s\" is damaged: %s; the default settings are used.",
+                                   PrintableName(path).c_str(), reason.c_str());
+    }
+    return std::nullopt;
+}
+
+void ForgetParsed() {
+    const std::lock_guard<std::mutex> hold(g_ParsedLock);
+    g_Parsed = ParsedSettings{};
+}
+
+}  // namespace
+
+size_t IniFile::ParseCount() {
+    const std::lock_guard<std::mutex> hold(g_ParsedLock);
+    return g_ParseCount;
+}
+
 std::vector<std::string> IniFile::ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::string text;
@@ -129,11 +259,9 @@ IniFileLocation IniFile::Locate(const std::vector<std::string>& lines, std::stri
 
 std::optional<std::string> IniFile::Find(const std::string& path, std::string_view section,
                                          std::string_view key) {
-    const auto lines = ReadLines(path);
-    const auto loc = Locate(lines, section, key);
-    if (!loc.keyFound) return std::nullopt;
-    const std::string& line = lines[loc.keyLine];
-    return TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
+    const auto line = SettingLine(path, section, key);
+    if (!line) return std::nullopt;
+    return TrimBlanks(std::string_view(*line).substr(line->find('=') + 1));
 }
 
 int32_t IniFile::GetInt(const std::string& path, std::string_view section, std::string_view key,
@@ -156,6 +284,20 @@ std::string IniFile::GetString(const std::string& path, std::string_view section
 
 bool IniFile::SetValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value, int* writeError) {
+    // The start sets many settings to the values they already have: a line
+    // that already reads key=value, in a file whose every line ends, would be
+    // written back byte for byte.
+    const auto current = SettingLine(path, section, key);
+    if (current && *current == std::string(key) + "=" + std::string(value)) {
+        const std::lock_guard<std::mutex> hold(g_ParsedLock);
+        if (g_Parsed.valid && g_Parsed.path == path &&
+            (g_Parsed.text.empty() || g_Parsed.text.back() == '\n'))
+            return true;
+    }
+    // Whatever happens below, the file may change.
+    struct Forget {
+        ~Forget() { ForgetParsed(); }
+    } forget;
     std::vector<std::string> lines, ends;
     std::string before;
     // A file that is there but could not be read is the user's, not ours to

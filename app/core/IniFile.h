@@ -1,8 +1,9 @@
 #pragma once
 // The original game's settings file, quobe.ini: sections of key=value lines.
-// Nothing is cached: every read reads the whole file and every write reads
-// it, changes one line and writes it all back, each line with the line end
-// it had (a new line with the file's first).
+// Every read reads the file's bytes, but splits them into settings only when
+// they changed since the last read; every write reads it, changes one line
+// and writes it all back, each line with the line end it had (a new line with
+// the file's first).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     // a write that failed. A file whose bytes would not change is not written.
     static bool SetValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value, int* writeError = nullptr);
+    // How many times settings files have been split into settings in this run.
+    static size_t ParseCount();
 };
 
 // Without leading and trailing blanks, tabs and carriage returns.

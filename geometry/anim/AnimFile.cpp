@@ -1,13 +1,16 @@
 #include "geometry/anim/AnimFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/TransformObject.h"
 
@@ -250,9 +253,18 @@ void ReadAnimation(AnimClipSet& set, BoundedReader& in, const char* name) {
     set.kept2 = h.kept2;
     set.lastFrame = h.lastFrame;
     set.tracks = std::make_unique<AnimClip[]>(static_cast<size_t>(h.trackCount));
+    uint64_t built = 0;
     for (int i = 0; i < h.trackCount; ++i) {
         if (!ReadAnimTrack(set.tracks[i], in, h, name))
             g_AppContext.ReportError("Error loading animation %s!", name);
+        const AnimClip& clip = set.tracks[i];
+        built += sizeof clip + (clip.positions ? sizeof(Vec3) * size_t(clip.positionCount) : 0) +
+                 (clip.rotations ? sizeof(PackedRotation) * size_t(std::max<int>(clip.frameCount, 0)) : 0);
+        // The budget's clock is a system call: it is asked every few tracks.
+        if (i % 64 != 63 && i + 1 < h.trackCount) continue;
+        ScopedLoadBudget* budget = CurrentLoadBudget();
+        if (budget && !budget->Charge(std::exchange(built, 0)) && budget->End() != LoadEnd::kStopped)
+            g_AppContext.ReportError("Error loading animation %s: %s!", name, budget->Reason().c_str());
     }
 }
 
@@ -287,5 +299,6 @@ AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReade
     }
     // What is wrong inside the file is reported with its path.
     ReportLocation where(file);
+    ScopedLoadBudget budget(bytes.size());
     return LoadAnimationBytes(bytes, name, library, reader);
 }

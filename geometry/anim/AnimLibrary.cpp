@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -14,6 +16,7 @@
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/anim/AnimPlayer.h"
 #include "plantools/SymbolTable.h"
@@ -250,9 +253,26 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     {
         // The file's own reports name it; the animations it names report themselves.
         ReportLocation where(ToForwardSlashPath(path));
-        while (!file.AtEnd()) {
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path), error);
+        ScopedLoadBudget budget(error ? 0 : uint64_t(size));
+        // What a line makes is bounded by the assemblies' counts; its reading
+        // is not, by the number of lines. The budget's clock is a system call:
+        // it is asked every few lines.
+        constexpr uint64_t kLinesPerCheck = 256;
+        uint64_t read = 0;
+        for (uint64_t lines = 0; !file.AtEnd(); ++lines) {
             const char* line = nullptr;
-            if (file.ReadLine(&line) == 0) continue;
+            const int length = file.ReadLine(&line);
+            read += uint64_t(length);
+            if (length == 0) continue;
+            if (lines % kLinesPerCheck == 0 && !budget.Charge(std::exchange(read, 0))) {
+                if (budget.End() == LoadEnd::kStopped) break;
+                g_AppContext.ReportMessage("The assembly file is damaged: %s; no assembly is read from it.",
+                                           budget.Reason().c_str());
+                table.Clear();
+                break;
+            }
             table.ParseLine(line);
         }
         file.Close();

@@ -156,68 +156,95 @@ ModCompBounds ModComp::GetBounds() {
 
 namespace {
 
-// The components a walk goes on to from c, reached from the component whose
-// id is parentId at the given depth: every link but the one back. A walk from
-// the root never goes deeper than the model has components; the bound keeps a
-// damaged link list (a cycle) from recursing without end. Visit(child, ownId)
-// returns false to end the walk of c's links.
-template <class Visit>
-void ForEachWalkChild(const ModComp& c, int16_t parentId, int depth, Visit visit) {
+// The next component a walk goes on to from c, reached from the component
+// whose id is parentId at the given depth: every link but the one back, from
+// c's link number next on. A walk from the root never goes deeper than the
+// model has components; the bound keeps a damaged link list (a loop) from
+// walking without end.
+ModComp* NextWalkChild(const ModComp& c, int16_t parentId, int depth, int& next) {
     const int limit = c.owner ? c.owner->componentCount : 0;
-    if (depth >= limit) return;
-    const int16_t ownId = c.desc ? c.desc->id : c.index;
-    for (int i = 0; i < c.ChildCount(); ++i) {
-        ModComp* child = c.Child(i);
-        if (!child || (child->desc && child->desc->id == parentId)) continue;
-        if (!visit(*child, ownId)) return;
+    if (depth >= limit) return nullptr;
+    while (next < c.ChildCount()) {
+        ModComp* child = c.Child(next++);
+        if (child && !(child->desc && child->desc->id == parentId)) return child;
+    }
+    return nullptr;
+}
+
+int16_t OwnId(const ModComp& c) {
+    return c.desc ? c.desc->id : c.index;
+}
+
+// A walk keeps its own stack: its depth is the model's to set.
+void WalkTree(ModComp& top, int16_t topParentId, const TransformObject* topParentWorld) {
+    struct Frame {
+        ModComp* c;
+        int16_t parentId;
+        int depth;
+        int next;
+    };
+    thread_local std::vector<Frame> stack;
+    stack.clear();
+    const auto enter = [](ModComp& c, int16_t parentId, const TransformObject* parentWorld, int depth) {
+        c.ApplyPendingPivotScale();
+        parentWorld->Compose(&c.world, &c.local);
+        stack.push_back({&c, parentId, depth, 0});
+    };
+    enter(top, topParentId, topParentWorld, 0);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        ModComp& c = *f.c;
+        if (ModComp* child = NextWalkChild(c, f.parentId, f.depth, f.next)) {
+            enter(*child, OwnId(c), &c.world, f.depth + 1);
+            continue;
+        }
+        if (c.rescaled) c.world.ApplyScale();
+        stack.pop_back();
     }
 }
 
-void WalkTree(ModComp& c, int16_t parentId, const TransformObject* parentWorld, int passThrough, int depth) {
-    c.ApplyPendingPivotScale();
-    parentWorld->Compose(&c.world, &c.local);
-    ForEachWalkChild(c, parentId, depth, [&](ModComp& child, int16_t ownId) {
-        WalkTree(child, ownId, &c.world, passThrough, depth + 1);
-        return true;
-    });
-    if (c.rescaled) c.world.ApplyScale();
-}
-
-struct StepPlanner {
-    ModComp* components;
-    int count;
-    const std::vector<uint8_t>& read;
-    std::vector<uint8_t> visits;
-    std::vector<TreeStep> steps;
-    bool single = true;  // no component is visited twice
-
-    // Follows the walk from component c and keeps the steps of the visits
-    // that lead to a read component; true when this one does.
-    bool Visit(int c, int parent, int16_t parentId, int depth) {
-        if (visits[c]++) {
-            single = false;
-            return true;
-        }
-        const size_t first = steps.size();
+// Follows the walk from the root and keeps the steps of the visits that lead
+// to a read component. False when a component is visited twice, or a link
+// leads outside the model.
+bool PlanSteps(ModComp* components, int count, int root, const std::vector<uint8_t>& read,
+               std::vector<TreeStep>& steps) {
+    struct Frame {
+        int c;
+        int16_t parentId;
+        int depth;
+        int next;
+        size_t first;  // where its steps begin
+        bool leads;
+    };
+    std::vector<uint8_t> visits(static_cast<size_t>(count), 0);
+    std::vector<Frame> frames;
+    const auto enter = [&](int c, int parent, int16_t parentId, int depth) {
+        if (visits[c]++) return false;
+        frames.push_back({c, parentId, depth, 0, steps.size(), read[c] != 0});
         steps.push_back({static_cast<int16_t>(c), static_cast<int16_t>(parent), false});
-        bool leads = read[c] != 0;
-        ForEachWalkChild(components[c], parentId, depth, [&](ModComp& child, int16_t ownId) {
-            const int j = child.index;
-            if (j < 0 || j >= count || &child != &components[j]) {
-                single = false;
-                return false;
-            }
-            if (Visit(j, c, ownId, depth + 1)) leads = true;
-            return single;
-        });
-        if (!leads) {
-            steps.resize(first);
-            return false;
-        }
-        steps.push_back({static_cast<int16_t>(c), -1, true});
         return true;
+    };
+    if (!enter(root, -1, -1, 0)) return false;
+    while (!frames.empty()) {
+        Frame& f = frames.back();
+        const ModComp& comp = components[f.c];
+        if (ModComp* child = NextWalkChild(comp, f.parentId, f.depth, f.next)) {
+            const int j = child->index;
+            if (j < 0 || j >= count || child != &components[j]) return false;
+            if (!enter(j, f.c, OwnId(comp), f.depth + 1)) return false;
+            continue;
+        }
+        const Frame done = f;
+        frames.pop_back();
+        if (!done.leads) {
+            steps.resize(done.first);
+            continue;
+        }
+        steps.push_back({static_cast<int16_t>(done.c), -1, true});
+        if (!frames.empty()) frames.back().leads = true;
     }
-};
+    return true;
+}
 
 }  // namespace
 
@@ -225,11 +252,9 @@ bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<u
                    std::vector<TreeStep>& steps) {
     steps.clear();
     if (root < 0 || root >= count || read.size() < static_cast<size_t>(count)) return false;
-    StepPlanner planner{components, count, read, std::vector<uint8_t>(static_cast<size_t>(count), 0), {}};
-    planner.Visit(root, -1, -1, 0);
-    if (!planner.single) return false;
-    steps = std::move(planner.steps);
-    return true;
+    if (PlanSteps(components, count, root, read, steps)) return true;
+    steps.clear();
+    return false;
 }
 
 void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps,
@@ -254,8 +279,8 @@ void ModComp::ApplyPendingPivotScale() {
     flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
 }
 
-void ModComp::UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough) {
-    WalkTree(*this, parentId, parentWorld, passThrough, 0);
+void ModComp::UpdateTree(int16_t parentId, const TransformObject* parentWorld, int) {
+    WalkTree(*this, parentId, parentWorld);
 }
 
 void ModComp::UpdateTransform(const TransformObject* parentWorld) {

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
+#include "app/core/ProcessHost.h"
 #include "base/BoundedReader.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 
 std::vector<TransformedVertex> g_TransformedVertices;
@@ -42,6 +45,20 @@ std::span<const uint8_t> ReadLengthPrefixed(BoundedReader& in) {
     const int32_t length = static_cast<int32_t>(in.U32At(at));
     if (!in.Ok() || length <= 3 || !in.Fits(at, uint64_t(length))) return {};
     return in.Bytes(uint64_t(length));
+}
+
+// What a decoded record holds, as the load's budget counts it.
+uint64_t RecordBytes(const ComponentRecord& r) {
+    return sizeof r + r.polygons.size() * sizeof(ModelPolygon) + r.indices.size() * sizeof(int16_t) +
+           (r.vertices.size() + r.secondVectors.size()) * sizeof(Vec3) +
+           r.texCoords.size() * sizeof(TexCoord);
+}
+
+// True when the model's load must end: past its budget, or called off by a
+// stop in the window (the batch's loads go on to their end).
+bool LoadEnds(ScopedLoadBudget& budget) {
+    if (!budget.Spent()) return false;
+    return budget.End() != LoadEnd::kStopped || LoadCalledOff();
 }
 
 void ReleaseListTextures(ModelDatabase& db, MaterialList& list) {
@@ -107,6 +124,14 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
 
 LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name) {
     AppContext& app = g_AppContext;
+    ScopedLoadBudget budget(bytes.size());
+    m_budget = &budget;
+    m_uncharged = 0;
+    m_unchecked = 0;
+    struct Forget {
+        ScopedLoadBudget*& held;
+        ~Forget() { held = nullptr; }
+    } forget{m_budget};
     BoundedReader in(bytes);
     DbFileHeader fileHeader;
     if (!ReadDbFileHeader(in, fileHeader) || fileHeader.type == kDbDirectory) {
@@ -133,6 +158,11 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
         app.ReportMessage("Error initializing Model file %s!", path);
         return nullptr;
     }
+    uint64_t headerBytes = sizeof *header + header->raw.size() +
+                           header->descs.size() * (sizeof(ComponentDesc) + sizeof(int16_t) * 4);
+    for (const ComponentDesc& d : header->descs) headerBytes += d.linkIds.size() * sizeof(int16_t);
+    budget.Charge(headerBytes);
+    const bool tree = KeepTreeLinks(*header);
     header->modelId = nextModelId;
     header->angles.x *= kDegreesToRadians;
     header->angles.y *= kDegreesToRadians;
@@ -150,8 +180,32 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     {
         // The reports of the file's body name it: their texts name only the model.
         ReportLocation where(ToForwardSlashPath(path ? path : ""));
+        if (!tree) {
+            // Walks follow the links: a component reached twice doubles the
+            // work of each level below it. As a damaged component is, this is
+            // a problem in a batch and a log line in the window.
+            if (IsBatchMode()) {
+                app.ReportMessage(
+                    "Model %s: its component links do not form a tree; the links that reach a "
+                    "component a second time are left out",
+                    name);
+            } else {
+                SDL_Log(
+                    "Model %s: its component links do not form a tree; the links that reach a component a "
+                    "second time are left out in %s",
+                    PrintableName(name ? name : "", 64).c_str(),
+                    PrintableName(ToForwardSlashPath(path ? path : ""), 400).c_str());
+            }
+        }
         ReadEmbeddedMaterials(in, *model);
         ReadModelComponents(in, *model, path);
+    }
+    if (LoadOver(0, true)) {
+        // Called off by a stop: nothing to say. Past its budget: damaged.
+        if (budget.End() != LoadEnd::kStopped)
+            app.ReportMessage("Model file %s is damaged: %s.", path, budget.Reason().c_str());
+        ReleaseAllMaterialLists(model.get());
+        return nullptr;
     }
 
     LodSet* added = model.get();
@@ -165,6 +219,16 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     ++loadCount;
     GrowSharedBuffers(*added);
     return added;
+}
+
+bool ModelDatabase::LoadOver(uint64_t built, bool now) {
+    if (!m_budget) return false;
+    m_uncharged += built;
+    // The budget's clock is a system call: it is asked every few records.
+    if (++m_unchecked < 64 && !now) return false;
+    m_unchecked = 0;
+    m_budget->Charge(std::exchange(m_uncharged, 0));
+    return LoadEnds(*m_budget);
 }
 
 void ModelDatabase::GrowSharedBuffers(const LodSet& model) {
@@ -259,6 +323,7 @@ bool ModelDatabase::ReadComponentSection(BoundedReader& in,
     for (uint32_t i = 0; i != count; ++i) {
         std::span<const uint8_t> bytes = ReadLengthPrefixed(in);
         std::unique_ptr<ComponentRecord> record = bytes.empty() ? nullptr : DecodeComponentRecord(bytes);
+        if (LoadOver(record ? RecordBytes(*record) : 0)) return true;
         if (!record) {
             damaged = int(i);
             // Past the section's end is past the file: the next read fails and reports.
@@ -282,6 +347,7 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
     bool complete[kMaxLods] = {};
     bool logged = false;
     for (int l = 0; l < model.levels; ++l) {
+        if (LoadOver(0, true)) return false;
         std::vector<std::unique_ptr<ComponentRecord>> records;
         int damaged = -1;
         uint32_t sectionCount = 0;
@@ -325,6 +391,7 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
                     from = model.components[j - s][k].get();
                 }
                 if (from) {
+                    if (LoadOver(RecordBytes(*from))) return false;
                     model.components[j][k] = std::make_unique<ComponentRecord>(*from);
                     break;
                 }

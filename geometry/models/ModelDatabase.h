@@ -30,6 +30,8 @@ struct LodSet {
     ~LodSet();
 };
 
+class ScopedLoadBudget;
+
 class ModelDatabase {
 public:
     ModelDatabase() = default;
@@ -75,6 +77,13 @@ private:
                               int& damaged, uint32_t& count);
     void GrowSharedBuffers(const LodSet& model);
 
+    // The budget of the model file being loaded, while LoadModelBytes runs.
+    ScopedLoadBudget* m_budget = nullptr;
+    uint64_t m_uncharged = 0;
+    int m_unchecked = 0;
+    // Charges built bytes to the load's budget; true once the load must end.
+    // Looks every few records, or now.
+    bool LoadOver(uint64_t built, bool now = false);
     std::unique_ptr<LodSet> models;
     LodSet* lastModel = nullptr;
     std::unique_ptr<TextureListNode> textures;

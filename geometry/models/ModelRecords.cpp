@@ -1,5 +1,6 @@
 #include "geometry/models/ModelRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -129,6 +130,11 @@ std::unique_ptr<ModelHeader> DecodeModelHeader(std::span<const uint8_t> bytes) {
     const int count = h->componentCount;
     if (count < 0 || !r.Fits(98, uint64_t(2) * count)) return nullptr;
     h->descs.resize(count);
+    // Descriptors may share their bytes, so a few kilobytes could name
+    // thousands of links for each component. Links that make a tree number
+    // at most two a component (to each child and back to the parent); past
+    // that, the rest are not kept.
+    uint64_t linksLeft = uint64_t(2) * count;
     for (int i = 0; i < count; ++i) {
         const int16_t at = I16(r, 98 + 2 * uint64_t(i));
         if (at < 0 || !r.Fits(uint64_t(at), 32)) return nullptr;
@@ -138,9 +144,13 @@ std::unique_ptr<ModelHeader> DecodeModelHeader(std::span<const uint8_t> bytes) {
         d.pivot = V3(r, at + 4);
         d.pivotScale = V3(r, at + 16);
         if (links < 0 || !r.Fits(uint64_t(at) + 32, uint64_t(2) * links)) return nullptr;
-        d.linkIds.resize(links);
-        for (int k = 0; k < links; ++k) d.linkIds[k] = I16(r, uint64_t(at) + 32 + 2 * uint64_t(k));
+        const int kept = static_cast<int>(std::min<uint64_t>(uint64_t(links), linksLeft));
+        if (kept < links) h->linksCut = true;
+        linksLeft -= uint64_t(kept);
+        d.linkIds.resize(kept);
+        for (int k = 0; k < kept; ++k) d.linkIds[k] = I16(r, uint64_t(at) + 32 + 2 * uint64_t(k));
     }
+    IndexComponentIds(*h);
     if (h->shadowOffset != 0) {
         const int64_t block = h->shadowOffset;
         if (block < 0 || !r.Fits(uint64_t(block), 8)) return nullptr;
@@ -234,4 +244,71 @@ void ComputeFaceNormals(ComponentRecord& record) {
 const ComponentDesc* GetComponentDesc(const ModelHeader& header, int componentIndex) {
     if (componentIndex < 0 || componentIndex >= static_cast<int>(header.descs.size())) return nullptr;
     return &header.descs[componentIndex];
+}
+
+int ComponentIndexOfId(const ModelHeader& header, int16_t id) {
+    const auto found = header.indexOfId.find(id);
+    return found == header.indexOfId.end() ? -1 : found->second;
+}
+
+void IndexComponentIds(ModelHeader& header) {
+    header.indexOfId.clear();
+    header.indexOfId.reserve(header.descs.size());
+    for (size_t i = 0; i < header.descs.size(); ++i)
+        header.indexOfId.emplace(header.descs[i].id, static_cast<int16_t>(i));
+}
+
+bool KeepTreeLinks(ModelHeader& header) {
+    const int count = static_cast<int>(header.descs.size());
+    std::vector<uint8_t> reached(static_cast<size_t>(count), 0);
+    // The walk's own order, depth first, so that the links kept are those it
+    // would have followed first: a component, the id of the one it was
+    // reached from (-1 for a root, as the walk has it) and its next link.
+    struct Frame {
+        int component;
+        int parentId;
+        size_t next;
+    };
+    std::vector<Frame> frames;
+    // Links to leave out: component, link number; in order for each component.
+    std::vector<std::pair<int, size_t>> cuts;
+    for (int root = 0; root < count; ++root) {
+        if (reached[root]) continue;
+        reached[root] = 1;
+        frames.push_back({root, -1, 0});
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            const ComponentDesc& d = header.descs[f.component];
+            if (f.next == d.linkIds.size()) {
+                frames.pop_back();
+                continue;
+            }
+            const size_t k = f.next++;
+            const int16_t link = d.linkIds[k];
+            const int child = ComponentIndexOfId(header, link);
+            // The way back up, which the walk passes over, and links to no
+            // component are not followed.
+            if (link == f.parentId || child < 0) continue;
+            if (reached[child]) {
+                cuts.emplace_back(f.component, k);
+                continue;
+            }
+            reached[child] = 1;
+            frames.push_back({child, d.id, 0});
+        }
+    }
+    for (size_t i = 0; i < cuts.size();) {
+        std::vector<int16_t>& links = header.descs[cuts[i].first].linkIds;
+        std::vector<int16_t> kept;
+        size_t k = 0;
+        for (const int component = cuts[i].first; i < cuts.size() && cuts[i].first == component; ++i) {
+            for (; k < cuts[i].second; ++k) kept.push_back(links[k]);
+            ++k;
+        }
+        for (; k < links.size(); ++k) kept.push_back(links[k]);
+        links = std::move(kept);
+    }
+    const bool whole = !header.linksCut && cuts.empty();
+    header.linksCut = !whole;
+    return whole;
 }

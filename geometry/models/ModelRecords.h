@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/Vec3.h"
@@ -120,6 +121,11 @@ struct ModelHeader {
     int16_t shadowOffset = 0;
     std::vector<ComponentDesc> descs;  // by component index
     std::unique_ptr<ShadowBlock> shadow;
+    // The first component index of each descriptor id: links and shadow
+    // vertices name components by id.
+    std::unordered_map<int16_t, int16_t> indexOfId;
+    // The links as stored did not form a tree; those past one are left out.
+    bool linksCut = false;
 };
 
 // Decode one length-prefixed record from its stored bytes (length word
@@ -132,3 +138,15 @@ std::unique_ptr<ComponentRecord> DecodeComponentRecord(std::span<const uint8_t> 
 void ComputeFaceNormals(ComponentRecord& record);
 
 const ComponentDesc* GetComponentDesc(const ModelHeader& header, int componentIndex);
+
+// The index of the first component whose descriptor has that id, or -1.
+int ComponentIndexOfId(const ModelHeader& header, int16_t id);
+// Fills header.indexOfId from its descriptors.
+void IndexComponentIds(ModelHeader& header);
+
+// A component's links name its children and, at most, its parent (which a
+// walk passes over). Walked from component 0, then from each component not
+// yet reached, every component must be reached once: one parent each, no
+// loop. A link that reaches a component a second time is removed; false when
+// any was. Links that name no component are kept (binding refuses them).
+bool KeepTreeLinks(ModelHeader& header);

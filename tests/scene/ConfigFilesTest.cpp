@@ -9,8 +9,10 @@
 #include "scene/DromeObject.h"
 #include "scene/GameConfig.h"
 #include "scene/Match.h"
+#include "scene/ObjectDef.h"
 #include "scene/PlayerObject.h"
 #include "scene/SurfaceMotion.h"
+#include "scene/TeamFiles.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/ParamName.h"
 
@@ -346,6 +348,52 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "More than max allowed teams ( 30 ) in catalog! (in \"" +
                               (dataDir / "teams.cat").string() + "\", line 32)");
+}
+
+// A catalogue may name one file many times: it is read once, and each entry
+// keeps the name it was given.
+TEST_F(ConfigTest, CatalogReadsAFileNamedAgainOnce) {
+    writers::WriteSampleGameConfig(dataDir);
+    writers::WriteTeamFile(dataDir, "ONE.TEM", writers::TeamFileFixture{"Team_One"});
+    writers::WriteTeamFile(dataDir, "TWO.TEM", writers::TeamFileFixture{"Team_Two"});
+    writers::WriteTeamsCat(dataDir, {"ONE.TEM", "TWO.TEM", "one.tem", "ONE.TEM"});
+    Sceneman& scene = MakeScene();
+    const TeamCatalog& catalog = *scene.GetCatalog();
+    ASSERT_EQ(catalog.Count(), 4);
+    const char* names[] = {"Team One", "Team Two", "Team One", "Team One"};
+    const char* files[] = {"ONE.TEM", "TWO.TEM", "one.tem", "ONE.TEM"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(catalog.Get(i)->teamName, names[i]) << i;
+        EXPECT_STREQ(catalog.Get(i)->fileName, files[i]) << i;
+        EXPECT_STREQ(catalog.Get(i)->environment, catalog.Get(0)->environment) << i;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A block may hold any number of collision lines: each record goes behind the
+// last, in file order, counted on the one before it; a list taken away from
+// the definition starts again.
+TEST(ObjectDef, CollisionRecordsAppendInFileOrder) {
+    ObjectDef def;
+    constexpr int kRecords = 5000;
+    for (int i = 0; i < kRecords; ++i) {
+        auto record = std::make_unique<BubbleDef>();
+        record->kind = static_cast<int16_t>(i);
+        def.AppendCollision(std::move(record));
+    }
+    int n = 0;
+    for (const BubbleDef* r = def.collision.get(); r; r = r->next.get(), ++n) {
+        ASSERT_EQ(r->kind, n);
+        ASSERT_EQ(r->successorCount, n + 1 < kRecords ? 1 : 0) << n;
+    }
+    EXPECT_EQ(n, kRecords);
+    std::unique_ptr<BubbleDef> taken = std::move(def.collision);
+    auto again = std::make_unique<BubbleDef>();
+    again->kind = 77;
+    def.AppendCollision(std::move(again));
+    ASSERT_NE(def.collision, nullptr);
+    EXPECT_EQ(def.collision->kind, 77);
+    EXPECT_EQ(def.collision->next, nullptr);
 }
 
 // Every refusal of a configuration, arena or team file, with its message.

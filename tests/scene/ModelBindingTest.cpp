@@ -278,13 +278,21 @@ TEST_F(ModelBindingTest, ABatchComposesOnlyTheComponentsThePlayReads) {
     object.UpdateTransformAtLod();
     for (int c = 0; c < 18; ++c) EXPECT_EQ(object.GetComponent(c)->world.GetMatrix()[3], -5.0f) << c;
 
-    // Links that close a ring reach a component twice: the batch takes the
-    // whole walk, as drawing does.
+    // Links that close a ring would reach a component twice: the load cuts
+    // them to a tree, and the batch composes the components the play reads
+    // (a bubble rides on the last) as drawing does.
     WbmModel ring = ChainModel("RING", 3);
     ring.descs[0].links.push_back(2);
     ring.descs[2].links.push_back(0);
     Write(ring);
     EngineObject& ringed = Make(1, "RING");
+    auto ringBubble = std::make_unique<BubbleDef>();
+    ringBubble->id = 30;
+    ringBubble->kind = 1;
+    ringBubble->sphere = std::make_unique<BubbleSphere>();
+    ringBubble->sphere->component = 2;
+    ringBubble->sphere->radius = 1.0f;
+    ringed.InitCollision(ringBubble.get());
     const auto worlds = [&] {
         std::vector<float> all;
         for (int c = 0; c < 3; ++c) {
@@ -302,6 +310,27 @@ TEST_F(ModelBindingTest, ABatchComposesOnlyTheComponentsThePlayReads) {
     ringed.GetMotion()->position = {4, 5, 6};
     ringed.UpdateTransformAtLod();
     EXPECT_EQ(worlds(), drawn);
+}
+
+// Component c linked twice to c + 1 at each of 12 levels: walked link by link,
+// the last component would be composed 2,048 times, and 30 levels never end.
+// The object is bound with one child each, and every component is composed
+// once, below the one before it.
+TEST_F(ModelBindingTest, LinksThatDoubleAreBoundAsATree) {
+    constexpr int kLevels = 12;
+    WbmModel m = ChainModel("DOUBLE", kLevels);
+    for (int c = 0; c < kLevels; ++c) {
+        m.descs[c].links.clear();
+        if (c + 1 < kLevels) m.descs[c].links.assign(2, static_cast<int16_t>(c + 1));
+    }
+    Write(m);
+    EngineObject& object = Make(1, "DOUBLE");
+    int children = 0;
+    for (int c = 0; c < kLevels; ++c) children += object.GetComponent(c)->ChildCount();
+    EXPECT_EQ(children, kLevels - 1);
+    object.GetMotion()->position = {0, 0, 0};
+    object.UpdateTransformAtLod();
+    for (int c = 0; c < kLevels; ++c) EXPECT_EQ(object.GetComponent(c)->world.GetMatrix()[11], float(c)) << c;
 }
 
 struct Fatal {

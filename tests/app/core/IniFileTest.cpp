@@ -418,3 +418,50 @@ TEST_F(QuobeIni, SampleFileHoldsTheDefaults) {
     EXPECT_EQ(ReadIniInt("Graphics", "ShadowSoftness", 0), 12);
     EXPECT_EQ(ReadIniString("Gamepad", "A", "Attack"), "Attack");
 }
+
+// A settings file at the reader's bound is a million lines, and a start reads
+// settings dozens of times: it is split into settings once, and again only
+// when its bytes change (a write of the program's, or of someone else's).
+TEST_F(QuobeIni, TheFileIsParsedOnceUntilItsBytesChange) {
+    const fs::path ini = m_dir.Path() / "DATA" / "quobe.ini";
+    std::string text = "[Options]\r\nDifficulty=2\r\n[Misc]\r\nInstallLevel=1\r\n";
+    while (text.size() + 2 <= (size_t(1) << 20)) text += "\r\n";
+    WriteFileText(ini, text);
+    const size_t before = IniFile::ParseCount();
+    GameOptions options;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(options.GetDifficulty(), 2);
+        EXPECT_EQ(ReadIniInt("Misc", "InstallLevel", 0), 1);
+        EXPECT_EQ(ReadIniString("Options", "Missing", "none"), "none");
+    }
+    EXPECT_EQ(IniFile::ParseCount() - before, 1u);
+    // Writes of the values the file holds change nothing and parse nothing.
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
+    EXPECT_EQ(IniFile::ParseCount() - before, 1u);
+    EXPECT_EQ(ReadText(ini), text);
+    // A write that changes the file is read back from it.
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 0));
+    EXPECT_EQ(options.GetDifficulty(), 0);
+    EXPECT_EQ(IniFile::ParseCount() - before, 2u);
+    // So is a change from outside the program, the same size as before.
+    std::string edited = ReadText(ini);
+    edited.replace(edited.find("InstallLevel=1"), 14, "InstallLevel=2");
+    WriteFileText(ini, edited);
+    EXPECT_EQ(ReadIniInt("Misc", "InstallLevel", 0), 2);
+    EXPECT_EQ(IniFile::ParseCount() - before, 3u);
+}
+
+// Only the first section of a name counts, and in it the first line of a key,
+// whatever the case; keys before any section belong to none.
+TEST(IniFile, ParsedSettingsFollowTheFirstSectionAndKey) {
+    TempDir dir;
+    const std::string path = (dir.Path() / "quobe.ini").string();
+    WriteFileText(path,
+                  "Loose=5\n[Options]\nKey = 1 \r\nkey=2\n [options] \nKey=3\nOther=4\n[A=B]\nC=6\n[]\n=7\n");
+    EXPECT_EQ(IniFile::GetInt(path, "options", "KEY", 99), 1);
+    EXPECT_EQ(IniFile::GetInt(path, "Options", "Other", 99), 99);
+    EXPECT_EQ(IniFile::GetInt(path, "", "Loose", 99), 99);
+    EXPECT_EQ(IniFile::GetInt(path, "A=B", "C", 99), 6);
+    EXPECT_EQ(IniFile::GetInt(path, "", "", 99), 7);
+    EXPECT_EQ(IniFile::GetString(path, "Options", "Key", "-"), "1");
+}

@@ -32,6 +32,8 @@
 # a window start over a large settings file, then a batch that reads it.
 # tostop-log: a background job of a terminal that stops the writes of background
 # jobs. stalled-write: a write of quobe.ini that does not come back.
+# stop-in-costly-loads: files of a few bytes whose loads once multiplied
+# their work, SIGTERM 2 s into a start with each.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -247,29 +249,33 @@ term_during_load() {  # kind size delay
     rm -rf Data && mv "$keep" Data
 }
 
-# A costly file where the start reads it: a plan of 270,000 behaviours, a
-# pack whose plan fix inflates to 64 MB, an EnumIDs.H of 8 MB. SIGTERM 2 s in
-# ends the program within 2 s with 0 by its main thread (not the watchdog's
-# backstop), whether the file was refused by then or is still being read.
-term_during_costly_load() {  # kind
-    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" kind="$1"
-    local keep="$game.costly"
+# Writes each FILE as a costly file of KIND (drivers/costly_files.cpp).
+costly() {  # kind files...
+    local writer="${YRRA_TEST_DRIVERS:-}/costly_files" kind="$1" f
+    shift
+    [ -x "$writer" ] || { echo "FAIL: no costly_files program"; return 1; }
+    for f in "$@"; do "$writer" "$kind" "$f" || return 1; done
+}
+
+# A start over a costly file where the start reads it, written in place by
+# the command given (drivers/costly_files.cpp, hostile_loads.py): SIGTERM 2 s
+# in ends it within 2 s with 0, by its main thread, not by the one-second
+# backstop, whether the file was refused by then or is still being read.
+term_in_costly_load() {  # kind command...
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" kind="$1" keep="$game.costly"
+    shift
     rm -rf "$keep" && mkdir "$keep" && cp -a Data Yrra_data.pak "$keep/"
-    case "$kind" in
-    plan) "${YRRA_TEST_DRIVERS:-}/costly_files" plan Data/Plans/OffWing.pbn ;;
-    pack) python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 64000000 ;;
-    enums) python3 "$here/hostile_loads.py" enums Data/EnumIDs.H 100000 ;;
-    esac || { echo "FAIL: no costly $kind file"; exit 1; }
+    "$@" || { echo "FAIL: no costly $kind file"; exit 1; }
     start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
-        echo "FAIL: SIGTERM 2 s into a start with a costly $kind file: $1"
+        echo "FAIL: SIGTERM 2 s into a start with the costly $kind file: $1"
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
     sleep 2
-    term_within_bound "Sanitizer|runtime error|without waiting for its main thread" "expected 0, by the main thread"
-    echo "SIGTERM 2 s into a start with a costly $kind file: ended within $tenths tenths of a second"
+    term_within_bound "Sanitizer|runtime error|Asked to stop a second ago" "expected 0 by the main thread"
+    echo "SIGTERM 2 s into a start with the costly $kind file: ended within $tenths tenths of a second"
     rm -rf Data Yrra_data.pak && mv "$keep/Data" "$keep/Yrra_data.pak" . && rmdir "$keep"
 }
 
@@ -520,7 +526,17 @@ many)
 stop-in-loads)
     term_during_load sounds 16000000 5
     term_during_load enums 130000 5
-    for kind in plan pack enums; do term_during_costly_load "$kind"; done
+    term_in_costly_load plan costly plan Data/Plans/OffWing.pbn
+    term_in_costly_load pack python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 64000000
+    term_in_costly_load enums python3 "$here/hostile_loads.py" enums Data/EnumIDs.H 100000
+    ;;
+stop-in-costly-loads)
+    for kind in doubling-model wide-model shared-links-model; do
+        term_in_costly_load "$kind" costly "$kind" $(find Data/Models -iname MINE.wbm)
+    done
+    team="$(grep -v '^#' Data/teams.cat | head -n 1 | tr -d '\r ')"
+    term_in_costly_load collision-team costly collision-team "$(find Data -maxdepth 1 -iname "$team" | head -n 1)"
+    term_in_costly_load empty-ini costly empty-ini Data/quobe.ini
     ;;
 settings-rewritten)
     # One window start, closed at its first splash picture; then the batch.

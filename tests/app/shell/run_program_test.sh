@@ -37,6 +37,10 @@
 #   stop-in-loads          a sound list of many comment lines, an enum header of
 #                          millions of names: SIGTERM during the start's loads
 #                          ends the program within 2 s with exit code 0
+#   stop-in-costly-loads   a model of doubling links, one of 16,000 components,
+#                          a team file of 80,000 collision lines, quobe.ini of
+#                          1 MiB of empty lines: SIGTERM 2 s into a start with
+#                          each ends it within 2 s with 0, by its main thread
 #   settings-rewritten     a valid quobe.ini of 900 KiB in LF lines: after a
 #                          window start, the batch still reads it
 #   slow-pictures          the first splash picture and the lounge's background
@@ -362,6 +366,11 @@ assert b"Difficulty=2\n" in text
 text += b";\n" * ((900 * 1024 - len(text)) // 2)
 open(path, "wb").write(text)
 PY
+    window_session "$mode"
+    ;;
+stop-in-costly-loads)
+    # The writers of costly files live beside the render drivers.
+    export YRRA_TEST_DRIVERS="$(dirname "$render_drivers")"
     window_session "$mode"
     ;;
 window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display)

@@ -7,7 +7,7 @@
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
-# stop-closed-output, stop-writes, removed-csv, stop-backstop.
+# stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -201,6 +201,62 @@ print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 .
         fi
         within "$1's processor time" "$cpu" "$plain_cpu" "$(awk -v b="$file_bytes" 'BEGIN { print 0.5 + 0.1 * b / 1e6 }')"
         within "$1's peak KiB" "$peak" "$plain_peak" $((65536 + 16 * file_bytes / 1024))
+    done
+    ;;
+costly-multiplied)
+    # Files of a few bytes whose loads once multiplied their work: a model
+    # whose links double at each of 30 levels (the walk never ended), one of
+    # 16,000 components whose links were each searched for among all of them
+    # (25 s), one whose components share a descriptor of 32,767 links
+    # (648 MB), a team file of 80,000 collision lines each appended by walking
+    # the list (9.8 s), and quobe.ini at its 1 MiB bound in empty lines split
+    # again for every setting read (6.6 s). Each batch of one match ends with
+    # 0 or 4, within the plain run's processor time + 0.5 s + 0.1 s a MB and
+    # its peak + 64 MB + 16 times the file's bytes.
+    writer="${YRRA_TEST_DRIVERS:-}/costly_files"
+    [ -x "$writer" ] || fail "no costly_files program"
+    snapshot
+    multiplied_cost() {  # label: the batch of one match; status, processor seconds and peak KiB in rc, cpu, peak
+        read -r rc cpu peak < <(python3 -c '
+import resource, subprocess, sys
+rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=open("err.txt", "w")).returncode
+u = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
+        echo "$1: exit status $rc, $cpu s of processor time, peak $peak KiB"
+    }
+    plain_cpu=0 plain_peak=0
+    for _ in 1 2; do
+        restore
+        multiplied_cost "plain"
+        [ "$rc" -eq 0 ] || fail "the plain batch ended with $rc"
+        plain_cpu="$(awk -v a="$plain_cpu" -v b="$cpu" 'BEGIN { print (a > b ? a : b) }')"
+        plain_peak=$((peak > plain_peak ? peak : plain_peak))
+    done
+    team="$(grep -v '^#' Data/teams.cat | head -n 1 | tr -d '\r ')"
+    team_file="$(find Data -maxdepth 1 -iname "$team" | head -n 1)"
+    [ -n "$team_file" ] || fail "no first team file in teams.cat"
+    for kind in doubling-model wide-model shared-links-model collision-team empty-ini; do
+        restore
+        case "$kind" in
+        *-model) files="$(find Data/Models -iname MINE.wbm)" ;;
+        collision-team) files="$team_file" ;;
+        empty-ini) files=Data/quobe.ini ;;
+        esac
+        bytes=0
+        for f in $files; do
+            "$writer" "$kind" "$f" || fail "costly_files $kind"
+            bytes="$(stat -c %s "$f")"
+        done
+        multiplied_cost "$kind of $bytes bytes"
+        [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || { cat err.txt; fail "$kind: exit status $rc"; }
+        if [ "$rc" -eq 4 ]; then
+            grep -qF "$(basename "$(echo "$files" | head -n 1)")" err.txt || { cat err.txt; fail "$kind: the file is not named"; }
+        fi
+        k="${YRRA_COST_SCALE:-1}"
+        awk -v f="$cpu" -v b="$plain_cpu" -v n="$bytes" -v k="$k" 'BEGIN { exit !(f - b < k * (0.5 + 0.1 * n / 1e6)) }' ||
+            fail "$kind: $cpu s of processor time against $plain_cpu s for the plain run"
+        awk -v f="$peak" -v b="$plain_peak" -v n="$bytes" -v k="$k" 'BEGIN { exit !(f - b < k * (65536 + 16 * n / 1024)) }' ||
+            fail "$kind: a peak of $peak KiB against $plain_peak KiB for the plain run"
     done
     ;;
 headless)

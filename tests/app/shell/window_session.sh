@@ -39,6 +39,9 @@ fi
 if [ "$mode" = stop-in-loads ] || [ "$mode" = settings-rewritten ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
+if [ "$mode" = stop-in-costly-loads ]; then
+    exec "$here/quit_paths.sh" "$game" "$mode"
+fi
 if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi

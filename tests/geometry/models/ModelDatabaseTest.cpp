@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 
 #include "tests/geometry/models/ModelFixture.h"
@@ -414,3 +415,101 @@ TEST_F(ModelDatabaseTest, ReleasingTheLastReferenceDropsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LinkShape {
+    const char* what;
+    std::vector<std::vector<int16_t>> links;  // by component; descriptor ids are the component numbers
+    std::vector<std::vector<int16_t>> kept;
+};
+
+// A walk follows every link but the one back to the component it came from:
+// links that reach a component twice double the walk at each level (30
+// levels never end). They form a tree, or those past one are left out and the
+// model is reported damaged.
+const LinkShape kLinkShapes[] = {
+    {"a chain linked both ways", {{1}, {0, 2}, {1}}, {{1}, {0, 2}, {1}}},
+    {"a tree linked one way", {{1, 2}, {3}, {}, {}}, {{1, 2}, {3}, {}, {}}},
+    {"each linked twice to the next", {{1, 1}, {2, 2}, {}}, {{1}, {2}, {}}},
+    {"a ring", {{1, 2}, {2}, {0}}, {{1}, {2}, {}}},
+    {"a link to itself", {{0, 1}, {}}, {{1}, {}}},
+    {"two parents", {{1, 2}, {3}, {3}, {}}, {{1, 2}, {3}, {}, {}}},
+    {"a loop apart from the root", {{}, {2}, {1}}, {{}, {2}, {1}}},
+    {"a loop of three apart from the root", {{}, {2}, {3}, {1}}, {{}, {2}, {3}, {}}},
+};
+
+class ComponentLinksTest : public ModelTest, public ::testing::WithParamInterface<LinkShape> {};
+
+TEST_P(ComponentLinksTest, FormATreeOrAreCut) {
+    const LinkShape& shape = GetParam();
+    WbmModel m = SimpleModel("LINKS", 1, static_cast<int>(shape.links.size()));
+    for (size_t c = 0; c < shape.links.size(); ++c) m.descs[c].links = shape.links[c];
+    WriteModel(m);
+    SetBatchMode(true);
+    LodSet* model = db->LoadModel("LINKS");
+    SetBatchMode(false);
+    ASSERT_NE(model, nullptr);
+    std::vector<std::vector<int16_t>> kept;
+    for (const auto& d : model->header->descs) kept.push_back(d.linkIds);
+    EXPECT_EQ(kept, shape.kept);
+    if (kept == shape.links) {
+        EXPECT_TRUE(Shown().empty());
+    } else {
+        EXPECT_EQ(Shown(),
+                  std::vector<std::string>{"Model LINKS: its component links do not form a tree; the "
+                                           "links that reach a component a second time are left out" +
+                                           InModel("LINKS")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ComponentLinksTest, ::testing::ValuesIn(kLinkShapes), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+}  // namespace
+
+// Descriptors may share their bytes: 1,000 components naming one descriptor of
+// 32,767 links would hold 32 million links. Past two a component, none is kept.
+TEST_F(ModelDatabaseTest, SharedDescriptorsHoldAtMostTwoLinksAComponent) {
+    WbmModel m = SimpleModel("SHARED", 1, 2);
+    m.descs[0].links = std::vector<int16_t>(32767, 1);
+    m.descs[1].id = 1;
+    std::vector<uint8_t> bytes = writers::ModelPrefixBytes(m);
+    // Every component's entry of the descriptor table names the first descriptor.
+    constexpr size_t kHeaderAt = 48 + 2 + 20, kTable = kHeaderAt + 98;
+    bytes[kTable + 2] = bytes[kTable];
+    bytes[kTable + 3] = bytes[kTable + 1];
+    const auto section = writers::ComponentSectionBytes(Records(m, 0, {0, 1}));
+    bytes.insert(bytes.end(), section.begin(), section.end());
+    WriteModel("SHARED", bytes);
+    SetBatchMode(true);
+    LodSet* model = db->LoadModel("SHARED");
+    SetBatchMode(false);
+    ASSERT_NE(model, nullptr);
+    size_t links = 0;
+    for (const auto& d : model->header->descs) links += d.linkIds.size();
+    EXPECT_LE(links, 4u);
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
+// Links and shadow vertices name components by descriptor id: the first
+// component of an id, found by the model's index.
+TEST_F(ModelDatabaseTest, ComponentsAreFoundByIdThroughTheIndex) {
+    WbmModel m = SimpleModel("IDS", 1, 4);
+    m.descs[0].id = 7;
+    m.descs[1].id = -3;
+    m.descs[2].id = 7;
+    m.descs[3].id = 12;
+    WriteModel(m);
+    LodSet* model = db->LoadModel("IDS");
+    ASSERT_NE(model, nullptr);
+    const struct {
+        int16_t id;
+        int index;
+    } cases[] = {{7, 0}, {-3, 1}, {12, 3}, {0, -1}, {8, -1}};
+    for (const auto& c : cases) EXPECT_EQ(ComponentIndexOfId(*model->header, c.id), c.index) << c.id;
+}
