@@ -19,7 +19,7 @@ constexpr uint64_t kMaxGlyphVertices = 1u << 20;
 // copied, seconds a character. So the work of drawing a glyph, the points it
 // copies and the components it follows, is counted as the rasteriser does it,
 // and so is the work of all the characters together, each drawn on its own.
-// A text font's characters take a few tens of thousands.
+// The pack's text fonts take 9,500 and 16,200 for all their characters.
 constexpr uint64_t kMaxGlyphWork = uint64_t(1) << 22;
 constexpr uint64_t kMaxFontWork = uint64_t(1) << 22;
 // The rasteriser walks every pair adjustment subtable for each kerned pair;
