@@ -7,8 +7,6 @@
 #include <span>
 #include <string>
 
-#include "base/LoadBudget.h"
-
 // The kinds of picture the decoder is built for. The decoder picks the kind
 // from a file's first bytes, whatever its name, so each loader names the kinds
 // its files come in and any other is refused before the decoder sees it.
@@ -37,9 +35,7 @@ constexpr int kMaxMenuPictureSide = 16384;
 // (the main thread above all), checked by the decoders as they work. An
 // ordinary picture the game shows at once decodes in a few milliseconds; past
 // this the window would visibly stall, so the picture is refused as damaged.
-// A sanitizer build's checks make the same decode several times slower, and
-// it gives the decode, as the screen's share of pictures, that much more.
-constexpr uint64_t kPictureDecodeBudgetNs = 250'000'000 * kLoadTimeFactor;
+constexpr uint64_t kPictureDecodeBudgetNs = 250'000'000;
 // The words a loader logs for a picture whose decode ran out of its time.
 std::string DecodeTimeFault(uint64_t budgetNs);
 
