@@ -359,10 +359,6 @@ constexpr uint64_t kMaxInlineDecodeWork = uint64_t(4) << 20;
 // worker goes on to the next; a stop or a screen left calls it off at once.
 constexpr uint64_t kWorkerDecodeBudgetNs = 20'000'000'000;
 
-// The share comes back slowly over time, so that a screen open for long still
-// shows the pictures its buttons bring.
-constexpr uint64_t kShareReturnedPerMsNs = 50'000;  // 0.05 s a second
-
 struct PictureShare {
     uint64_t spentNs = 0;
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();

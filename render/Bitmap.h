@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/ImageChecks.h"
+#include "base/LoadBudget.h"
 
 struct BitmapInfoHeader {
     uint32_t biSize = 40;
@@ -70,8 +71,12 @@ extern std::vector<std::unique_ptr<DIBitmap>> BitmapRegistry;
 // The main thread's CPU time for the pictures of a screen being set up,
 // between them, each up to its own budget; those that come after go to the
 // worker or are refused. Otherwise 26 pictures each at its budget would hold
-// the window for more than 6 s.
-constexpr uint64_t kScreenPictureShareNs = 500'000'000;
+// the window for more than 6 s. A sanitizer build's checks make the same
+// decodes several times slower, and it gives them that much more.
+constexpr uint64_t kScreenPictureShareNs = 500'000'000 * kLoadTimeFactor;
+// The share comes back slowly over time, so that a screen open for long still
+// shows the pictures its buttons bring.
+constexpr uint64_t kShareReturnedPerMsNs = 50'000;  // 0.05 s a second
 
 // A front-end picture from the assets folder: name.bmp, else name.jpg.
 // paletted, when given, is set to 1 for a bitmap of 8 bits a pixel or fewer.

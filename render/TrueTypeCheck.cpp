@@ -13,6 +13,15 @@ namespace {
 // outlines into one array; both are bounded here.
 constexpr int kMaxComponentDepth = 8;
 constexpr uint64_t kMaxGlyphVertices = 1u << 20;
+// It also gathers a composite by copying every point gathered so far for each
+// component, and follows a component as often as it is placed: 1,024 copies
+// of a glyph of 1,022 points pass the bounds above and cost 5 * 10^8 points
+// copied, seconds a character. So the work of drawing a glyph, the points it
+// copies and the components it follows, is counted as the rasteriser does it,
+// and so is the work of all the characters together, each drawn on its own.
+// The pack's text fonts take 9,500 and 16,200 for all their characters.
+constexpr uint64_t kMaxGlyphWork = uint64_t(1) << 22;
+constexpr uint64_t kMaxFontWork = uint64_t(1) << 22;
 // The rasteriser walks every pair adjustment subtable for each kerned pair;
 // text fonts have a few dozen.
 constexpr uint32_t kMaxPairSubtables = 1024;
@@ -34,6 +43,7 @@ struct Table {
 // components go.
 struct Outline {
     uint64_t vertices = 0;
+    uint64_t work = 0;  // points copied and components followed to draw it
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
     int height = 0;
 };
@@ -322,6 +332,7 @@ bool FontCheck::SimpleGlyph(const Table& g, int contours, Outline& out) {
     }
 
     out.vertices = uint64_t(points) + 2 * uint64_t(contours);
+    out.work = out.vertices;
     for (int i = 0; i < points; ++i) {
         out.minX = std::min<int32_t>(out.minX, xs[size_t(i)]);
         out.maxX = std::max<int32_t>(out.maxX, xs[size_t(i)]);
@@ -368,6 +379,9 @@ bool FontCheck::CompositeGlyph(const Table& g, Outline& out) {
         if (part.height + 1 > kMaxComponentDepth) return Fail("glyph components nest too deep");
         out.height = std::max(out.height, part.height + 1);
         more = (flags & (1 << 5)) != 0;
+        // The part is gathered anew for each place, then everything so far copied.
+        out.work += 1 + part.work + (part.vertices ? out.vertices + part.vertices : 0);
+        if (out.work > kMaxGlyphWork) return Fail("a composite glyph's components take too long to draw");
         if (part.vertices == 0) continue;
         out.vertices += part.vertices;
         if (out.vertices > kMaxGlyphVertices) return Fail("a composite glyph has too many points");
@@ -572,14 +586,26 @@ void FontCheck::Check() {
     }
 
     std::vector<int> glyphs;
+    std::vector<int> characters;  // each character's glyph
     for (int c = kFirstCharacter; c <= kLastCharacter && Ok(); ++c) {
         const int glyph = MapCharacter(indexMap, c);
         if (!Ok()) return;
+        characters.push_back(glyph);
         if (std::find(glyphs.begin(), glyphs.end(), glyph) == glyphs.end()) glyphs.push_back(glyph);
     }
     for (int glyph : glyphs) {
         Outline outline;
         if (!CheckMetrics(glyph) || !CheckGlyph(glyph, outline)) return;
+    }
+    uint64_t work = 0;
+    for (int glyph : characters) {
+        Outline outline;
+        CheckGlyph(glyph, outline);
+        work += outline.work;
+    }
+    if (work > kMaxFontWork) {
+        Fail("its characters' outlines take too long to draw");
+        return;
     }
     if (m_gpos.Present()) {
         CheckPositioning(glyphs);

@@ -8,8 +8,9 @@
 # script's own limits (below), so that they win: e.g. -max_len=65536,
 # -seed=7, -jobs=2, -dict=FILE.
 # The script's limits, per target: the longest input tests/fuzz/max_len.txt
-# gives (4 MiB for the music and picture decoders, 1 MiB for the data pack,
-# 64 KiB for fonts and sounds, 16 KiB for the others); each input may take 2 s in the sound and picture decoders,
+# gives (4 MiB for the music and picture decoders and the text cache, 64 KiB
+# for fonts, sounds and preferences, 1 MiB for the others: a load's budget,
+# not the input's length, bounds what a unit costs); each input may take 2 s in the sound and picture decoders,
 # where a longer decode is a stall, and 25 s elsewhere. libFuzzer looks at
 # the time spent on an input only every timeout/2+1 seconds: at -timeout=2 an
 # input of 4 s always fails, one of 2 to 4 s may pass. At 1 s a loaded machine
@@ -155,6 +156,19 @@ mkdir -p "$build/seeds/fuzz_string_tables" "$build/seeds/fuzz_hud_sprites"
 cp "$build/sample/TORVEX.EXE" "$build/seeds/fuzz_string_tables/sample.exe"
 for f in frper frspeed speed01 frdamgA frmsg frradar frshot Reticl2 nhshotp; do
   cp "$data/assets8/$f.bmp" "$build/seeds/fuzz_hud_sprites/"
+done
+# The loaders as the game runs them: the sample's quobe.ini for its gamepad
+# section, its assembly file bound to its animations, and for each sample plan
+# (the first byte, in the byte order of their names) a plan fix of no hunks and
+# one that adds a line at the start.
+mkdir -p "$build/seeds/fuzz_gamepad" "$build/seeds/fuzz_anim_assembly" "$build/seeds/fuzz_plan_fix"
+cp "$data/quobe.ini" "$build/seeds/fuzz_gamepad/"
+cp "$data/AnimData/AnimAssm.txt" "$build/seeds/fuzz_anim_assembly/"
+plan_count=$(find "$data/Plans" -maxdepth 1 -name '*.pbn' | wc -l)
+for ((i = 0; i < plan_count; ++i)); do
+  { printf "\\x$(printf %02x "$i")"; printf -- '--- a\n+++ b\n'; } >"$build/seeds/fuzz_plan_fix/no-hunks-$i"
+  { printf "\\x$(printf %02x "$i")"; printf -- '--- a\n+++ b\n@@ -0,0 +1 @@\n+\n'; } \
+    >"$build/seeds/fuzz_plan_fix/blank-line-$i"
 done
 # The first line of a sanitizer's or libFuzzer's report.
 report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'

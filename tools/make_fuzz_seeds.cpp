@@ -16,6 +16,7 @@
 #include "plantools/Symbols1996.h"
 #include "tools/writers/AudioSeedVariants.h"
 #include "tools/writers/BitmapWriter.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/PictureSeedVariants.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> patch{1, 0, 0, 30};
     patch.insert(patch.end(), save.begin(), save.begin() + 96);
     WriteSeed(folder, "fuzz_saves", "save-patch", patch);
+    // The same save, applied to the scene whole.
+    WriteSeed(folder, "fuzz_save_apply", "save.bin", save);
     WriteSeed(folder, "fuzz_hud_sprites", "rle8.bmp", HudSprite(true));
     WriteSeed(folder, "fuzz_hud_sprites", "top-down.bmp", HudSprite(false));
     WriteSeed(folder, "fuzz_menu_jpeg", "small.jpg", Jpeg(16, 8));
@@ -273,6 +276,15 @@ int main(int argc, char** argv) {
         const std::string seed = "rate-zero-" + std::to_string(name);
         WriteSeed(folder, "fuzz_music", seed.c_str(), Track(name, kRateZeroFlac));
     }
+    // Work a few bytes multiply: a composite glyph of 1,024 copies of a glyph of
+    // 1,022 points, mapped from every byte, and a looping effect of 254
+    // channels of 16-bit samples at 384 kHz (the first byte: a background sound).
+    WriteSeed(folder, "fuzz_fonts", "composite-1024x1022.ttf", writers::MakeCompositeFont(1024, 1022));
+    std::vector<uint8_t> wide{2};
+    const std::vector<uint8_t> wideWav =
+        writers::MakePcmWav(254, 384000, 16, std::vector<uint8_t>(65024, 0x40));
+    wide.insert(wide.end(), wideWav.begin(), wideWav.end());
+    WriteSeed(folder, "fuzz_sound_bodies", "loop-254ch-384khz.wav", wide);
     writers::WriteAudioSeeds(folder);
     writers::WritePictureSeedVariants(folder);
     // The button prompts as make_pak draws them into the pack.

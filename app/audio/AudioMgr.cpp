@@ -139,6 +139,8 @@ uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
         return 0;
     }
     if (status != kWavOk) {
+        if (status == kWavTooWide)
+            SDL_Log("Sound effect %s is not played: it %s", path.c_str(), kSoundTooWide);
         sound.loadAttempts = -1;
         return 0;
     }

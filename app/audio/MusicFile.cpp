@@ -46,10 +46,6 @@ MusicContainer Refuse(const char** why, const char* reason) {
     return MusicContainer::kNone;
 }
 
-constexpr const char* kTooWide =
-    "its channels, sample size and rate take more than 8 channels of 64-bit samples at 384 kHz "
-    "(3,072,000 samples and 24,576,000 bytes a second)";
-
 uint32_t WholeBytes(uint32_t bits) {
     return (bits + 7) / 8;
 }
@@ -81,7 +77,7 @@ MusicContainer CheckRiffChunks(WavByteSource& source, const char** why, uint64_t
             format.sampleRate = reader.U32();
             reader.Skip(6);
             format.bytesPerSample = WholeBytes(reader.U16());
-            if (format.WiderThanMusic()) return Refuse(why, kTooWide);
+            if (format.WiderThanMusic()) return Refuse(why, kSoundTooWide);
         }
         if (Is(header, "fact") && padded < kFactBytesRead)
             return Refuse(why, "the WAV fact chunk is too short");
@@ -113,7 +109,7 @@ MusicContainer CheckFlacMetadata(WavByteSource& source, uint64_t pos, const char
             format.sampleRate = uint32_t(info[0]) << 12 | uint32_t(info[1]) << 4 | uint32_t(info[2]) >> 4;
             format.channels = ((info[2] >> 1) & 7) + 1u;
             format.bytesPerSample = WholeBytes((uint32_t(info[2] & 1) << 4 | uint32_t(info[3]) >> 4) + 1);
-            if (format.WiderThanMusic()) return Refuse(why, kTooWide);
+            if (format.WiderThanMusic()) return Refuse(why, kSoundTooWide);
         }
         if (block > 0 && type == kFlacStreamInfo)
             return Refuse(why, "the FLAC metadata holds a second stream information block");
@@ -225,7 +221,7 @@ void MusicFile::StartBudget(uint64_t audioStart, uint64_t firstByte, uint64_t fr
     m_audioStart = std::min(audioStart, m_size);
     m_first = m_position = std::min(firstByte, m_size);
     m_budget = kMusicReadBudget;
-    m_refillPerFrame = MusicRefillPerFrame(std::min(frameBytes, kMaxMusicBytesPerSecond));
+    m_refillPerFrame = MusicRefillPerFrame(std::min(frameBytes, kMaxSoundBytesPerSecond));
     m_overBudget = false;
     m_stop = MusicStop::kNone;
     m_bufferBytes = 0;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/audio/WavFile.h"
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
 enum class MusicContainer { kNone, kFlac, kMp3, kWav };
@@ -34,22 +35,11 @@ inline constexpr uint64_t kMusicReadBudget = uint64_t(3) << 20;
 inline constexpr uint64_t MusicRefillPerFrame(uint64_t frameBytes) {
     return frameBytes + frameBytes / 4 + 16;
 }
-// The most a track may take each second: 8 channels of 64-bit samples at
-// 384 kHz, in samples and in bytes as stored. A decoder reads and converts
-// whatever a header asks for: 254 channels of 8-bit samples at 384 kHz cost
-// the process half a core as they played, and 64 of them, no more bytes than
-// the bound, twice what 8 channels of 64-bit samples cost.
-inline constexpr uint64_t kMaxMusicSamplesPerSecond = 8 * 384000;
-inline constexpr uint64_t kMaxMusicBytesPerSecond = 8 * kMaxMusicSamplesPerSecond;
 // The thread CPU time a decoder may spend without giving a frame back: the
 // largest FLAC frame decodes in a few milliseconds. A sanitizer build's checks
 // make an unoptimised decode many times slower, so there the same work gets
 // more time.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr uint64_t kMusicTimeBudgetNs = 1'000'000'000;
-#else
-inline constexpr uint64_t kMusicTimeBudgetNs = 200'000'000;
-#endif
+inline constexpr uint64_t kMusicTimeBudgetNs = 200'000'000 * kLoadTimeFactor;
 // A FLAC stream has a handful of metadata blocks.
 inline constexpr int kMaxFlacMetadataBlocks = 128;
 // The decoder reads every seek point at the opening, 18 bytes at a time;
@@ -65,9 +55,7 @@ struct MusicFormat {
     uint64_t FrameBytes() const { return uint64_t(channels) * bytesPerSample; }
     uint64_t SamplesPerSecond() const { return uint64_t(channels) * sampleRate; }
     uint64_t BytesPerSecond() const { return FrameBytes() * sampleRate; }
-    bool WiderThanMusic() const {
-        return SamplesPerSecond() > kMaxMusicSamplesPerSecond || BytesPerSecond() > kMaxMusicBytesPerSecond;
-    }
+    bool WiderThanMusic() const { return WiderThanSound(channels, bytesPerSample, sampleRate); }
 };
 
 // Why a track's reads stopped before its end.

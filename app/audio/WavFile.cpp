@@ -63,7 +63,14 @@ int ParseWavInfo(WavByteSource& source, WavInfo& info) {
             info.dataOffset = static_cast<uint32_t>(pos + 8);
             haveData = true;
         }
-        if (haveFormat && haveData) return kWavOk;
+        if (haveFormat && haveData) {
+            const uint64_t bytesPerSample = (uint64_t(uint16_t(info.bitsPerSample)) + 7) / 8;
+            if (WiderThanSound(uint16_t(info.channels), bytesPerSample, uint32_t(info.sampleRate))) {
+                info = WavInfo{};
+                return kWavTooWide;
+            }
+            return kWavOk;
+        }
         pos += 8 + uint64_t(size) + (size & 1);
     }
     return kWavUnusable;

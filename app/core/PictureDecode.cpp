@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/DecodeDeadline.h"
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
 namespace {
@@ -50,6 +51,8 @@ std::string ReadStopReason() {
 // Small enough that a deadline or a stop is heard within a few milliseconds
 // of CPU time, large enough that a file of 64 MB is a few dozen reads.
 constexpr size_t kPictureReadPiece = size_t(1) << 20;
+// What is read past the size the file had when it was opened, to see its end.
+constexpr size_t kPictureReadSlack = 4096;
 
 }  // namespace
 
@@ -71,20 +74,24 @@ PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
-    // Grown a piece at a time, so that the memory is touched as it is read.
+    // The size fstat gave, a piece at a time, so that the memory is touched
+    // as it is read; then a small read past it to find the end. A file that
+    // grew since is taken in slack-sized pieces up to the cap: a read costs
+    // the file's bytes, never a buffer grown a piece past its end.
     out.bytes.reserve(static_cast<size_t>(size));
+    ChargeLoad(size);
+    uint8_t slack[kPictureReadSlack];
     for (;;) {
         if (DecodeOutOfTime()) {
             out = {PictureOutcome::kOutOfTime, ReadStopReason(), {}};
             return out;
         }
         const size_t have = out.bytes.size();
-        // Past the size it had, up to a byte past the cap: a file that grew
-        // past it is refused.
-        const uint64_t end = have < size ? size : maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(kPictureReadPiece, end - have));
-        out.bytes.resize(have + want);
-        const ssize_t n = ::read(fd, out.bytes.data() + have, want);
+        const bool inSize = have < size;
+        const size_t want =
+            inSize ? static_cast<size_t>(std::min<uint64_t>(kPictureReadPiece, size - have)) : sizeof slack;
+        if (inSize) out.bytes.resize(have + want);
+        const ssize_t n = ::read(fd, inSize ? out.bytes.data() + have : slack, want);
         if (n < 0 && errno == EINTR) {
             out.bytes.resize(have);
             continue;
@@ -93,7 +100,11 @@ PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
             out = {PictureOutcome::kRefused, DescribeReadStatus(ReadStatus::kUnreadable, maxBytes), {}};
             return out;
         }
-        out.bytes.resize(have + size_t(n));
+        if (inSize) {
+            out.bytes.resize(have + size_t(n));
+        } else {
+            out.bytes.insert(out.bytes.end(), slack, slack + n);
+        }
         if (n == 0) break;
         if (out.bytes.size() > maxBytes) {
             out = {PictureOutcome::kRefused, DescribeReadStatus(ReadStatus::kTooLarge, maxBytes), {}};

@@ -3,6 +3,7 @@
 // pictures are all slow holds the window for its share and one picture more.
 #include <SDL3/SDL_log.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ protected:
         SDL_SetLogOutputFunction(m_log, m_logData);
         ScreensTest::TearDown();
         BeginScreenPictures();  // the next test has the whole share
+    }
+    // The share that came back while a screen was set up: a loaded machine
+    // stretches the set-up's time, and the share comes back by the clock.
+    static uint64_t ShareReturnedSince(std::chrono::steady_clock::time_point start) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return uint64_t(ms.count() + 1) * kShareReturnedPerMsNs;
     }
     static int LogCount(const std::string& a) {
         int count = 0;
@@ -124,15 +132,17 @@ TEST_F(PictureBudgetTest, ALobbyOfSlowPicturesHoldsTheMainThreadForItsShareAndOn
     const uint64_t onePicture = ThreadCpuNs() - before;
 
     before = ThreadCpuNs();
+    const auto wallBefore = std::chrono::steady_clock::now();
     MakeCurrent(new LobbyScreen);
     const uint64_t spent = ThreadCpuNs() - before;
-    EXPECT_LT(spent, kScreenPictureShareNs + 2 * onePicture)
+    EXPECT_LT(spent, kScreenPictureShareNs + ShareReturnedSince(wallBefore) + 2 * onePicture)
         << "one picture: " << onePicture / 1'000'000 << " ms; the lobby: " << spent / 1'000'000 << " ms";
     EXPECT_TRUE(LogSays("Plsign", "refused: the screen's pictures have taken"));
 }
 
 // The picture that crosses the share is decoded only to the share's end: two
-// slow pictures take their whole budget and spend the share between them,
+// slow pictures (more under a sanitizer build's share, and as much more as
+// the share came back meanwhile) take their whole budget and spend the share,
 // and the third is cut where the share ends, refused (or left to the worker)
 // for the share, not for its own time.
 TEST_F(PictureBudgetTest, ThePictureThatCrossesTheShareStopsAtItsEnd) {
@@ -143,8 +153,11 @@ TEST_F(PictureBudgetTest, ThePictureThatCrossesTheShareStopsAtItsEnd) {
     for (const std::string& name : names) WriteJpeg(name, slow);
 
     testsupport::Watchdog watchdog("the lobby's set-up", std::chrono::seconds(120));
+    const auto wallBefore = std::chrono::steady_clock::now();
     MakeCurrent(new LobbyScreen);
-    EXPECT_LE(LogCount("its decode took more than"), 2);
+    // Two in the players' build; a sanitizer build's share holds more.
+    const uint64_t share = kScreenPictureShareNs + ShareReturnedSince(wallBefore);
+    EXPECT_LE(uint64_t(LogCount("its decode took more than")), share / kPictureDecodeBudgetNs);
     EXPECT_GE(LogCount("the screen's pictures have taken"), 1);
 }
 

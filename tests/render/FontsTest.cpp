@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/DataPack.h"
 #include "app/core/GameSingletons.h"
 #include "render/Bitmap.h"
 #include "render/Fonts.h"
 #include "tests/support/ReporterCapture.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/TempDir.h"
 #include "tools/writers/ZipWriter.h"
 
@@ -283,6 +286,46 @@ TEST_P(DamagedFontTest, IsRefusedByName) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::ValuesIn(kFontDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rasteriser gathers a composite glyph by copying every point gathered so
+// far for each component: 1,024 copies of a glyph of 1,022 points took 23 s a
+// character. A glyph whose drawing costs more than its points are worth is
+// refused, and so is a font whose characters together do; one of a few
+// copies draws every character.
+TEST_F(FontsTest, CompositeGlyphsCostTheirPointsNotTheirComponentsSquared) {
+    const struct {
+        int copies;
+        int points;
+        const char* refusal;  // null: the font is used
+    } cases[] = {
+        {1024, 1022, "a composite glyph's components take too long to draw"},
+        {40, 1022, "its characters' outlines take too long to draw"},
+        {2, 1022, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.copies) + " copies of " + std::to_string(c.points) + " points");
+        testsupport::ReporterCapture reports;
+        FontFile* font = LoadFontBytes(writers::MakeCompositeFont(c.copies, c.points), "fonts/Composite.ttf");
+        struct Release {
+            FontFile* font;
+            ~Release() { ReleaseFontBytes(font); }
+        } release{font};
+        if (c.refusal) {
+            EXPECT_FALSE(IsFontLoaded(font));
+            EXPECT_EQ(reports.Shown(),
+                      std::vector<std::string>{std::string("Font \"fonts/Composite.ttf\" is damaged (") +
+                                               c.refusal + "); it is not used."});
+            continue;
+        }
+        ASSERT_TRUE(IsFontLoaded(font));
+        EXPECT_TRUE(reports.Shown().empty());
+        GlyphCache* cache = GetGlyphCache(font, 16, 1);
+        ASSERT_NE(cache, nullptr);
+        std::vector<uint8_t> pixels(64 * 32);
+        DrawText8(cache, pixels.data(), 64, 64, 32, 0, 4, "AB", 1);
+        EXPECT_NE(std::count(pixels.begin(), pixels.end(), 1), 0);
+    }
+}
 
 // The pack's fonts with 200 bytes flipped after the file header, as a damaged
 // data pack gives them.

@@ -16,6 +16,7 @@
 namespace {
 
 using audiotest::AudioTest;
+using audiotest::LogCapture;
 using audiotest::Shown;
 using writers::SoundListLine;
 
@@ -96,6 +97,26 @@ TEST_F(AudioMgrTest, DamagedOrForeignFilesStaySilent) {
     audio.PlayGroupSound(15);
     audio.PlayGroupSound(-1);
     EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 1);
+}
+
+// A looping effect of 254 channels at 384 kHz took seconds of CPU time to mix
+// a second and a half: it is refused by name, as music of that form is, and
+// an ordinary looping effect beside it plays.
+TEST_F(AudioMgrTest, AnEffectWiderThanAnySoundIsRefusedByName) {
+    WriteSound("wide", writers::MakePcmWav(254, 384000, 16, std::vector<uint8_t>(65024, 0x40)));
+    WriteTone("loop", 20000);
+    WriteList({{"wide", 10, 666, 0}, {"loop", 10, 666, 0}});
+    LogCapture log;
+    AudioMgr& audio = MakeManager();
+    audio.PlaySound(0);
+    audio.PlaySound(1);
+    EXPECT_FALSE(audio.IsSoundPlaying(0));
+    EXPECT_EQ(audio.GetSound(0)->loadAttempts, -1);
+    EXPECT_EQ(audio.GetSound(0)->dataSize, 0u);
+    EXPECT_EQ(LogCapture::With({"wide.wav", "is not played", "24,576,000 bytes a second"}).size(), 1u);
+    EXPECT_TRUE(audio.IsSoundPlaying(1));
+    EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 1);
+    EXPECT_GT(Peak(Mix(1000)), 0.1f);
 }
 
 TEST_F(AudioMgrTest, ReplayRulesForPlayingSounds) {

@@ -61,6 +61,23 @@ const WavCase kWavCases[] = {
     {"Pcm8", [] { return writers::MakePcmWav(1, 11025, 8, Samples(9)); }, kWavOk, {11025, 1, 8, 44, 9}},
     // A valid header that the mixer will not play.
     {"Pcm24", [] { return writers::MakePcmWav(1, 44100, 24, Samples(6)); }, kWavOk, {44100, 1, 24, 44, 6}},
+    // Effects are bounded as music is, in samples and in bytes a second.
+    {"AtTheSoundBound",
+     [] { return writers::MakePcmWav(8, 384000, 8, Samples(16)); },
+     kWavOk,
+     {384000, 8, 8, 44, 16}},
+    {"MoreSamplesASecondThanASound",
+     [] { return writers::MakePcmWav(9, 384000, 8, Samples(18)); },
+     kWavTooWide,
+     {}},
+    {"MoreBytesASecondThanASound",
+     [] { return writers::MakePcmWav(1, 384000, 1024, Samples(128)); },
+     kWavTooWide,
+     {}},
+    {"Channels254At384kHz",
+     [] { return writers::MakePcmWav(254, 384000, 16, Samples(508)); },
+     kWavTooWide,
+     {}},
     {"FloatFormat",
      [] {
          return MakeWav({WavFormatChunk(3, 1, 44100, 32), {"data", Samples(8)}});

@@ -148,6 +148,23 @@ TEST(PictureDoor, TheFileIsReadUnderTheDecodesDeadline) {
     }
 }
 
+// A picture's read costs its file's bytes: a small picture is not read into a
+// buffer grown a megabyte past its end to find that end.
+TEST(PictureDoor, AReadCostsTheFilesBytes) {
+    writers::TempDir dir;
+    for (const size_t fileBytes : {size_t(54), size_t(2048), size_t(300'000)}) {
+        SCOPED_TRACE(fileBytes);
+        Bytes file = RowsBmp();
+        file.resize(fileBytes, 0x5A);
+        const std::string path = dir.File("pic.bmp");
+        writers::WriteFileBytes(path, file.data(), file.size());
+        const PictureFileBytes read = ReadPictureFile(path, uint64_t(64) << 20);
+        ASSERT_EQ(read.outcome, PictureOutcome::kDecoded);
+        EXPECT_EQ(read.bytes, file);
+        EXPECT_LE(read.bytes.capacity(), fileBytes + 4096);
+    }
+}
+
 // The rows come back bottom-up only where the call asks, whatever another
 // thread's decodes ask at the same time.
 TEST(PictureDoor, AFlipIsAskedPerCall) {
