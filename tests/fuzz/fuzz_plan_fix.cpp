@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string upper = name;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     writers::ZipWriter zip;
-    zip.AddDeflated("plans/" + upper + ".diff", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    zip.AddDeflated("plans/" + upper + ".diff",
+                    std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     if (!DataPack::OpenBytes(zip.Build().bytes)) return 0;
     ResetPlanFixCache();
     try {

@@ -211,7 +211,9 @@ TEST_F(MatchKeysTest, AMatchStartsAtTheStoredViewSizeAndTheKeysStepFromIt) {
         views->built.clear();
         match.RestartPlay();
         EXPECT_EQ(match.GetScreenSize(), c.started) << c.name;
-        if (TheSceneman()->GetObject(9)) EXPECT_EQ(views->built, std::vector<int>{c.started}) << c.name;
+        if (TheSceneman()->GetObject(9)) {
+            EXPECT_EQ(views->built, std::vector<int>{c.started}) << c.name;
+        }
         EXPECT_EQ(HandleMatchKey(c.key), 1) << c.name;
         EXPECT_EQ(match.GetScreenSize(), c.after) << c.name;
         EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), c.after) << c.name;

@@ -126,7 +126,9 @@ TEST(PictureDoor, TheFileIsReadUnderTheDecodesDeadline) {
     const DecodedPicture tooLarge = DecodePictureFile(large, uint64_t(4) << 20, limits);
     EXPECT_EQ(tooLarge.outcome, PictureOutcome::kRefused);
     EXPECT_EQ(tooLarge.reason, "is larger than 4 MiB, more than such a file can hold");
-    if (readBefore >= 0) EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, 4096);
+    if (readBefore >= 0) {
+        EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, 4096);
+    }
 
     // Read under a deadline of a millisecond: ended after a few pieces.
     readBefore = testsupport::ThreadReadBytes();
@@ -134,7 +136,9 @@ TEST(PictureDoor, TheFileIsReadUnderTheDecodesDeadline) {
     const DecodedPicture cut = DecodePictureFile(large, uint64_t(64) << 20, brief);
     EXPECT_EQ(cut.outcome, PictureOutcome::kOutOfTime);
     EXPECT_NE(cut.reason.find("s of CPU time"), std::string::npos) << cut.reason;
-    if (readBefore >= 0) EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, int64_t(30) << 20);
+    if (readBefore >= 0) {
+        EXPECT_LT(testsupport::ThreadReadBytes() - readBefore, int64_t(30) << 20);
+    }
 
     std::atomic<bool> stop{true};
     ScopedDecodeCancel cancel(stop);
