@@ -24,6 +24,7 @@
 #include "scene/Match.h"
 #include "scene/Sceneman.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/QuietGame.h"
 #include "tests/support/SampleMatchGame.h"
 #include "tools/writers/TempDir.h"
 
@@ -53,15 +54,7 @@ bool SetUp() {
     }
     std::sort(g_Plans.begin(), g_Plans.end(),
               [](const SamplePlan& a, const SamplePlan& b) { return a.path < b.path; });
-    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-    InstallGameServices();
-    // After the services: the messages vanish and a fatal end comes back here.
-    InstallQuietProcessHost<fuzzing::FuzzEnded>();
-    // As in the batch: no sound device, which would take longer to open and
-    // close than the rest of the input.
-    SetBatchMode(true);
-    g_SoundOffSwitch = true;
-    g_FixedClockEnabled = true;
+    fuzzing::StartQuietBatchGame();
     return !g_Plans.empty();
 }
 

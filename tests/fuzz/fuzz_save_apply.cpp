@@ -20,6 +20,7 @@
 #include "scene/SaveGame.h"
 #include "scene/Sceneman.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/QuietGame.h"
 #include "tests/support/SampleMatchGame.h"
 #include "tools/writers/TempDir.h"
 
@@ -31,13 +32,7 @@ constexpr int kTicks = 8;
 bool SetUp() {
     const std::filesystem::path data = fuzzing::DataFolder();
     WriteSampleMatchGame(data.parent_path());
-    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
-    InstallGameServices();
-    // After the services: the messages vanish and a fatal end comes back here.
-    InstallQuietProcessHost<fuzzing::FuzzEnded>();
-    SetBatchMode(true);
-    g_SoundOffSwitch = true;
-    g_FixedClockEnabled = true;
+    fuzzing::StartQuietBatchGame();
     return true;
 }
 

@@ -41,13 +41,19 @@ namespace {
 
 using namespace writers;
 
-std::vector<uint8_t> RepeatedPolygonModel() {
+// The arena's mine at one level, one material and one component.
+WbmModel MineModel() {
     WbmModel m;
     m.name = "MINE";
     m.materialFile = "MINE";
     m.materials = {{184, 0.3f, 0.7f, 0.2f}};
     m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
     m.lodCount = 1;
+    return m;
+}
+
+std::vector<uint8_t> RepeatedPolygonModel() {
+    WbmModel m = MineModel();
     constexpr int kEntries = 4000;
     constexpr int kVertexNumbers = 32767;
     ByteBuilder r;
@@ -135,12 +141,7 @@ std::vector<uint8_t> HeaderOfDescriptors(const std::string& name, int count,
 
 // The model file of that header: one triangle for component 0 at one level.
 std::vector<uint8_t> ModelOfHeader(const std::vector<uint8_t>& header) {
-    WbmModel m;
-    m.name = "MINE";
-    m.materialFile = "MINE";
-    m.materials = {{184, 0.3f, 0.7f, 0.2f}};
-    m.descs = {{0, {}, {1.0f, 1.0f, 1.0f}, {}}};
-    m.lodCount = 1;
+    WbmModel m = MineModel();
     std::vector<uint8_t> prefix = ModelPrefixBytes(m);
     // The model header follows the 48-byte file header, the level count and
     // five distances.

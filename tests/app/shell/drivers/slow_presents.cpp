@@ -11,30 +11,17 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "SleepThrough.h"
+
 struct SDL_Renderer;
 
-namespace {
-
-void WaitThroughSignals(long ms) {
-    timespec until{};
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_sec += ms / 1000;
-    until.tv_nsec += (ms % 1000) * 1000000L;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1000000000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" bool SDL_RenderPresent(SDL_Renderer* renderer) {
     const char* flag = std::getenv("YRRA_SLOW_PRESENTS");
     if (flag && ::access(flag, F_OK) == 0) {
         const char* ms = std::getenv("YRRA_SLOW_PRESENT_MS");
-        WaitThroughSignals(ms ? std::atol(ms) : 20000);
+        SleepThroughSignals(ms ? std::atol(ms) : 20000);
     }
     static const auto next =
         reinterpret_cast<bool (*)(SDL_Renderer*)>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "SleepThrough.h"
+
 namespace {
 
 void WaitThroughSignals() {
@@ -31,17 +33,7 @@ void WaitThroughSignals() {
     if (text && std::strcmp(text, "never") == 0) {
         for (;;) ::pause();
     }
-    const long ms = text ? std::atol(text) : 20000;
-    timespec until{};
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_sec += ms / 1000;
-    until.tv_nsec += (ms % 1000) * 1000000L;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1000000000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    SleepThroughSignals(text ? std::atol(text) : 20000);
 }
 
 void MaybeStallOpen(const char* path) {
