@@ -127,7 +127,9 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         ledger.total.cpuNs += own.cpuNs;
         ledger.total.memory += own.memory;
         if (compiled) continue;
-        if (LoadCalledOff()) return;
+        // A stop ends the decode as it ends the batch's set-up: the plan is not
+        // damaged, and nothing more is decoded.
+        if (LoadCalledOff() || budget.End() == LoadEnd::kStopped) return;
         if (budget.End() != LoadEnd::kWithin) {
             // What was decoded goes now, not with the object.
             m_shipped[i] = std::make_unique<ObjectPlan>();

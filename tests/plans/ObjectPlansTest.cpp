@@ -1,3 +1,6 @@
+#include <csignal>
+
+#include "base/StopState.h"
 #include "scene/Sceneman.h"
 #include "tests/plans/PlanFixture.h"
 
@@ -126,3 +129,20 @@ TEST_F(ObjectPlans, WithoutThePlanLayerAnObjectHasNoPlans) {
 }
 
 }  // namespace
+
+TEST_F(ObjectPlans, AStopInTheBatchsDecodeCallsItOffWithoutCallingThePlanDamaged) {
+    writers::PlanWords w;
+    for (int i = 0; i < 3000; ++i) {
+        w.Statement(kDeclare, 3).Value(kInPlace).String("b");
+        w.Statement(kColl, 2).Value(1).Value(2);
+    }
+    w.End();
+    // The batch goes on loading after a stop (its set-up ends at its own
+    // check), so the decode meets the stop in its load's budget.
+    SetBatchMode(true);
+    NoteStopSignal(SIGTERM);
+    Compile({"Long"}, {Widen(w)});
+    ClearStopForTests();
+    SetBatchMode(false);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
