@@ -12,6 +12,7 @@
 #include "app/core/DataPack.h"
 #include "app/core/FileStream.h"
 #include "app/core/FileSystem.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
 #include "base/LoadBudget.h"
@@ -227,8 +228,16 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
     // The symbols are their own files' loads, not the entry's.
     auto& context = FixContext();
     if (!context) {
-        context = std::make_unique<PlanFixContext>(
-            MakePlanFixContext(ResolveBackslashPath(g_AppContext.dataFolder.c_str())));
+        // The symbol files are read whole, a symbol for each name of their
+        // lists: the window reads them off its main thread, which keeps
+        // answering meanwhile; they touch nothing of the program.
+        const std::string folder = ResolveBackslashPath(g_AppContext.dataFolder.c_str());
+        const auto make = [&] { context = std::make_unique<PlanFixContext>(MakePlanFixContext(folder)); };
+        if (IsBatchMode()) {
+            make();
+        } else {
+            RunLoadAside(make);
+        }
     }
     // The entry's bytes and the plan's, and what is built from them, are its
     // load: the plan is decompiled and compiled twice over to apply it.

@@ -9,6 +9,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/audio/SoundDevice.h"
 #include "app/audio/WavFile.h"
@@ -17,7 +18,10 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/LoadAside.h"
 #include "app/core/ProcessHost.h"
+#include "base/StopState.h"
+#include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
 
 int32_t g_MusicPickRing[kMusicPickRingSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -79,6 +83,18 @@ bool ReadSamples(SoundEntry& sound, const char* path) {
     return false;
 }
 
+// True only for a plain name whose file is not there; asks nothing of the
+// program around it, so that it may run on any thread.
+bool SoundFileMissing(const SoundEntry& sound) {
+    if (!IsPlainSoundName(sound.name)) return false;
+    int fd = -1;
+    uint64_t size = 0;
+    const ReadStatus status =
+        OpenRegularFile(ResolveBackslashPath(SoundFilePath(sound).c_str()), kMaxInstallFileBytes, fd, size);
+    if (fd >= 0) ::close(fd);
+    return status == ReadStatus::kMissing;
+}
+
 }  // namespace
 
 AudioMgr* TheAudioMgr() {
@@ -107,11 +123,24 @@ void AudioMgr::Init() {
     }
     if (!soundOff && !g_SoundDevice.Open()) soundOff = 1;
     if (listMissing) soundOff = 1;
+    // A list of thousands of names is as many files to look for: they are
+    // looked for off the main thread, which keeps the window answering. The
+    // look is silent; the files that are there are read here, where what is
+    // wrong with one may be shown.
+    std::vector<char> missing(soundList->entries.size(), 0);
+    if (!soundOff) {
+        RunLoadAside([&] {
+            for (size_t i = 0; i < missing.size() && !StopRequested(); ++i)
+                missing[i] = SoundFileMissing(*soundList->entries[i]);
+        });
+    }
     // Without sound (the batch, or no device) nothing is read until a play asks.
-    for (auto& sound : soundList->entries) {
+    for (size_t i = 0; i < missing.size(); ++i) {
         if (LoadCalledOff()) break;
-        sound->loadAttempts = 0;
-        if (!soundOff) LoadSoundData(*sound);
+        SoundEntry& sound = *soundList->entries[i];
+        // A missing file counts as the attempt a read of it would have made.
+        sound.loadAttempts = missing[i] ? 1 : 0;
+        if (!soundOff && !missing[i]) LoadSoundData(sound);
     }
     GameOptions local;
     const GameOptions& options = LiveOptionsOr(local);

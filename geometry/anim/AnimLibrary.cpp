@@ -13,6 +13,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/CaseBlind.h"
@@ -372,8 +373,17 @@ void PlanSymbolsDouble::LoadPlanSymbols() {
     std::string error;
     // The plan tools find the header in the folder whatever its case, but not
     // the folder: the file layer gives the data folder as it is on disk.
-    table->loaded =
-        ortex::load_vocabulary(table->symbols, ResolveBackslashPath(g_AppContext.dataFolder.c_str()), &error);
+    const std::string folder = ResolveBackslashPath(g_AppContext.dataFolder.c_str());
+    // The header and the lists are outside input of any length, a symbol for
+    // each of their names: the window's read goes off the main thread, which
+    // keeps answering meanwhile. It touches nothing but this table and the
+    // files; a stop ends it, as it ends the read on the main thread.
+    const auto load = [&] { table->loaded = ortex::load_vocabulary(table->symbols, folder, &error); };
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
+    }
     if (!table->loaded && !LoadCalledOff())
         g_AppContext.ReportMessage("Plan symbols could not be read: %s", error.c_str());
 }

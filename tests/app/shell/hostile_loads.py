@@ -2,6 +2,8 @@
 # Makes a file of the sample installation large but inside its loader's
 # bounds, as a hostile or careless installation might hold it.
 #   hostile_loads.py sounds SNDFILES.LST BYTES   comment lines appended to the sound list
+#   hostile_loads.py sound-names SNDFILES.LST BYTES
+#                                                sounds of distinct names appended to the list
 #   hostile_loads.py enums ENUMIDS.H NAMES       four more enumerations of NAMES names each
 #   hostile_loads.py packdiff PACK BYTES          a plan fix for the rok, plans/ROK.diff, of
 #                                                BYTES line ends, deflated at the most
@@ -14,6 +16,16 @@ if kind == "sounds":
     line = b"# a comment line of the sound list, passed over by every reader\r\n"
     with open(path, "ab") as f:
         f.write(b"\r\n" + line * (size // len(line)))
+elif kind == "sound-names":
+    # Each a name of its own: every one becomes a plan symbol of its own.
+    lines, total, i = [], 0, 0
+    while total < size:
+        line = b"Hostile%07d 100 0 0\r\n" % i
+        lines.append(line)
+        total += len(line)
+        i += 1
+    with open(path, "ab") as f:
+        f.write(b"\r\n" + b"".join(lines))
 elif kind == "enums":
     with open(path, "rb") as f:
         data = f.read()

@@ -19,8 +19,11 @@
 # comes once decoded. padded: the lobby's doors, lights and sign are JPEGs of
 # 8 x 8 pixels padded to 60 MB (run_program_test.sh's padded-lobby): Space to
 # the lobby, SIGTERM 2 s after the window ends the program within 2 s, and the
-# main thread is never busy for more than half a second at a stretch. many: a textured drome of many large textures on the
-# GPU renderer and the HUD's sprites at their limit: SIGTERM as they load.
+# main thread is never busy for more than half a second at a stretch; the same
+# for starts with a sound list of 16 MB of distinct names, SIGTERM 2 and 8 s
+# after the window, and 8 s with a plan fix in the data pack. many: a textured
+# drome of many large textures on the GPU renderer and the HUD's sprites at
+# their limit: SIGTERM as they load.
 # gpu, gpu-textures: the GPU renderer on whatever Vulkan device there is, a
 # processor's included, on the plain installation (also with a driver that
 # takes seconds over each present) and with many large textures: SIGTERM 1 to
@@ -195,6 +198,43 @@ term_in_padded_lobby() {
     grep -q "picture .* refused\|left to the worker" program.log || fail "the lobby's pictures were never asked for"
     echo "SIGTERM in the lobby of padded pictures: ended within $tenths tenths of a second," \
         "the main thread busy for at most $busy s at a stretch"
+}
+
+# A sound list of 16 MB of distinct names (hostile_loads.py sound-names): each
+# name a plan symbol, and a sound file looked for. SIGTERM DELAY seconds after
+# the window, while the start reads them or once it has, ends the program
+# within 2 s with 0; the main thread is never busy for more than half a second
+# at a stretch (busy_stretch.py), which a read of the list on it was. With
+# fix, the data pack holds a plan fix, for which the symbols are read again.
+term_with_long_sound_list() {  # delay [fix]
+    local at="$1" with="${2:+ and a plan fix}" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    local most="${YRRA_BUSY_BOUND:-0.5}" watcher busy
+    cp Data/SndFiles.lst sounds.keep && cp Yrra_data.pak pack.keep || { echo "FAIL: no sound list"; exit 1; }
+    python3 "$here/hostile_loads.py" sound-names Data/SndFiles.lst 16000000 ||
+        { echo "FAIL: no long sound list"; exit 1; }
+    if [ -n "$with" ]; then
+        python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 1000 || { echo "FAIL: no plan fix"; exit 1; }
+    fi
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM $at s into a start with a sound list of 16 MB of names$with: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    "$here/busy_stretch.py" "$pid" >busy.txt &
+    watcher=$!
+    sleep "$at"
+    term_within_bound "Sanitizer|runtime error|could not|cannot|damaged" "expected 0, and no message"
+    wait "$watcher"
+    busy="$(cat busy.txt)"
+    [ -n "$busy" ] || fail "the main thread could not be watched"
+    awk -v b="$busy" -v m="$most" 'BEGIN { exit !(b <= m) }' ||
+        fail "the main thread was busy for $busy s of CPU at a stretch, more than $most s"
+    mv sounds.keep Data/SndFiles.lst && mv pack.keep Yrra_data.pak
+    echo "SIGTERM $at s into a start with a sound list of 16 MB of names$with: ended within $tenths tenths" \
+        "of a second, the main thread busy for at most $busy s at a stretch"
 }
 
 # many: the drome's textures and the HUD's sprites are many ordinary pictures
@@ -519,6 +559,8 @@ slow)
     ;;
 padded)
     term_in_padded_lobby
+    for at in 2 8; do term_with_long_sound_list "$at"; done
+    term_with_long_sound_list 8 fix
     ;;
 many)
     for at in 0.2 1.5 match; do term_while_loading "$at"; done

@@ -52,7 +52,9 @@
 #                          pixels padded to 60 MB with comments: Space to the
 #                          lobby and SIGTERM 2 s after the window ends the
 #                          program within 2 s, its main thread never busy for
-#                          long at a stretch
+#                          long at a stretch; the same for starts with a sound
+#                          list of 16 MB of distinct names (and a plan fix in
+#                          the data pack), SIGTERM 2 and 8 s in
 #   many-textures          the GPU renderer, a textured drome whose 64 materials
 #                          each name a texture of 1,024 x 1,024 at 32 bits, and
 #                          the HUD's ten sprites at their size limit: SIGTERM
