@@ -25,13 +25,19 @@
 // its bytes of the CPU time of the thread that loads it: every loader here
 // reads its file in a few tens of nanoseconds a byte. A sanitizer build's
 // checks make the same work several times slower.
+// kLoadTimeFactor is what a sanitizer build gives a decode that runs in an
+// optimised build of its own (the music decode, the screen's pictures); a
+// load, whose code a sanitizer build also leaves unoptimised, gets
+// kLoadBudgetFactor.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr uint64_t kLoadTimeFactor = 5;
+inline constexpr uint64_t kLoadBudgetFactor = 20;
 #else
 inline constexpr uint64_t kLoadTimeFactor = 1;
+inline constexpr uint64_t kLoadBudgetFactor = 1;
 #endif
-inline constexpr uint64_t kLoadBaseCpuNs = 250'000'000 * kLoadTimeFactor;
-inline constexpr uint64_t kLoadCpuNsPerByte = 50 * kLoadTimeFactor;
+inline constexpr uint64_t kLoadBaseCpuNs = 250'000'000 * kLoadBudgetFactor;
+inline constexpr uint64_t kLoadCpuNsPerByte = 50 * kLoadBudgetFactor;
 // And it may build kLoadBaseMemory plus kLoadMemoryPerByte for each byte:
 // tables of names, records and pointers made from a file are a few times its
 // size, never a thousand times.

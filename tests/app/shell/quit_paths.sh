@@ -331,7 +331,7 @@ term_on_gpu() {  # delay|stalled
     fi
     rm -f "$game/stall"
     [ "$at" = stalled ] && touch "$game/stall"
-    start_plain env LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    start_plain env LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         YRRA_SLOW_PRESENTS="$game/stall" YRRA_SLOW_PRESENT_MS=30000 ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
@@ -488,7 +488,7 @@ stalled_write_once() {  # ms signal
     }
     cp Data/quobe.ini quobe.before
     rm -f stall.mark
-    start_plain LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 YRRA_STALL_WRITE=quobe.ini.tmp \
+    start_plain LD_PRELOAD="$shim${LD_PRELOAD:+:$LD_PRELOAD}" ASAN_OPTIONS=verify_asan_link_order=0 YRRA_STALL_WRITE=quobe.ini.tmp \
         YRRA_STALL_MS="$1" YRRA_STALL_MARK="$game/stall.mark" ./torvane_Yrra >program.log 2>&1
     for _ in $(seq $((600 * ${YRRA_SLOWDOWN:-1}))); do
         [ -e stall.mark ] && break
