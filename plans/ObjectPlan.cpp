@@ -485,12 +485,15 @@ bool InstantiateOrFallBack(ObjectPlan& runtime) {
     try {
         if (runtime.InstantiatePlan()) return true;
     } catch (const PlanError& e) {
-        g_AppContext.ReportMessage("%s", e.what());
+        if (!StopRequested()) g_AppContext.ReportMessage("%s", e.what());
         // A half-built plan must not run: what it took goes back.
         runtime.Clear();
     }
+    // A plan whose decode a stop called off is not a failure to report: the
+    // run only ends from here.
     const char* name = runtime.owner ? runtime.owner->GetName().c_str() : "";
-    g_AppContext.ReportMessage("Plan instantiation failed. Setting %s plan to default minimal.", name);
+    if (!StopRequested())
+        g_AppContext.ReportMessage("Plan instantiation failed. Setting %s plan to default minimal.", name);
     runtime.Attach(runtime.owner, false);
     try {
         if (runtime.LoadMinimalPlan() && runtime.InstantiatePlan()) return true;

@@ -108,10 +108,6 @@ export YRRA_MESSAGE_BOXES=stderr
 export SDL_AUDIO_DRIVER=dummy
 # Only matters for sanitizer builds.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-if [ -n "${YRRA_KEEP_LIBRARIES:-}" ]; then
-    export LD_PRELOAD="$YRRA_KEEP_LIBRARIES${LD_PRELOAD:+:$LD_PRELOAD}"
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-fi
 
 # The caption of a fatal error before the window exists, and after (the window
 # title and text 35 of the sample executable).
