@@ -162,12 +162,24 @@ term_while_decoding() {  # place
     echo "term while the $place picture decodes: ended within $tenths tenths of a second"
 }
 
+# Waits for busy_stretch.py (WATCHER) and fails, through the caller's fail,
+# when the main thread was busy longer than YRRA_BUSY_BOUND at a stretch; the
+# caller's busy takes the longest stretch.
+main_thread_within_bound() {  # watcher
+    local most="${YRRA_BUSY_BOUND:-0.5}"
+    wait "$1"
+    busy="$(cat busy.txt)"
+    [ -n "$busy" ] || fail "the main thread could not be watched"
+    awk -v b="$busy" -v m="$most" 'BEGIN { exit !(b <= m) }' ||
+        fail "the main thread was busy for $busy s of CPU at a stretch, more than $most s"
+}
+
 # The lobby of pictures that are cheap to decode but 60 MB each to read: the
 # keys that lead there, SIGTERM 2 s after the window. The main thread's
 # longest busy stretch is measured from outside (busy_stretch.py); a whole
 # read of the pictures held it for seconds.
 term_in_padded_lobby() {
-    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" most="${YRRA_BUSY_BOUND:-0.5}" watcher busy
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" watcher busy
     start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
@@ -190,11 +202,7 @@ term_in_padded_lobby() {
         sleep 0.1
     done
     term_within_bound "Sanitizer|runtime error" "expected 0"
-    wait "$watcher"
-    busy="$(cat busy.txt)"
-    [ -n "$busy" ] || fail "the main thread could not be watched"
-    awk -v b="$busy" -v m="$most" 'BEGIN { exit !(b <= m) }' ||
-        fail "the main thread was busy for $busy s of CPU at a stretch, more than $most s"
+    main_thread_within_bound "$watcher"
     grep -q "picture .* refused\|left to the worker" program.log || fail "the lobby's pictures were never asked for"
     echo "SIGTERM in the lobby of padded pictures: ended within $tenths tenths of a second," \
         "the main thread busy for at most $busy s at a stretch"
@@ -208,7 +216,7 @@ term_in_padded_lobby() {
 # fix, the data pack holds a plan fix, for which the symbols are read again.
 term_with_long_sound_list() {  # delay [fix]
     local at="$1" with="${2:+ and a plan fix}" rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}"
-    local most="${YRRA_BUSY_BOUND:-0.5}" watcher busy
+    local watcher busy
     cp Data/SndFiles.lst sounds.keep && cp Yrra_data.pak pack.keep || { echo "FAIL: no sound list"; exit 1; }
     python3 "$here/hostile_loads.py" sound-names Data/SndFiles.lst 16000000 ||
         { echo "FAIL: no long sound list"; exit 1; }
@@ -227,11 +235,7 @@ term_with_long_sound_list() {  # delay [fix]
     watcher=$!
     sleep "$at"
     term_within_bound "Sanitizer|runtime error|could not|cannot|damaged" "expected 0, and no message"
-    wait "$watcher"
-    busy="$(cat busy.txt)"
-    [ -n "$busy" ] || fail "the main thread could not be watched"
-    awk -v b="$busy" -v m="$most" 'BEGIN { exit !(b <= m) }' ||
-        fail "the main thread was busy for $busy s of CPU at a stretch, more than $most s"
+    main_thread_within_bound "$watcher"
     mv sounds.keep Data/SndFiles.lst && mv pack.keep Yrra_data.pak
     echo "SIGTERM $at s into a start with a sound list of 16 MB of names$with: ended within $tenths tenths" \
         "of a second, the main thread busy for at most $busy s at a stretch"
