@@ -282,50 +282,6 @@ void ResetPlanFixCache() {
 
 namespace {
 
-struct Hunk {
-    std::size_t start = 0;  // the index of its first line in the original
-    std::size_t oldCount = 1;
-    std::size_t newCount = 1;
-};
-
-// "@@ -a[,b] +c[,d] @@": the new side may be left out by a header that only
-// places the hunk.
-std::optional<Hunk> ParseHunk(std::string_view line, bool& hasNewSide) {
-    hasNewSide = false;
-    if (line.size() < 4 || line.substr(0, 4) != "@@ -") return std::nullopt;
-    std::size_t i = 4;
-    auto number = [&](std::size_t& out) {
-        const std::size_t begin = i;
-        uint64_t v = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-            v = v * 10 + static_cast<uint64_t>(line[i] - '0');
-            if (v > (uint64_t{1} << 40)) return false;
-            ++i;
-        }
-        out = static_cast<std::size_t>(v);
-        return i > begin;
-    };
-    auto range = [&](std::size_t& first, std::size_t& count) {
-        if (!number(first)) return false;
-        count = 1;
-        if (i < line.size() && line[i] == ',') {
-            ++i;
-            if (!number(count)) return false;
-        }
-        return true;
-    };
-    Hunk hunk;
-    std::size_t a = 0;
-    if (!range(a, hunk.oldCount)) return std::nullopt;
-    hunk.start = a == 0 ? 0 : (hunk.oldCount == 0 ? a : a - 1);
-    if (i + 2 < line.size() && line[i] == ' ' && line[i + 1] == '+') {
-        i += 2;
-        std::size_t c = 0;
-        hasNewSide = range(c, hunk.newCount);
-    }
-    return hunk;
-}
-
 // The lines of a text one at a time, as SplitDiffLines gives them, without a
 // view kept for each: a diff of a few kilobytes may inflate to millions of
 // empty lines.
@@ -356,21 +312,41 @@ std::vector<std::string_view> SplitDiffLines(std::string_view text) {
     return lines;
 }
 
+// Only the old side places a hunk: the new side's numbers and the closing
+// "@@" are never read, and no count is held against the hunk's lines.
 std::optional<std::size_t> ParseHunkHeader(std::string_view line) {
-    bool hasNewSide = false;
-    const auto hunk = ParseHunk(line, hasNewSide);
-    if (!hunk) return std::nullopt;
-    return hunk->start;
+    if (line.size() < 4 || line.substr(0, 4) != "@@ -") return std::nullopt;
+    std::size_t i = 4;
+    auto number = [&](std::size_t& out) {
+        const std::size_t begin = i;
+        uint64_t v = 0;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+            // Past any text's line count: the start is refused anyway.
+            if (v > (uint64_t{1} << 40)) return false;
+            v = v * 10 + static_cast<uint64_t>(line[i] - '0');
+            ++i;
+        }
+        out = static_cast<std::size_t>(v);
+        return i > begin;
+    };
+    std::size_t a = 0, b = 1;
+    if (!number(a)) return std::nullopt;
+    if (i < line.size() && line[i] == ',') {
+        ++i;
+        if (!number(b)) return std::nullopt;
+    }
+    if (a == 0) return 0;
+    return b == 0 ? a : a - 1;
 }
 
 std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::string_view diff) {
     const std::vector<std::string_view> lines = SplitDiffLines(original);
     if (!ChargeLoad(lines.size() * sizeof(std::string_view) + original.size())) return std::nullopt;
+    // Each diff line appends at most its own bytes, each original line is
+    // copied once: the result is never more than the two texts together.
     std::string out;
     std::size_t p = 0;
     bool inHunk = false;
-    // The lines the current hunk still owes of each side.
-    std::size_t oldLeft = 0, newLeft = 0;
     auto copyTo = [&](std::size_t end) {
         for (; p < end; ++p) {
             out.append(lines[p]);
@@ -382,39 +358,27 @@ std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::stri
     for (std::string_view d; cursor.Next(d);) {
         if ((++seen & 0xFFF) == 0 && LoadBudgetSpent()) return std::nullopt;
         if (d.size() >= 2 && d.substr(0, 2) == "@@") {
-            // A hunk cut short would apply in part.
-            if (inHunk && (oldLeft || newLeft)) return std::nullopt;
-            bool hasNewSide = false;
-            const auto hunk = ParseHunk(d, hasNewSide);
-            if (!hunk || !hasNewSide || hunk->start < p || hunk->start > lines.size()) return std::nullopt;
-            copyTo(hunk->start);
+            const auto start = ParseHunkHeader(d);
+            if (!start || *start < p || *start > lines.size()) return std::nullopt;
+            copyTo(*start);
             inHunk = true;
-            oldLeft = hunk->oldCount;
-            newLeft = hunk->newCount;
             continue;
         }
         if (!inHunk) continue;
         if (!d.empty() && d[0] == '\\') continue;
-        // Past a whole hunk only another hunk may come.
-        if (!oldLeft && !newLeft) return std::nullopt;
         const char kind = d.empty() ? ' ' : d[0];
         const std::string_view content = d.empty() ? d : d.substr(1);
         switch (kind) {
             case ' ':
             case '-':
-                if (!oldLeft || (kind == ' ' && !newLeft)) return std::nullopt;
                 if (p >= lines.size() || lines[p] != content) return std::nullopt;
-                --oldLeft;
                 if (kind == ' ') {
-                    --newLeft;
                     out.append(content);
                     out.push_back('\n');
                 }
                 ++p;
                 break;
             case '+':
-                if (!newLeft) return std::nullopt;
-                --newLeft;
                 out.append(content);
                 out.push_back('\n');
                 break;
@@ -422,7 +386,6 @@ std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::stri
                 return std::nullopt;
         }
     }
-    if (inHunk && (oldLeft || newLeft)) return std::nullopt;
     copyTo(lines.size());
     return out;
 }

@@ -70,8 +70,8 @@ std::optional<std::vector<uint32_t>> ApplyPlanFix(const PlanFixContext& context,
                                                   const std::vector<uint32_t>& shipped,
                                                   std::string_view diff);
 
-// Applies the diff's hunks in order; a hunk whose lines do not match, or
-// whose lines are more or fewer than its header counts, gives nothing.
+// Applies the diff's hunks in order, each placed by its old side's start; a
+// context or removal line that does not match gives nothing.
 std::optional<std::string> ApplyUnifiedDiff(std::string_view original, std::string_view diff);
 std::vector<std::string_view> SplitDiffLines(std::string_view text);
 std::optional<std::size_t> ParseHunkHeader(std::string_view line);

@@ -5,6 +5,7 @@ CMakeLists links a library of a layer above it.
 The layers, lowest first; each may use only what stands below it:
   1. base/                          header-level pieces that depend on nothing
   2. plantools/, geometry/          standard library only / maths
+     app/stats/                     the batch's tables read back (standard library only)
   3. app/core/, then app/audio/     file layer, texts, pack, ini, clock, context; audio;
      then geometry/models/          models, materials and component instances
      then geometry/anim/            animation files, assemblies and the player
@@ -26,6 +27,7 @@ LAYERS = [
     ("base", "yrra_base", []),
     ("plantools", "ortex", ["base"]),
     ("geometry", "yrra_geometry", ["base"]),
+    ("app/stats", "yrra_batchstats", ["base"]),
     ("app/core", "yrra_core", ["base", "plantools", "geometry"]),
     ("app/audio", "yrra_audio", ["base", "plantools", "geometry", "app/core"]),
     ("geometry/models", "yrra_models", ["base", "plantools", "geometry", "app/core", "app/audio"]),

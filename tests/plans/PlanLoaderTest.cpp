@@ -100,13 +100,14 @@ TEST(UnifiedDiff, AppliesStrictly) {
         {"UnknownKind", text, "@@ -1 +1 @@\n*a\n", std::nullopt},
         {"BadHeader", text, "@@ -x @@\n", std::nullopt},
         {"NoHunks", text, "--- a\n+++ b\n", text},
-        // A hunk holds as many lines of each side as its header counts: one
-        // cut short would apply in part.
-        {"CutShortAtTheEnd", text, "@@ -2,3 +2,3 @@\n b\n-c\n+C\n", std::nullopt},
-        {"CutShortBeforeTheNext", text, "@@ -1,2 +1,2 @@\n-a\n+A\n@@ -6 +6 @@\n-f\n+F\n", std::nullopt},
-        {"FewerNewLines", text, "@@ -2,2 +2,3 @@\n-b\n-c\n+B\n+C\n", std::nullopt},
-        {"MoreLinesThanCounted", text, "@@ -2 +2 @@\n-b\n+B\n+X\n", std::nullopt},
-        {"NoNewSide", text, "@@ -2 @@\n-b\n", std::nullopt},
+        // Only the old side's start places a hunk: the new side may be left
+        // out, and no count is held against the hunk's lines.
+        {"NoNewSide", "a\r\nb\r\n", "@@ -1 @@\n-a\n+A\n", "A\nb\n"},
+        {"FewerLinesThanCounted", text, "@@ -2,3 +2,3 @@\n b\n-c\n+C\n", "a\nb\nC\nd\ne\nf\n"},
+        {"MoreLinesThanCounted", text, "@@ -2 +2 @@\n-b\n+B\n+X\n", "a\nB\nX\nc\nd\ne\nf\n"},
+        {"NextHunkBeforeTheCount", text, "@@ -1,2 +1,2 @@\n-a\n+A\n@@ -6 +6 @@\n-f\n+F\n",
+         "A\nb\nc\nd\ne\nF\n"},
+        {"OnlyTheOldSideIsRead", text, "@@ -2,1 +9,9 @@ junk\n-b\n", "a\nc\nd\ne\nf\n"},
         {"CountedToTheLine", text, "@@ -2,2 +2,3 @@\n-b\n c\n+X\n+Y\n", "a\nc\nX\nY\nd\ne\nf\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyUnifiedDiff(c.original, c.diff), c.result) << c.name;
