@@ -303,13 +303,16 @@ std::string DefaultCsvPath() {
 // so that the file ends with a whole match whatever stops the run; nothing is
 // ever rewritten, so a run writes about the size of its table.
 //
-// A run's table is made aside, in the folder that is to hold it, and takes
-// the name only once it holds its header: by a rename over an earlier table,
-// which stays whole until then, or by a link where there was none. A run
-// killed at any moment leaves under the name the earlier table whole or a
-// table with its header. Where the folder has no room for a second file (no
-// permission to make one, a full disk or quota) the earlier table is emptied
-// in place, as the only way left to replace it.
+// A run's table is made aside, in the folder that is to hold it, with its
+// header. Where there was no table it takes the name at once, by a link, so
+// that a second run finds it locked. An earlier table is replaced only by a
+// table with a match in it: it stays whole, and locked by this run, until
+// the first match's rows are in the new one, which is then renamed over it.
+// A run stopped or killed at any moment leaves under the name the earlier
+// table byte for byte or a header with whole matches. Where the folder has
+// no room for a second file (no permission to make one, a full disk or
+// quota) the earlier table is emptied in place with the first match, as the
+// only way left to replace it.
 class SimCsvFile {
 public:
     enum class Start { kStarted, kCannotCreate, kBusy, kStopped };
@@ -319,6 +322,7 @@ public:
     SimCsvFile& operator=(const SimCsvFile&) = delete;
     ~SimCsvFile() {
         if (m_fd >= 0) ::close(m_fd);
+        if (m_oldFd >= 0) ::close(m_oldFd);
     }
 
     // Replaces what the file held with the header. Only a regular file is
@@ -345,24 +349,28 @@ public:
     // Why Begin could not make the table, as the system gave it.
     const std::string& Reason() const { return m_reason; }
 
+    // The run's table has the CSV's name; until then the name leads to the
+    // earlier table as it was.
+    bool Named() const { return m_named; }
+
     // False when the bytes could not all be written; the file then holds
-    // what it held before.
+    // what it held before. The first match's rows give the table the name.
     bool Append(std::string_view bytes) {
-        if (WriteBounded(m_fd, bytes) == WriteEnd::kWritten) {
-            m_size += static_cast<off_t>(bytes.size());
-            return true;
-        }
-        const int error = errno;
-        ::ftruncate(m_fd, m_size);
-        errno = error;
-        return false;
+        if (!m_named) return NameWith(bytes);
+        return AppendBytes(bytes);
     }
 
     // Closes the table once its storage holds it; the errno of the first
     // failure, else 0. Some storage takes a write into its cache and fails it
     // only later (a nearly full or thin-provisioned disk, NFS, a quota): only
-    // fsync and close tell. The lock goes with the descriptor.
+    // fsync and close tell. The lock goes with the descriptor. A table that
+    // never took the name is given up, and the earlier one is left as it was.
     int Finish() {
+        if (!m_named) {
+            Discard(m_temporary);
+            CloseOld();
+            return 0;
+        }
         int error = 0;
         while (::fsync(m_fd) != 0) {
             if (errno != EINTR) {
@@ -377,6 +385,61 @@ public:
     }
 
 private:
+    bool AppendBytes(std::string_view bytes) {
+        if (WriteBounded(m_fd, bytes) == WriteEnd::kWritten) {
+            m_size += static_cast<off_t>(bytes.size());
+            return true;
+        }
+        const int error = errno;
+        ::ftruncate(m_fd, m_size);
+        errno = error;
+        return false;
+    }
+
+    // The first match's rows, and the table with them under the CSV's name:
+    // renamed over the earlier table, or written in its place. False, with
+    // the earlier table as it was (in place: emptied), when that fails.
+    bool NameWith(std::string_view rows) {
+        if (m_inPlace) {
+            std::string first = m_header;
+            first += rows;
+            m_size = 0;
+            if (::ftruncate(m_fd, 0) != 0) return false;
+            if (!AppendBytes(first)) return false;
+            m_named = true;
+            return true;
+        }
+        if (!AppendBytes(rows)) return false;
+        if (m_temporary.empty() && !LinkAside(m_temporary, m_name)) {
+            const int error = errno;
+            Discard(m_temporary);
+            if (!OnlyInPlace(error)) {
+                errno = error;
+                return false;
+            }
+            // No room for a second name: the earlier table's own file.
+            m_fd = m_oldFd;
+            m_oldFd = -1;
+            m_inPlace = true;
+            return NameWith(rows);
+        }
+        if (::rename(m_temporary.c_str(), m_name.c_str()) != 0) {
+            const int error = errno;
+            Discard(m_temporary);
+            errno = error;
+            return false;
+        }
+        m_temporary.clear();
+        m_named = true;
+        CloseOld();
+        return true;
+    }
+
+    void CloseOld() {
+        if (m_oldFd >= 0) ::close(m_oldFd);
+        m_oldFd = -1;
+    }
+
     // A descriptor closed with its holder.
     struct Descriptor {
         int fd = -1;
@@ -394,13 +457,14 @@ private:
     std::optional<Start> TryBegin(const std::string& path, std::string_view header) {
         constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
         m_size = 0;
+        m_named = m_inPlace = false;
         // The name the table is to have: path, or the end of the links it
         // leads through.
         std::string name;
         bool missing = false;
         // An earlier table is opened for writing although the run never
         // writes it, so that a file the user may not write stays as it is.
-        const Descriptor old(OpenExisting(path, kFlags, name, missing));
+        Descriptor old(OpenExisting(path, kFlags, name, missing));
         // A pipe without a reader, a socket or a device without its driver
         // refuses the open itself.
         if (old.fd < 0 && !missing && errno == ENXIO) return NotAFile();
@@ -428,11 +492,12 @@ private:
             if (old.fd >= 0 && OnlyInPlace(error)) return ReplaceInPlace(old, header);
             return Failed(error, name);
         }
+        m_header = std::string(header);
         // The new table keeps the old one's permissions; locked before it has
         // a name, so that no other run can take it.
         if (old.fd >= 0) ::fchmod(m_fd, st.st_mode & 07777);
         ::flock(m_fd, LOCK_EX | LOCK_NB);
-        if (!Append(header)) {
+        if (!AppendBytes(header)) {
             const int error = errno;
             Discard(temporary);
             if (old.fd >= 0 && OnlyInPlace(error)) return ReplaceInPlace(old, header);
@@ -449,18 +514,16 @@ private:
             return Start::kStopped;
         }
         if (old.fd >= 0) {
-            if (temporary.empty() && !LinkAside(temporary, name)) {
-                const int error = errno;
-                Close();
-                if (OnlyInPlace(error)) return ReplaceInPlace(old, header);
-                return Failed(error, name);
-            }
-            if (::rename(temporary.c_str(), name.c_str()) == 0) return Start::kStarted;
-            const int error = errno;
-            Discard(temporary);
-            return Failed(error, name);
+            // Named with the first match; the earlier table stays locked by
+            // this run until then.
+            m_oldFd = old.fd;
+            old.fd = -1;
+            m_temporary = temporary;
+            m_name = name;
+            return Start::kStarted;
         }
         const bool named = temporary.empty() ? LinkUnnamed(name) : MoveToFreeName(temporary, name);
+        m_named = named;
         if (named) return Start::kStarted;
         const int error = errno;
         Discard(temporary);
@@ -469,20 +532,16 @@ private:
         return Failed(error, name);
     }
 
-    // The old table emptied and given the header, in its own file.
-    Start ReplaceInPlace(const Descriptor& old, std::string_view header) {
-        m_fd = ::dup(old.fd);
-        if (m_fd < 0) return Failed(errno, "");
+    // The old table's own file, locked, to be emptied and given the header
+    // with the first match.
+    Start ReplaceInPlace(Descriptor& old, std::string_view header) {
+        if (StopSignal()) return Start::kStopped;
+        m_fd = old.fd;
+        old.fd = -1;
         m_size = 0;
-        ScopedStopSignalsBlocked blocked;
-        if (StopSignal()) {
-            Close();
-            return Start::kStopped;
-        }
-        if (::ftruncate(m_fd, 0) == 0 && Append(header)) return Start::kStarted;
-        const int error = errno;
-        Close();
-        return Failed(error, "");
+        m_header = std::string(header);
+        m_inPlace = true;
+        return Start::kStarted;
     }
 
     // Errors of a second file in the folder that the old file's own place
@@ -632,6 +691,15 @@ private:
     int m_fd = -1;
     off_t m_size = 0;
     std::string m_reason;
+    // Until the table is named: the earlier table, held and locked; the
+    // temporary name of the new one (empty for an unnamed file); the name
+    // it is to take; the header, for a table replaced in place.
+    int m_oldFd = -1;
+    std::string m_temporary;
+    std::string m_name;
+    std::string m_header;
+    bool m_inPlace = false;
+    bool m_named = false;
 };
 
 const char* Plural(int n, const char* one, const char* more) {
@@ -828,7 +896,7 @@ int RunBatchSimulation() {
         // The backstop waits for the table's start, and then knows it began.
         const FileWriteInProgress writing;
         began = file.Begin(path, csv.str());
-        if (began == SimCsvFile::Start::kStarted) g_MatchesInTable = 0;
+        if (began == SimCsvFile::Start::kStarted && file.Named()) g_MatchesInTable = 0;
     }
     switch (began) {
         case SimCsvFile::Start::kStarted:
@@ -876,7 +944,7 @@ int RunBatchSimulation() {
         {
             const FileWriteInProgress writing;
             appended = file.Append(csv.str());
-            if (appended) ++g_MatchesInTable;
+            if (appended) g_MatchesInTable = written + 1;
         }
         if (!appended) {
             // The file keeps the matches before this one; the run cannot add to it.
@@ -920,12 +988,16 @@ int RunBatchSimulation() {
         namesStop = true;
         status = kSimWriteFailed;
     } else if (writeFailed) {
-        closing = FormatText("stopped: the CSV could not be written; it holds %d %s", written,
-                             Plural(written, "match", "matches"));
+        closing = file.Named() ? FormatText("stopped: the CSV could not be written; it holds %d %s", written,
+                                            Plural(written, "match", "matches"))
+                               : std::string("stopped: the CSV could not be written; it was left as it was");
         status = kSimWriteFailed;
     } else if (signal) {
-        closing = std::string("interrupted by ") + StopSignalName(signal) + ": the CSV holds " +
-                  std::to_string(written) + Plural(written, " match", " matches");
+        // An earlier table is replaced only by one with a match in it.
+        closing = std::string("interrupted by ") + StopSignalName(signal) +
+                  (file.Named()
+                       ? ": the CSV holds " + std::to_string(written) + Plural(written, " match", " matches")
+                       : std::string(": no match was played; the CSV was left as it was"));
         namesStop = true;
         status = 128 + signal;
     } else if (stalled > 0 || messages > 0) {
@@ -943,10 +1015,11 @@ int RunBatchSimulation() {
     // line counts the lines it did not take.
     if (TheResultLines().Failed(outputError) && !g_ReaderEndedByStop) {
         const std::string reason = outputError ? std::string(" (") + std::strerror(outputError) + ")" : "";
-        g_AppContext.ShowMessage(("The results could not be written to standard output" + reason +
-                                  "; the CSV file " + path + " holds " + std::to_string(written) +
-                                  Plural(written, " match.", " matches."))
-                                     .c_str());
+        g_AppContext.ShowMessage(
+            ("The results could not be written to standard output" + reason + "; the CSV file " + path +
+             (file.Named() ? " holds " + std::to_string(written) + Plural(written, " match.", " matches.")
+                           : std::string(" was left as it was.")))
+                .c_str());
         // A run that was asked to stop ends with the stop's status whatever
         // failed after it (a closed terminal's SIGHUP comes before its EIO).
         if (status < 128) status = kSimWriteFailed;

@@ -41,8 +41,8 @@ TEST(UnifiedDiff, AMillionAddedLinesCostTheirBytes) {
     const auto patched = ApplyUnifiedDiff("a\r\nb\r\n", diff);
     t_counting = false;
     ASSERT_TRUE(patched) << "a million added lines were refused";
-    EXPECT_TRUE(*patched == expected) << "the patched text differs (" << patched->size() << " bytes, expected "
-                                      << expected.size() << ")";
+    EXPECT_TRUE(*patched == expected)
+        << "the patched text differs (" << patched->size() << " bytes, expected " << expected.size() << ")";
     // Growth by doubling allocates about twice the result; one copy of the
     // text per line would be a million times that.
     EXPECT_LE(t_allocated, 4 * expected.size()) << "bytes allocated for a result of " << expected.size();

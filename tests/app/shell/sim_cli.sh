@@ -7,7 +7,8 @@
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
-# stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied.
+# stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
+# first-match.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -660,9 +661,10 @@ kill)
     # cannot make unnamed files (a preloaded stand-in): a kill at the new
     # run's first, second or third write, or at a call that makes, locks or
     # names its table, leaves under the CSV's name the old table whole or a
-    # table with its header and whole matches, never an empty file. A file a
-    # kill leaves beside it is a temporary one that holds no more than a
-    # header, and the next run removes it.
+    # table with its header and whole matches, never an empty file, and an
+    # earlier table is replaced only by one with a match in it. A file a kill
+    # leaves beside it is a temporary one that holds no more than a header
+    # and the first match, and the next run removes it.
     shim="${YRRA_NO_UNNAMED_FILES_LIB:-}"
     [ -f "$shim" ] || fail "no no-unnamed-files library: \"$shim\""
     "${clean_env[@]}" ./torvane_Yrra -sim 0 1 20 5 "$game/old.csv" >"$game/out.txt" 2>"$game/err.txt" ||
@@ -689,6 +691,7 @@ kill)
                 held="$(matches_in "$game/runs/long.csv")"
                 [ "$held" != torn ] || fail "$what: the table is torn"
                 head -n 1 "$game/runs/long.csv" | grep -q '^match,seed,' || fail "$what: no header"
+                [ "$table" = earlier ] && [ "$held" = 0 ] && fail "$what: a header alone replaced the earlier table"
                 held="$held whole matches"
             fi
         elif [ "$table" = earlier ]; then
@@ -699,8 +702,8 @@ kill)
         if [ -n "$left" ]; then
             grep -qvx 'long\.csv\.tmp[0-9]*-[0-9]*' <<<"$left" && fail "$what: beside the table: $left"
             for file in $left; do
-                [ ! -s "$game/runs/$file" ] || [ "$(matches_in "$game/runs/$file")" = 0 ] ||
-                    fail "$what: $file holds more than a header"
+                [ ! -s "$game/runs/$file" ] || [ "$(matches_in "$game/runs/$file")" -le 1 ] 2>/dev/null ||
+                    fail "$what: $file holds more than a header and a match"
             done
             "${clean_env[@]}" ./torvane_Yrra -sim 0 1 1 "$game/runs/long.csv" >"$game/out.txt" 2>&1 ||
                 fail "$what: the next run: $(cat "$game/out.txt")"
@@ -737,6 +740,122 @@ kill)
         [ "$(cut -d, -f2 "$game/runs/long.csv" | sort -u | tr '\n' ' ')" = "2 seed " ] ||
             fail "a folder closed to the user: not the new table"
     fi
+    ;;
+first-match)
+    # An earlier table is replaced only by a table with a match in it. Over
+    # an earlier table of 20 matches, with periods of 20 minutes (a first
+    # match four times as long), a run stopped (SIGTERM) or killed from 0.03
+    # to 0.5 s after its first step, with standard output a file or a full
+    # pipe, leaves it byte for byte, or, when the first match was over by
+    # then (or the stop came into its play), a header and whole matches:
+    # never a header alone. A run stopped or killed after its first match
+    # leaves a header and whole matches.
+    sim 0 0 1 20 5 old.csv
+    [ "$(matches_in old.csv)" = 20 ] || fail "old.csv: $(matches_in old.csv)"
+    sed -i "s/^PeriodLength=.*/PeriodLength=1200000\r/" Data/quobe.ini
+    # What a run left in early.csv: the earlier table or whole matches (not
+    # none), as its closing line ($closing) says.
+    check_left() {  # what
+        if cmp -s old.csv early.csv; then
+            case "$closing" in
+            killed | *"no match was played; the CSV was left as it was"*) ;;
+            *) fail "$1: the earlier table is left, but the run said: $closing" ;;
+            esac
+            echo "$1: the earlier table, byte for byte"
+            return
+        fi
+        [ -s early.csv ] || fail "$1: the earlier table was emptied or removed"
+        local held
+        held="$(matches_in early.csv)"
+        [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$1: early.csv holds $held matches in place of the earlier table"
+        head -n 1 early.csv | grep -q '^match,seed,' || fail "$1: no header"
+        case "$closing" in
+        killed | *"the CSV holds $held match"*) ;;
+        *) fail "$1: early.csv holds $held matches, but the run said: $closing" ;;
+        esac
+        echo "$1: a header and $held whole matches"
+    }
+    stopped_early() {  # signal delay file|pipe
+        local what="SIG$1 at $2 s, standard output a $3"
+        cp old.csv early.csv
+        rm -f pid.txt out.txt err.txt
+        if [ "$3" = file ]; then
+            start_plain "${clean_env[@]}" ./torvane_Yrra -sim 0 1 3 7 early.csv >out.txt 2>err.txt
+            holder=$pid
+        else
+            "${clean_env[@]}" "$here/stuck_pipe.py" stdout "$game/pid.txt" ./torvane_Yrra -sim 0 1 3 7 early.csv \
+                2>err.txt &
+            holder=$!
+            for _ in $(seq 100); do [ -s pid.txt ] && break; sleep 0.01; done
+            pid="$(cat pid.txt)"
+        fi
+        # From the program's first step, when its stop signals are its own.
+        first_step_taken "$pid" || fail "$what: it ended first"
+        sleep "$2"
+        kill -s "$1" "$pid" || fail "$what: the run had ended"
+        # A stop after the match under way; a minute is plenty.
+        for _ in $(seq $((600 * slow))); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$pid" 2>/dev/null && { kill -s KILL "$pid"; fail "$what: still running a minute later"; }
+        wait "$holder"
+        rc=$?
+        expected=$((128 + $(kill -l "$1")))
+        [ "$rc" -eq "$expected" ] || { cat out.txt err.txt; fail "$what: exit status $rc, expected $expected"; }
+        closing=killed
+        [ "$1" = KILL ] || closing="$(tail -n 1 err.txt)"
+        check_left "$what"
+        cmp -s old.csv early.csv && ((++kept))
+        left="$(temporaries_in "$game")"
+        [ -z "$left" ] || [ "$1" = KILL ] || fail "$what: left behind: $left"
+    }
+    for how in file pipe; do
+        for signal in TERM KILL; do
+            kept=0
+            for delay in 0.03 0.1 0.2 0.3 0.5; do stopped_early "$signal" "$delay" "$how"; done
+            # At least the earliest came before the first match.
+            [ "$kept" -ge 1 ] || fail "SIG$signal, standard output a $how: no run was stopped before its first match"
+        done
+    done
+    # A second run is refused while the first holds the earlier table, before
+    # its first match, and while it holds a table it made where there was none.
+    # The first is frozen (SIGSTOP) once it holds its lock, as /proc/locks
+    # shows it, so that its first match cannot end meanwhile.
+    holds_lock() {  # pid
+        awk -v p="$1" '$2 == "FLOCK" && $5 == p { found = 1 } END { exit !found }' /proc/locks
+    }
+    for table in earlier none; do
+        rm -f early.csv
+        [ "$table" = earlier ] && cp old.csv early.csv
+        "${clean_env[@]}" ./torvane_Yrra -sim 0 1 3 7 early.csv >first.txt 2>first-err.txt &
+        pid=$!
+        for _ in $(seq $((6000 * slow))); do
+            [ -e early.csv ] && holds_lock "$pid" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.01
+        done
+        kill -s STOP "$pid" || fail "$table table: the first run ended"
+        grep -q "^match 0: " first.txt && fail "$table table: the first run's first match was over: no test"
+        sim 1 0 1 2 early.csv
+        [ "$out" = "stopped: another run is writing the CSV; no match was played" ] ||
+            fail "$table table: the second run was not refused"
+        [ "$table" = earlier ] && { cmp -s old.csv early.csv || fail "the earlier table changed before a match"; }
+        kill -s KILL "$pid"
+        wait "$pid"
+        [ "$table" = earlier ] && { cmp -s old.csv early.csv || fail "the earlier table changed by a kill before a match"; }
+    done
+    # After the first match: a header and whole matches, for a stop and a kill.
+    for signal in TERM KILL; do
+        cp old.csv early.csv
+        run_in_background 100 early.csv "$game/err.txt" 0
+        grep -q "^match 0: " out.txt || fail "SIG$signal: no first match"
+        stop_background "$signal"
+        closing=killed
+        [ "$signal" = KILL ] || closing="$(tail -n 1 err.txt)"
+        cmp -s old.csv early.csv && fail "SIG$signal after the first match: the earlier table is still there"
+        check_left "SIG$signal after the first match"
+    done
     ;;
 names)
     # A team or player name with a comma or a double quote is one field of the
