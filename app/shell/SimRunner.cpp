@@ -210,7 +210,7 @@ namespace {
 
 // The last match's set-up was cut short by a stop.
 bool g_MatchCalledOff = false;
-// For the stop's backstop: -1 until the run has begun its table, then the
+// For the stop's backstop: -1 until the run's table has the CSV's name, then the
 // matches the table holds. Changed only inside a file write in progress.
 std::atomic<int> g_MatchesInTable{-1};
 
@@ -763,7 +763,7 @@ void WriteSimCsvRows(std::ostream& out, int match, uint32_t seed) {
     WriteSimCsvRows(out, match, seed, result);
 }
 
-bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
+bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks, bool stopCallsOff) {
     Sceneman* scene = TheSceneman();
     Match* match = TheMatch();
     if (!scene || !match) return false;
@@ -790,8 +790,15 @@ bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks) {
             g_FixedClockMs = WrapClockMs(clockMs);
             UpdateGame();
             // A stop ends the run after the match under way, which the
-            // stop's backstop waits for while it moves.
-            if (StopRequested()) NoteRunGoesOn();
+            // stop's backstop waits for while it moves; or at once, for a
+            // match whose rows would replace an earlier table.
+            if (StopRequested()) {
+                if (stopCallsOff && StopSignal()) {
+                    g_MatchCalledOff = true;
+                    return false;
+                }
+                NoteRunGoesOn();
+            }
             // Keeps the system from taking the process for hung.
             if (steps % kEventPumpSteps == 0) SDL_PumpEvents();
         }
@@ -932,7 +939,9 @@ int RunBatchSimulation() {
         g_SelectedHomeTeam = home.index;
         g_SelectedAwayTeam = away.index;
         g_SelectedArena = arena.index;
-        if (!SimulateMatch(seed, clockMs, ticks)) {
+        // A stop before the first match is in the table leaves an earlier
+        // table as it was.
+        if (!SimulateMatch(seed, clockMs, ticks, !file.Named())) {
             if (g_MatchCalledOff) break;
             ++stalled;
             PrintResult("match %d (seed %u) stalled and was dropped\n", i, seed);

@@ -71,8 +71,9 @@ void PrintSimUsage();
 void PrintTeamList(const TeamCatalog& catalog);
 
 // Plays one match of up to four periods on the fixed clock; clockMs and
-// totalTicks carry over from match to match. False when it stalled.
-bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks);
+// totalTicks carry over from match to match. False when it stalled, or when
+// a stop called it off: in its set-up, or, with stopCallsOff, in its play.
+bool SimulateMatch(uint32_t seed, double& clockMs, long long& totalTicks, bool stopCallsOff = false);
 
 // The header line; the statistics columns take their names from the StatID
 // enumeration when there is one.

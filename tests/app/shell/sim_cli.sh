@@ -8,7 +8,7 @@
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
-# first-match.
+# first-match, stats.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -746,10 +746,10 @@ first-match)
     # an earlier table of 20 matches, with periods of 20 minutes (a first
     # match four times as long), a run stopped (SIGTERM) or killed from 0.03
     # to 0.5 s after its first step, with standard output a file or a full
-    # pipe, leaves it byte for byte, or, when the first match was over by
-    # then (or the stop came into its play), a header and whole matches:
-    # never a header alone. A run stopped or killed after its first match
-    # leaves a header and whole matches.
+    # pipe, leaves it byte for byte (a stop calls the first match off), or,
+    # only when the first match was over by then, a header and whole
+    # matches: never a header alone. A run stopped or killed after its first
+    # match leaves a header and whole matches.
     sim 0 0 1 20 5 old.csv
     [ "$(matches_in old.csv)" = 20 ] || fail "old.csv: $(matches_in old.csv)"
     sed -i "s/^PeriodLength=.*/PeriodLength=1200000\r/" Data/quobe.ini
@@ -856,6 +856,70 @@ first-match)
         cmp -s old.csv early.csv && fail "SIG$signal after the first match: the earlier table is still there"
         check_left "SIG$signal after the first match"
     done
+    ;;
+stats)
+    # yrra_stats, installed beside the program, on the sample teams' batch of
+    # 200 matches run as a job array of four parts, and on the same seeds
+    # with the shipped plans: the counts are those of the rows, the change's
+    # interval holds the change computed from the rows, the picture is XML,
+    # and a row cut short is named with its file and line.
+    [ -x ./yrra_stats ] || fail "yrra_stats was not installed beside torvane_Yrra"
+    sim 0 0 1 1 one.csv  # the text cache, written once before the parts run side by side
+    for plans in fixed shipped; do
+        pids=()
+        for t in 0 1 2 3; do
+            "${clean_env[@]}" ./torvane_Yrra -sim homers aways 50 $((1 + t * 50)) "$plans" "$plans$t.csv" \
+                >"$plans$t.txt" 2>&1 &
+            pids+=($!)
+        done
+        for t in 0 1 2 3; do
+            wait "${pids[$t]}" || fail "$plans part $t: $(cat "$plans$t.txt")"
+        done
+    done
+    ./yrra_stats fixed?.csv >report.txt 2>err.txt || fail "yrra_stats: $(cat err.txt)"
+    cat report.txt
+    # Wins, draws and losses from each side's row 0.
+    awk -F, 'FNR > 1 && $9 == 0 { m[$6]++; if ($11 > $12) w[$6]++; else if ($11 == $12) d[$6]++; else l[$6]++ }
+             END { for (t in m) print t, m[t], w[t] + 0, d[t] + 0, l[t] + 0 }' fixed?.csv | sort >counted.txt
+    awk 'NF >= 7 && $(NF - 5) ~ /^[0-9]+$/ && $(NF - 4) ~ /^[0-9]+$/ {
+             name = $1; for (i = 2; i <= NF - 6; ++i) name = name " " $i
+             print name, $(NF - 5), $(NF - 4), $(NF - 3), $(NF - 2) }' report.txt | sort >reported.txt
+    [ "$(wc -l <counted.txt)" = 2 ] || fail "the rows name $(wc -l <counted.txt) teams"
+    diff counted.txt reported.txt || fail "the counts differ from the rows'"
+    grep -q "^A: fixed0.csv and 3 more: 200 matches in 4 files, seeds 1 to 200$" report.txt || fail "not 200 matches"
+
+    ./yrra_stats fixed?.csv --vs shipped?.csv --svg margins.svg >report.txt 2>err.txt || fail "--vs: $(cat err.txt)"
+    cat report.txt
+    grep -q "^B against A: 200 pairs of matches, paired by seed; " report.txt || fail "--vs: not 200 pairs"
+    # The change of the home margin and the pairs that changed, from the rows.
+    by_hand="$(awk -F, 'FNR > 1 && $9 == 0 && $7 == "home" {
+                            if (FILENAME ~ /^fixed/) a[$2] = $11 - $12; else b[$2] = $11 - $12
+                            if (FILENAME ~ /^fixed/) sa[$2] = $11 "-" $12; else sb[$2] = $11 "-" $12 }
+                        END { for (s in a) { d += b[s] - a[s]; n++; if (sa[s] != sb[s]) c++ }
+                              printf "%.6f %d %d\n", d / n, n, c }' fixed?.csv shipped?.csv)"
+    read -r change pairs changed <<<"$by_hand"
+    echo "by hand: change $change over $pairs pairs, $changed changed"
+    [ "$pairs" = 200 ] || fail "the rows hold $pairs seeds"
+    grep -q "; $changed of them changed their score$" report.txt || fail "--vs: not $changed changed pairs"
+    line="$(grep "^home margin: " report.txt)"
+    low="$(sed -n 's/.* interval \([-+0-9.]*\) to .*/\1/p' <<<"$line")"
+    high="$(sed -n 's/.* interval [-+0-9.]* to \([-+0-9.]*\) .*/\1/p' <<<"$line")"
+    awk -v c="$change" -v l="$low" -v h="$high" 'BEGIN { exit !(l != "" && l - 0.005 <= c && c <= h + 0.005) }' ||
+        fail "--vs: the interval \"$low\" to \"$high\" does not hold the change $change"
+    python3 -c 'import sys, xml.etree.ElementTree as E
+root = E.parse(sys.argv[1]).getroot()
+assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
+assert len(root.findall(".//{http://www.w3.org/2000/svg}rect")) > 3' margins.svg || fail "margins.svg is no SVG picture"
+
+    # A row cut short: status 2 and where, never a number.
+    head -c -20 fixed2.csv >cut.csv
+    ./yrra_stats fixed0.csv cut.csv >report.txt 2>err.txt
+    rc=$?
+    cat err.txt
+    [ "$rc" = 2 ] || fail "a cut table: exit status $rc, expected 2"
+    [ -s report.txt ] && fail "a cut table: a report: $(cat report.txt)"
+    grep -qxF "yrra_stats: cut.csv:$(($(wc -l <cut.csv) + 1)): the last row is cut short (the file ends inside it, without its line end)" \
+        err.txt || fail "a cut table: the place is not named"
     ;;
 names)
     # A team or player name with a comma or a double quote is one field of the
