@@ -159,8 +159,9 @@ for f in frper frspeed speed01 frdamgA frmsg frradar frshot Reticl2 nhshotp; do
 done
 # The loaders as the game runs them: the sample's quobe.ini for its gamepad
 # section, its assembly file bound to its animations, and for each sample plan
-# (the first byte, in the byte order of their names) a plan fix of no hunks and
-# one that adds a line at the start.
+# (the first byte, in the byte order of their names) a plan fix of no hunks, one
+# that adds a line at the start, and one that adds it by a hunk whose header
+# gives its old side only.
 mkdir -p "$build/seeds/fuzz_gamepad" "$build/seeds/fuzz_anim_assembly" "$build/seeds/fuzz_plan_fix"
 cp "$data/quobe.ini" "$build/seeds/fuzz_gamepad/"
 cp "$data/AnimData/AnimAssm.txt" "$build/seeds/fuzz_anim_assembly/"
@@ -169,6 +170,7 @@ for ((i = 0; i < plan_count; ++i)); do
   { printf "\\x$(printf %02x "$i")"; printf -- '--- a\n+++ b\n'; } >"$build/seeds/fuzz_plan_fix/no-hunks-$i"
   { printf "\\x$(printf %02x "$i")"; printf -- '--- a\n+++ b\n@@ -0,0 +1 @@\n+\n'; } \
     >"$build/seeds/fuzz_plan_fix/blank-line-$i"
+  { printf "\\x$(printf %02x "$i")"; printf -- '@@ -0,0 @@\n+\n'; } >"$build/seeds/fuzz_plan_fix/old-side-only-$i"
 done
 # The first line of a sanitizer's or libFuzzer's report.
 report_start='runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|ALARM: working on the last Unit'
