@@ -16,11 +16,11 @@ namespace {
     throw Hazard{"corrupt", "the original compiler would reach past the end of its object: " + what};
 }
 
-bool inside(const std::vector<uint8_t>& bytes, int64_t offset, int64_t length) {
+bool inside(const SharedBytes& bytes, int64_t offset, int64_t length) {
     return offset >= 0 && length >= 0 && offset <= static_cast<int64_t>(bytes.size()) - length;
 }
 
-void put_name(std::vector<uint8_t>& bytes, int64_t offset, const char* name, size_t room) {
+void put_name(SharedBytes& bytes, int64_t offset, const char* name, size_t room) {
     const size_t n = std::min(std::strlen(name), room - 1);
     std::memcpy(bytes.data() + offset, name, n);
     bytes[offset + n] = 0;

@@ -17,6 +17,7 @@ struct Glyph {
 
 struct GlyphCache {
     FontFile* font = nullptr;
+    int32_t size = 0;  // as asked for, in pixels
     float scale = 0;
     int32_t ascent = 0;
     int32_t lineHeight = 0;
