@@ -148,6 +148,8 @@ std::map<std::tuple<FontFile*, int, int>, std::unique_ptr<GlyphCache>>& CacheMap
     return caches;
 }
 
+}  // namespace
+
 const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
     Glyph& glyph = cache.glyphs[c];
     if (cache.made[c]) return glyph;
@@ -173,6 +175,12 @@ const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
     for (auto& b : glyph.bits) b = b >= 128 ? 1 : 0;
     return glyph;
 }
+
+void GlyphOutlineBox(const GlyphCache& cache, uint8_t c, int* x0, int* y0, int* x1, int* y1) {
+    stbtt_GetCodepointBitmapBox(&cache.font->info, c, cache.scale, cache.scale, x0, y0, x1, y1);
+}
+
+namespace {
 
 float Kerning(GlyphCache& cache, uint8_t a, uint8_t b) {
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&cache.font->info, a, b)) * cache.scale;

@@ -602,9 +602,7 @@ bool ConfigFile::Open(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
     m_path = ToForwardSlashPath(path.c_str());
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path.c_str()), error);
-    m_size = error ? 0 : uint64_t(size);
+    m_size = InstallFileBytes(path.c_str());
     m_location.emplace(m_path);
     return true;
 }

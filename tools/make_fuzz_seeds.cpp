@@ -280,6 +280,10 @@ int main(int argc, char** argv) {
     // 1,022 points, mapped from every byte, and a looping effect of 254
     // channels of 16-bit samples at 384 kHz (the first byte: a background sound).
     WriteSeed(folder, "fuzz_fonts", "composite-1024x1022.ttf", writers::MakeCompositeFont(1024, 1022));
+    // Curves whose control points lie far out, cut into thousands of pieces,
+    // and a glyph box of a megabyte's bitmap a character.
+    WriteSeed(folder, "fuzz_fonts", "far-curves.ttf", writers::MakeFarCurveFont(64));
+    WriteSeed(folder, "fuzz_fonts", "huge-box.ttf", writers::MakeHugeBoxFont());
     std::vector<uint8_t> wide{2};
     const std::vector<uint8_t> wideWav =
         writers::MakePcmWav(254, 384000, 16, std::vector<uint8_t>(65024, 0x40));

@@ -254,9 +254,7 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     {
         // The file's own reports name it; the animations it names report themselves.
         ReportLocation where(ToForwardSlashPath(path));
-        std::error_code error;
-        const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path), error);
-        ScopedLoadBudget budget(error ? 0 : uint64_t(size));
+        ScopedLoadBudget budget(InstallFileBytes(path));
         // What a line makes is bounded by the assemblies' counts; its reading
         // is not, by the number of lines: a step a line.
         while (!file.AtEnd()) {
