@@ -169,8 +169,7 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted);
     if (known && !inserted) return (wanted < 0 || wanted == *known) ? *known : -1;
     if (value > kMaxEnumValue) return -1;
-    const std::size_t dense = 2 * by_name.size() + 1024;
-    if (static_cast<std::size_t>(value) < names.size() || static_cast<std::size_t>(value) < dense) {
+    if (InDenseTable(value)) {
         if (static_cast<std::size_t>(value) >= names.size())
             names.resize(static_cast<std::size_t>(value) + 1);
         names[static_cast<std::size_t>(value)] = name;
@@ -180,6 +179,16 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
     m_next = std::max(m_next, value + 1);
     by_short_name.insert(short_name(name), value);  // keeps an existing entry
     return value;
+}
+
+bool Enum::InDenseTable(std::int32_t value) const {
+    return static_cast<std::size_t>(value) < std::max(names.size(), 2 * by_name.size() + 1024);
+}
+
+std::int64_t Enum::slots_for(std::int32_t value) const {
+    if (value < 0) return 0;
+    if (!InDenseTable(value)) return 1;
+    return std::max<std::int64_t>(0, std::int64_t{value} + 1 - static_cast<std::int64_t>(names.size()));
 }
 
 std::int32_t Enum::lookup(std::string_view name) const {
@@ -469,9 +478,10 @@ private:
                     return Fail("bad value for " + member + " in enum " + e.type_name, member_at);
             }
             if (running < 0) return Fail("negative value for " + member, member_at);
-            // Each enum's table is dense, so a few large values in a small file
-            // could otherwise ask for gigabytes.
-            const std::int64_t growth = std::max<std::int64_t>(0, running + 1 - e.size());
+            // Each enum's table is dense up to twice its members, so many
+            // enumerations of a few values could otherwise ask for gigabytes.
+            const std::int64_t growth =
+                running > kMaxEnumValue ? 0 : e.slots_for(static_cast<std::int32_t>(running));
             if (running > kMaxEnumValue || m_slots + growth > kMaxHeaderSlots) {
                 return Fail("value too large for " + member + " in enum " + e.type_name, member_at);
             }
@@ -522,13 +532,23 @@ SharedHeader parse_header_once(std::string_view text) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (last.vocabulary && last_text == std::pair(text.size(), hash)) return last;
     }
-    auto vocabulary = std::make_shared<Vocabulary>();
     SharedHeader header;
-    header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
-    header.vocabulary = std::move(vocabulary);
-    // A parse a stop or its load's budget cut short is not the header's.
-    const ScopedLoadBudget* budget = CurrentLoadBudget();
-    if (StopRequested() || (budget && budget->End() != LoadEnd::kWithin)) return header;
+    {
+        // The header's own load, whoever asks for it: the same verdict for
+        // each, kept with the parse.
+        ScopedLoadBudget budget(text.size());
+        auto vocabulary = std::make_shared<Vocabulary>();
+        header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
+        if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
+            header.parsed = false;
+            header.error = "its parse is damaged: " + budget.Reason();
+            vocabulary = std::make_shared<Vocabulary>();
+        }
+        header.vocabulary = std::move(vocabulary);
+    }
+    // A parse a stop or an outer load's budget cut short is not the header's.
+    const ScopedLoadBudget* outer = CurrentLoadBudget();
+    if (StopRequested() || (outer && outer->End() != LoadEnd::kWithin)) return header;
     const std::lock_guard<std::mutex> lock(mutex);
     last_text = {text.size(), hash};
     last = header;

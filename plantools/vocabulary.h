@@ -82,6 +82,8 @@ public:
     // Null for a negative value, a value beyond the table or an empty slot.
     const std::string* name(std::int32_t value) const;
     std::string short_name_of(std::int32_t value) const;
+    // The entries of its tables a member of this value would add.
+    std::int64_t slots_for(std::int32_t value) const;
     // The next free value: one past the largest member's.
     std::int32_t size() const { return m_next; }
     // Calls f(value, name) for each member, in the order of their values.
@@ -104,6 +106,7 @@ public:
     NameIndex by_short_name;
 
 private:
+    bool InDenseTable(std::int32_t value) const;
     std::int32_t m_next = 0;
 };
 
