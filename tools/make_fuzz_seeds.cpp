@@ -231,6 +231,14 @@ int main(int argc, char** argv) {
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
     WriteSeed(folder, "fuzz_plan_runtime", "plan.pbn", plan);
+    // A plan fix of the first plan that inserts one line of half a million
+    // "}": a few kilobytes deflated, a compile of as many tokens.
+    std::string braces(1, '\0');  // the first plan
+    braces += "@@ -1,0 +1 @@\n+";
+    for (int i = 0; i < 500000; ++i) braces += "} ";
+    braces += "\n";
+    WriteSeed(folder, "fuzz_plan_fix", "braces-line.diff",
+              std::vector<uint8_t>(braces.begin(), braces.end()));
     // The executables' string tables as the first start reads them into the text cache.
     WriteSeed(folder, "fuzz_string_tables", "pe32.exe", Executable(false));
     WriteSeed(folder, "fuzz_string_tables", "pe64.exe", Executable(true));
