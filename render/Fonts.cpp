@@ -36,16 +36,17 @@ constexpr int64_t kGlyphSideMargin = 16;
 // The rasteriser cuts each curve until it lies within this many pixels of its
 // pieces, and each piece then walks the rows it spans: a curve whose control
 // point lies far out makes thousands. A glyph may make kSegmentsPerSide
-// pieces for each pixel of its box's sides, and a base; a text glyph makes a
-// few dozen.
+// pieces for each pixel of its box's sides, and a base, besides one a point; a
+// text glyph makes a few dozen.
 constexpr float kCurveFlatnessPixels = 0.35f;
 constexpr uint64_t kSegmentsPerSide = 16;
 constexpr uint64_t kBaseSegments = 256;
 // The rasteriser stops cutting a curve at 2^17 pieces.
 constexpr int kMaxCurveLevels = 17;
 
-// The pieces the rasteriser will cut a glyph's outline into, counted before
-// it does: a quadratic curve's bulge shrinks fourfold at each halving.
+// The pieces the rasteriser will cut a glyph's curves into beyond one a point
+// (the points are the font check's), counted before it does: a quadratic
+// curve's bulge shrinks fourfold at each halving.
 uint64_t GlyphSegments(const stbtt_fontinfo& info, int codepoint, float scale) {
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetCodepointShape(&info, codepoint, &vertices);
@@ -66,7 +67,7 @@ uint64_t GlyphSegments(const stbtt_fontinfo& info, int codepoint, float scale) {
                 pieces *= 2;
             }
         }
-        segments += uint64_t(pieces);
+        segments += uint64_t(pieces - 1);
         x = v.x;
         y = v.y;
     }

@@ -78,13 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "value too large for Y in enum A",
                    "",
                    {}},
-        HeaderCase{"many large tables",
+        // Members far out cost themselves, not tables as long as their values.
+        HeaderCase{"many large values",
                    "enum A { X = 1048575 }; enum B { X = 1048575 }; enum C { X = 1048575 }; "
                    "enum D { X = 1048575 }; enum E { X = 1048575 };",
-                   false,
-                   "value too large for X in enum E",
+                   true,
+                   "",
                    "E",
-                   {}},
+                   {{"X", 1048575}}},
         HeaderCase{"symbolic value", "enum A { X = B };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"parenthesised value", "enum A { X = (1) };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"value at the end", "enum A { X =", false, "bad value for X in enum A", "", {}},

@@ -370,9 +370,10 @@ TEST_F(FontsTest, ThePacksFontsDrawEveryCharacterTheyHave) {
                 const Glyph& glyph = GetGlyph(*cache, uint8_t(c));
                 int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
                 GlyphOutlineBox(*cache, uint8_t(c), &x0, &y0, &x1, &y1);
-                if (x1 > x0 && y1 > y0)
+                if (x1 > x0 && y1 > y0) {
                     EXPECT_EQ(glyph.bits.size(), size_t(x1 - x0) * size_t(y1 - y0))
                         << "size " << size << ", " << c;
+                }
             }
         }
     }
