@@ -147,8 +147,8 @@ plain_figures() {
 # the plain run's + 64 MB + 16 times the bytes the case adds (times
 # YRRA_COST_SCALE, for a sanitizer build's allocator); at most four budgets'
 # steps of work for those bytes more than the plain run counted. With
-# "per-object", the peak is judged for each object that decodes the file.
-judge() {  # what name bytes [valid [per-object]]
+# "per-object", the memory is judged for each decode of the file.
+judge() {  # what name bytes [valid [per-object|twice]]
     local what="$1" name="$2" bytes="$3" k="${YRRA_COST_SCALE:-1}"
     if [ "$rc" -ne 0 ]; then
         [ "$rc" -eq 4 ] && [ -z "${4:-}" ] || { grep -v '^load budget: ' err.txt | tail -n 20; fail "$what: exit status $rc, expected 0${4:- or 4}"; }
@@ -156,6 +156,9 @@ judge() {  # what name bytes [valid [per-object]]
         echo "$what: $(grep -F "$name" err.txt | head -n 1)"
     fi
     local memory=$((plain_peak + k * (65536 + 16 * bytes / 1024)))
+    # Read twice (the plans' symbols and the plan fix's), until one parse
+    # serves both: twice the bytes.
+    [ "${5:-}" = twice ] && memory=$((plain_peak + k * (65536 + 32 * bytes / 1024)))
     if [ "${5:-}" = per-object ]; then
         held="$(awk -v b="$bytes" '/^load budget: / && $3 == b { if ($9 > m) m = $9 } END { printf "%d", m / 1024 }' err.txt)"
         memory=$((65536 + 16 * bytes / 1024))
@@ -263,6 +266,7 @@ costly-lists)
         # Until the objects that name a plan share its decode, each decodes it
         # under the file's budget: the memory is judged per decode.
         [ "$1" = long-plan ] && valid="valid per-object"
+        [ "$1" = noop-fix-long-sounds ] && valid="valid twice"
         judge "$1 ($3)" "$name" "$added" $valid
         if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
             grep -iE "refused|damaged" err.txt | head -n 3
