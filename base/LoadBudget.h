@@ -35,11 +35,10 @@ inline constexpr uint64_t kLoadBaseSteps = uint64_t(1) << 20;
 inline constexpr uint64_t kLoadStepsPerByte = 8;
 // And hold kLoadBaseMemory plus kLoadMemoryPerByte for each byte at once:
 // tables of names, records and pointers made from a file are a few times its
-// size, never a thousand times; a symbol list of short names, indexed three
-// ways, takes 20 bytes a byte. Counted as the most bytes live at any moment
+// size, never a thousand times. Counted as the most bytes live at any moment
 // of the load among those it allocated.
 inline constexpr uint64_t kLoadBaseMemory = uint64_t(32) << 20;
-inline constexpr uint64_t kLoadMemoryPerByte = 24;
+inline constexpr uint64_t kLoadMemoryPerByte = 12;
 
 // The backstop: ten times the CPU time the costliest valid file takes.
 // kLoadTimeFactor is what a sanitizer build gives a decode that runs in an

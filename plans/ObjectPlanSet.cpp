@@ -36,11 +36,20 @@ void ObjectPlanSet::SetFixedWords(std::size_t i, PlanWords fixed) {
 
 namespace {
 
-// A plan's decode runs under the budget its file's bytes give, the same for
-// every object that decodes it: the objects that name a plan are not charged
-// to its file together (they share its decode where they can). A plan one
-// decode refuses is refused from then on.
+// Every object that names a plan decodes its own run times from the plan's
+// words (the words name its plans and pronouns), so the objects that name a
+// plan share the one budget its file's bytes give: a file must not multiply
+// its cost by the objects that name it. Each object's last decode is kept; an
+// object whose share would take the plan past its budget is refused it, and
+// the plan is refused from then on.
+struct Spent {
+    uint64_t steps = 0;
+    uint64_t memory = 0;
+};
 struct PlanLedger {
+    std::map<std::pair<std::string, int>, Spent> objects;
+    Spent total;
+    Spent last;
     bool refused = false;
 };
 
@@ -73,9 +82,37 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         const PlanWords& shipped = *m_shippedWords[i];
         const std::size_t words = std::max(shipped.size(), m_fixedWords[i] ? m_fixedWords[i]->size() : 0);
         PlanLedger& ledger = Ledgers()[{names[i], shipped.size()}];
-        if (ledger.refused) continue;
         // The bytes of the plan file the words came from.
-        ScopedLoadBudget budget(4 + 4 * uint64_t{words});
+        const uint64_t fileBytes = 4 + 4 * uint64_t{words};
+        const uint64_t steps = kLoadBaseSteps + kLoadStepsPerByte * fileBytes;
+        const uint64_t memory = kLoadBaseMemory + kLoadMemoryPerByte * fileBytes;
+        if (ledger.refused) continue;
+        // A decode again for the same object replaces its last.
+        Spent& own = ledger.objects[{owner.GetName(), owner.GetId()}];
+        ledger.total.steps -= own.steps;
+        ledger.total.memory -= own.memory;
+        own = {};
+        if (ledger.total.steps + ledger.last.steps > steps ||
+            ledger.total.memory + ledger.last.memory > memory) {
+            ledger.refused = true;
+            char why[160];
+            if (ledger.total.steps + ledger.last.steps > steps) {
+                std::snprintf(
+                    why, sizeof why,
+                    "the objects that name it would take more than %llu steps of work for its %llu bytes",
+                    static_cast<unsigned long long>(steps), static_cast<unsigned long long>(fileBytes));
+            } else {
+                std::snprintf(why, sizeof why,
+                              "the objects that name it would take more than %llu MB for its %llu bytes",
+                              static_cast<unsigned long long>(memory >> 20),
+                              static_cast<unsigned long long>(fileBytes));
+            }
+            ReportRefusedPlan(names[i], why);
+            continue;
+        }
+        ScopedLoadBudget budget(fileBytes);
+        budget.Charge(ledger.total.memory);
+        budget.Spent(ledger.total.steps);
         bool compiled = true;
         for (int variant = 0; variant < 2 && compiled; ++variant) {
             ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
@@ -85,6 +122,10 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
             const PlanWords& planWords = variant == 1 && m_fixedWords[i] ? *m_fixedWords[i] : shipped;
             compiled = CompileObjectPlan(runtime, planWords);
         }
+        ledger.last = {budget.Steps() - ledger.total.steps, budget.Charged() - ledger.total.memory};
+        own = ledger.last;
+        ledger.total.steps += own.steps;
+        ledger.total.memory += own.memory;
         if (compiled) continue;
         // A stop ends the decode as it ends the batch's set-up: the plan is not
         // damaged, and nothing more is decoded.

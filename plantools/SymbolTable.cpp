@@ -53,8 +53,13 @@ SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
 
 void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
     if (name.empty()) return;
-    records.push_back(cc::SymbolRecord{name, value, source});
-    by_lower_name.insert(lower_case(name), static_cast<int32_t>(records.size() - 1));
+    // A name given again keeps its first record: a list of one name repeated
+    // costs one record, not one a line.
+    const std::string lower = lower_case(name);
+    if (!by_lower_name.find(lower)) {
+        records.push_back(cc::SymbolRecord{name, value, source});
+        by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
+    }
     vocabulary->ensure_enum(source).add(name, value);
 }
 
@@ -390,7 +395,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     }
 
     if (files.anim_assm) {
-        budget.emplace(files.anim_assm->size());
+        budget.emplace(2 * files.anim_assm->size());
         TokenCursor cursor(*files.anim_assm);
         cursor.skip_line();
         int32_t value = 0;
@@ -406,8 +411,10 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         }
     }
 
+    // A list's names are kept three ways (records, the lower-case index, the
+    // vocabulary): its budget counts its bytes twice.
     if (files.snd_files) {
-        budget.emplace(files.snd_files->size());
+        budget.emplace(2 * files.snd_files->size());
         TokenCursor cursor(*files.snd_files);
         int32_t value = 0;
         while (!cursor.at_end()) {
@@ -424,7 +431,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     }
 
     if (files.info_text) {
-        budget.emplace(files.info_text->size());
+        budget.emplace(2 * files.info_text->size());
         TokenCursor cursor(*files.info_text);
         int32_t value = 0;
         while (!cursor.at_end()) {

@@ -175,6 +175,11 @@ judge() {  # what name bytes [valid [per-object|twice]]
 }
 
 case "$case" in
+costly-long-plans)
+    # Only the valid long plans of costly-lists: they load once the objects
+    # that name a plan share its decode.
+    exec env long_plans_only=1 "$0" "$game" costly-lists
+    ;;
 costly-files)
     # Files inside their loaders' bounds that once cost far more than their
     # size, each judged against the plain run. A model of 74 KB that decoded
@@ -223,18 +228,20 @@ costly-lists)
     # blocks (3.5 GB), four one-member enums valued near 1,048,575 (152 MB),
     # a 16 MB SndFiles.lst of names (489 MB), InfoBTxt.LST of 16 MB of
     # one-letter lines (767 MB), a 12 KB plan fix of one line of 12 million
-    # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list, and
-    # OffWing lengthened to 748 KB and 1.5 MB with copies of its own
-    # behaviours (compiled by ortex, named by every skater), are valid: they
-    # load, status 0.
+    # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list is
+    # valid: status 0. So are OffWing lengthened to 748 KB and 1.5 MB with
+    # copies of its own behaviours (compiled by ortex, named by every skater):
+    # costly-long-plans.
+    cases=("anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0"
+        "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000"
+        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000")
+    [ -n "${long_plans_only:-}" ] &&
+        cases=("long-plan Data/Plans/OffWing.pbn 748000" "long-plan Data/Plans/OffWing.pbn 1500000")
     snapshot
     plain_figures
     ortex="${YRRA_ORTEX:-}"
     [ -x "$ortex" ] || fail "no ortex program (YRRA_ORTEX)"
-    for what in "anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0" \
-        "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000" \
-        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000" \
-        "long-plan Data/Plans/OffWing.pbn 748000" "long-plan Data/Plans/OffWing.pbn 1500000"; do
+    for what in "${cases[@]}"; do
         restore
         set -- $what
         list="$(find Data -maxdepth 1 -iname "$(basename "$2")" | head -n 1)"
