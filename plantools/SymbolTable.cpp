@@ -53,10 +53,11 @@ SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
 
 void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
     if (name.empty()) return;
-    // A name given again keeps its first record: a list of one name repeated
-    // costs one record, not one a line.
+    // The same name given again keeps its first record: a list of one name
+    // repeated costs one record, not one a line.
     const std::string lower = lower_case(name);
-    if (!by_lower_name.find(lower)) {
+    const int32_t* first = by_lower_name.find(lower);
+    if (!first || records[static_cast<size_t>(*first)].name != name) {
         records.push_back(cc::SymbolRecord{name, value, source});
         by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
     }
