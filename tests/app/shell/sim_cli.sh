@@ -7,7 +7,8 @@
 # settings, bytes, kill, names, damaged, shared-csv, lost-output, file-limit,
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
-# stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied, costly-lists.
+# stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied, costly-lists,
+# costly-long-plans.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
