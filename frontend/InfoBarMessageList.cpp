@@ -6,8 +6,10 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/PathString.h"
+#include "base/LoadBudget.h"
 #include "frontend/InfoBar.h"
 #include "scene/Match.h"
 
@@ -27,10 +29,12 @@ bool InfoBarMessageList::Load(const char* name) {
     FileStream file;
     if (!file.Open(path.c_str(), FileStream::kRead))
         g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
-    ReadLines([&file](std::string& line) {
+    // A step of its bytes' budget a line; past it the rest is not read.
+    ScopedLoadBudget budget(InstallFileBytes(path.c_str()));
+    ReadLines([&file, &budget](std::string& line) {
         // A blank line reads as no bytes; each read takes at least one byte
         // while the file is not at its end, so only the end stops the list.
-        while (!file.AtEnd()) {
+        while (!file.AtEnd() && !budget.Spent()) {
             const char* text = nullptr;
             if (file.ReadLine(&text) == 0) continue;
             line = text;
@@ -39,7 +43,11 @@ bool InfoBarMessageList::Load(const char* name) {
         return false;
     });
     file.Close();
-    if (texts.empty()) {
+    if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
+        ReportLocation where(ToForwardSlashPath(path.c_str()));
+        g_AppContext.ReportMessage("The HUD message list is damaged: %s.", budget.Reason().c_str());
+        Unload();
+    } else if (texts.empty()) {
         ReportLocation where(ToForwardSlashPath(path.c_str()));
         g_AppContext.ReportMessage("The HUD message list holds no message.");
     }

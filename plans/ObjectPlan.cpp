@@ -109,9 +109,9 @@ const PlanWords& MinimalPlan() {
     return words;
 }
 
-// The bytes of instructions decoded on this thread, charged to the load's
-// budget now and then rather than per node.
-thread_local uint64_t t_decodedBytes = 0;
+// The instructions decoded on this thread, counted as steps of the load's
+// budget per top-level item rather than per node.
+thread_local uint64_t t_decodedNodes = 0;
 
 bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
                bool& planNameFlag) {
@@ -122,7 +122,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
     if (first == kInstructionMarker) {
         if (cursor >= words.size()) throw PlanError(kStreamEnds);
         auto in = std::make_unique<PlanInstruction>();
-        t_decodedBytes += sizeof(PlanInstruction);
+        ++t_decodedNodes;
         in->id = WordAt(words, cursor++);
         if (in->id != kEndPlan) {
             if (cursor >= words.size()) throw PlanError(kStreamEnds);
@@ -131,7 +131,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
             // Every operand takes a word at least: a count beyond the stream
             // ends it early rather than allocating.
             in->operands.reserve(std::min(n, words.size() - cursor));
-            t_decodedBytes += in->operands.capacity() * sizeof(PlanOperand);
+            t_decodedNodes += in->operands.capacity();
             for (std::size_t i = 0; i < n; ++i) {
                 if (in->id == kChangeOfPlan) planNameFlag = true;
                 if (in->id == kSetInteractorParam &&
@@ -199,8 +199,7 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
         for (;;) {
             // A plan of millions of words must not hold a program asked to
             // stop, nor take more than its file's budget.
-            if (LoadCalledOff() ||
-                ((list.size() & 0x3FF) == 0 && !ChargeLoad(std::exchange(t_decodedBytes, 0)))) {
+            if (LoadCalledOff() || LoadBudgetSpent(std::exchange(t_decodedNodes, 0) + 1)) {
                 runtime.pointerSlotCount = 0;
                 return false;
             }
@@ -220,7 +219,7 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
         runtime.pointerSlotCount = 0;
         throw;
     }
-    if (!ChargeLoad(std::exchange(t_decodedBytes, 0))) {
+    if (LoadBudgetSpent(std::exchange(t_decodedNodes, 0))) {
         runtime.pointerSlotCount = 0;
         return false;
     }

@@ -43,7 +43,7 @@ namespace {
 // object whose share would take the plan past its budget is refused it, and
 // the plan is refused from then on.
 struct Spent {
-    uint64_t cpuNs = 0;
+    uint64_t steps = 0;
     uint64_t memory = 0;
 };
 struct PlanLedger {
@@ -84,23 +84,23 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         PlanLedger& ledger = Ledgers()[{names[i], shipped.size()}];
         // The bytes of the plan file the words came from.
         const uint64_t fileBytes = 4 + 4 * uint64_t{words};
-        const uint64_t cpuNs = kLoadBaseCpuNs + kLoadCpuNsPerByte * fileBytes;
+        const uint64_t steps = kLoadBaseSteps + kLoadStepsPerByte * fileBytes;
         const uint64_t memory = kLoadBaseMemory + kLoadMemoryPerByte * fileBytes;
         if (ledger.refused) continue;
         // A decode again for the same object replaces its last.
         Spent& own = ledger.objects[{owner.GetName(), owner.GetId()}];
-        ledger.total.cpuNs -= own.cpuNs;
+        ledger.total.steps -= own.steps;
         ledger.total.memory -= own.memory;
         own = {};
-        if (ledger.total.cpuNs + ledger.last.cpuNs > cpuNs ||
+        if (ledger.total.steps + ledger.last.steps > steps ||
             ledger.total.memory + ledger.last.memory > memory) {
             ledger.refused = true;
             char why[160];
-            if (ledger.total.cpuNs + ledger.last.cpuNs > cpuNs) {
+            if (ledger.total.steps + ledger.last.steps > steps) {
                 std::snprintf(
                     why, sizeof why,
-                    "the objects that name it would take more than %.2f s of CPU time for its %llu bytes",
-                    double(cpuNs) / 1e9, static_cast<unsigned long long>(fileBytes));
+                    "the objects that name it would take more than %llu steps of work for its %llu bytes",
+                    static_cast<unsigned long long>(steps), static_cast<unsigned long long>(fileBytes));
             } else {
                 std::snprintf(why, sizeof why,
                               "the objects that name it would take more than %llu MB for its %llu bytes",
@@ -112,7 +112,7 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         }
         ScopedLoadBudget budget(fileBytes);
         budget.Charge(ledger.total.memory);
-        const uint64_t startNs = ThreadCpuNs();
+        budget.Spent(ledger.total.steps);
         bool compiled = true;
         for (int variant = 0; variant < 2 && compiled; ++variant) {
             ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
@@ -122,9 +122,9 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
             const PlanWords& planWords = variant == 1 && m_fixedWords[i] ? *m_fixedWords[i] : shipped;
             compiled = CompileObjectPlan(runtime, planWords);
         }
-        ledger.last = {ThreadCpuNs() - startNs, budget.Charged() - ledger.total.memory};
+        ledger.last = {budget.Steps() - ledger.total.steps, budget.Charged() - ledger.total.memory};
         own = ledger.last;
-        ledger.total.cpuNs += own.cpuNs;
+        ledger.total.steps += own.steps;
         ledger.total.memory += own.memory;
         if (compiled) continue;
         // A stop ends the decode as it ends the batch's set-up: the plan is not

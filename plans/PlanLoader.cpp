@@ -198,12 +198,12 @@ std::optional<std::vector<uint32_t>> ApplyPlanFix(const PlanFixContext& context,
                                                   std::string_view diff) {
     if (!context.usable) return std::nullopt;
     const auto text = DecompilePlanWords(context, shipped);
-    if (!text || !ChargeLoad(text->size())) return std::nullopt;
+    if (!text || LoadBudgetSpent()) return std::nullopt;
     // Only a text that gives the shipped words back may be patched.
     const auto again = CompilePlanText(context, *text);
     if (!again || *again != shipped || LoadBudgetSpent()) return std::nullopt;
     const auto patched = ApplyUnifiedDiff(*text, diff);
-    if (!patched || !ChargeLoad(patched->size())) return std::nullopt;
+    if (!patched || LoadBudgetSpent()) return std::nullopt;
     return CompilePlanText(context, *patched);
 }
 

@@ -50,6 +50,25 @@ uint32_t char_word(uint8_t c) {
     return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
 }
 
+// A compile's own image: the symbols' rows shared until written, and their
+// source buffer (the last symbol file's text) copied only where the stale
+// bytes of earlier texts stay readable, as in the faithful model.
+OriginalImage working_image(const OriginalImage& symbols, bool faithful) {
+    if (faithful) return symbols;
+    OriginalImage image;
+    image.bytes = symbols.bytes;
+    image.source_length = symbols.source_length;
+    image.position = symbols.position;
+    image.word_count = symbols.word_count;
+    image.words = symbols.words;
+    image.size = symbols.size;
+    image.symbol_area_end = symbols.symbol_area_end;
+    image.symbol_rows_end = symbols.symbol_rows_end;
+    image.faithful = symbols.faithful;
+    image.read_past_end = symbols.read_past_end;
+    return image;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -396,7 +415,7 @@ Compiler1996::Compiler1996(const OriginalSymbols& symbols_in, const CompileOptio
       source(source_in),
       lines(source_in),
       faithful(options_in.dialect == 1),
-      image(static_cast<const OriginalImage&>(*symbols_in.image)) {
+      image(working_image(*symbols_in.image, options_in.dialect == 1)) {
     image.faithful = faithful;
     names.image = &image;
     names.faithful = faithful;
@@ -461,7 +480,7 @@ void Compiler1996::resolve_plan_behaviour(TokenSink& sink, std::string& token, T
     if (!it->second) throw Thrown{std::string(msg1996::kPlanNotOpened)};
     text = &*it->second;
 
-    OriginalImage other(static_cast<const OriginalImage&>(*symbols.image));
+    OriginalImage other = working_image(*symbols.image, faithful);
     other.faithful = faithful;
     NameTables other_names;
     other_names.image = &other;

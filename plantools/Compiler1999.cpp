@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
+#include "plantools/Messages1996.h"
 #include "plantools/PlanLint.h"
 #include "plantools/Scene.h"
 #include "plantools/dialects.h"
@@ -212,6 +214,8 @@ uint16_t find_behaviour(const std::vector<uint8_t>& table, std::string_view name
 // Tokenizer and prescan
 
 std::string Compiler1999::next_token(SourceReader& reader, TokenBuffer& buffer) {
+    // A step of the load's budget a token.
+    if (LoadBudgetSpent()) throw Thrown{std::string(msg1996::kOverBudget)};
     static const Hazard kLongToken{
         "crash", "a token of 256 or more bytes overflows the original's 256-byte token buffer"};
     reader.skip_separators();

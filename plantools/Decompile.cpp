@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/LoadBudget.h"
+#include "plantools/Messages1996.h"
 #include "plantools/dialects.h"
 #include "plantools/keywords.h"
 #include "plantools/pbn.h"
@@ -173,7 +175,10 @@ bool decompile_statements(const std::vector<uint32_t>& words, const SymbolTable&
                 state.cursor = next;
             }
         }
-        while (state.cursor < words.size()) write_flat_statement(state, 0, 0, 0, -1);
+        while (state.cursor < words.size()) {
+            if (LoadBudgetSpent()) throw std::runtime_error(std::string(cc::msg1996::kOverBudget));
+            write_flat_statement(state, 0, 0, 0, -1);
+        }
     } catch (const std::exception& e) {
         if (error != nullptr) *error = e.what();
         return false;

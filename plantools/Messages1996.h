@@ -15,6 +15,9 @@ inline constexpr std::string_view kPhaseWrite = "write";
 
 // Error codes.
 inline constexpr std::string_view kThrow = "throw";
+// Past the budget of the load the compile runs under: more tokens or memory
+// than the file's bytes are worth.
+inline constexpr std::string_view kOverBudget = "the compile is past its load's budget";
 inline constexpr std::string_view kHang = "hang";
 inline constexpr std::string_view kCrash = "crash";
 inline constexpr std::string_view kCorrupt = "corrupt";

@@ -16,11 +16,11 @@ namespace {
     throw Hazard{"corrupt", "the original compiler would reach past the end of its object: " + what};
 }
 
-bool inside(const std::vector<uint8_t>& bytes, int64_t offset, int64_t length) {
+bool inside(const SharedBytes& bytes, int64_t offset, int64_t length) {
     return offset >= 0 && length >= 0 && offset <= static_cast<int64_t>(bytes.size()) - length;
 }
 
-void put_name(std::vector<uint8_t>& bytes, int64_t offset, const char* name, size_t room) {
+void put_name(SharedBytes& bytes, int64_t offset, const char* name, size_t room) {
     const size_t n = std::min(std::strlen(name), room - 1);
     std::memcpy(bytes.data() + offset, name, n);
     bytes[offset + n] = 0;
@@ -56,7 +56,8 @@ void OriginalImage::set_word_at(int64_t offset, uint32_t value) {
 void OriginalImage::clear_name_tables() {
     auto clear = [this](int64_t offset) {
         if (!inside(bytes, offset, 1)) corrupt("name table entry at " + std::to_string(offset));
-        bytes[offset] = 0;
+        // Only a name is written over: a compile shares the symbols' image until it writes.
+        if (std::as_const(bytes)[offset] != 0) bytes[offset] = 0;
     };
     for (int64_t i = 0; i < behaviour_name_rows; ++i) clear(behaviour_names_offset + name_entry_size * i);
     for (int64_t i = 0; i < local_real_name_rows; ++i) clear(local_real_names_offset + name_entry_size * i);

@@ -8,6 +8,7 @@
 // the "corrupt" Hazard instead, and offsets are computed 64 bits wide.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,46 @@ struct TokenSink {
     uint8_t get(int32_t index) const;
 };
 
+// The image's bytes, shared by its copies until one of them writes: a compile
+// copies the symbols' image to work in, and must not pay for the symbols' rows
+// (a long sound list makes megabytes of them) each time, when it only reads
+// them. Reads through a const path never copy; a write copies once.
+class SharedBytes {
+public:
+    SharedBytes() : m_bytes(std::make_shared<std::vector<uint8_t>>()) {}
+
+    std::size_t size() const { return m_bytes->size(); }
+    bool empty() const { return m_bytes->empty(); }
+    const uint8_t* data() const { return m_bytes->data(); }
+    const uint8_t& operator[](std::size_t i) const { return (*m_bytes)[i]; }
+    std::vector<uint8_t>::const_iterator begin() const { return m_bytes->cbegin(); }
+    std::vector<uint8_t>::const_iterator end() const { return m_bytes->cend(); }
+    operator std::span<const uint8_t>() const { return *m_bytes; }
+
+    // The bytes to write to, this image's own from now on.
+    std::vector<uint8_t>& own() {
+        if (m_bytes.use_count() > 1) m_bytes = std::make_shared<std::vector<uint8_t>>(*m_bytes);
+        return *m_bytes;
+    }
+    uint8_t* data() { return own().data(); }
+    uint8_t& operator[](std::size_t i) { return own()[i]; }
+    uint8_t& back() { return own().back(); }
+    std::vector<uint8_t>::iterator begin() { return own().begin(); }
+    std::vector<uint8_t>::iterator end() { return own().end(); }
+    operator std::span<uint8_t>() { return own(); }
+    void assign(std::size_t n, uint8_t value) { own().assign(n, value); }
+    void resize(std::size_t n, uint8_t value = 0) { own().resize(n, value); }
+
+    friend bool operator==(const SharedBytes& a, const SharedBytes& b) {
+        return a.m_bytes == b.m_bytes || *a.m_bytes == *b.m_bytes;
+    }
+
+private:
+    std::shared_ptr<std::vector<uint8_t>> m_bytes;
+};
+
 struct OriginalImage {
-    std::vector<uint8_t> bytes;
+    SharedBytes bytes;
     std::vector<char> source;
     int32_t source_length = 0;
     int32_t position = 0;

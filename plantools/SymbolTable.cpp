@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "base/DecodeDeadline.h"
+#include "base/LoadBudget.h"
+#include "plantools/Messages1996.h"
 #include "plantools/SceneCompile.h"
 #include "plantools/Symbols1996.h"
 #include "plantools/numbers.h"
@@ -50,8 +53,14 @@ SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
 
 void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
     if (name.empty()) return;
-    records.push_back(cc::SymbolRecord{name, value, source});
-    by_lower_name.insert(lower_case(name), static_cast<int32_t>(records.size() - 1));
+    // The same name given again keeps its first record: a list of one name
+    // repeated costs one record, not one a line.
+    const std::string lower = lower_case(name);
+    const int32_t* first = by_lower_name.find(lower);
+    if (!first || records[static_cast<size_t>(*first)].name != name) {
+        records.push_back(cc::SymbolRecord{name, value, source});
+        by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
+    }
     vocabulary->ensure_enum(source).add(name, value);
 }
 
@@ -144,11 +153,11 @@ void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols) {
     for (const auto& [type_name, ns] : reserved) {
         const Enum* source = table.vocabulary->find_enum(type_name);
         if (source == nullptr) continue;
-        const std::vector<std::string> names = source->names;
+        std::vector<std::pair<int32_t, std::string>> members;
+        source->for_each_member([&](int32_t v, const std::string& n) { members.emplace_back(v, n); });
         Enum& target = table.vocabulary->ensure_enum(table.vocabulary->namespace_enum_name(ns));
-        for (size_t v = 0; v < names.size(); ++v) {
-            if (!names[v].empty() && names[v].find("NUMRES") == std::string::npos)
-                target.add(names[v], static_cast<int32_t>(v));
+        for (const auto& [v, n] : members) {
+            if (n.find("NUMRES") == std::string::npos) target.add(n, v);
         }
     }
 }
@@ -337,19 +346,27 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::string& header = *files.enum_ids;
+    // Each file's parse runs under its own bytes' budget.
+    std::optional<ScopedLoadBudget> budget(std::in_place, header.size());
     const SharedHeader parsed = parse_header_once(header);
+    if (budget->End() != LoadEnd::kWithin && budget->End() != LoadEnd::kStopped) {
+        if (error != nullptr) *error = enum_ids + " is damaged: " + budget->Reason();
+        return false;
+    }
     if (!parsed.parsed) {
         if (error != nullptr)
             *error = enum_ids + ":" + std::to_string(parsed.error_line) + ": " + parsed.error;
         return false;
     }
     const std::vector<std::string> block_names = parsed.vocabulary->enum_names();
-    // Lists of millions of names must not hold a program asked to stop: the
-    // read ends there, as a damaged one does.
-    std::size_t tokens = 0;
-    auto called_off = [&] {
-        if ((++tokens & 0x3FF) != 0 || !StopRequested()) return false;
-        if (error != nullptr) *error = "called off";
+    // A step of the load's budget a token. Lists of millions of names must
+    // not hold a program asked to stop: the read ends there, as a damaged one
+    // does; past its budget, the file is refused.
+    auto called_off = [&](const std::string& path) {
+        if (!budget->Spent()) return false;
+        if (error != nullptr)
+            *error =
+                budget->End() == LoadEnd::kStopped ? "called off" : path + " is damaged: " + budget->Reason();
         return true;
     };
     auto block_source = [&](size_t block) {
@@ -364,7 +381,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         int32_t value = 0;
         if (enter_block(cursor)) {
             while (!cursor.at_end()) {
-                if (called_off()) return false;
+                if (called_off(enum_ids)) return false;
                 const std::string token = cursor.next_token();
                 if (token == "}") {
                     ++block;
@@ -379,11 +396,12 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     }
 
     if (files.anim_assm) {
+        budget.emplace(2 * files.anim_assm->size());
         TokenCursor cursor(*files.anim_assm);
         cursor.skip_line();
         int32_t value = 0;
         while (!cursor.at_end()) {
-            if (called_off()) return false;
+            if (called_off(anim_assm)) return false;
             const std::string token = cursor.next_token();
             if (token.size() >= 3 && starts_with(token, "AA_")) {
                 table.add_symbol(token, value, "AnimAssm");
@@ -394,11 +412,14 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         }
     }
 
+    // A list's names are kept three ways (records, the lower-case index, the
+    // vocabulary): its budget counts its bytes twice.
     if (files.snd_files) {
+        budget.emplace(2 * files.snd_files->size());
         TokenCursor cursor(*files.snd_files);
         int32_t value = 0;
         while (!cursor.at_end()) {
-            if (called_off()) return false;
+            if (called_off(snd_files)) return false;
             if (cursor.at_comment()) cursor.skip_line();
             const std::string token = cursor.next_token();
             if (!token.empty() && is_number_start(token[0])) {
@@ -411,10 +432,11 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     }
 
     if (files.info_text) {
+        budget.emplace(2 * files.info_text->size());
         TokenCursor cursor(*files.info_text);
         int32_t value = 0;
         while (!cursor.at_end()) {
-            if (called_off()) return false;
+            if (called_off(info_text)) return false;
             if (cursor.at_comment()) {
                 cursor.skip_line();
             } else {
@@ -468,6 +490,16 @@ bool load_enum_headers(SymbolTable& table, const std::string& folder, std::strin
     return true;
 }
 
+namespace {
+
+// A step of the load's budget a symbol; past it, the file is refused.
+bool OverBudget(const std::string& path, std::string* error) {
+    if (error != nullptr) *error = path + ": " + std::string(cc::msg1996::kOverBudget);
+    return false;
+}
+
+}  // namespace
+
 bool load_enum_header(SymbolTable& table, const std::string& path, std::string* error) {
     std::string text;
     if (!read_text_file(path, text, error)) return false;
@@ -478,11 +510,14 @@ bool load_enum_header(SymbolTable& table, const std::string& path, std::string* 
         if (error != nullptr) *error = path + ":" + std::to_string(line) + ": " + message;
         return false;
     }
+    bool over = false;
     for (const auto& e : parsed.enums) {
-        for (size_t v = 0; v < e->names.size(); ++v)
-            if (!e->names[v].empty()) table.add_symbol(e->names[v], static_cast<int32_t>(v), e->type_name);
+        e->for_each_member([&](int32_t v, const std::string& n) {
+            if (over || (over = LoadBudgetSpent())) return;
+            table.add_symbol(n, v, e->type_name);
+        });
     }
-    return true;
+    return !over || OverBudget(path, error);
 }
 
 bool load_list_file(SymbolTable& table, const std::string& type_name, const std::string& path,
@@ -491,11 +526,14 @@ bool load_list_file(SymbolTable& table, const std::string& type_name, const std:
     if (!read_text_file(path, text, error)) return false;
     Vocabulary parsed;
     parsed.add_list(type_name, text, ListFormat{0, "#", ""});
+    bool over = false;
     if (const Enum* e = parsed.find_enum(type_name)) {
-        for (size_t v = 0; v < e->names.size(); ++v)
-            if (!e->names[v].empty()) table.add_symbol(e->names[v], static_cast<int32_t>(v), type_name);
+        e->for_each_member([&](int32_t v, const std::string& n) {
+            if (over || (over = LoadBudgetSpent())) return;
+            table.add_symbol(n, v, type_name);
+        });
     }
-    return true;
+    return !over || OverBudget(path, error);
 }
 
 bool load_scene_file(cc::Scene& scene, const std::string& path, std::string* error) {

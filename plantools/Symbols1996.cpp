@@ -10,6 +10,7 @@
 
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 #include "plantools/Symbols1999.h"
 #include "plantools/numbers.h"
@@ -113,6 +114,28 @@ std::string trailing_identifier(const std::string& text, int64_t end) {
     return text.substr(static_cast<size_t>(i), static_cast<size_t>(last - i));
 }
 
+namespace {
+
+// A symbol file past its load's budget: refused by name.
+struct OverBudget : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Each file's parse runs under its own bytes' budget, a step a token.
+template <class Parse>
+void parse_under_budget(const char* file, std::size_t bytes, Parse&& parse) {
+    ScopedLoadBudget budget(bytes);
+    try {
+        parse();
+    } catch (const Thrown&) {
+        if (budget.End() == LoadEnd::kWithin) throw;
+    }
+    if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped)
+        throw OverBudget(std::string(file) + " is damaged: " + budget.Reason());
+}
+
+}  // namespace
+
 OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
     OriginalSymbols symbols;
     SymbolImage& image = *symbols.image;
@@ -137,77 +160,81 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
         counter = static_cast<int16_t>(counter + 1);
     };
 
-    if (files.enum_ids) {
-        const std::string& text = *files.enum_ids;
-        load_symbol_text(image, text);
-        image.position = 0;
-        while (image.position <= image.source_length && image.current_byte() != '{') ++image.position;
-        std::string enum_name;
-        if (image.position > image.source_length) {
-            if (faithful)
-                throw std::runtime_error(
-                    "enumIDs.h has no '{': the original LoadSymbols would scan past its buffer");
-            warnings->push_back(
-                "enumIDs.h has no '{' (no enum): the original LoadSymbols would scan past its buffer");
-        } else if (image.position < image.source_length) {
-            enum_name = trailing_identifier(text, image.position);
-        }
-        ++image.position;
-        counter = 0;
-        while (more()) {
-            const std::string t = token();
-            if (t == "}") {
-                while (image.position <= image.source_length && image.current_byte() != 0 &&
-                       image.current_byte() != '{')
+    if (files.enum_ids)
+        parse_under_budget("enumIDs.h", files.enum_ids->size(), [&] {
+            const std::string& text = *files.enum_ids;
+            load_symbol_text(image, text);
+            image.position = 0;
+            while (image.position <= image.source_length && image.current_byte() != '{') ++image.position;
+            std::string enum_name;
+            if (image.position > image.source_length) {
+                if (faithful)
+                    throw std::runtime_error(
+                        "enumIDs.h has no '{': the original LoadSymbols would scan past its buffer");
+                warnings->push_back(
+                    "enumIDs.h has no '{' (no enum): the original LoadSymbols would scan past its buffer");
+            } else if (image.position < image.source_length) {
+                enum_name = trailing_identifier(text, image.position);
+            }
+            ++image.position;
+            counter = 0;
+            while (more()) {
+                const std::string t = token();
+                if (t == "}") {
+                    while (image.position <= image.source_length && image.current_byte() != 0 &&
+                           image.current_byte() != '{')
+                        ++image.position;
+                    counter = 0;
+                    if (image.position < image.source_length && image.current_byte() == '{')
+                        enum_name = trailing_identifier(text, image.position);
                     ++image.position;
-                counter = 0;
-                if (image.position < image.source_length && image.current_byte() == '{')
-                    enum_name = trailing_identifier(text, image.position);
-                ++image.position;
-            } else {
-                add(t, enum_name);
+                } else {
+                    add(t, enum_name);
+                }
             }
-        }
-    }
+        });
 
-    if (files.anim_assm) {
-        load_symbol_text(image, *files.anim_assm);
-        image.skip_line();
-        counter = 0;
-        while (more()) {
-            const std::string t = token();
-            if (t.size() >= 3 && starts_with(t, "AA_"))
-                add(t, "Animassm");
-            else
-                image.skip_line();
-        }
-    }
-
-    if (files.snd_files) {
-        load_symbol_text(image, *files.snd_files);
-        counter = 0;
-        while (more()) {
-            if (image.at_comment()) image.skip_line();
-            const std::string t = token();
-            if (!t.empty() && is_number_start(t[0]))
-                image.skip_line();
-            else
-                add("id_SND_" + t, "Sndfiles");
-        }
-    }
-
-    if (files.info_text) {
-        load_symbol_text(image, *files.info_text);
-        counter = 0;
-        while (more()) {
-            if (image.at_comment()) {
-                image.skip_line();
-            } else {
-                add("id_TXT_" + token(), "Infobtxt");
-                image.skip_line();
+    if (files.anim_assm)
+        parse_under_budget("Animassm.txt", files.anim_assm->size(), [&] {
+            load_symbol_text(image, *files.anim_assm);
+            image.skip_line();
+            counter = 0;
+            while (more()) {
+                const std::string t = token();
+                if (t.size() >= 3 && starts_with(t, "AA_"))
+                    add(t, "Animassm");
+                else
+                    image.skip_line();
             }
-        }
-    }
+        });
+
+    if (files.snd_files)
+        parse_under_budget("Sndfiles.lst", files.snd_files->size(), [&] {
+            load_symbol_text(image, *files.snd_files);
+            counter = 0;
+            while (more()) {
+                if (image.at_comment()) image.skip_line();
+                const std::string t = token();
+                if (!t.empty() && is_number_start(t[0]))
+                    image.skip_line();
+                else
+                    add("id_SND_" + t, "Sndfiles");
+            }
+        });
+
+    if (files.info_text)
+        parse_under_budget("Infobtxt.lst", files.info_text->size(), [&] {
+            load_symbol_text(image, *files.info_text);
+            counter = 0;
+            while (more()) {
+                if (image.at_comment()) {
+                    image.skip_line();
+                } else {
+                    add("id_TXT_" + token(), "Infobtxt");
+                    image.skip_line();
+                }
+            }
+        });
 
     writer.finish(faithful, warnings);
     image.symbol_load_end = image.position;
@@ -227,7 +254,13 @@ OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* erro
     if (read_game_file(game_dir, "Infobtxt.lst", text, &refused)) files.info_text = std::move(text);
     // A symbol file that is there but refused is an error, not a missing file.
     if (error != nullptr && error->empty() && !refused.empty()) *error = refused;
-    return parse_symbols_1996(files, faithful);
+    try {
+        return parse_symbols_1996(files, faithful);
+    } catch (const OverBudget& over) {
+        if (error == nullptr) throw;
+        *error = over.what();
+        return OriginalSymbols();
+    }
 }
 
 OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
@@ -308,10 +341,14 @@ OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {
     OriginalSymbols symbols;
     symbols.image->rows_are_original = false;
     SymbolRowWriter writer(symbols);
+    // A step a symbol: past the load's budget, the rest are left out and the
+    // load that holds the budget refuses its file.
+    bool over = false;
     for (const auto& e : vocabulary.enums) {
-        for (size_t v = 0; v < e->names.size(); ++v) {
-            if (!e->names[v].empty()) writer.add(e->names[v], static_cast<int32_t>(v), e->type_name);
-        }
+        e->for_each_member([&](int32_t v, const std::string& n) {
+            if (over || (over = LoadBudgetSpent())) return;
+            writer.add(n, v, e->type_name);
+        });
     }
     writer.finish(false, &symbols.warnings);
     symbols.namespace_enums.assign(vocabulary.namespace_enum_names.begin(),

@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/LoadBudget.h"
+#include "plantools/Messages1996.h"
 #include "plantools/OriginalImage.h"
 
 namespace ortex::cc {
@@ -127,6 +129,8 @@ void OriginalImage::skip_line() {
 }
 
 std::string OriginalImage::read_token(TokenSink& sink, int32_t* start) {
+    // A step of the load's budget a token, in every pass over the source.
+    if (LoadBudgetSpent()) throw Thrown{std::string(msg1996::kOverBudget)};
     skip_separators();
     if (start != nullptr) *start = position;
     // The original counted the copied bytes in a 16-bit variable.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/DecodeDeadline.h"
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
 namespace ortex {
@@ -168,10 +169,26 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted);
     if (known && !inserted) return (wanted < 0 || wanted == *known) ? *known : -1;
     if (value > kMaxEnumValue) return -1;
-    if (static_cast<std::size_t>(value) >= names.size()) names.resize(static_cast<std::size_t>(value) + 1);
-    names[static_cast<std::size_t>(value)] = name;
+    if (InDenseTable(value)) {
+        if (static_cast<std::size_t>(value) >= names.size())
+            names.resize(static_cast<std::size_t>(value) + 1);
+        names[static_cast<std::size_t>(value)] = name;
+    } else {
+        far_names[value] = name;
+    }
+    m_next = std::max(m_next, value + 1);
     by_short_name.insert(short_name(name), value);  // keeps an existing entry
     return value;
+}
+
+bool Enum::InDenseTable(std::int32_t value) const {
+    return static_cast<std::size_t>(value) < std::max(names.size(), 2 * by_name.size() + 1024);
+}
+
+std::int64_t Enum::slots_for(std::int32_t value) const {
+    if (value < 0) return 0;
+    if (!InDenseTable(value)) return 1;
+    return std::max<std::int64_t>(0, std::int64_t{value} + 1 - static_cast<std::int64_t>(names.size()));
 }
 
 std::int32_t Enum::lookup(std::string_view name) const {
@@ -181,7 +198,11 @@ std::int32_t Enum::lookup(std::string_view name) const {
 }
 
 const std::string* Enum::name(std::int32_t value) const {
-    if (value < 0 || static_cast<std::size_t>(value) >= names.size()) return nullptr;
+    if (value < 0) return nullptr;
+    if (static_cast<std::size_t>(value) >= names.size()) {
+        const auto far = far_names.find(value);
+        return far == far_names.end() ? nullptr : &far->second;
+    }
     const std::string& n = names[static_cast<std::size_t>(value)];
     return n.empty() ? nullptr : &n;
 }
@@ -263,13 +284,11 @@ bool Vocabulary::merge_into_namespace(std::uint8_t ns, std::string_view source_t
     const Enum* source = find_enum(source_type_name);
     if (!source) return false;
     Enum& target = ensure_namespace_enum(ns);
-    if (&target == source || source->names.empty()) return true;
-    for (const std::string& n : source->names) {
-        if (!n.empty() && target.lookup(n) >= 0) return false;
-    }
-    for (const std::string& n : source->names) {
-        if (!n.empty()) target.add(n, -1);
-    }
+    if (&target == source || source->size() == 0) return true;
+    bool clash = false;
+    source->for_each_member([&](std::int32_t, const std::string& n) { clash |= target.lookup(n) >= 0; });
+    if (clash) return false;
+    source->for_each_member([&](std::int32_t, const std::string& n) { target.add(n, -1); });
     return true;
 }
 
@@ -342,6 +361,7 @@ public:
                 continue;
             }
             if (starts_identifier(c)) {
+                if (OverBudget()) return false;
                 std::string word = ReadIdentifier();
                 if (word != "enum" && word != "typedef") pending = std::move(word);
                 continue;
@@ -375,6 +395,14 @@ private:
         const std::size_t start = m_pos;
         while (!AtEnd() && in_identifier(Byte())) ++m_pos;
         return std::string(m_text.substr(start, m_pos - start));
+    }
+
+    // A step of the load's budget a word; true (and the parse failed) once
+    // the budget is spent.
+    bool OverBudget() {
+        if (!LoadBudgetSpent() || StopRequested()) return false;
+        Fail("the header's parse is past its load's budget", m_pos);
+        return true;
     }
 
     bool Fail(std::string message, std::size_t at) {
@@ -439,6 +467,7 @@ private:
                 return Fail(std::string("unexpected '") + static_cast<char>(c) + "' in enum " + e.type_name,
                             m_pos);
             }
+            if (OverBudget()) return false;
             const std::size_t member_at = m_pos;
             std::string member = ReadIdentifier();
             SkipSpace();
@@ -449,9 +478,10 @@ private:
                     return Fail("bad value for " + member + " in enum " + e.type_name, member_at);
             }
             if (running < 0) return Fail("negative value for " + member, member_at);
-            // Each enum's table is dense, so a few large values in a small file
-            // could otherwise ask for gigabytes.
-            const std::int64_t growth = std::max<std::int64_t>(0, running + 1 - e.size());
+            // Each enum's table is dense up to twice its members, so many
+            // enumerations of a few values could otherwise ask for gigabytes.
+            const std::int64_t growth =
+                running > kMaxEnumValue ? 0 : e.slots_for(static_cast<std::int32_t>(running));
             if (running > kMaxEnumValue || m_slots + growth > kMaxHeaderSlots) {
                 return Fail("value too large for " + member + " in enum " + e.type_name, member_at);
             }
@@ -502,12 +532,23 @@ SharedHeader parse_header_once(std::string_view text) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (last.vocabulary && last_text == std::pair(text.size(), hash)) return last;
     }
-    auto vocabulary = std::make_shared<Vocabulary>();
     SharedHeader header;
-    header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
-    header.vocabulary = std::move(vocabulary);
-    // A parse a stop cut short is not the header's.
-    if (StopRequested()) return header;
+    {
+        // The header's own load, whoever asks for it: the same verdict for
+        // each, kept with the parse.
+        ScopedLoadBudget budget(text.size());
+        auto vocabulary = std::make_shared<Vocabulary>();
+        header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
+        if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
+            header.parsed = false;
+            header.error = "its parse is damaged: " + budget.Reason();
+            vocabulary = std::make_shared<Vocabulary>();
+        }
+        header.vocabulary = std::move(vocabulary);
+    }
+    // A parse a stop or an outer load's budget cut short is not the header's.
+    const ScopedLoadBudget* outer = CurrentLoadBudget();
+    if (StopRequested() || (outer && outer->End() != LoadEnd::kWithin)) return header;
     const std::lock_guard<std::mutex> lock(mutex);
     last_text = {text.size(), hash};
     last = header;
@@ -529,6 +570,9 @@ void Vocabulary::add_list(const std::string& type_name, std::string_view text, c
     while (start <= text.size()) {
         std::size_t lf = text.find('\n', start);
         if (lf == std::string_view::npos) lf = text.size();
+        // A step of the load's budget a line; past it, the rest are left out
+        // and the load that holds the budget refuses its file.
+        if (LoadBudgetSpent()) return;
         if (index >= format.skip_lines) {
             std::size_t b = start;
             while (b < lf && is_space(static_cast<unsigned char>(text[b]))) ++b;

@@ -82,14 +82,32 @@ public:
     // Null for a negative value, a value beyond the table or an empty slot.
     const std::string* name(std::int32_t value) const;
     std::string short_name_of(std::int32_t value) const;
-    std::int32_t size() const { return static_cast<std::int32_t>(names.size()); }
+    // The entries of its tables a member of this value would add.
+    std::int64_t slots_for(std::int32_t value) const;
+    // The next free value: one past the largest member's.
+    std::int32_t size() const { return m_next; }
+    // Calls f(value, name) for each member, in the order of their values.
+    template <class F>
+    void for_each_member(F&& f) const {
+        for (std::size_t v = 0; v < names.size(); ++v)
+            if (!names[v].empty()) f(static_cast<std::int32_t>(v), names[v]);
+        for (const auto& [value, name] : far_names) f(value, name);
+    }
 
     std::string type_name;
-    // Indexed by value; an empty text marks a value without a member.
+    // Indexed by value; an empty text marks a value without a member. Dense
+    // up to twice the members and a margin: a member far beyond that is kept
+    // in far_names, so that a few members valued near the top of the range
+    // cost what they are, not a table as long as their value.
     std::vector<std::string> names;
+    std::map<std::int32_t, std::string> far_names;
     NameIndex by_name;
     // The first member that produced a short name keeps it.
     NameIndex by_short_name;
+
+private:
+    bool InDenseTable(std::int32_t value) const;
+    std::int32_t m_next = 0;
 };
 
 struct ListFormat {

@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,52 @@ namespace {
 
 // No glyph of a text font comes near this; a larger box is taken as damage.
 constexpr int kMaxGlyphSide = 1024;
+// Nor does a glyph reach far beyond the size it is drawn at: a box of more
+// than kGlyphSidePerPixel times the size (and a margin) is not drawn, so that
+// a font of a few hundred bytes cannot ask for a megabyte a character.
+constexpr int64_t kGlyphSidePerPixel = 4;
+constexpr int64_t kGlyphSideMargin = 16;
+// The rasteriser cuts each curve until it lies within this many pixels of its
+// pieces, and each piece then walks the rows it spans: a curve whose control
+// point lies far out makes thousands. A glyph may make kSegmentsPerSide
+// pieces for each pixel of its box's sides, and a base, besides one a point; a
+// text glyph makes a few dozen.
+constexpr float kCurveFlatnessPixels = 0.35f;
+constexpr uint64_t kSegmentsPerSide = 16;
+constexpr uint64_t kBaseSegments = 256;
+// The rasteriser stops cutting a curve at 2^17 pieces.
+constexpr int kMaxCurveLevels = 17;
+
+// The pieces the rasteriser will cut a glyph's curves into beyond one a point
+// (the points are the font check's), counted before it does: a quadratic
+// curve's bulge shrinks fourfold at each halving.
+uint64_t GlyphSegments(const stbtt_fontinfo& info, int codepoint, float scale) {
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetCodepointShape(&info, codepoint, &vertices);
+    const float flatness = kCurveFlatnessPixels / scale;
+    uint64_t segments = 0;
+    float x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        const stbtt_vertex& v = vertices[i];
+        int pieces = 1;
+        if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) {
+            const float mx = (x + 2 * float(v.cx) + float(v.x)) / 4,
+                        my = (y + 2 * float(v.cy) + float(v.y)) / 4;
+            float bulge = std::hypot((x + float(v.x)) / 2 - mx, (y + float(v.y)) / 2 - my);
+            if (v.type == STBTT_vcubic)
+                bulge = std::max(bulge, std::hypot(float(v.cx1) - float(v.cx), float(v.cy1) - float(v.cy)));
+            for (int level = 0; bulge > flatness && level < kMaxCurveLevels; ++level) {
+                bulge /= 4;
+                pieces *= 2;
+            }
+        }
+        segments += uint64_t(pieces - 1);
+        x = v.x;
+        y = v.y;
+    }
+    stbtt_FreeShape(&info, vertices);
+    return segments;
+}
 
 void ReportDamagedFont(const char* name, const char* why) {
     if (name) g_AppContext.ReportMessage("Font \"%s\" is damaged (%s); it is not used.", name, why);
@@ -102,6 +149,8 @@ std::map<std::tuple<FontFile*, int, int>, std::unique_ptr<GlyphCache>>& CacheMap
     return caches;
 }
 
+}  // namespace
+
 const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
     Glyph& glyph = cache.glyphs[c];
     if (cache.made[c]) return glyph;
@@ -115,7 +164,10 @@ const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
     glyph.xOffset = x0;
     glyph.yOffset = y0;
     const int64_t w = int64_t(x1) - x0, h = int64_t(y1) - y0;
-    if (w <= 0 || h <= 0 || w > kMaxGlyphSide || h > kMaxGlyphSide) return glyph;
+    const int64_t side = std::min<int64_t>(kMaxGlyphSide, kGlyphSidePerPixel * cache.size + kGlyphSideMargin);
+    if (w <= 0 || h <= 0 || w > side || h > side) return glyph;
+    if (GlyphSegments(info, c, cache.scale) > kBaseSegments + kSegmentsPerSide * uint64_t(w + h))
+        return glyph;
     glyph.width = static_cast<int32_t>(w);
     glyph.height = static_cast<int32_t>(h);
     glyph.bits.assign(size_t(w * h), 0);
@@ -124,6 +176,12 @@ const Glyph& GetGlyph(GlyphCache& cache, uint8_t c) {
     for (auto& b : glyph.bits) b = b >= 128 ? 1 : 0;
     return glyph;
 }
+
+void GlyphOutlineBox(const GlyphCache& cache, uint8_t c, int* x0, int* y0, int* x1, int* y1) {
+    stbtt_GetCodepointBitmapBox(&cache.font->info, c, cache.scale, cache.scale, x0, y0, x1, y1);
+}
+
+namespace {
 
 float Kerning(GlyphCache& cache, uint8_t a, uint8_t b) {
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&cache.font->info, a, b)) * cache.scale;
@@ -199,6 +257,7 @@ GlyphCache* GetGlyphCache(FontFile* font, int size, int mode) {
     if (it != caches.end()) return it->second.get();
     auto cache = std::make_unique<GlyphCache>();
     cache->font = font;
+    cache->size = size;
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &lineGap);
     cache->scale = mode == 1 ? stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(size))

@@ -17,6 +17,7 @@ struct Glyph {
 
 struct GlyphCache {
     FontFile* font = nullptr;
+    int32_t size = 0;  // as asked for, in pixels
     float scale = 0;
     int32_t ascent = 0;
     int32_t lineHeight = 0;
@@ -42,6 +43,14 @@ std::vector<uint8_t> ExtractPackFont(const char* entry);
 // A font of LoadFontBytes and its glyph caches, freed for a caller that loads many.
 void ReleaseFontBytes(FontFile* font);
 bool IsFontLoaded(const FontFile* font);
+
+// A character's glyph, drawn on first use. Its bitmap is empty where the
+// character has no outline, or one that asks more than its size in pixels
+// allows: a box of more than 4 times the size and a margin, or more curve
+// pieces than 16 for each pixel of the box's sides.
+const Glyph& GetGlyph(GlyphCache& cache, uint8_t c);
+// The box of a character's outline at the cache's size, as it is drawn.
+void GlyphOutlineBox(const GlyphCache& cache, uint8_t c, int* x0, int* y0, int* x1, int* y1);
 
 TextSize MeasureText(GlyphCache* cache, const char* text);
 void DrawText8(GlyphCache* cache, uint8_t* pixels, int pitch, int width, int height, int x, int y,

@@ -602,9 +602,7 @@ bool ConfigFile::Open(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
     m_path = ToForwardSlashPath(path.c_str());
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path.c_str()), error);
-    m_size = error ? 0 : uint64_t(size);
+    m_size = InstallFileBytes(path.c_str());
     m_location.emplace(m_path);
     return true;
 }
@@ -677,13 +675,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
     std::unique_ptr<ObjectDef> def;
     std::string line;
     char keyword[kConfigTokenSize];
-    for (uint64_t lines = 0; file.ReadLine(line); ++lines) {
-        // A line makes at most a record of a few words more than its text.
-        // The budget's clock is a system call: it is asked every few lines.
-        if (lines % kLinesPerBudgetCheck == 0) {
-            budget.Charge(kLinesPerBudgetCheck * (line.size() + 128));
-            CheckLoadBudget(file, budget);
-        }
+    while (file.ReadLine(line)) {
+        CheckLoadBudget(file, budget);  // a step a line
         const char* rest = nullptr;
         if (!SplitKeyword(line.c_str(), keyword, rest)) continue;
         int k = FindKeyword(keyword, g_ConfigKeywords, kConfigKeywordCount);

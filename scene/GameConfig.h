@@ -49,11 +49,9 @@ private:
 
 class ScopedLoadBudget;
 // Past its budget, the file's load is refused as damaged, by name (fatal, as
-// every damaged configuration file is). A stop is left to the file stream,
+// every damaged configuration file is). Each call counts a step. A stop is left to the file stream,
 // which gives a window's loads no more lines.
 void CheckLoadBudget(const ConfigFile& file, ScopedLoadBudget& budget);
-// How many lines a loader reads between two looks at its budget.
-constexpr uint64_t kLinesPerBudgetCheck = 256;
 
 // The longest token a configuration line may hold.
 constexpr int kConfigTokenSize = 120;

@@ -62,8 +62,8 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
     ScopedLoadBudget budget(file.Size());
     std::string line;
     char token[kConfigTokenSize];
-    for (uint64_t lines = 0; file.ReadLine(line); ++lines) {
-        if (lines % kLinesPerBudgetCheck == 0) CheckLoadBudget(file, budget);
+    while (file.ReadLine(line)) {
+        CheckLoadBudget(file, budget);  // a step a line
         const char* pos = nullptr;
         if (!NextToken(line.c_str(), token, nullptr, " \t", kConfigTokenSize, &pos)) continue;
         if (!EqualsNoCase(token, "DefineTeam")) continue;

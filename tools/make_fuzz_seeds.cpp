@@ -231,6 +231,14 @@ int main(int argc, char** argv) {
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
     WriteSeed(folder, "fuzz_plan_runtime", "plan.pbn", plan);
+    // A plan fix of the first plan that inserts one line of half a million
+    // "}": a few kilobytes deflated, a compile of as many tokens.
+    std::string braces(1, '\0');  // the first plan
+    braces += "@@ -1,0 +1 @@\n+";
+    for (int i = 0; i < 500000; ++i) braces += "} ";
+    braces += "\n";
+    WriteSeed(folder, "fuzz_plan_fix", "braces-line.diff",
+              std::vector<uint8_t>(braces.begin(), braces.end()));
     // The executables' string tables as the first start reads them into the text cache.
     WriteSeed(folder, "fuzz_string_tables", "pe32.exe", Executable(false));
     WriteSeed(folder, "fuzz_string_tables", "pe64.exe", Executable(true));
@@ -280,6 +288,10 @@ int main(int argc, char** argv) {
     // 1,022 points, mapped from every byte, and a looping effect of 254
     // channels of 16-bit samples at 384 kHz (the first byte: a background sound).
     WriteSeed(folder, "fuzz_fonts", "composite-1024x1022.ttf", writers::MakeCompositeFont(1024, 1022));
+    // Curves whose control points lie far out, cut into thousands of pieces,
+    // and a glyph box of a megabyte's bitmap a character.
+    WriteSeed(folder, "fuzz_fonts", "far-curves.ttf", writers::MakeFarCurveFont(64));
+    WriteSeed(folder, "fuzz_fonts", "huge-box.ttf", writers::MakeHugeBoxFont());
     std::vector<uint8_t> wide{2};
     const std::vector<uint8_t> wideWav =
         writers::MakePcmWav(254, 384000, 16, std::vector<uint8_t>(65024, 0x40));

@@ -6,7 +6,9 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "base/LoadBudget.h"
 #include "base/NameSafety.h"
 
 uint16_t g_SoundVariantCounter = 0;
@@ -34,13 +36,20 @@ int SoundList::Read(const char* name) {
         text.Format("Cannot open sound list file %s!\n", name);
         throw SoundListError(text.c_str());
     }
-    const int count = ReadLines([&file](std::string& line) {
+    // A step of its bytes' budget a line; past it the list is refused.
+    ScopedLoadBudget budget(InstallFileBytes(path.c_str()));
+    const int count = ReadLines([&file, &budget](std::string& line) {
         const char* text = nullptr;
-        if (file.ReadLine(&text) == 0) return false;
+        if (budget.Spent() || file.ReadLine(&text) == 0) return false;
         line = text;
         return true;
     });
     file.Close();
+    if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
+        PathString text;
+        text.Format("The sound list %s is damaged: %s.\n", name, budget.Reason().c_str());
+        throw SoundListError(text.c_str());
+    }
     // Read as it is, but not in silence: a header count no list can have, or
     // no sound at all, is a file that is not the sound list.
     ReportLocation where(ToForwardSlashPath(path.c_str()));

@@ -102,7 +102,7 @@ std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes)
     if (it == g_DataPackIndex.end()) return {};
     const DataPackEntry& entry = it->second;
     if (entry.uncompressedSize > maxBytes) return {};
-    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Charge(entry.uncompressedSize))
+    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Afford(entry.uncompressedSize))
         return {};
 
     BoundedReader r(g_DataPackBytes);

@@ -37,7 +37,7 @@ public:
     static std::vector<uint8_t> Extract(std::string_view name);
     // The same for an entry that may inflate to at most maxBytes, what the
     // entry is for allows: a larger one is refused before its memory is
-    // committed. Under a load's budget, its inflated bytes are charged to it.
+    // committed. Under a load's budget, one whose memory cannot hold it too.
     static std::vector<uint8_t> Extract(std::string_view name, uint64_t maxBytes);
 
     // Position of the end-of-central-directory record, searched from the end

@@ -79,7 +79,7 @@ PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
     // grew since is taken in slack-sized pieces up to the cap: a read costs
     // the file's bytes, never a buffer grown a piece past its end.
     out.bytes.reserve(static_cast<size_t>(size));
-    ChargeLoad(size);
+    LoadBudgetSpent();
     uint8_t slack[kPictureReadSlack];
     for (;;) {
         if (DecodeOutOfTime()) {

@@ -253,17 +253,15 @@ void ReadAnimation(AnimClipSet& set, BoundedReader& in, const char* name) {
     set.kept2 = h.kept2;
     set.lastFrame = h.lastFrame;
     set.tracks = std::make_unique<AnimClip[]>(static_cast<size_t>(h.trackCount));
-    uint64_t built = 0;
     for (int i = 0; i < h.trackCount; ++i) {
         if (!ReadAnimTrack(set.tracks[i], in, h, name))
             g_AppContext.ReportError("Error loading animation %s!", name);
         const AnimClip& clip = set.tracks[i];
-        built += sizeof clip + (clip.positions ? sizeof(Vec3) * size_t(clip.positionCount) : 0) +
-                 (clip.rotations ? sizeof(PackedRotation) * size_t(std::max<int>(clip.frameCount, 0)) : 0);
-        // The budget's clock is a system call: it is asked every few tracks.
-        if (i % 64 != 63 && i + 1 < h.trackCount) continue;
+        // A step a track, and one for every 64 of its frames.
+        const uint64_t frames =
+            uint64_t(std::max<int>(clip.positionCount, 0)) + uint64_t(std::max<int>(clip.frameCount, 0));
         ScopedLoadBudget* budget = CurrentLoadBudget();
-        if (budget && !budget->Charge(std::exchange(built, 0)) && budget->End() != LoadEnd::kStopped)
+        if (budget && budget->Spent(1 + frames / 64) && budget->End() != LoadEnd::kStopped)
             g_AppContext.ReportError("Error loading animation %s: %s!", name, budget->Reason().c_str());
     }
 }

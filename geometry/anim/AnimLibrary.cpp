@@ -254,26 +254,20 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     {
         // The file's own reports name it; the animations it names report themselves.
         ReportLocation where(ToForwardSlashPath(path));
-        std::error_code error;
-        const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path), error);
-        ScopedLoadBudget budget(error ? 0 : uint64_t(size));
+        ScopedLoadBudget budget(InstallFileBytes(path));
         // What a line makes is bounded by the assemblies' counts; its reading
-        // is not, by the number of lines. The budget's clock is a system call:
-        // it is asked every few lines.
-        constexpr uint64_t kLinesPerCheck = 256;
-        uint64_t read = 0;
-        for (uint64_t lines = 0; !file.AtEnd(); ++lines) {
+        // is not, by the number of lines: a step a line.
+        while (!file.AtEnd()) {
             const char* line = nullptr;
             const int length = file.ReadLine(&line);
-            read += uint64_t(length);
-            if (length == 0) continue;
-            if (lines % kLinesPerCheck == 0 && !budget.Charge(std::exchange(read, 0))) {
+            if (budget.Spent()) {
                 if (budget.End() == LoadEnd::kStopped) break;
                 g_AppContext.ReportMessage("The assembly file is damaged: %s; no assembly is read from it.",
                                            budget.Reason().c_str());
                 table.Clear();
                 break;
             }
+            if (length == 0) continue;
             table.ParseLine(line);
         }
         file.Close();

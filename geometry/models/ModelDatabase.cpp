@@ -56,8 +56,8 @@ uint64_t RecordBytes(const ComponentRecord& r) {
 
 // True when the model's load must end: past its budget, or called off by a
 // stop in the window (the batch's loads go on to their end).
-bool LoadEnds(ScopedLoadBudget& budget) {
-    if (!budget.Spent()) return false;
+bool LoadEnds(ScopedLoadBudget& budget, uint64_t steps) {
+    if (!budget.Spent(steps)) return false;
     return budget.End() != LoadEnd::kStopped || LoadCalledOff();
 }
 
@@ -126,8 +126,6 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     AppContext& app = g_AppContext;
     ScopedLoadBudget budget(bytes.size());
     m_budget = &budget;
-    m_uncharged = 0;
-    m_unchecked = 0;
     struct Forget {
         ScopedLoadBudget*& held;
         ~Forget() { held = nullptr; }
@@ -161,7 +159,7 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     uint64_t headerBytes = sizeof *header + header->raw.size() +
                            header->descs.size() * (sizeof(ComponentDesc) + sizeof(int16_t) * 4);
     for (const ComponentDesc& d : header->descs) headerBytes += d.linkIds.size() * sizeof(int16_t);
-    budget.Charge(headerBytes);
+    budget.Spent(1 + headerBytes / 64);
     const bool tree = KeepTreeLinks(*header);
     header->modelId = nextModelId;
     header->angles.x *= kDegreesToRadians;
@@ -200,7 +198,7 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
         ReadEmbeddedMaterials(in, *model);
         ReadModelComponents(in, *model, path);
     }
-    if (LoadOver(0, true)) {
+    if (LoadOver(0)) {
         // Called off by a stop: nothing to say. Past its budget: damaged.
         if (budget.End() != LoadEnd::kStopped)
             app.ReportMessage("Model file %s is damaged: %s.", path, budget.Reason().c_str());
@@ -221,14 +219,8 @@ LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char
     return added;
 }
 
-bool ModelDatabase::LoadOver(uint64_t built, bool now) {
-    if (!m_budget) return false;
-    m_uncharged += built;
-    // The budget's clock is a system call: it is asked every few records.
-    if (++m_unchecked < 64 && !now) return false;
-    m_unchecked = 0;
-    m_budget->Charge(std::exchange(m_uncharged, 0));
-    return LoadEnds(*m_budget);
+bool ModelDatabase::LoadOver(uint64_t built) {
+    return m_budget && LoadEnds(*m_budget, 1 + built / 64);
 }
 
 void ModelDatabase::GrowSharedBuffers(const LodSet& model) {
@@ -347,7 +339,7 @@ bool ModelDatabase::ReadModelComponents(BoundedReader& in, LodSet& model, const 
     bool complete[kMaxLods] = {};
     bool logged = false;
     for (int l = 0; l < model.levels; ++l) {
-        if (LoadOver(0, true)) return false;
+        if (LoadOver(0)) return false;
         std::vector<std::unique_ptr<ComponentRecord>> records;
         int damaged = -1;
         uint32_t sectionCount = 0;

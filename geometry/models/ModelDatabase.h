@@ -79,11 +79,9 @@ private:
 
     // The budget of the model file being loaded, while LoadModelBytes runs.
     ScopedLoadBudget* m_budget = nullptr;
-    uint64_t m_uncharged = 0;
-    int m_unchecked = 0;
-    // Charges built bytes to the load's budget; true once the load must end.
-    // Looks every few records, or now.
-    bool LoadOver(uint64_t built, bool now = false);
+    // Counts a record's work against the load's budget (a step, and one for
+    // every 64 bytes it built); true once the load must end.
+    bool LoadOver(uint64_t built);
     std::unique_ptr<LodSet> models;
     LodSet* lastModel = nullptr;
     std::unique_ptr<TextureListNode> textures;

@@ -317,6 +317,26 @@ TEST_F(PlanFiles, AFixEntryIsBoundedByWhatAFixCanBe) {
     }
 }
 
+// The fix's compiles count their tokens against its budget: a line of
+// 600,000 "}" (a few kilobytes deflated) is refused by its counted work or
+// memory, the same way on any machine, not after seconds of CPU time.
+TEST_F(PlanFiles, AFixOfALineOfBracesIsRefusedByItsCountedWork) {
+    const std::vector<uint32_t> shipped = Compile(kPlanSource);
+    WritePlan("Keeper", shipped);
+    std::string diff = RenameDiff(shipped);
+    std::string braces;
+    for (int i = 0; i < 600000; ++i) braces += " }";
+    diff.insert(diff.size() - 1, braces);
+    Pack("plans/KEEPER.diff", diff);
+    const LoadedPlan plan = LoadBinaryPlan("Keeper");
+    EXPECT_TRUE(plan.shipped);
+    EXPECT_FALSE(plan.fixed);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("plans/KEEPER.diff in the data pack is damaged (its load "), std::string::npos)
+        << Shown()[0];
+    EXPECT_EQ(Shown()[0].find("CPU time"), std::string::npos) << Shown()[0];
+}
+
 TEST_F(PlanFiles, FixNeedsEveryStepOfThePipeline) {
     const PlanFixContext context = MakePlanFixContext(data.string());
     ASSERT_TRUE(context.usable);

@@ -2,9 +2,13 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "base/LoadBudget.h"
 #include "plantools/Compile.h"
 #include "plantools/Compiler1996.h"
+#include "plantools/Messages1996.h"
 #include "tests/plantools/CompileFixture.h"
 
 namespace {
@@ -565,12 +569,48 @@ TEST(Compile1996, PlanSourceCallable) {
 
 TEST(Compile1996, SymbolsPassedInAreNotChanged) {
     const auto& symbols = plantest::Symbols(true);
-    const auto before = symbols.image->bytes;
+    const std::vector<uint8_t> before(symbols.image->bytes.begin(), symbols.image->bytes.end());
     // Local reals that overflow over the keyword, special-name and symbol rows of the compile's copy.
     std::string source = "DECLARE_LOCAL_REALS 600";
     for (int i = 0; i < 600; ++i) source += " \"x\"";
     Compile(source + " END_PLAN", 1);
-    EXPECT_EQ(symbols.image->bytes, before);
+    EXPECT_EQ(std::vector<uint8_t>(symbols.image->bytes.begin(), symbols.image->bytes.end()), before);
+}
+
+// A compile reads the symbols' rows where they are: a plan fix compiled
+// beside a sound list of megabytes of names copied them all for each compile.
+// Nor does it copy the text of the last symbol file read.
+TEST(Compile1996, ACompileSharesTheSymbolsImageItOnlyReads) {
+    ortex::cc::SymbolFiles files;
+    files.enum_ids = std::string(plantest::kEnumHeader);
+    std::string sounds = "2 sounds\r\n";
+    for (int i = 0; i < 20000; ++i) sounds += "Sound" + std::to_string(i) + " 100 0 0\r\n";
+    files.snd_files = sounds;
+    const ortex::cc::OriginalSymbols symbols = ortex::cc::parse_symbols_1996(files, false);
+    ortex::cc::CompileOptions options;
+    const std::string source = "DECLARE_BEHAVIOR 2 id_BEH_Foo \"a\" END_PLAN";
+    ortex::cc::Compiler1996 compiler(symbols, options, source);
+    EXPECT_EQ(std::as_const(compiler.image).bytes.data(), std::as_const(*symbols.image).bytes.data());
+    EXPECT_LT(compiler.image.source.size(), sounds.size());
+    const ortex::cc::CompileResult result = compiler.run();
+    EXPECT_TRUE(result.ok) << (result.first_error() ? result.first_error()->message : "");
+    EXPECT_EQ(std::as_const(compiler.image).bytes.data(), std::as_const(*symbols.image).bytes.data());
+}
+
+// A compile counts its tokens against the load it runs under: a line of a
+// million and a half "}" (a 3 MB plan fix of a few kilobytes deflated) took
+// half a minute and gigabytes before the fix was refused; under the budget of
+// a small file it ends at its allowance, refused by name.
+TEST(Compile1996, ACompileEndsAtItsLoadsBudget) {
+    std::string source;
+    for (int i = 0; i < 1500000; ++i) source += "} ";
+    ScopedLoadBudget budget(12000);
+    const ortex::cc::CompileResult result = Compile(source + "END_PLAN", 0);
+    ASSERT_FALSE(result.ok);
+    ASSERT_NE(result.first_error(), nullptr);
+    EXPECT_EQ(result.first_error()->message, ortex::cc::msg1996::kOverBudget);
+    EXPECT_NE(budget.End(), LoadEnd::kWithin);
+    EXPECT_LE(budget.Steps(), budget.StepAllowance() + 1);
 }
 
 }  // namespace

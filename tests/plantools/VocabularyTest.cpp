@@ -78,13 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "value too large for Y in enum A",
                    "",
                    {}},
-        HeaderCase{"many large tables",
+        // Members far out cost themselves, not tables as long as their values.
+        HeaderCase{"many large values",
                    "enum A { X = 1048575 }; enum B { X = 1048575 }; enum C { X = 1048575 }; "
                    "enum D { X = 1048575 }; enum E { X = 1048575 };",
-                   false,
-                   "value too large for X in enum E",
+                   true,
+                   "",
                    "E",
-                   {}},
+                   {{"X", 1048575}}},
         HeaderCase{"symbolic value", "enum A { X = B };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"parenthesised value", "enum A { X = (1) };", false, "bad value for X in enum A", "", {}},
         HeaderCase{"value at the end", "enum A { X =", false, "bad value for X in enum A", "", {}},
@@ -211,6 +212,36 @@ TEST(Enum, AddAndLookUp) {
     EXPECT_EQ(e.add("Huge", ortex::kMaxEnumValue + 1), -1);
     EXPECT_EQ(e.lookup("Huge"), -1);
     EXPECT_EQ(e.add("Top", ortex::kMaxEnumValue), ortex::kMaxEnumValue);
+}
+
+// Four one-member enumerations valued near the top of the range (15 KB of
+// header) sized four tables of a million names each: 152 MB. A member far
+// beyond the others is kept on its own; every member still answers by name
+// and by value, in the order of their values.
+TEST(Enum, AMemberFarOutCostsItselfNotATableAsLongAsItsValue) {
+    Vocabulary v;
+    std::string header;
+    for (int e = 0; e < 4; ++e)
+        header += "enum High" + std::to_string(e) + " { id_HIGH" + std::to_string(e) + " = " +
+                  std::to_string(ortex::kMaxEnumValue - e) + " };\n";
+    ASSERT_TRUE(v.parse_header(header));
+    for (int e = 0; e < 4; ++e) {
+        const Enum* high = v.find_enum("High" + std::to_string(e));
+        ASSERT_NE(high, nullptr);
+        EXPECT_LT(high->names.size(), 2000u);
+        EXPECT_EQ(high->lookup("id_HIGH" + std::to_string(e)), ortex::kMaxEnumValue - e);
+        ASSERT_NE(high->name(ortex::kMaxEnumValue - e), nullptr);
+        EXPECT_EQ(*high->name(ortex::kMaxEnumValue - e), "id_HIGH" + std::to_string(e));
+        EXPECT_EQ(high->size(), ortex::kMaxEnumValue - e + 1);
+    }
+    Enum mixed("Mixed");
+    mixed.add("A");
+    mixed.add("Far", 900000);
+    mixed.add("B", 2);
+    std::vector<std::pair<int32_t, std::string>> members;
+    mixed.for_each_member([&](int32_t value, const std::string& name) { members.emplace_back(value, name); });
+    EXPECT_EQ(members, (std::vector<std::pair<int32_t, std::string>>{{0, "A"}, {2, "B"}, {900000, "Far"}}));
+    EXPECT_EQ(mixed.add("Next"), 900001);
 }
 
 TEST(Enum, FirstShortNameWins) {

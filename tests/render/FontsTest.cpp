@@ -327,6 +327,58 @@ TEST_F(FontsTest, CompositeGlyphsCostTheirPointsNotTheirComponentsSquared) {
     }
 }
 
+// A glyph's drawing is bounded by the size it is drawn at, before the
+// rasteriser starts: curves whose control points lie far out (1,024 pieces a
+// curve, 1.5 s a character) and a box of 64,000 units (a megabyte of bitmap a
+// character, 259 MB for the font) draw nothing, and cost no more than a glyph.
+TEST_F(FontsTest, AGlyphTakesTheWorkOfItsSizeInPixels) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } fonts[] = {{"far curves", writers::MakeFarCurveFont(64)}, {"huge box", writers::MakeHugeBoxFont()}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        FontFile* font = LoadFontBytes(f.bytes, "fonts/Hostile.ttf");
+        struct Release {
+            FontFile* font;
+            ~Release() { ReleaseFontBytes(font); }
+        } release{font};
+        ASSERT_TRUE(IsFontLoaded(font));
+        for (int mode : {0, 1}) {
+            GlyphCache* cache = GetGlyphCache(font, 16, mode);
+            ASSERT_NE(cache, nullptr);
+            std::vector<uint8_t> pixels(64 * 32);
+            std::string all;
+            for (int c = 1; c < 256; ++c) all += char(c);
+            DrawText8(cache, pixels.data(), 64, 64, 32, 0, 4, all.c_str(), 1);
+            size_t bitmaps = 0;
+            for (const Glyph& glyph : cache->glyphs) bitmaps += glyph.bits.size();
+            EXPECT_LE(bitmaps, 255u * (4 * 16 + 16) * (4 * 16 + 16)) << "mode " << mode;
+            EXPECT_EQ(cache->glyphs['A'].width, 0) << "mode " << mode;
+        }
+    }
+}
+
+// The bounds leave the pack's own fonts as they were: at every size the
+// program uses and more, each character with a box is drawn whole.
+TEST_F(FontsTest, ThePacksFontsDrawEveryCharacterTheyHave) {
+    for (GlyphCache* (*get)(int) : {GetPixelFont, GetSystemFont}) {
+        for (int size : {6, 8, 10, 12, 14, 16, 19, 20, 23, 24, 32, 48, 64}) {
+            GlyphCache* cache = get(size);
+            ASSERT_NE(cache, nullptr);
+            for (int c = 1; c < 256; ++c) {
+                const Glyph& glyph = GetGlyph(*cache, uint8_t(c));
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                GlyphOutlineBox(*cache, uint8_t(c), &x0, &y0, &x1, &y1);
+                if (x1 > x0 && y1 > y0) {
+                    EXPECT_EQ(glyph.bits.size(), size_t(x1 - x0) * size_t(y1 - y0))
+                        << "size " << size << ", " << c;
+                }
+            }
+        }
+    }
+}
+
 // The pack's fonts with 200 bytes flipped after the file header, as a damaged
 // data pack gives them.
 TEST_F(FontsTest, FlippedBytesNeverReadOutsideTheFont) {

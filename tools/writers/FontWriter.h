@@ -9,5 +9,10 @@
 namespace writers {
 
 std::vector<uint8_t> MakeCompositeFont(int copies, int points);
+// Fonts whose one glyph, drawn for every byte, asks the rasteriser for far more
+// than its size: a contour of `curves` curves whose control points lie 16,000
+// units out from a box of 500; three points in a box of 64,000 units a side.
+std::vector<uint8_t> MakeFarCurveFont(int curves);
+std::vector<uint8_t> MakeHugeBoxFont();
 
 }  // namespace writers

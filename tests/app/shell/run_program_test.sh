@@ -457,7 +457,8 @@ batch)
     ;;
 sim-*)
     # The writers of costly files live beside the render drivers.
-    YRRA_TEST_DRIVERS="$(dirname "$render_drivers")" "$here/sim_cli.sh" "$game" "${mode#sim-}"
+    YRRA_TEST_DRIVERS="$(dirname "$render_drivers")" YRRA_ORTEX="$build/plantools/ortex" \
+        "$here/sim_cli.sh" "$game" "${mode#sim-}"
     exit $?
     ;;
 sample-play)

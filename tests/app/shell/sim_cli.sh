@@ -8,7 +8,7 @@
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
-# first-match, stats.
+# first-match, stats, costly-lists, costly-long-plans.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -118,90 +118,168 @@ stop_stuck() {  # signal bound
     echo "$what: exit status $rc within $tenths tenths of a second; standard error ends: ${last:0:300}"
 }
 
-case "$case" in
-costly-files)
-    # Files inside their loaders' bounds that once cost far more than their
-    # size: each batch of one match is measured against the plain one, as the
-    # processor time and peak memory of the child, so that a sanitizer build's
-    # own costs cancel out. A model of 74 KB that decoded to 131 million
-    # indices took 19 s and 500 MB more; an executable of 65,535 sections
-    # whose every resource lookup walked them all, 1.6 to 2.4 s more on a
-    # first start.
-    writer="${YRRA_TEST_DRIVERS:-}/costly_files"
-    [ -x "$writer" ] || fail "no costly_files program"
-    snapshot
-    cost() {  # label: runs the batch of one match; its status, processor seconds and peak KiB in rc, cpu, peak
-        read -r rc cpu peak < <(python3 -c '
+# The costly cases' judge. Each batch of one match runs with the load budget's
+# figures logged (YRRA_LOAD_BUDGET_LOG): its status in rc, its peak memory in
+# peak (KiB), and in steps the steps of work every load counted, which are the
+# same on every machine and at every load. CPU time is not judged: a busy
+# machine inflates it.
+budget_run() {  # label
+    read -r rc peak < <(python3 -c '
 import resource, subprocess, sys
-rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-u = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
-        echo "$1: exit status $rc, $cpu s of processor time, peak $peak KiB"
-    }
-    within() {  # what figure base bound: figure - base below bound
-        awk -v f="$2" -v b="$3" -v m="$4" -v k="${YRRA_COST_SCALE:-1}" 'BEGIN { exit !(f - b < m * k) }' ||
-            fail "$1: $2 against $3 for the plain run"
-    }
-    # The plain run, twice: the larger figures of the two.
-    plain_cpu=0 plain_peak=0
+rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=open("err.txt", "w")).returncode
+print(rc, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "${clean_env[@]}" YRRA_LOAD_BUDGET_LOG=1 \
+        timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
+    steps="$(awk '/^load budget: / { s += $5 } END { printf "%d", s }' err.txt)"
+    echo "$1: exit status $rc, peak $peak KiB, $steps steps of work counted"
+}
+# The plain sample's figures, the larger of two runs, in plain_peak and plain_steps.
+plain_figures() {
+    plain_peak=0 plain_steps=0
     for _ in 1 2; do
         restore
         rm -f torvane_Yrra_strings.txt
-        cost "plain, first start"
-        [ "$rc" -eq 0 ] || fail "the plain batch ended with $rc"
-        plain_cpu="$(awk -v a="$plain_cpu" -v b="$cpu" 'BEGIN { print (a > b ? a : b) }')"
+        budget_run "plain"
+        [ "$rc" -eq 0 ] || { cat err.txt; fail "the plain batch ended with $rc, expected 0"; }
         plain_peak=$((peak > plain_peak ? peak : plain_peak))
+        plain_steps=$((steps > plain_steps ? steps : plain_steps))
     done
+}
+# The verdict: 0, or 4 naming the file (only 0 with "valid"); a peak of at most
+# the plain run's + 64 MB + 16 times the bytes the case adds (times
+# YRRA_COST_SCALE, for a sanitizer build's allocator); at most four budgets'
+# steps of work for those bytes more than the plain run counted. With
+# "per-object", the memory is judged for each decode of the file.
+judge() {  # what name bytes [valid [per-object|twice]]
+    local what="$1" name="$2" bytes="$3" k="${YRRA_COST_SCALE:-1}"
+    if [ "$rc" -ne 0 ]; then
+        [ "$rc" -eq 4 ] && [ -z "${4:-}" ] || { grep -v '^load budget: ' err.txt | tail -n 20; fail "$what: exit status $rc, expected 0${4:- or 4}"; }
+        grep -qF "$name" err.txt || { grep -v '^load budget: ' err.txt | tail -n 20; fail "$what: exit status 4, but $name is not named"; }
+        echo "$what: $(grep -F "$name" err.txt | head -n 1)"
+    fi
+    local memory=$((plain_peak + k * (65536 + 16 * bytes / 1024)))
+    # Read twice (the plans' symbols and the plan fix's), until one parse
+    # serves both: twice the bytes.
+    [ "${5:-}" = twice ] && memory=$((plain_peak + k * (65536 + 32 * bytes / 1024)))
+    if [ "${5:-}" = per-object ]; then
+        held="$(awk -v b="$bytes" '/^load budget: / && $3 == b { if ($9 > m) m = $9 } END { printf "%d", m / 1024 }' err.txt)"
+        memory=$((65536 + 16 * bytes / 1024))
+        [ "$held" -gt 0 ] && [ "$held" -le "$memory" ] ||
+            fail "$what: a decode held $held KiB, expected at most $memory KiB (64 MB + 16 times its $bytes bytes)"
+        echo "$what: each decode held at most $held KiB; the whole run's peak $peak KiB"
+    else
+        [ "$peak" -le "$memory" ] ||
+            fail "$what: a peak of $peak KiB, expected at most $memory KiB (the plain run's $plain_peak + 64 MB + 16 times its $bytes bytes)"
+    fi
+    local work=$((plain_steps + 4 * (1048576 + 8 * bytes)))
+    [ "$steps" -le "$work" ] ||
+        fail "$what: $steps steps of work counted, expected at most $work (the plain run's $plain_steps + four budgets of its $bytes bytes)"
+}
+
+case "$case" in
+costly-long-plans)
+    # Only the valid long plans of costly-lists: they load once the objects
+    # that name a plan share its decode.
+    exec env long_plans_only=1 "$0" "$game" costly-lists
+    ;;
+costly-files)
+    # Files inside their loaders' bounds that once cost far more than their
+    # size, each judged against the plain run. A model of 74 KB that decoded
+    # to 131 million indices took 19 s and 500 MB more; an executable of
+    # 65,535 sections whose every resource lookup walked them all, 1.6 to
+    # 2.4 s more on a first start; a plan of 270,000 behaviours without bodies
+    # (7.6 MB) was released one call deep per behaviour, and the batch died.
+    writer="${YRRA_TEST_DRIVERS:-}/costly_files"
+    [ -x "$writer" ] || fail "no costly_files program"
+    snapshot
+    plain_figures
 
     restore
     for f in $(find Data/Models -iname MINE.wbm); do "$writer" model "$f" || fail "costly_files model"; done
-    cost "MINE.wbm of one polygon named 4,000 times"
-    [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "the repeated polygon: exit status $rc"
-    within "the repeated polygon's processor time" "$cpu" "$plain_cpu" 2
-    within "the repeated polygon's peak KiB" "$peak" "$plain_peak" 102400
+    budget_run "MINE.wbm of one polygon named 4,000 times"
+    judge "the repeated polygon" MINE "$(stat -c %s "$(find Data/Models -iname MINE.wbm | head -n 1)")"
 
     restore
     "$writer" exe TORVEX.EXE || fail "costly_files exe"
     rm -f torvane_Yrra_strings.txt
-    cost "TORVEX.EXE of 65,535 sections, first start"
-    [ "$rc" -eq 0 ] || fail "the executable of many sections: exit status $rc"
-    within "the executable of many sections' processor time" "$cpu" "$plain_cpu" 0.8
+    budget_run "TORVEX.EXE of 65,535 sections, first start"
+    judge "the executable of many sections" TORVEX.EXE "$(($(stat -c %s TORVEX.EXE) - $(stat -c %s "$keep/TORVEX.EXE")))" valid
 
-    # A plan of 270,000 behaviours without bodies (7.6 MB): its list was
-    # released one call deep per behaviour, and the batch died at the end.
-    # It ends with 0, or with 4 naming the plan, within the file's budget:
-    # 0.5 s and 0.1 s a MB, 64 MB and 16 bytes a byte.
     restore
     "$writer" plan Data/Plans/OffWing.pbn || fail "costly_files plan"
-    plan_bytes="$(stat -c %s Data/Plans/OffWing.pbn)"
-    cost "OffWing.pbn of 270,000 behaviours"
-    [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "the plan of many behaviours: exit status $rc"
-    if [ "$rc" -eq 4 ]; then
-        "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >out.txt 2>err.txt
-        grep -q "OffWing.pbn" err.txt || { cat err.txt; fail "the plan of many behaviours is not named"; }
-    fi
-    within "the plan of many behaviours' processor time" "$cpu" "$plain_cpu" \
-        "$(awk -v b="$plan_bytes" 'BEGIN { print 0.5 + 0.1 * b / 1e6 }')"
-    within "the plan of many behaviours' peak KiB" "$peak" "$plain_peak" $((65536 + 16 * plan_bytes / 1024))
+    budget_run "OffWing.pbn of 270,000 behaviours"
+    judge "the plan of many behaviours" OffWing.pbn "$(stat -c %s Data/Plans/OffWing.pbn)"
 
-    # The same bounds for a pack whose plan fix of 65 KB inflates to 64 MB of
-    # line ends (a view kept per line: 1.1 GB), and an EnumIDs.H of 8 MB.
+    # A pack whose plan fix of 65 KB inflates to 64 MB of line ends (a view
+    # kept per line: 1.1 GB), and an EnumIDs.H of 8 MB.
     for what in "packdiff Yrra_data.pak 64000000" "enums Data/EnumIDs.H 100000"; do
         restore
         set -- $what
         python3 "$here/hostile_loads.py" "$1" "$2" "$3" || fail "$1: no hostile file"
         [ "$1" = packdiff ] && file_bytes=$(($(stat -c %s "$2") - $(stat -c %s "$keep/$2"))) ||
             file_bytes="$(stat -c %s "$2")"
-        cost "$1 of $file_bytes bytes"
-        [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || fail "$1: exit status $rc"
-        if [ "$rc" -eq 4 ]; then
-            "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >out.txt 2>err.txt
-            name="$(basename "$2")"
-            [ "$1" = packdiff ] && name="plans/ROK.diff"
-            grep -qF "$name" err.txt || { cat err.txt; fail "$1: the file is not named"; }
+        budget_run "$1 of $file_bytes bytes"
+        name="$(basename "$2")"
+        [ "$1" = packdiff ] && name="plans/ROK.diff"
+        judge "$1" "$name" "$file_bytes"
+    done
+    ;;
+costly-lists)
+    # The enum header, the symbol lists and the plan fixes, whose loads were
+    # once outside every budget or multiplied by it: 8 MB of anonymous enum
+    # blocks (3.5 GB), four one-member enums valued near 1,048,575 (152 MB),
+    # a 16 MB SndFiles.lst of names (489 MB), InfoBTxt.LST of 16 MB of
+    # one-letter lines (767 MB), a 12 KB plan fix of one line of 12 million
+    # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list is
+    # valid: status 0. So are OffWing lengthened to 748 KB and 1.5 MB with
+    # copies of its own behaviours (compiled by ortex, named by every skater):
+    # costly-long-plans.
+    cases=("anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0"
+        "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000"
+        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000")
+    [ -n "${long_plans_only:-}" ] &&
+        cases=("long-plan Data/Plans/OffWing.pbn 748000" "long-plan Data/Plans/OffWing.pbn 1500000")
+    snapshot
+    plain_figures
+    ortex="${YRRA_ORTEX:-}"
+    [ -x "$ortex" ] || fail "no ortex program (YRRA_ORTEX)"
+    for what in "${cases[@]}"; do
+        restore
+        set -- $what
+        list="$(find Data -maxdepth 1 -iname "$(basename "$2")" | head -n 1)"
+        [ -n "$list" ] && [ "$1" != long-plan ] && set -- "$1" "$list" "$3"
+        before_pack="$(stat -c %s Yrra_data.pak)" before_sounds="$(stat -c %s Data/SndFiles.lst)"
+        before="$( [ -e "$2" ] && stat -c %s "$2" || echo 0)"
+        case "$1" in
+        long-plan)
+            python3 "$here/hostile_loads.py" long-plan "$2" "$3" "$ortex" "$here/../../../tools/sample_plans/OffWing.txt" Data ||
+                fail "no long plan"
+            ;;
+        noop-fix-long-sounds)
+            python3 "$here/hostile_loads.py" sound-names Data/SndFiles.lst "$3" &&
+                python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 1000 || fail "no plan fix beside a long list"
+            ;;
+        *) python3 "$here/hostile_loads.py" "$1" "$2" "$3" || fail "$1: no hostile file" ;;
+        esac
+        added=$(($(stat -c %s "$2") - before))
+        [ "$1" = noop-fix-long-sounds ] &&
+            added=$(($(stat -c %s Data/SndFiles.lst) - before_sounds + $(stat -c %s Yrra_data.pak) - before_pack))
+        [ "$1" = long-plan ] && added="$(stat -c %s "$2")"
+        budget_run "$1 ($3) of $added bytes"
+        case "$1" in
+        packtokens) name=plans/COACH.diff ;;
+        *) name="$(basename "$2")" ;;
+        esac
+        valid=""
+        [ "$1" = noop-fix-long-sounds ] || [ "$1" = long-plan ] && valid=valid
+        # Until the objects that name a plan share its decode, each decodes it
+        # under the file's budget: the memory is judged per decode.
+        [ "$1" = long-plan ] && valid="valid per-object"
+        [ "$1" = noop-fix-long-sounds ] && valid="valid twice"
+        judge "$1 ($3)" "$name" "$added" $valid
+        if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
+            grep -iE "refused|damaged" err.txt | head -n 3
+            fail "$1 ($3): valid, but something was refused"
         fi
-        within "$1's processor time" "$cpu" "$plain_cpu" "$(awk -v b="$file_bytes" 'BEGIN { print 0.5 + 0.1 * b / 1e6 }')"
-        within "$1's peak KiB" "$peak" "$plain_peak" $((65536 + 16 * file_bytes / 1024))
     done
     ;;
 costly-multiplied)
@@ -211,28 +289,11 @@ costly-multiplied)
     # (25 s), one whose components share a descriptor of 32,767 links
     # (648 MB), a team file of 80,000 collision lines each appended by walking
     # the list (9.8 s), and quobe.ini at its 1 MiB bound in empty lines split
-    # again for every setting read (6.6 s). Each batch of one match ends with
-    # 0 or 4, within the plain run's processor time + 0.5 s + 0.1 s a MB and
-    # its peak + 64 MB + 16 times the file's bytes.
+    # again for every setting read (6.6 s). Each judged against the plain run.
     writer="${YRRA_TEST_DRIVERS:-}/costly_files"
     [ -x "$writer" ] || fail "no costly_files program"
     snapshot
-    multiplied_cost() {  # label: the batch of one match; status, processor seconds and peak KiB in rc, cpu, peak
-        read -r rc cpu peak < <(python3 -c '
-import resource, subprocess, sys
-rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=open("err.txt", "w")).returncode
-u = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
-        echo "$1: exit status $rc, $cpu s of processor time, peak $peak KiB"
-    }
-    plain_cpu=0 plain_peak=0
-    for _ in 1 2; do
-        restore
-        multiplied_cost "plain"
-        [ "$rc" -eq 0 ] || fail "the plain batch ended with $rc"
-        plain_cpu="$(awk -v a="$plain_cpu" -v b="$cpu" 'BEGIN { print (a > b ? a : b) }')"
-        plain_peak=$((peak > plain_peak ? peak : plain_peak))
-    done
+    plain_figures
     team="$(grep -v '^#' Data/teams.cat | head -n 1 | tr -d '\r ')"
     team_file="$(find Data -maxdepth 1 -iname "$team" | head -n 1)"
     [ -n "$team_file" ] || fail "no first team file in teams.cat"
@@ -248,16 +309,8 @@ print(rc, u.ru_utime + u.ru_stime, u.ru_maxrss)' "${clean_env[@]}" timeout 300 .
             "$writer" "$kind" "$f" || fail "costly_files $kind"
             bytes="$(stat -c %s "$f")"
         done
-        multiplied_cost "$kind of $bytes bytes"
-        [ "$rc" -eq 0 ] || [ "$rc" -eq 4 ] || { cat err.txt; fail "$kind: exit status $rc"; }
-        if [ "$rc" -eq 4 ]; then
-            grep -qF "$(basename "$(echo "$files" | head -n 1)")" err.txt || { cat err.txt; fail "$kind: the file is not named"; }
-        fi
-        k="${YRRA_COST_SCALE:-1}"
-        awk -v f="$cpu" -v b="$plain_cpu" -v n="$bytes" -v k="$k" 'BEGIN { exit !(f - b < k * (0.5 + 0.1 * n / 1e6)) }' ||
-            fail "$kind: $cpu s of processor time against $plain_cpu s for the plain run"
-        awk -v f="$peak" -v b="$plain_peak" -v n="$bytes" -v k="$k" 'BEGIN { exit !(f - b < k * (65536 + 16 * n / 1024)) }' ||
-            fail "$kind: a peak of $peak KiB against $plain_peak KiB for the plain run"
+        budget_run "$kind of $bytes bytes"
+        judge "$kind" "$(basename "$(echo "$files" | head -n 1)")" "$bytes"
     done
     ;;
 headless)

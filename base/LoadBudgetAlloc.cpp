@@ -1,0 +1,107 @@
+// The allocator counts for the load budget: every byte allocated or freed on
+// a thread while a load's budget is open there is counted against it, so no
+// loader has to remember to charge what it builds. Counted by the
+// allocator's own size of each block, on both sides, so that a block freed
+// counts what it counted when it was allocated.
+//
+// A sanitizer build intercepts malloc and free underneath, and still checks
+// every block; it lets a program give its own operator new.
+#include <malloc.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "base/LoadBudget.h"
+
+namespace {
+
+void Count(void* block, int sign) {
+    if (!block) return;
+    if (ScopedLoadBudget* scope = load_budget::t_innermost)
+        scope->Allocated(sign * static_cast<int64_t>(malloc_usable_size(block)));
+}
+
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    Count(block, 1);
+    return block;
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    void* block = nullptr;
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    if (posix_memalign(&block, align, size ? size : 1) != 0) return nullptr;
+    Count(block, 1);
+    return block;
+}
+
+void Free(void* block) {
+    Count(block, -1);
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* block = Allocate(size)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* block = AllocateAligned(size, alignment)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return operator new(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, alignment);
+}
+
+void operator delete(void* block) noexcept {
+    Free(block);
+}
+void operator delete[](void* block) noexcept {
+    Free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    Free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    Free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    Free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    Free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    Free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    Free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    Free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    Free(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    Free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    Free(block);
+}
