@@ -1,7 +1,6 @@
 #include "app/shell/Events.h"
 
 #include <SDL3/SDL.h>
-
 #include <sys/resource.h>
 
 #include <cstdio>

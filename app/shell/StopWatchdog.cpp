@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <semaphore.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
