@@ -561,32 +561,31 @@ open_other_window() {
     echo "FAIL: the second window did not appear"
     exit 1
 }
-# The program's window takes the focus, then loses it to the other one.
+# The program's window takes the focus, then loses it to the other one (held
+# a second: the window system's client takes a focus that lasts).
 take_focus_away() {
-    xdotool windowfocus --sync "$wid" 2>/dev/null
-    sleep 0.1
-    xdotool windowfocus --sync "$other_wid" 2>/dev/null
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 1
+    timeout 5 xdotool windowfocus --sync "$other_wid" 2>/dev/null
 }
 
-# pid -> "TID NICE" for each of the program's threads but the main one.
-thread_nices() {
-    local task
-    for task in /proc/"$1"/task/*; do
-        [ "${task##*/}" = "$1" ] && continue
-        # The nice value is the 19th field; the name before it may hold blanks.
-        sed 's/.*) //' "$task/stat" 2>/dev/null | awk -v t="${task##*/}" '{ print t, $17 }'
-    done
-}
-
-# A window that lost the focus during its start-up, with four busy loops
-# beside it: once it shows the lobby, every thread but the main one runs at
-# the program's own nice value (the test's own), whichever the main thread
-# has; the close then ends it within 2 s with 0.
+# A window that lost the focus as its start-up began, and took it again for
+# the keys, with four busy loops beside it: every thread but the main one,
+# from then until a match runs, runs at the program's own nice value (the test's own), whichever the
+# main thread has (thread_nices.py watches them every 10 ms); the close then
+# ends it within 2 s with 0. Two threads of libraries set their own priority
+# and are left out: SDL's audio thread takes the highest it may have, the
+# Vulkan driver's shader cache writer ("disk$") the lowest.
 focus_lost_threads() {
-    local own rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" off
+    local own rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" off watcher
     own="$(sed 's/.*) //' /proc/$$/stat | awk '{ print $17 }')"
+    # The GPU renderer, on whatever Vulkan device there is: its textures load
+    # on a thread of their own.
+    cp Data/quobe.ini quobe.keep
+    sed -i 's/^Renderer=.*/Renderer=2\r/' Data/quobe.ini
     open_other_window
     start_busy_loops 4
+    rm -f nices.stop
     start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
@@ -594,12 +593,21 @@ focus_lost_threads() {
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
+    "$here/thread_nices.py" "$pid" nices.stop >nices.txt &
+    watcher=$!
     find_window || fail "no window appeared"
     take_focus_away
+    # Keys reach only a window with the focus.
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
     to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
-    thread_nices "$pid" | sed 's/^/thread and nice: /'
-    echo "main thread's nice: $(sed 's/.*) //' /proc/$pid/stat | awk '{ print $17 }'), the program's own: $own"
-    off="$(thread_nices "$pid" | awk -v own="$own" '$2 != own')"
+    # A match's loads and music start threads while the main thread has the
+    # focus's high priority.
+    to_match || fail "no running match came"
+    : >nices.stop
+    wait "$watcher"
+    sed 's/^/thread, name and nice: /' nices.txt
+    off="$(awk -v own="$own" '$2 !~ /^SDLAudio/ && $2 !~ /disk\$/ && $3 != own' nices.txt)"
+    [ -s nices.txt ] || fail "no thread was seen"
     [ -z "$off" ] || fail "threads not at the program's nice value $own: $(tr '\n' ' ' <<<"$off")"
     python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
     while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
@@ -611,6 +619,7 @@ focus_lost_threads() {
     rc=$?
     [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
     end_busy_loops
+    mv quobe.keep Data/quobe.ini
     echo "a window that lost the focus: every other thread at nice $own; closed within $tenths tenths of a second"
 }
 
@@ -673,8 +682,12 @@ period_end_files() {
 import sys
 with open(sys.argv[1], "wb") as f:
     f.write(b"".join(b"=Careerteam%07d\t1\t1\t0\t0\t3\t2\n" % i for i in range(16000000 // 35)))
+# The sample's own advertisements, named again and again.
+with open(sys.argv[2], "rb") as f:
+    ads = [line for line in f.read().split(b"\r\n") if line and not line.startswith(b"#")]
 with open(sys.argv[2], "ab") as f:
-    f.write(b"\r\n" + b"".join(b"jumbo%07d\r\n" % i for i in range(60000000 // 14)))
+    lines = b"".join(ad + b"\r\n" for ad in ads)
+    f.write(lines * (60000000 // len(lines)))
 PY
     sed -i 's/^PeriodLength=.*/PeriodLength=8000\r/' Data/quobe.ini
     grep -q '^PeriodLength=8000' Data/quobe.ini || { echo "FAIL: no period length in the settings"; exit 1; }
