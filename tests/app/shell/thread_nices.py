@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Watches a process's threads from outside, every 10 ms, until the process
 ends or the file STOP appears, and prints each thread but the main one once
-for each nice value it was seen at: "TID NAME NICE". A thread that lives a
-fraction of a second (a picture's decode) is seen too.
+for each nice value it was seen at: "TID NAME NICE", with the last name it
+was seen with (a library's thread may name itself after it set its
+priority). A thread that lives a fraction of a second (a picture's decode) is
+seen too.
     thread_nices.py PID STOP
 """
 import os
@@ -12,7 +14,7 @@ import time
 
 def main():
     pid, stop = sys.argv[1], sys.argv[2]
-    seen = set()
+    seen, names = [], {}
     while not os.path.exists(stop):
         try:
             tasks = os.listdir(f"/proc/{pid}/task")
@@ -28,10 +30,12 @@ def main():
                 name, nice = head.split("(", 1)[1], int(tail.split()[16])
             except (OSError, IndexError, ValueError):
                 continue
+            names[tid] = name.replace(" ", "_")
             if (tid, nice) not in seen:
-                seen.add((tid, nice))
-                print(tid, name.replace(" ", "_"), nice, flush=True)
+                seen.append((tid, nice))
         time.sleep(0.01)
+    for tid, nice in seen:
+        print(tid, names[tid], nice)
 
 
 if __name__ == "__main__":
