@@ -3,10 +3,15 @@
 // for the main thread, which acts on them at its safe points: a handler run on
 // a worker instead would leave a write blocked on the main thread waiting, and
 // the worker was never meant to be interrupted. Every thread the program
-// starts itself goes through here, so that it begins with them blocked.
+// starts itself goes through here, so that it begins with them blocked, and
+// at the program's own priority.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <thread>
 #include <utility>
 
@@ -38,8 +43,61 @@ private:
     sigset_t before_;
 };
 
+// The program's own priority (nice value): the main thread's when the program
+// started. The main thread's changes later (lower while the window has lost
+// the focus) are its own; on Linux a new thread takes the priority of the
+// thread that starts it, so every thread the program starts, and every one a
+// library starts in a call made under ScopedProgramPriority, is started from
+// this priority instead.
+inline std::atomic<int>& ProgramNiceSlot() {
+    static std::atomic<int> nice{[] {
+        errno = 0;
+        const int now = getpriority(PRIO_PROCESS, 0);
+        return errno == 0 ? now : 0;
+    }()};
+    return nice;
+}
+
+// Takes the calling thread's priority as the program's; the main thread's
+// first step, before anything may change it.
+inline void NoteProgramNice() {
+    (void)ProgramNiceSlot();
+}
+
+inline int ProgramNice() {
+    return ProgramNiceSlot().load(std::memory_order_relaxed);
+}
+
+// While one lives, the calling thread runs at the program's own priority, and
+// threads started meanwhile (by the program or a library) take that one; its
+// end gives the thread back the priority it had. Where the program may not
+// raise a priority it had lowered, the thread keeps the one it has: the
+// window lowers its main thread only where it may raise it again.
+class ScopedProgramPriority {
+public:
+    ScopedProgramPriority() {
+        const pid_t self = gettid();
+        errno = 0;
+        const int now = getpriority(PRIO_PROCESS, id_t(self));
+        if (errno == 0 && now != ProgramNice() && setpriority(PRIO_PROCESS, id_t(self), ProgramNice()) == 0) {
+            before_ = now;
+            restore_ = true;
+        }
+    }
+    ~ScopedProgramPriority() {
+        if (restore_) setpriority(PRIO_PROCESS, id_t(gettid()), before_);
+    }
+    ScopedProgramPriority(const ScopedProgramPriority&) = delete;
+    ScopedProgramPriority& operator=(const ScopedProgramPriority&) = delete;
+
+private:
+    int before_ = 0;
+    bool restore_ = false;
+};
+
 template <class F, class... Args>
 std::thread StartWorkerThread(F&& f, Args&&... args) {
     ScopedStopSignalsBlocked blocked;
+    ScopedProgramPriority atProgramPriority;
     return std::thread(std::forward<F>(f), std::forward<Args>(args)...);
 }

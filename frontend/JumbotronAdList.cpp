@@ -4,21 +4,29 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileStream.h"
+#include "app/core/LoadAside.h"
+#include "base/StopState.h"
 #include "frontend/Screen.h"
 #include "geometry/RandomStream.h"
 
 bool JumbotronAdList::Load(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead))
-        g_AppContext.ReportError("ERROR OPENING JUMBOTRON ADDS LIST FILE %s", name);
-    // Each ReadLine takes at least one byte while the file is not at its end.
-    while (!file.AtEnd()) {
-        const char* line = nullptr;
-        if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
-        entries.emplace_back(line);
-    }
-    file.Close();
+    // Read at every period's end: aside, so that the window answers and a
+    // stop calls the read off.
+    bool opened = false;
+    RunLoadAside([&] {
+        FileStream file;
+        opened = file.Open(path.c_str(), FileStream::kRead);
+        if (!opened) return;
+        // Each ReadLine takes at least one byte while the file is not at its end.
+        while (!file.AtEnd() && !StopRequested()) {
+            const char* line = nullptr;
+            if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
+            entries.emplace_back(line);
+        }
+        file.Close();
+    });
+    if (!opened) g_AppContext.ReportError("ERROR OPENING JUMBOTRON ADDS LIST FILE %s", name);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
+#include "base/WorkerThread.h"
 #include "render/Graphics.h"
 #include "render/HudSurface.h"
 #include "render/LinearStretch.h"
@@ -94,6 +95,8 @@ bool RendererNamed() {
 
 bool CreateRenderer() {
     ++g_RendererMade;
+    // A GPU driver's threads start here (a processor's Vulkan driver starts one a core).
+    const ScopedProgramPriority atProgramPriority;
     // A renderer named by the user (SDL's driver hint) is taken as asked;
     // otherwise the "gpu" renderer first, so that its device can be shared.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

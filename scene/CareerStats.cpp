@@ -11,6 +11,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/LoadAside.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -264,7 +265,10 @@ CareerStatsFile& LoadCareerFile(CareerStatsFile& career) {
 }
 
 CareerStatsFile& LoadCareerFile() {
-    return LoadCareerFile(TheCareerStats());
+    CareerStatsFile& career = TheCareerStats();
+    // First asked for by the team screens, on the window's main thread.
+    if (!career.loaded) RunLoadAside([&] { LoadCareerFile(career); });
+    return career;
 }
 
 bool SaveCareerFile(CareerStatsFile& career, bool atExit) {
@@ -300,7 +304,7 @@ bool SaveCareerFile(CareerStatsFile& career, bool atExit) {
 }
 
 void SaveCareerFileAtExit() {
-    SaveCareerFile(TheCareerStats(), true);
+    RunLoadAside([] { SaveCareerFile(TheCareerStats(), true); });
 }
 
 void RecordCareerMatch(CareerStatsFile& career, const CareerMatchSide& home, const CareerMatchSide& away,

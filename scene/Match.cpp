@@ -9,6 +9,7 @@
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/IniFile.h"
+#include "app/core/LoadAside.h"
 #include "base/PrintableName.h"
 #include "scene/ArenaObjects.h"
 #include "scene/CareerStats.h"
@@ -208,7 +209,10 @@ void Match::EndPeriod(Sceneman* scene) {
     if (scene) TheMatchPort().SyncTeamLineups(*scene);
     TeamRecord* home = scene ? scene->GetHomeTeam() : nullptr;
     TeamRecord* away = scene ? scene->GetAwayTeam() : nullptr;
-    if (home && away) RecordCareerMatch(*home, *away, m_homeScore, m_awayScore, m_period == 4);
+    // The career file is read, added to and written aside: it may be 16 MiB,
+    // on storage that holds it.
+    if (home && away)
+        RunLoadAside([&] { RecordCareerMatch(*home, *away, m_homeScore, m_awayScore, m_period == 4); });
     const bool tournament = IsTournamentMode();
     if (m_period == 4) {
         if (tournament) {

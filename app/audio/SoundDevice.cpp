@@ -412,6 +412,8 @@ void MixAudioCallback(void* userdata, SDL_AudioStream* stream, int wantedBytes, 
 
 bool SoundDevice::Open(Output output, MusicOpener opener) {
     if (m_mixer) return true;
+    // The sound library's threads start here.
+    const ScopedProgramPriority atProgramPriority;
     auto* mixer = new MixerState();
 
     ma_engine_config config = ma_engine_config_init();

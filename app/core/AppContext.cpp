@@ -180,6 +180,9 @@ void AppContext::Quit() {
 
 void AppContext::EndProcess(int exitCode) {
     TheProcessHost().BeforeEndProcess(exitCode);
+    // A write runs aside while the main thread reads the window's events,
+    // and may be under way when they end the program.
+    HoldFileWrites(kEndWriteWaitMs);
     // Static destructors are skipped on purpose: the state they would release
     // may be the very state that failed.
     FlushLog(kLogFlushAtEndMs);

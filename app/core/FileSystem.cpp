@@ -13,11 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 
 namespace fs = std::filesystem;
@@ -172,9 +174,16 @@ bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool 
     return ok;
 }
 
-}  // namespace
+// Storage may hold a write for seconds or for ever (a hung network mount):
+// meanwhile the main thread keeps reading the window's events, so that a
+// close is heard and the stop's backstop ends the program.
+bool WriteAside(const std::function<bool()>& write) {
+    bool ok = false;
+    RunLoadAside([&] { ok = write(); });
+    return ok;
+}
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* error) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
     int code = 0;
     const auto failed = [&](int why) {
         if (error) *error = why;
@@ -193,11 +202,19 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* er
     return WriteThroughTemporary(target, bytes, false, code) || failed(code);
 }
 
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, int* error) {
+    return WriteAside([&] { return ReplaceFile(path, bytes, error); });
+}
+
 bool WriteFileWhole(const std::string& path, std::string_view bytes, int* error) {
-    int code = 0;
-    const bool ok = WriteThroughTemporary(RewriteTarget(path), bytes, true, code);
-    if (!ok && error) *error = code;
-    return ok;
+    return WriteAside([&] {
+        int code = 0;
+        const bool ok = WriteThroughTemporary(RewriteTarget(path), bytes, true, code);
+        if (!ok && error) *error = code;
+        return ok;
+    });
 }
 
 FileWriteInProgress::FileWriteInProgress() {

@@ -61,6 +61,9 @@ public:
 // file it would replace is replaced only by the rename after its last byte.
 // False when a write was still in progress.
 bool HoldFileWrites(int waitMs);
+// What an end waits for a write in progress: a write that never comes back
+// (a hung network mount) costs its temporary file, not the stop.
+inline constexpr int kEndWriteWaitMs = 250;
 
 // Removes the temporary files of path that writers killed before their
 // rename left behind, as every write does first; for a file that is not

@@ -1,5 +1,7 @@
 #include "app/core/LoadAside.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -17,6 +19,11 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(20);
 }  // namespace
 
 void RunLoadAside(const std::function<void()>& load) {
+    // Only the main thread looks at the window; a worker's load is already aside.
+    if (gettid() != getpid()) {
+        load();
+        return;
+    }
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;

@@ -1,7 +1,9 @@
 #include "app/shell/Events.h"
 
 #include <SDL3/SDL.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/core/AppContext.h"
@@ -15,6 +17,7 @@
 #include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
 #include "base/DecodeDeadline.h"
+#include "base/WorkerThread.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
@@ -112,6 +115,27 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
     } else {
         OnKeyUp(message, flags, p.x, p.y);
     }
+}
+
+// Linux lets a thread raise its priority (lower its nice value) only with the
+// right to: CAP_SYS_NICE, or a nice limit that reaches the program's own.
+// Without it a main thread lowered when the focus went would stay low for the
+// rest of the run, and a stop would wait on it.
+bool MayRaisePriority() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NICE, &limit) == 0 &&
+        (limit.rlim_cur == RLIM_INFINITY || long(limit.rlim_cur) >= 20 - ProgramNice()))
+        return true;
+    FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return false;
+    char line[256];
+    unsigned long long effective = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "CapEff: %llx", &effective) == 1;
+    std::fclose(status);
+    constexpr int kCapSysNice = 23;
+    return found && (effective >> kCapSysNice & 1) != 0;
 }
 
 }  // namespace
@@ -407,7 +431,10 @@ void OnFocusChanged(bool focused) {
         }
     } else {
         ReleaseHeldKeys();
-        SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        // The main thread's alone: the threads started later begin at the
+        // program's own (see StartWorkerThread).
+        static const bool mayRaise = MayRaisePriority();
+        if (mayRaise) SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_LOW);
         if (!g_PausedByKey && match) {
             g_AppContext.savedMatchState = match->GetMatchState();
             if (match->GetMatchState() == kMatchRunning) match->SetMatchPaused(0);

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include "app/shell/KeyCodes.h"
+#include "base/WorkerThread.h"
 #include "scene/GamepadMapping.h"
 
 namespace {
@@ -15,6 +16,8 @@ void StartGamepadInput() {
     if (g_GamepadWatchInstalled) return;
     if (!SDL_AddEventWatch(OnGamepadEvent, nullptr)) return;
     g_GamepadWatchInstalled = true;
+    // SDL's device threads start here.
+    const ScopedProgramPriority atProgramPriority;
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
         SDL_RemoveEventWatch(OnGamepadEvent, nullptr);
         g_GamepadWatchInstalled = false;

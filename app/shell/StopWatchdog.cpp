@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -63,9 +64,6 @@ void StandDownAtExit() {
 // A signal's handler posts the semaphore; the window's close is noted on the
 // main thread without it, and is seen at the next look.
 constexpr int kCloseLookMs = 50;
-// What the end waits for a file write in progress: a write that never comes
-// back (a hung network mount) costs its temporary file, not the stop.
-constexpr int kWriteWaitMs = 250;
 
 void WaitForStop() {
     while (!StopRequested()) {
@@ -83,7 +81,7 @@ void WaitForStop() {
 // The window ends with status 0, as its own end after a stop does.
 void EndWindow() {
     if (pthread_mutex_trylock(&g_EndLock) != 0) return;
-    HoldFileWrites(kWriteWaitMs);
+    HoldFileWrites(kEndWriteWaitMs);
     EndChildProcesses();
     LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
     FlushLog(kLogFlushAtEndMs);
@@ -96,12 +94,21 @@ void EndWindow() {
 void EndBatch() {
     const int signal = StopSignal();
     if (!signal || !TakeRunEndForBackstop()) return;
-    HoldFileWrites(kWriteWaitMs);
+    HoldFileWrites(kEndWriteWaitMs);
     ExitNow(CloseBatchFromBackstop(signal));
+}
+
+// A main thread left at a low priority by a lost focus would leave the stop
+// waiting for a processor behind every busy program of the machine.
+void RaiseMainThreadToProgramPriority() {
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, id_t(getpid()));
+    if (errno == 0 && now > ProgramNice()) setpriority(PRIO_PROCESS, id_t(getpid()), ProgramNice());
 }
 
 void Watch() {
     WaitForStop();
+    RaiseMainThreadToProgramPriority();
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
     unsigned steps = g_RunSteps.load(std::memory_order_relaxed);
     while (std::chrono::steady_clock::now() < end) {

@@ -17,6 +17,7 @@
 #include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
 #include "app/shell/Wiring.h"
+#include "base/WorkerThread.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ void HoldClosedStandardDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the window can lower the main thread's priority.
+    NoteProgramNice();
     // From here a stop signal ends the program at its next safe point instead
     // of in the middle of a write.
     CatchStopSignals();

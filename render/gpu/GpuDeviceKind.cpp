@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/WorkerThread.h"
+
 namespace {
 
 // SDL's Vulkan device picks a discrete or integrated GPU over a CPU device;
@@ -18,6 +20,8 @@ namespace {
 VkInstance g_ProbeInstance = VK_NULL_HANDLE;
 
 bool OnlyCpuVulkanDevices() {
+    // The driver's instance may start threads of its own.
+    const ScopedProgramPriority atProgramPriority;
     if (!SDL_Vulkan_LoadLibrary(nullptr)) return false;
     bool cpuOnly = false;
     auto getProc = reinterpret_cast<PFN_vkGetInstanceProcAddr>(SDL_Vulkan_GetVkGetInstanceProcAddr());

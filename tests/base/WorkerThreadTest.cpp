@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 #include "base/WorkerThread.h"
 
@@ -26,6 +31,33 @@ TEST(WorkerThreadTest, AWorkerBeginsWithTheStopSignalsBlockedAndItsCreatorKeepsI
     // Anything else the creator blocks, the worker inherits as std::thread's would.
     EXPECT_FALSE(Blocked(worker, SIGUSR1));
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+int OwnNice() {
+    errno = 0;
+    return getpriority(PRIO_PROCESS, id_t(gettid()));
+}
+
+// A thread whose priority was lowered (the window's main thread without the
+// focus) or raised starts its workers at the program's own, and keeps its
+// own. Lowering is always allowed; raising back needs the right to, without
+// which there is nothing to check.
+TEST(WorkerThreadTest, AWorkerBeginsAtTheProgramsPriorityWhateverItsCreatorHas) {
+    NoteProgramNice();
+    const int program = ProgramNice();
+    int creator = 0, worker = 0;
+    bool mayRaise = true;
+    std::thread([&] {
+        ASSERT_EQ(setpriority(PRIO_PROCESS, id_t(gettid()), program + 5), 0);
+        mayRaise = setpriority(PRIO_PROCESS, id_t(gettid()), program + 4) == 0;
+        setpriority(PRIO_PROCESS, id_t(gettid()), program + 5);
+        if (!mayRaise) return;
+        StartWorkerThread([&worker] { worker = OwnNice(); }).join();
+        creator = OwnNice();
+    }).join();
+    if (!mayRaise) GTEST_SKIP() << "this process may not raise a priority";
+    EXPECT_EQ(worker, program);
+    EXPECT_EQ(creator, program + 5);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/core/FileSystem.h"
+#include "app/core/IniFile.h"
+#include "app/core/ProcessHost.h"
+#include "tests/support/PortOverride.h"
 #include "tools/writers/TempDir.h"
 
 namespace {
@@ -61,6 +65,43 @@ TEST(FileWriteHold, WithNoWriteInProgressTheHoldSaysSo) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The window's main thread reads its events while storage holds a write: each
+// write made there runs aside while the process host keeps the window
+// answering, and is done when the call returns (a setting read after it finds
+// the written value). A write made on another thread runs there.
+class AnsweringHost final : public ProcessHost {
+public:
+    bool ShowMessage(const char*) override { return true; }
+    void WhileLoading() override { ++answered; }
+    std::atomic<int> answered{0};
+};
+
+TEST(FileWriteHold, WritesOnTheMainThreadRunAsideWhileTheWindowAnswers) {
+    ASSERT_EQ(gettid(), getpid()) << "the test's body runs on the main thread";
+    PortOverride<ProcessHost, AnsweringHost> host{GameSingletons::ProcessPort};
+    writers::TempDir dir;
+    const std::string path = dir.File("quobe.ini");
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        int stored;
+    } writes[] = {
+        {"replacing", [&] { return WriteFileReplacing(path, "[Options]\nScreenSize=3\n"); }, 3},
+        {"whole", [&] { return WriteFileWhole(path, "[Options]\nScreenSize=4\n"); }, 4},
+        {"a setting", [&] { return IniFile::SetValue(path, "Options", "ScreenSize", "5"); }, 5},
+    };
+    for (const auto& write : writes) {
+        const int before = host->answered.load();
+        ASSERT_TRUE(write.write()) << write.name;
+        EXPECT_GE(host->answered.load(), before + 1) << write.name << ": the window was not kept answering";
+        EXPECT_EQ(IniFile::GetInt(path, "Options", "ScreenSize", 0), write.stored) << write.name;
+    }
+    const int before = host->answered.load();
+    std::thread([&] { EXPECT_TRUE(WriteFileWhole(path, "[Options]\nScreenSize=6\n")); }).join();
+    EXPECT_EQ(host->answered.load(), before) << "a worker's write looked at the window";
+    EXPECT_EQ(IniFile::GetInt(path, "Options", "ScreenSize", 0), 6);
 }
 
 }  // namespace

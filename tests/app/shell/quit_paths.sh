@@ -34,7 +34,11 @@
 # that take the start long to read, SIGTERM while they load. settings-rewritten:
 # a window start over a large settings file, then a batch that reads it.
 # tostop-log: a background job of a terminal that stops the writes of background
-# jobs. stalled-write: a write of quobe.ini that does not come back.
+# jobs. stalled-write: a write of quobe.ini that does not come back, then a
+# stop signal or the window's close. focus-lost: a window that loses the focus
+# to another as it appears, beside busy loops: the threads' priorities, and
+# closes and SIGTERMs through a long start. period-end-files: a period's end
+# with a large career file and jumbotron list.
 # stop-in-costly-loads: files of a few bytes whose loads once multiplied
 # their work, SIGTERM 2 s into a start with each.
 set -uo pipefail
@@ -481,12 +485,13 @@ tostop_log() {
 # stand-in holds each write to its temporary file), at a start that stores a
 # setting: SIGTERM, SIGINT or SIGHUP ends the program within 2 s
 # with 0, and quobe.ini is byte for byte as it was.
-stalled_write_once() {  # ms signal
-    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" shim="${YRRA_STALLED_FILES_LIB:-}"
+stalled_write_once() {  # ms signal|close
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" shim="${YRRA_STALLED_FILES_LIB:-}" how="SIG$2"
+    [ "$2" = close ] && how="the window's close"
     [ -f "$shim" ] || { echo "FAIL: no stalled-files library: \"$shim\""; exit 1; }
     fail() {
         cat program.log
-        echo "FAIL: SIG$2 behind a quobe.ini write held for $1 ms: $3"
+        echo "FAIL: $how behind a quobe.ini write held for $1 ms: $3"
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
@@ -500,8 +505,15 @@ stalled_write_once() {  # ms signal
         sleep 0.1
     done
     [ -e stall.mark ] || fail "$1" "$2" "no write of quobe.ini was held"
+    if [ "$2" = close ]; then
+        find_window || fail "$1" "$2" "no window appeared"
+    fi
     sleep 0.3
-    kill -s "$2" "$pid"
+    if [ "$2" = close ]; then
+        python3 "$here/close_window.py" "$wid" || fail "$1" "$2" "could not ask the window to close"
+    else
+        kill -s "$2" "$pid"
+    fi
     while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
         sleep 0.1
         tenths=$((tenths + 1))
@@ -511,7 +523,196 @@ stalled_write_once() {  # ms signal
     rc=$?
     [ "$rc" -eq 0 ] || fail "$1" "$2" "exit code $rc, expected 0"
     cmp quobe.before Data/quobe.ini || fail "$1" "$2" "quobe.ini was changed"
-    echo "SIG$2 behind a quobe.ini write held for $1 ms: ended within $tenths tenths of a second"
+    echo "$how behind a quobe.ini write held for $1 ms: ended within $tenths tenths of a second"
+}
+
+# Busy loops of the test's own beside the program, as on a loaded machine;
+# ended by end_busy_loops (or the session's exit).
+busy_loops=()
+start_busy_loops() {  # count
+    local _
+    for _ in $(seq "$1"); do
+        (while :; do :; done) &
+        busy_loops+=($!)
+    done
+    trap 'end_busy_loops' EXIT
+}
+end_busy_loops() {
+    local loop
+    for loop in "${busy_loops[@]}"; do kill "$loop" 2>/dev/null; done
+    for loop in "${busy_loops[@]}"; do wait "$loop" 2>/dev/null; done
+    busy_loops=()
+}
+
+# A second client's window beside the program's, into other_wid: it takes the
+# focus from the program's window as soon as that appears.
+other_wid=""
+open_other_window() {
+    local _
+    [ -n "$other_wid" ] && return 0
+    command -v xmessage >/dev/null || { echo "SKIP: xmessage is not installed"; exit 77; }
+    xmessage -geometry 300x100+1500+20 "another program" >/dev/null 2>&1 &
+    other_pid=$!
+    for _ in $(seq 600); do
+        other_wid="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -1)"
+        [ -n "$other_wid" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the second window did not appear"
+    exit 1
+}
+# The program's window takes the focus, then loses it to the other one (held
+# a second: the window system's client takes a focus that lasts).
+take_focus_away() {
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 1
+    timeout 5 xdotool windowfocus --sync "$other_wid" 2>/dev/null
+}
+
+# A window that lost the focus as its start-up began, and took it again for
+# the keys, with four busy loops beside it: every thread but the main one,
+# from then until a match runs, runs at the program's own nice value (the test's own), whichever the
+# main thread has (thread_nices.py watches them every 10 ms); SIGTERM then
+# ends it with 0. Two threads of libraries set their own priority
+# and are left out: SDL's audio thread takes the highest it may have, the
+# Vulkan driver's shader cache writer ("disk$") the lowest.
+focus_lost_threads() {
+    local own rc off watcher
+    own="$(sed 's/.*) //' /proc/$$/stat | awk '{ print $17 }')"
+    # The GPU renderer, on whatever Vulkan device there is: its textures load
+    # on a thread of their own.
+    cp Data/quobe.ini quobe.keep
+    sed -i 's/^Renderer=.*/Renderer=2\r/' Data/quobe.ini
+    open_other_window
+    start_busy_loops 4
+    rm -f nices.stop
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: a window that lost the focus in its start-up: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    "$here/thread_nices.py" "$pid" nices.stop >nices.txt &
+    watcher=$!
+    find_window || fail "no window appeared"
+    take_focus_away
+    # Keys reach only a window with the focus.
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+    # A match's loads and music start threads while the main thread has the
+    # focus's high priority.
+    to_match || fail "no running match came"
+    : >nices.stop
+    wait "$watcher"
+    sed 's/^/thread, name and nice: /' nices.txt
+    off="$(awk -v own="$own" '$2 !~ /^SDLAudio/ && $2 !~ /disk\$/ && $3 != own' nices.txt)"
+    [ -s nices.txt ] || fail "no thread was seen"
+    [ -z "$off" ] || fail "threads not at the program's nice value $own: $(tr '\n' ' ' <<<"$off")"
+    # The stops' bound is the sweep's: here the match on a processor's Vulkan
+    # driver ends after the busy loops, with 0.
+    end_busy_loops
+    kill -TERM "$pid"
+    ended || fail "the program did not end"
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    mv quobe.keep Data/quobe.ini
+    echo "a window that lost the focus: every other thread at nice $own"
+}
+
+# Closes and SIGTERMs swept through a start made long by a sound list of
+# 16 MB of names, the window losing the focus as it appears, four busy loops
+# beside it: each ends within 2 s with 0. YRRA_FOCUS_SWEEP=N sweeps N of each
+# (8 by default) over the first 6 s.
+focus_lost_sweep() {
+    local count="${YRRA_FOCUS_SWEEP:-8}" k at how rc tenths bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    cp Data/SndFiles.lst sounds.keep || { echo "FAIL: no sound list"; exit 1; }
+    python3 "$here/hostile_loads.py" sound-names Data/SndFiles.lst 16000000 ||
+        { echo "FAIL: no long sound list"; exit 1; }
+    open_other_window
+    start_busy_loops 4
+    for k in $(seq 0 $((count - 1))); do
+        at="$(awk -v k="$k" -v n="$count" 'BEGIN { printf "%.2f", 6 * k / n }')"
+        for how in close term; do
+            tenths=0
+            start_plain ./torvane_Yrra >program.log 2>&1
+            fail() {
+                cat program.log
+                echo "FAIL: $how $at s after the window of a start that lost the focus: $1"
+                kill -KILL "$pid" 2>/dev/null
+                exit 1
+            }
+            find_window || fail "no window appeared"
+            take_focus_away
+            sleep "$at"
+            kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+            if [ "$how" = close ]; then
+                python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
+            else
+                kill -TERM "$pid"
+            fi
+            while kill -0 "$pid" 2>/dev/null && [ "$tenths" -lt "$bound" ]; do
+                sleep 0.1
+                tenths=$((tenths + 1))
+            done
+            kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+            wait "$pid"
+            rc=$?
+            if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
+                fail "exit code $rc, expected 0"
+            fi
+            echo "$how $at s after the window of a start that lost the focus: ended within $tenths tenths"
+        done
+    done
+    end_busy_loops
+    mv sounds.keep Data/SndFiles.lst
+}
+
+# A period's end with a career file of 16 MB (its teams' figures, read and
+# written again there) and a jumbotron list of 60 MB (read for the screen
+# after it), periods of 8 s: the main thread is never busy for more than half
+# a second at a stretch from the running match on, and SIGTERM a second after
+# the career file was written ends the program within 2 s with 0.
+period_end_files() {
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" watcher busy before
+    python3 - torvane_Yrra_career.txt Data/jumbo.txt <<'PY' || { echo "FAIL: no large files"; exit 1; }
+import sys
+with open(sys.argv[1], "wb") as f:
+    f.write(b"".join(b"=Careerteam%07d\t1\t1\t0\t0\t3\t2\n" % i for i in range(16000000 // 35)))
+# The sample's own advertisements, named again and again.
+with open(sys.argv[2], "rb") as f:
+    ads = [line for line in f.read().split(b"\r\n") if line and not line.startswith(b"#")]
+with open(sys.argv[2], "ab") as f:
+    lines = b"".join(ad + b"\r\n" for ad in ads)
+    f.write(lines * (60000000 // len(lines)))
+PY
+    sed -i 's/^PeriodLength=.*/PeriodLength=8000\r/' Data/quobe.ini
+    grep -q '^PeriodLength=8000' Data/quobe.ini || { echo "FAIL: no period length in the settings"; exit 1; }
+    before="$(stat -c %i torvane_Yrra_career.txt)"
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: a period's end with a career file of 16 MB and a jumbotron list of 60 MB: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+    to_match || fail "no running match came"
+    "$here/busy_stretch.py" "$pid" >busy.txt &
+    watcher=$!
+    for _ in $(seq $((1200 * ${YRRA_SLOWDOWN:-1}))); do
+        [ "$(stat -c %i torvane_Yrra_career.txt)" != "$before" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ "$(stat -c %i torvane_Yrra_career.txt)" != "$before" ] || fail "the career file was never written"
+    sleep 1
+    term_within_bound "Sanitizer|runtime error" "expected 0"
+    main_thread_within_bound "$watcher"
+    echo "SIGTERM after a period's end with large files: ended within $tenths tenths of a second," \
+        "the main thread busy for at most $busy s at a stretch"
 }
 
 case "$cases" in
@@ -520,8 +721,16 @@ stalled-write)
     # stored as its default.
     sed -i 's/^SfxVolume=[0-9]*/SfxVolume=9/' Data/quobe.ini
     grep -q "^SfxVolume=9" Data/quobe.ini || { echo "FAIL: quobe.ini was not changed"; exit 1; }
-    for signal in TERM INT HUP; do stalled_write_once never "$signal"; done
+    for signal in TERM INT HUP close; do stalled_write_once never "$signal"; done
     stalled_write_once 10000 TERM
+    stalled_write_once 10000 close
+    ;;
+focus-lost)
+    focus_lost_threads
+    focus_lost_sweep
+    ;;
+period-end-files)
+    period_end_files
     ;;
 burst)
     for delay in 0.2 0.3 0.4 0.5 0.6 0.7 0.8 1 1.2 1.5; do close_after_burst "$delay"; done

@@ -79,6 +79,14 @@
 #   stalled-write          a write of quobe.ini that storage holds for ever or
 #                          for 10 s: SIGTERM, SIGINT and SIGHUP each end the
 #                          program within 2 s with exit code 0, quobe.ini whole
+#   focus-lost             the window loses the focus to a second one as it
+#                          appears, four busy loops beside it: every thread but
+#                          the main one at the program's nice value, and closes
+#                          and SIGTERMs through a long start each end it within
+#                          2 s with 0
+#   period-end-files       a period's end with a 16 MB career file and a 60 MB
+#                          jumbotron list: the main thread never busy for more
+#                          than 0.5 s at a stretch, SIGTERM ends it within 2 s
 #   lost-window            the window destroyed from outside in the lobby and in
 #                          a running match: exit code 1, no crash
 #   lost-display           the X server stopped under a running match: exit
@@ -375,7 +383,7 @@ stop-in-costly-loads)
     export YRRA_TEST_DRIVERS="$(dirname "$render_drivers")"
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display)
+window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display | focus-lost | period-end-files)
     window_session "$mode"
     ;;
 slow-pictures)

@@ -42,7 +42,8 @@ fi
 if [ "$mode" = stop-in-costly-loads ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
-if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ]; then
+if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ] ||
+    [ "$mode" = focus-lost ] || [ "$mode" = period-end-files ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
 
