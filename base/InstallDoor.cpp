@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <list>
 #include <map>
 #include <mutex>
@@ -29,6 +30,9 @@ constexpr uint64_t kKeptBytes = uint64_t(512) << 20;
 // A folder of more names than this is not an installation's: its index keeps
 // the first ones, in the order the system lists them.
 constexpr size_t kMaxFolderNames = 1'000'000;
+// A file changed this recently may change again within the same tick of the
+// file system's clock, its size and times unchanged: its bytes are not kept.
+constexpr uint64_t kRacyNs = 50'000'000;
 
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
@@ -54,7 +58,7 @@ struct Folder {
 };
 
 struct KeptBytes {
-    uint64_t stamp = 0;
+    uint64_t stamp = 0;  // 0: not to be trusted again (changed as it was read)
     std::shared_ptr<const std::string> bytes;
     std::list<Key>::iterator age;
 };
@@ -157,7 +161,7 @@ bool Exists(const std::string& path) {
 std::shared_ptr<const std::string> TakeKept(State& state, const Key& key, uint64_t stamp) {
     auto found = state.bytes.find(key);
     if (found == state.bytes.end()) return nullptr;
-    if (found->second.stamp == stamp) {
+    if (stamp != 0 && found->second.stamp == stamp) {
         state.ages.splice(state.ages.end(), state.ages, found->second.age);
         return found->second.bytes;
     }
@@ -344,8 +348,13 @@ ReadStatus Load(std::string_view name, uint64_t maxBytes, const Parse& parse, Ke
     if (opened != ReadStatus::kOk) return opened;
     const FdCloser closer{fd};
     const FileId id{uint64_t(st.st_dev), uint64_t(st.st_ino), {}};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const uint64_t changedNs = uint64_t(st.st_mtim.tv_sec) * 1'000'000'000ull + uint64_t(st.st_mtim.tv_nsec);
+    const uint64_t nowNs = uint64_t(now.tv_sec) * 1'000'000'000ull + uint64_t(now.tv_nsec);
+    const bool racy = changedNs + kRacyNs >= nowNs;
     return LoadBytes(
-        KeyOf(id), StampOf(st), path, id,
+        KeyOf(id), racy ? 0 : StampOf(st), path, id,
         [&](std::string& out) { return ReadOpenFile(fd, uint64_t(st.st_size), out, maxBytes); }, parse, keep);
 }
 
@@ -354,7 +363,7 @@ ReadStatus LoadEntry(const FileId& pack, std::string_view entry, const std::func
     FileId id = pack;
     id.entry = std::string(entry);
     return LoadBytes(
-        KeyOf(id), 0, std::string(entry), id,
+        KeyOf(id), 1, std::string(entry), id,
         [&](std::string& out) {
             out = produce();
             return ReadStatus::kOk;
@@ -415,6 +424,7 @@ WarningSink SetWarningSink(WarningSink sink) {
 namespace detail {
 
 std::shared_ptr<const void> FindParsed(const FileId& id, uint64_t stamp, std::string_view kind) {
+    if (stamp == 0) return nullptr;
     State& state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     auto found = state.results.find(std::make_pair(KeyOf(id), std::string(kind)));
@@ -423,6 +433,7 @@ std::shared_ptr<const void> FindParsed(const FileId& id, uint64_t stamp, std::st
 }
 
 void KeepParsed(const FileId& id, uint64_t stamp, std::string_view kind, std::shared_ptr<const void> result) {
+    if (stamp == 0) return;
     State& state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
     state.results[std::make_pair(KeyOf(id), std::string(kind))] = KeptResult{stamp, std::move(result)};

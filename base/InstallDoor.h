@@ -65,6 +65,7 @@ public:
     // by its owner): the door's bytes, kept alive; never a copy.
     std::shared_ptr<const std::string> Share() const { return m_bytes; }
     // The file's size and change times as read: equal stamps, equal bytes.
+    // 0 for a file changed as it was read, whose bytes are not kept.
     uint64_t Stamp() const { return m_stamp; }
 
     LoadedFile(std::shared_ptr<const std::string> bytes, std::string path, FileId id, uint64_t stamp,

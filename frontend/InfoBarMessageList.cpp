@@ -24,21 +24,22 @@ std::string Numbered(const char* format, size_t index) {
 
 bool InfoBarMessageList::Load(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead))
-        g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
-    ReadLines([&file](std::string& line) {
-        // A blank line reads as no bytes; each read takes at least one byte
-        // while the file is not at its end, so only the end stops the list.
-        while (!file.AtEnd()) {
-            const char* text = nullptr;
-            if (file.ReadLine(&text) == 0) continue;
-            line = text;
-            return true;
-        }
-        return false;
+    FileStream stream;
+    stream.Load(path.c_str(), [&](FileStream& file) {
+        ReadLines([&file](std::string& line) {
+            // A blank line reads as no bytes; each read takes at least one byte
+            // while the file is not at its end, so only the end stops the list.
+            while (!file.AtEnd()) {
+                const char* text = nullptr;
+                if (file.ReadLine(&text) == 0) continue;
+                line = text;
+                return true;
+            }
+            return false;
+        });
     });
-    file.Close();
+    if (stream.OpenStatus() != ReadStatus::kOk)
+        g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
     if (texts.empty()) {
         ReportLocation where(ToForwardSlashPath(path.c_str()));
         g_AppContext.ReportMessage("The HUD message list holds no message.");

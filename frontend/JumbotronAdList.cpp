@@ -9,16 +9,17 @@
 
 bool JumbotronAdList::Load(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead))
+    FileStream stream;
+    stream.Load(path.c_str(), [&](FileStream& file) {
+        // Each ReadLine takes at least one byte while the file is not at its end.
+        while (!file.AtEnd()) {
+            const char* line = nullptr;
+            if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
+            entries.emplace_back(line);
+        }
+    });
+    if (stream.OpenStatus() != ReadStatus::kOk)
         g_AppContext.ReportError("ERROR OPENING JUMBOTRON ADDS LIST FILE %s", name);
-    // Each ReadLine takes at least one byte while the file is not at its end.
-    while (!file.AtEnd()) {
-        const char* line = nullptr;
-        if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
-        entries.emplace_back(line);
-    }
-    file.Close();
     return true;
 }
 

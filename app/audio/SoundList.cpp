@@ -28,19 +28,21 @@ PathString SoundFilePath(const SoundEntry& sound) {
 
 int SoundList::Read(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead)) {
+    FileStream stream;
+    int count = 0;
+    const bool read = stream.Load(path.c_str(), [&](FileStream& file) {
+        count = ReadLines([&file](std::string& line) {
+            const char* text = nullptr;
+            if (file.ReadLine(&text) == 0) return false;
+            line = text;
+            return true;
+        });
+    });
+    if (!read && stream.OpenStatus() != ReadStatus::kOk) {
         PathString text;
         text.Format("Cannot open sound list file %s!\n", name);
         throw SoundListError(text.c_str());
     }
-    const int count = ReadLines([&file](std::string& line) {
-        const char* text = nullptr;
-        if (file.ReadLine(&text) == 0) return false;
-        line = text;
-        return true;
-    });
-    file.Close();
     // Read as it is, but not in silence: a header count no list can have, or
     // no sound at all, is a file that is not the sound list.
     ReportLocation where(ToForwardSlashPath(path.c_str()));
