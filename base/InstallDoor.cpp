@@ -85,20 +85,6 @@ State& TheState() {
     return *state;
 }
 
-void PrintCountsAtExit() {
-    const DoorCounts c = Counts();
-    std::fprintf(stderr, "door: %llu loads, %llu reads (%llu bytes), %llu listings, %llu streams\n",
-                 static_cast<unsigned long long>(c.loads), static_cast<unsigned long long>(c.reads),
-                 static_cast<unsigned long long>(c.bytesRead), static_cast<unsigned long long>(c.listings),
-                 static_cast<unsigned long long>(c.streams));
-}
-
-const bool g_CountsAtExit = [] {
-    const char* ask = std::getenv("YRRA_DOOR_COUNTS");
-    if (ask && *ask) std::atexit(PrintCountsAtExit);
-    return true;
-}();
-
 void Warn(const std::string& message) {
     if (WarningSink sink = TheState().sink.load()) {
         sink(message.c_str());

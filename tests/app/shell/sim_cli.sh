@@ -131,13 +131,14 @@ door-counts)
     sim 0 0 1 1 plain.csv
     read -r reads listings <<<"$(counts)"
     [ -n "$reads" ] || fail "no door line on standard error"
-    # An animation named by 40 paths, a team by 29, the home team's line 2,000 times.
+    # An animation named by 40 paths, a team by 28 more (the catalog holds 30), the
+    # home team's line 2,000 times.
     spellings=(skate SKATE Skate ./skate .//skate ././skate ./SKATE .//Skate)
     for i in $(seq 0 39); do
         printf '\tAA_Named%d\t\r\n\t\t\t%s\tglide\t0\t15\t30\t30\t0.2\t0\r\n' "$i" "${spellings[i % 8]}"
     done >>Data/AnimData/AnimAssm.txt
     teams=(HOMERS.TEM homers.tem ./HOMERS.TEM .//Homers.Tem ././HOMERS.tem)
-    for i in $(seq 0 28); do echo "${teams[i % 5]}"; done >>Data/teams.cat
+    for i in $(seq 0 27); do echo "${teams[i % 5]}"; done >>Data/teams.cat
     awk '{ print } /^HomeTeam/ { for (i = 0; i < 2000; ++i) print (i % 2 ? "HomeTeam = homers.tem" : "HomeTeam = ./HOMERS.TEM") }' \
         Data/game.cfg >game.cfg.new && mv game.cfg.new Data/game.cfg
     sim 0 0 1 1 named.csv
