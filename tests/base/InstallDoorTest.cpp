@@ -27,8 +27,8 @@ protected:
     // A file changed a moment ago may change again unseen within the same
     // tick of the file system's clock: the door keeps only older files' bytes.
     void Settle(const std::string& relative) const {
-        std::filesystem::last_write_time(At(relative),
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        std::filesystem::last_write_time(
+            At(relative), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
     // Reads name through the door and gives its bytes, or "<status>" when refused.
     static std::string Read(const std::string& name, uint64_t cap = 1 << 20) {

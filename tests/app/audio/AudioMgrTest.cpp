@@ -435,7 +435,6 @@ const ShuffleCase kShuffleCases[] = {
 INSTANTIATE_TEST_SUITE_P(AudioMgr, Shuffle, ::testing::ValuesIn(kShuffleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // A name costs a lookup in its folder's index, never a listing: thousands of
 // sound names in another letter case than their files, and a music folder of
 // thousands of files that are not tracks, list their folder once.
