@@ -144,7 +144,10 @@ door-counts)
     sim 0 0 1 1 named.csv
     read -r named_reads named_listings <<<"$(counts)"
     echo "plain: $reads reads, $listings listings; names multiplied: $named_reads reads, $named_listings listings"
-    [ "$named_reads" -eq "$reads" ] || fail "$named_reads files read where the plain batch reads $reads"
+    # A file the run itself rewrites is read afresh after the write, as often
+    # as the write falls close to a read: a read or two either way. Before the
+    # door the team file alone was read 4,000 times here.
+    [ "$named_reads" -le $((reads + 2)) ] || fail "$named_reads files read where the plain batch reads $reads"
     # Data and AnimData, listed once each for the names in another case.
     [ "$named_listings" -le $((listings + 2)) ] || fail "$named_listings folder listings against $listings"
     ;;
