@@ -15,6 +15,7 @@
 #include "app/core/PictureDecode.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "devtools/ClassicWidgets.h"
 #include "devtools/DebugOverlay.h"
 #include "devtools/DebugWindow.h"
@@ -361,12 +362,8 @@ const std::vector<std::string>& ListImages(int source) {
     ImageSource& s = ImageSourceTable[source];
     if (s.listed) return s.names;
     s.listed = true;
-    namespace fs = std::filesystem;
-    std::error_code error;
-    // A listing that fails part-way keeps the names read until then.
-    for (fs::directory_iterator it(ResolveBackslashPath(ImageSourceFolder(source).c_str()), error), end;
-         !error && it != end; it.increment(error)) {
-        const fs::path& path = it->path();
+    for (const std::string& name : door::ListFolder(ImageSourceFolder(source))) {
+        const std::filesystem::path path(name);
         if (EqualsNoCase(path.extension().string(), ".bmp")) s.names.push_back(path.stem().string());
     }
     std::sort(s.names.begin(), s.names.end(),
@@ -576,11 +573,9 @@ bool SoundFileExists(int n) {
         g_SoundFilesChecked = true;
         for (int i = 0; i < list->Count(); ++i) {
             const SoundEntry* sound = list->Get(i);
-            std::error_code error;
-            const std::string path = ResolveBackslashPath((std::string(g_AppContext.dataFolder.c_str()) +
-                                                           "Sounds\\" + (sound ? sound->name : "") + ".wav")
-                                                              .c_str());
-            g_SoundFileExists.push_back(sound && std::filesystem::is_regular_file(path, error));
+            const std::string path = std::string(g_AppContext.dataFolder.c_str()) + "Sounds\\" +
+                                     (sound ? sound->name : "") + ".wav";
+            g_SoundFileExists.push_back(sound && door::Lookup(path) == door::PathKind::kFile);
         }
     }
     return n >= 0 && n < static_cast<int>(g_SoundFileExists.size()) &&

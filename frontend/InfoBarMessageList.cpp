@@ -26,26 +26,24 @@ std::string Numbered(const char* format, size_t index) {
 
 bool InfoBarMessageList::Load(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead))
-        g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
-    // A step of its bytes' budget a line; past it the rest is not read.
-    ScopedLoadBudget budget(InstallFileBytes(path.c_str()));
-    ReadLines([&file, &budget](std::string& line) {
-        // A blank line reads as no bytes; each read takes at least one byte
-        // while the file is not at its end, so only the end stops the list.
-        while (!file.AtEnd() && !budget.Spent()) {
-            const char* text = nullptr;
-            if (file.ReadLine(&text) == 0) continue;
-            line = text;
-            return true;
-        }
-        return false;
+    FileStream stream;
+    const bool read = stream.Load(path.c_str(), [&](FileStream& file) {
+        ReadLines([&file](std::string& line) {
+            // A blank line reads as no bytes; each read takes at least one byte
+            // while the file is not at its end, so only the end stops the list.
+            while (!file.AtEnd()) {
+                const char* text = nullptr;
+                if (file.ReadLine(&text) == 0) continue;
+                line = text;
+                return true;
+            }
+            return false;
+        });
     });
-    file.Close();
-    if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
-        ReportLocation where(ToForwardSlashPath(path.c_str()));
-        g_AppContext.ReportMessage("The HUD message list is damaged: %s.", budget.Reason().c_str());
+    if (stream.OpenStatus() != ReadStatus::kOk)
+        g_AppContext.ReportError("ERROR OPENING INFOBAR LIST FILE %s", name);
+    if (!read && stream.OpenStatus() == ReadStatus::kOk) {
+        // Past its bytes' budget: the stream has said why; none of it is kept.
         Unload();
     } else if (texts.empty()) {
         ReportLocation where(ToForwardSlashPath(path.c_str()));

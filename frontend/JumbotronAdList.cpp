@@ -13,20 +13,19 @@ bool JumbotronAdList::Load(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
     // Read at every period's end: aside, so that the window answers and a
     // stop calls the read off.
-    bool opened = false;
+    FileStream stream;
     RunLoadAside([&] {
-        FileStream file;
-        opened = file.Open(path.c_str(), FileStream::kRead);
-        if (!opened) return;
-        // Each ReadLine takes at least one byte while the file is not at its end.
-        while (!file.AtEnd() && !StopRequested()) {
-            const char* line = nullptr;
-            if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
-            entries.emplace_back(line);
-        }
-        file.Close();
+        stream.Load(path.c_str(), [&](FileStream& file) {
+            // Each ReadLine takes at least one byte while the file is not at its end.
+            while (!file.AtEnd() && !StopRequested()) {
+                const char* line = nullptr;
+                if (file.ReadLine(&line) == 0 || line[0] == '#') continue;
+                entries.emplace_back(line);
+            }
+        });
     });
-    if (!opened) g_AppContext.ReportError("ERROR OPENING JUMBOTRON ADDS LIST FILE %s", name);
+    if (stream.OpenStatus() != ReadStatus::kOk)
+        g_AppContext.ReportError("ERROR OPENING JUMBOTRON ADDS LIST FILE %s", name);
     return true;
 }
 

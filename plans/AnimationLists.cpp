@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/core/AppContext.h"
@@ -54,19 +55,7 @@ void ReadRow(FileStream& file, RowNames& names) {
     if (count != kHitDirections) ListUnreadable();
 }
 
-}  // namespace
-
-void ReadAnimationLists(const AnimLibrary* library) {
-    FileStream files[kListCount];
-    std::string paths[kListCount];
-    for (int i = 0; i < kListCount; ++i) {
-        const PathString path = MakeDataPath(g_AppContext.dataFolder, kListNames[i]);
-        paths[i] = ToForwardSlashPath(path.c_str());
-        if (!files[i].Open(path.c_str(), FileStream::kRead)) {
-            ReportLocation where(paths[i]);
-            g_AppContext.ReportError("Error opening Animation List files.\n");
-        }
-    }
+void ReadRows(const AnimLibrary* library, FileStream* files, const std::string* paths) {
     for (int row = 0; row < kHitSpeedClasses; ++row) {
         RowNames names[kListCount];
         for (int i = 0; i < kListCount; ++i) {
@@ -79,4 +68,29 @@ void ReadAnimationLists(const AnimLibrary* library) {
             g_HitAnimationIds[row][column] = static_cast<int16_t>(index);
         }
     }
+}
+
+}  // namespace
+
+void ReadAnimationLists(const AnimLibrary* library) {
+    FileStream files[kListCount];
+    std::string paths[kListCount];
+    // The lists are read row by row together: each is loaded inside the
+    // load of the one before, so that all are open while their rows are read.
+    std::function<void(int)> loadFrom = [&](int i) {
+        if (i == kListCount) return ReadRows(library, files, paths);
+        const PathString path = MakeDataPath(g_AppContext.dataFolder, kListNames[i]);
+        paths[i] = ToForwardSlashPath(path.c_str());
+        bool inner = false;
+        files[i].Load(path.c_str(), [&](FileStream&) {
+            inner = true;
+            loadFrom(i + 1);
+        });
+        if (files[i].OpenStatus() != ReadStatus::kOk) {
+            ReportLocation where(paths[i]);
+            g_AppContext.ReportError("Error opening Animation List files.\n");
+        }
+        if (!inner) loadFrom(i + 1);
+    };
+    loadFrom(0);
 }

@@ -15,6 +15,7 @@
 #include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
@@ -65,21 +66,13 @@ std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
 // Every object that names a plan loads it: a plan file is read once a run, and
 // again only when its size or time of change is no longer what was read.
 struct ReadPlan {
-    off_t size = 0;
-    int64_t changedNs = 0;
+    uint64_t stamp = 0;
     SharedPlan plan;
 };
-std::map<std::string, ReadPlan>& ReadPlans() {
-    static std::map<std::string, ReadPlan> plans;
+// By the file's identity and name (a fix is found by the plan's name).
+std::map<std::pair<std::tuple<uint64_t, uint64_t>, std::string>, ReadPlan>& ReadPlans() {
+    static std::map<std::pair<std::tuple<uint64_t, uint64_t>, std::string>, ReadPlan> plans;
     return plans;
-}
-
-bool FileStamp(const std::string& path, off_t& size, int64_t& changedNs) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    size = st.st_size;
-    changedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return true;
 }
 
 std::unique_ptr<PlanFixContext>& FixContext() {
@@ -125,31 +118,28 @@ SharedPlan LoadSharedPlan(const char* name) {
     const char* planName = name ? name : "";
     FileStream file;
     const std::string path = PlanFilePath(planName);
-    const std::string resolved = path.empty() ? std::string() : ResolveBackslashPath(path.c_str());
-    off_t size = 0;
-    int64_t changedNs = 0;
-    const bool stamped = !resolved.empty() && FileStamp(resolved, size, changedNs);
+    door::FileId id;
+    uint64_t stamp = 0;
+    const bool stamped = !path.empty() && door::Identify(ToForwardSlashPath(path.c_str()), id, &stamp);
+    const auto key = std::make_pair(std::make_tuple(id.device, id.inode), std::string(planName));
     if (stamped) {
-        const auto it = ReadPlans().find(resolved);
-        if (it != ReadPlans().end() && it->second.size == size && it->second.changedNs == changedNs)
-            return it->second.plan;
+        const auto it = ReadPlans().find(key);
+        if (it != ReadPlans().end() && it->second.stamp == stamp) return it->second.plan;
     }
-    if (!path.empty()) file.Open(path.c_str(), FileStream::kRead);
-    if (!file.IsOpen()) {
+    std::vector<uint32_t> words;
+    const bool read = !path.empty() && file.Load(path.c_str(), [&](FileStream& stream) {
+        // A misread names the plan file, not the configuration that names it.
+        ReportLocation where(path);
+        words = ReadPbnWords(stream);
+    });
+    if (!read) {
         g_AppContext.ReportMessage("Binary Plan %s could not be opened!", planName);
         return plan;
     }
-    std::vector<uint32_t> words;
-    {
-        // A misread names the plan file, not the configuration that names it.
-        ReportLocation where(path);
-        words = ReadPbnWords(file);
-    }
-    file.Close();
     plan.shipped = std::make_shared<const PlanWords>(WidenPlanWords(words));
     const auto& fix = FindPlanFix(planName, words);
     if (fix) plan.fixed = std::make_shared<const PlanWords>(WidenPlanWords(*fix));
-    if (stamped) ReadPlans()[resolved] = {size, changedNs, plan};
+    if (stamped) ReadPlans()[key] = {stamp, plan};
     return plan;
 }
 

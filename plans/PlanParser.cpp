@@ -185,14 +185,15 @@ void LoadPlanSymbols(PlanParser& parser) {
                            "Data\\Infobtxt.lst"};
     for (int i = 0; i < 4; ++i) {
         FileStream file;
-        if (!file.Open(paths[i], FileStream::kRead)) continue;
-        std::string text;
-        char buffer[4096];
-        for (std::size_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) {
-            text.append(buffer, got);
-            if (text.size() >= PlanParser::kTextCapacity - 1) throw PlanError(kTooLarge);
-        }
-        files[static_cast<std::size_t>(i)] = std::move(text);
+        file.Load(paths[i], [&](FileStream& symbols) {
+            std::string text;
+            char buffer[4096];
+            for (std::size_t got; (got = symbols.Read(buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, got);
+                if (text.size() >= PlanParser::kTextCapacity - 1) throw PlanError(kTooLarge);
+            }
+            files[static_cast<std::size_t>(i)] = std::move(text);
+        });
     }
     parser.LoadSymbolTexts(files);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "plantools/Messages1996.h"
 #include "plantools/SceneCompile.h"
@@ -243,21 +244,16 @@ std::string upper_stem(const std::string& path) {
 
 bool find_file_nocase(const std::string& folder, const std::vector<std::string>& components,
                       std::string& path) {
-    std::string current = folder;
-    try {
-        for (const std::string& component : components) {
-            std::error_code ec;
-            if (!fs::is_directory(current, ec)) return false;
-            const std::string found = cc::find_entry_nocase(current, component);
-            if (found.empty()) return false;
-            // A folder given with its trailing slash gets no second one.
-            if (current.empty() || current.back() != '/') current += '/';
-            current += found;
-        }
-    } catch (const fs::filesystem_error&) {
-        return false;
+    std::string asked = folder;
+    for (const std::string& component : components) {
+        // A folder given with its trailing slash gets no second one.
+        if (asked.empty() || asked.back() != '/') asked += '/';
+        asked += component;
     }
-    path = current;
+    if (components.empty() && door::Lookup(folder) != door::PathKind::kFolder) return false;
+    const std::string found = door::Resolve(asked);
+    if (door::Lookup(found) == door::PathKind::kMissing) return false;
+    path = found;
     return true;
 }
 
@@ -453,27 +449,23 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
 
 bool load_enum_headers(SymbolTable& table, const std::string& folder, std::string* error, cc::Scene* scene,
                        cc::OriginalSymbols* original) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
+    if (door::Lookup(folder) != door::PathKind::kFolder) {
         if (error != nullptr) *error = "not a directory: " + folder;
         return false;
     }
     bool has_enum_ids = false;
     bool has_anim = false;
     std::vector<fs::path> headers, lists;
-    try {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            const std::string name = lower_case(entry.path().filename().string());
-            if (name == "enumids.h") has_enum_ids = true;
-            if (name == "animdata" && entry.is_directory(ec)) has_anim = true;
-            if (!entry.is_regular_file(ec)) continue;
-            const std::string extension = lower_case(entry.path().extension().string());
-            if (extension == ".h") headers.push_back(entry.path());
-            if (extension == ".lst") lists.push_back(entry.path());
-        }
-    } catch (const fs::filesystem_error& e) {
-        if (error != nullptr) *error = e.what();
-        return false;
+    for (const std::string& entry : door::ListFolder(folder)) {
+        const fs::path path = fs::path(folder) / entry;
+        const std::string name = lower_case(entry);
+        const door::PathKind kind = door::Lookup(path.string());
+        if (name == "enumids.h") has_enum_ids = true;
+        if (name == "animdata" && kind == door::PathKind::kFolder) has_anim = true;
+        if (kind != door::PathKind::kFile) continue;
+        const std::string extension = lower_case(path.extension().string());
+        if (extension == ".h") headers.push_back(path);
+        if (extension == ".lst") lists.push_back(path);
     }
     if (is_1999(table.dialect) || (has_enum_ids && has_anim))
         return load_vocabulary(table, folder, error, scene, original);
@@ -501,51 +493,55 @@ bool OverBudget(const std::string& path, std::string* error) {
 }  // namespace
 
 bool load_enum_header(SymbolTable& table, const std::string& path, std::string* error) {
-    std::string text;
-    if (!read_text_file(path, text, error)) return false;
     Vocabulary parsed;
     std::string message;
     int32_t line = 0;
-    if (!parsed.parse_header(text, &message, &line)) {
-        if (error != nullptr) *error = path + ":" + std::to_string(line) + ": " + message;
-        return false;
-    }
     bool over = false;
-    for (const auto& e : parsed.enums) {
-        e->for_each_member([&](int32_t v, const std::string& n) {
-            if (over || (over = LoadBudgetSpent())) return;
-            table.add_symbol(n, v, e->type_name);
-        });
-    }
+    const bool read = parse_text_file(path, error, [&](std::string_view text) {
+        if (!parsed.parse_header(text, &message, &line)) {
+            if (error != nullptr) *error = path + ":" + std::to_string(line) + ": " + message;
+            return false;
+        }
+        for (const auto& e : parsed.enums) {
+            e->for_each_member([&](int32_t v, const std::string& n) {
+                if (over || (over = LoadBudgetSpent())) return;
+                table.add_symbol(n, v, e->type_name);
+            });
+        }
+        return true;
+    });
+    if (!read) return false;
     return !over || OverBudget(path, error);
 }
 
 bool load_list_file(SymbolTable& table, const std::string& type_name, const std::string& path,
                     std::string* error) {
-    std::string text;
-    if (!read_text_file(path, text, error)) return false;
     Vocabulary parsed;
-    parsed.add_list(type_name, text, ListFormat{0, "#", ""});
     bool over = false;
-    if (const Enum* e = parsed.find_enum(type_name)) {
-        e->for_each_member([&](int32_t v, const std::string& n) {
-            if (over || (over = LoadBudgetSpent())) return;
-            table.add_symbol(n, v, type_name);
-        });
-    }
+    const bool read = parse_text_file(path, error, [&](std::string_view text) {
+        parsed.add_list(type_name, text, ListFormat{0, "#", ""});
+        if (const Enum* e = parsed.find_enum(type_name)) {
+            e->for_each_member([&](int32_t v, const std::string& n) {
+                if (over || (over = LoadBudgetSpent())) return;
+                table.add_symbol(n, v, type_name);
+            });
+        }
+        return true;
+    });
+    if (!read) return false;
     return !over || OverBudget(path, error);
 }
 
 bool load_scene_file(cc::Scene& scene, const std::string& path, std::string* error) {
-    std::string text;
-    if (!read_text_file(path, text, error)) return false;
-    std::string message;
-    if (cc::read_scene(text, scene, &message)) {
-        if (error != nullptr) error->clear();
-        return true;
-    }
-    if (error != nullptr) *error = path + ": " + message;
-    return false;
+    return parse_text_file(path, error, [&](std::string_view text) {
+        std::string message;
+        if (cc::read_scene(text, scene, &message)) {
+            if (error != nullptr) error->clear();
+            return true;
+        }
+        if (error != nullptr) *error = path + ": " + message;
+        return false;
+    });
 }
 
 }  // namespace ortex

@@ -10,6 +10,7 @@
 
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 #include "plantools/Symbols1999.h"
@@ -301,36 +302,20 @@ OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, con
 }
 
 std::string find_entry_nocase(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return {};
-    // Listing order differs between file systems; an exact match wins, else
-    // the smallest matching name, so that the choice is repeatable.
-    std::string best;
-    bool found = false;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) throw fs::filesystem_error("cannot list folder", folder, ec);
-        std::string entry = it->path().filename().string();
-        if (CompareNoCase(entry, name) != 0) continue;
-        if (entry == name) return entry;
-        if (!found || entry < best) best = std::move(entry);
-        found = true;
-    }
-    if (ec) throw fs::filesystem_error("cannot list folder", folder, ec);
-    return best;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    const std::string found = door::Resolve(folder + "/" + name);
+    if (door::Lookup(found) == door::PathKind::kMissing) return {};
+    return found.substr(found.rfind('/') + 1);
 }
 
 bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text,
                     std::string* refused) {
-    const size_t slash = relative.find('/');
-    const std::string part = relative.substr(0, slash);
-    const std::string found = find_entry_nocase(game_dir, part);
-    if (found.empty()) return false;
-    const std::string path = game_dir + "/" + found;
-    if (slash != std::string::npos) return read_game_file(path, relative.substr(slash + 1), text, refused);
-    const ReadStatus status = ReadWholeFile(path, text, kMaxInstallFileBytes);
+    const std::string path = door::Resolve(game_dir + "/" + relative);
+    // The symbol files are read together and parsed after: copied.
+    const ReadStatus status = door::Load(path, kMaxInstallFileBytes,
+                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
     if (status == ReadStatus::kOk) return true;
-    text.clear();
+    if (status != ReadStatus::kMissing) text.clear();
     // A folder of the name on the way stands for a missing file.
     if (refused != nullptr && refused->empty() && status != ReadStatus::kMissing)
         *refused = path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);

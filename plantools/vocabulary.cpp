@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
@@ -69,9 +70,26 @@ std::string short_name(std::string_view name) {
     return std::string(name);
 }
 
+bool parse_text_file(const std::string& path, std::string* error,
+                     const std::function<bool(std::string_view text)>& parse) {
+    bool parsed = false;
+    const ReadStatus status = door::Load(path, kMaxInstallFileBytes,
+                                         [&](const door::LoadedFile& file) { parsed = parse(file.Bytes()); });
+    if (status != ReadStatus::kOk) {
+        if (error) {
+            *error = status == ReadStatus::kMissing
+                         ? "cannot open " + path
+                         : path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);
+        }
+        return false;
+    }
+    return parsed;
+}
+
 bool read_text_file(const std::string& path, std::string& out, std::string* error) {
     std::string text;
-    const ReadStatus status = ReadWholeFile(path, text, kMaxInstallFileBytes);
+    const ReadStatus status = door::Load(path, kMaxInstallFileBytes,
+                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
     if (status != ReadStatus::kOk) {
         if (error) {
             *error = status == ReadStatus::kMissing
@@ -556,8 +574,7 @@ SharedHeader parse_header_once(std::string_view text) {
 }
 
 bool Vocabulary::parse_header_file(const std::string& path, std::string* error) {
-    std::string text;
-    return read_text_file(path, text, error) && parse_header(text, error);
+    return parse_text_file(path, error, [&](std::string_view text) { return parse_header(text, error); });
 }
 
 // ---------------------------------------------------------------------------
@@ -591,10 +608,10 @@ void Vocabulary::add_list(const std::string& type_name, std::string_view text, c
 
 bool Vocabulary::parse_list_file(const std::string& type_name, const std::string& path,
                                  const ListFormat& format, std::string* error) {
-    std::string text;
-    if (!read_text_file(path, text, error)) return false;
-    add_list(type_name, text, format);
-    return true;
+    return parse_text_file(path, error, [&](std::string_view text) {
+        add_list(type_name, text, format);
+        return true;
+    });
 }
 
 }  // namespace ortex

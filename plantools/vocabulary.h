@@ -35,6 +35,10 @@ std::string short_name(std::string_view name);
 
 // The whole file, bytes as they are (CR LF stays). "cannot open " + path on failure.
 bool read_text_file(const std::string& path, std::string& out, std::string* error = nullptr);
+// Hands the whole file to parse under the budget of its bytes; false, with
+// error as read_text_file gives it, when it cannot be read, else parse's answer.
+bool parse_text_file(const std::string& path, std::string* error,
+                     const std::function<bool(std::string_view text)>& parse);
 
 // Member values are kept in a dense table, so they are bounded; a header that
 // asks for more is refused rather than sizing a huge table.

@@ -25,6 +25,7 @@
 #include "app/core/PictureDecode.h"
 #include "base/BoundedReader.h"
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/LittleEndian.h"
 #include "base/NameSafety.h"
 #include "base/PrintableName.h"
@@ -298,8 +299,7 @@ std::string AssetPath(const char* name, const char* extension) {
 }
 
 bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return door::Lookup(path) == door::PathKind::kFile;
 }
 
 DIBitmap* Register(std::unique_ptr<DIBitmap> bitmap) {
@@ -515,9 +515,8 @@ DIBitmap* LoadMenuPicture(const char* name, int* paletted, PictureUse use) {
     const bool jpeg = !IsFile(path);
     if (jpeg) path = AssetPath(name, "jpg");
     if (jpeg && !IsFile(path)) return nullptr;
-    std::error_code error;
-    const uint64_t fileBytes = std::filesystem::file_size(path, error);
-    if (error || fileBytes > kMaxFileBytes) return nullptr;
+    uint64_t fileBytes = 0;
+    if (door::Lookup(path, &fileBytes) != door::PathKind::kFile || fileBytes > kMaxFileBytes) return nullptr;
     const auto tooMuchWork = [name](uint64_t work) {
         LogRefusal(name, "its decode works through " + std::to_string(work >> 20) +
                              " MB, more than a picture shown at once may");

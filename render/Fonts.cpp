@@ -16,6 +16,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataPack.h"
 #include "app/core/PathString.h"
+#include "base/InstallDoor.h"
 #include "render/TrueTypeCheck.h"
 
 struct FontFile {
@@ -112,20 +113,16 @@ FontFile MakeSystemFont() {
     const std::string forward = ToForwardSlashPath(path.c_str());
     // A drive-letter path means nothing here and would be taken relative to
     // the current folder.
+    // The font keeps its bytes for drawing, so they are copied.
     if (!forward.empty() && forward[0] == '/') {
-        size_t size = 0;
-        if (void* data = SDL_LoadFile(forward.c_str(), &size)) {
-            font.bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-            SDL_free(data);
-        }
-    }
-    const char* name = forward.c_str();
-    if (!font.bytes.empty()) {
-        InitFont(font, name);
+        door::Load(forward, kMaxFontBytes, [&](const door::LoadedFile& file) {
+            font.bytes.assign(file.Bytes().begin(), file.Bytes().end());
+            if (!font.bytes.empty()) InitFont(font, forward.c_str());
+        });
         if (font.loaded) return font;
         font.bytes.clear();
     }
-    name = "fonts/DejaVuSans.ttf";
+    const char* name = "fonts/DejaVuSans.ttf";
     font.bytes = ExtractPackFont(name);
     InitFont(font, name);
     return font;

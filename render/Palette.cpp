@@ -11,6 +11,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 #include "base/NameSafety.h"
 
 PresentedColour PresentedPalette[256];
@@ -122,8 +123,11 @@ std::string RefusedPair(size_t i, int64_t a, int64_t b, const RampRange& before)
     return text;
 }
 
+// A palette's definition is a few lines: copied, and read after.
 bool ReadInstallFile(const char* path, std::string& out) {
-    return ReadWholeFile(ResolveBackslashPath(path), out, kMaxPaletteFileBytes) == ReadStatus::kOk;
+    out.clear();
+    return door::Load(path, kMaxPaletteFileBytes,
+                      [&](const door::LoadedFile& file) { out.assign(file.Bytes()); }) == ReadStatus::kOk;
 }
 
 }  // namespace
@@ -197,11 +201,12 @@ unsigned CGPalette::ReadDefinition() {
     if (!NameStaysInFolder(m_imageName, true)) return 0;
     PathString imagePath = MakeDataPath(g_AppContext.dataFolder, m_imageName.c_str());
     m_definitionFile = ToForwardSlashPath(imagePath.c_str());
-    std::vector<uint8_t> gif;
-    if (ReadWholeFile(ResolveBackslashPath(imagePath.c_str()), gif, kMaxPaletteFileBytes) != ReadStatus::kOk)
-        return 0;
     PaletteEntry colours[256];
-    int count = ReadGifColourTable(gif, colours);
+    int count = 0;
+    if (door::Load(imagePath.c_str(), kMaxPaletteFileBytes, [&](const door::LoadedFile& gif) {
+            count = ReadGifColourTable(door::AsBytes(gif.Bytes()), colours);
+        }) != ReadStatus::kOk)
+        return 0;
     if (count < 0) return static_cast<unsigned>(count);
     for (int i = 0; i < count; ++i) m_base[i] = {colours[i].r, colours[i].g, colours[i].b, kPaletteLoaded};
     return static_cast<unsigned>(count);

@@ -12,6 +12,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/LoadAside.h"
+#include "base/InstallDoor.h"
 #include "base/PrintableName.h"
 
 namespace {
@@ -245,11 +246,11 @@ CareerStatsFile& LoadCareerFile(CareerStatsFile& career) {
     if (!career.loaded) {
         career.loaded = true;
         if (career.path.empty()) return career;
-        std::string text;
-        const ReadStatus status = ReadWholeFile(career.path, text, kMaxCareerFileBytes);
-        if (status == ReadStatus::kOk) {
-            ParseCareerText(text, career.teams, career.players);
-        } else if (status != ReadStatus::kMissing) {
+        const ReadStatus status =
+            door::Load(career.path, kMaxCareerFileBytes, [&](const door::LoadedFile& file) {
+                ParseCareerText(file.Bytes(), career.teams, career.players);
+            });
+        if (status != ReadStatus::kOk && status != ReadStatus::kMissing) {
             // Rewriting it from what could be read would lose it.
             const ReportWithoutLocation named;
             g_AppContext.ReportMessage(
@@ -280,13 +281,16 @@ bool SaveCareerFile(CareerStatsFile& career, bool atExit) {
         return ReportUnsaved(career, atExit,
                              error == EWOULDBLOCK ? "another program keeps it locked" : std::strerror(error));
     std::string text;
-    const ReadStatus status = ReadWholeFile(career.path, text, kMaxCareerFileBytes);
-    if (status != ReadStatus::kOk && status != ReadStatus::kMissing)
-        return ReportUnsaved(career, atExit, "the file " + DescribeReadStatus(status, kMaxCareerFileBytes));
     CareerTeamMap teams;
     CareerPlayerMap players;
     std::vector<std::string> unread;
-    ParseCareerText(text, teams, players, &unread);
+    // Read again under the lock: another program may have added its figures.
+    const ReadStatus status = door::Load(career.path, kMaxCareerFileBytes, [&](const door::LoadedFile& file) {
+        text.assign(file.Bytes());
+        ParseCareerText(text, teams, players, &unread);
+    });
+    if (status != ReadStatus::kOk && status != ReadStatus::kMissing)
+        return ReportUnsaved(career, atExit, "the file " + DescribeReadStatus(status, kMaxCareerFileBytes));
     career.teams = teams;
     career.players = players;
     AddFigures(teams, career.unsavedTeams);

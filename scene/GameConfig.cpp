@@ -601,8 +601,10 @@ bool ConfigFile::Open(const char* name) {
     m_location.reset();
     const PathString path = MakeDataPath(g_AppContext.dataFolder, m_name.c_str());
     m_path = ToForwardSlashPath(path.c_str());
+    // Its readers open the budget for its size around each of their parse
+    // loops: what an object block then loads is charged to its own files.
     if (!m_stream.Open(path.c_str(), FileStream::kRead)) return false;
-    m_size = InstallFileBytes(path.c_str());
+    m_size = m_stream.Size();
     m_location.emplace(m_path);
     return true;
 }

@@ -103,12 +103,16 @@ std::string ReadSlot(int slot, const Sceneman* scene, SaveGameRecord& record, bo
     present = false;
     const std::string path = SaveGamePath(slot);
     FileStream file;
-    if (path.empty() || !file.Open(path.c_str(), FileStream::kRead)) return "no save";
-    present = true;
-    uint8_t bytes[kSaveGameSize];
-    const size_t got = file.Read(bytes, sizeof bytes);
-    const int teamCount = scene && scene->GetCatalog() ? scene->GetCatalog()->Count() : kMaxCatalogTeams;
-    return DecodeSaveGame(std::span<const uint8_t>(bytes, got), teamCount, record);
+    std::string why = "no save";
+    if (path.empty()) return why;
+    file.Load(path.c_str(), [&](FileStream& save) {
+        present = true;
+        uint8_t bytes[kSaveGameSize];
+        const size_t got = save.Read(bytes, sizeof bytes);
+        const int teamCount = scene && scene->GetCatalog() ? scene->GetCatalog()->Count() : kMaxCatalogTeams;
+        why = DecodeSaveGame(std::span<const uint8_t>(bytes, got), teamCount, record);
+    });
+    return why;
 }
 
 }  // namespace

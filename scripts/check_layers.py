@@ -3,7 +3,8 @@
 CMakeLists links a library of a layer above it.
 
 The layers, lowest first; each may use only what stands below it:
-  1. base/                          header-level pieces that depend on nothing
+  1. base/                          pieces that depend on nothing: the bounded reader,
+                                    the load budget, the door to the installation's files
   2. plantools/, geometry/          standard library only / maths
      app/stats/                     the batch's tables read back (standard library only)
   3. app/core/, then app/audio/     file layer, texts, pack, ini, clock, context; audio;

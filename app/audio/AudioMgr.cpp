@@ -20,6 +20,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/LoadAside.h"
 #include "app/core/ProcessHost.h"
+#include "base/InstallDoor.h"
 #include "base/StopState.h"
 #include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
@@ -52,17 +53,16 @@ TrackLookup LookUpMusicTrack(int track, char* buffer, size_t bufferSize) {
         std::snprintf(buffer, bufferSize, "%sMusic\\Track%02d.%s", g_AppContext.dataFolder.c_str(), track,
                       extension);
         const std::string path = ResolveBackslashPath(buffer);
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(path, error);
-        if (std::filesystem::is_regular_file(status)) return TrackLookup::kFound;
+        const door::PathKind kind = door::Lookup(path);
+        if (kind == door::PathKind::kFile) return TrackLookup::kFound;
         const char* why = nullptr;
-        if (error == std::errc::too_many_symbolic_link_levels) {
+        if (kind == door::PathKind::kLinkLoop) {
             why = "is reached through a loop of symbolic links";
-        } else if (std::filesystem::is_directory(status)) {
+        } else if (kind == door::PathKind::kFolder) {
             why = "is a folder, not a file";
-        } else if (std::filesystem::exists(status)) {
+        } else if (kind == door::PathKind::kOther) {
             why = "is not a regular file";
-        } else if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        } else if (kind == door::PathKind::kBrokenLink) {
             why = "is a link to a missing file";
         }
         if (!why) continue;
@@ -87,12 +87,8 @@ bool ReadSamples(SoundEntry& sound, const char* path) {
 // program around it, so that it may run on any thread.
 bool SoundFileMissing(const SoundEntry& sound) {
     if (!IsPlainSoundName(sound.name)) return false;
-    int fd = -1;
-    uint64_t size = 0;
-    const ReadStatus status =
-        OpenRegularFile(ResolveBackslashPath(SoundFilePath(sound).c_str()), kMaxInstallFileBytes, fd, size);
-    if (fd >= 0) ::close(fd);
-    return status == ReadStatus::kMissing;
+    const door::PathKind kind = door::Lookup(SoundFilePath(sound).c_str());
+    return kind == door::PathKind::kMissing || kind == door::PathKind::kBrokenLink;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/BoundedReader.h"
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ ReadStatus MusicFile::Open(const std::string& path) {
     Close();
     int fd = -1;
     uint64_t size = 0;
-    const ReadStatus status = OpenRegularFile(path, kMaxMusicFileBytes, fd, size);
+    // A track is decoded as it plays: the door opens it, the decoder reads it.
+    const ReadStatus status = door::OpenStream(path, kMaxMusicFileBytes, fd, size);
     if (status != ReadStatus::kOk) return status;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

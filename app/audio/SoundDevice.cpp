@@ -24,6 +24,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
+#include "base/InstallDoor.h"
 #include "base/WorkerThread.h"
 
 SoundDevice g_SoundDevice;
@@ -115,27 +116,17 @@ bool OutOfBudget(MusicStop stop) {
 // truncated, rewritten or replaced while it played.
 struct FileStamp {
     bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+    door::FileId id;
+    uint64_t stamp = 0;
 
     static FileStamp Of(const std::string& path) {
         FileStamp stamp;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return stamp;
-        stamp.present = true;
-        stamp.device = st.st_dev;
-        stamp.inode = st.st_ino;
-        stamp.size = st.st_size;
-        stamp.modified = st.st_mtim;
+        stamp.present = door::Identify(path, stamp.id, &stamp.stamp);
         return stamp;
     }
     // A file that is gone is not a change: the track list notices it.
     bool ChangedInto(const FileStamp& now) const {
-        return present && now.present &&
-               (now.device != device || now.inode != inode || now.size != size ||
-                now.modified.tv_sec != modified.tv_sec || now.modified.tv_nsec != modified.tv_nsec);
+        return present && now.present && (now.id != id || now.stamp != stamp);
     }
 };
 

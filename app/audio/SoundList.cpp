@@ -30,24 +30,23 @@ PathString SoundFilePath(const SoundEntry& sound) {
 
 int SoundList::Read(const char* name) {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, name);
-    FileStream file;
-    if (!file.Open(path.c_str(), FileStream::kRead)) {
-        PathString text;
-        text.Format("Cannot open sound list file %s!\n", name);
-        throw SoundListError(text.c_str());
-    }
-    // A step of its bytes' budget a line; past it the list is refused.
-    ScopedLoadBudget budget(InstallFileBytes(path.c_str()));
-    const int count = ReadLines([&file, &budget](std::string& line) {
-        const char* text = nullptr;
-        if (budget.Spent() || file.ReadLine(&text) == 0) return false;
-        line = text;
-        return true;
+    FileStream stream;
+    int count = 0;
+    const bool read = stream.Load(path.c_str(), [&](FileStream& file) {
+        count = ReadLines([&file](std::string& line) {
+            const char* text = nullptr;
+            if (file.ReadLine(&text) == 0) return false;
+            line = text;
+            return true;
+        });
     });
-    file.Close();
-    if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
+    if (!read) {
+        // Past its bytes' budget the list is refused; the stream has said why.
         PathString text;
-        text.Format("The sound list %s is damaged: %s.\n", name, budget.Reason().c_str());
+        if (stream.OpenStatus() != ReadStatus::kOk)
+            text.Format("Cannot open sound list file %s!\n", name);
+        else
+            text.Format("The sound list %s is damaged.\n", name);
         throw SoundListError(text.c_str());
     }
     // Read as it is, but not in silence: a header count no list can have, or

@@ -79,14 +79,19 @@ int ParseWavInfo(WavByteSource& source, WavInfo& info) {
 int ReadWavInfo(const char* path, WavInfo& info) {
     info = WavInfo{};
     FileStream file;
-    if (!file.Open(path, FileStream::kRead)) return kWavMissing;
-    FileByteSource source(file);
-    return ParseWavInfo(source, info);
+    int result = kWavMissing;
+    file.Load(path, [&](FileStream& wav) {
+        FileByteSource source(wav);
+        result = ParseWavInfo(source, info);
+    });
+    return result;
 }
 
 bool ReadWavData(const char* path, uint32_t offset, uint32_t size, void* buffer) {
     FileStream file;
-    if (!file.Open(path, FileStream::kRead)) return false;
-    if (file.Seek(offset, FileStream::kFromStart) != int64_t(offset)) return false;
-    return file.Read(buffer, size) == size;
+    bool read = false;
+    file.Load(path, [&](FileStream& wav) {
+        read = wav.Seek(offset, FileStream::kFromStart) == int64_t(offset) && wav.Read(buffer, size) == size;
+    });
+    return read;
 }

@@ -6,9 +6,12 @@
 #include "app/core/FileSystem.h"
 #include "app/core/RawInflate.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 
 std::vector<uint8_t> g_DataPackBytes;
+// The pack's identity, under which the door keeps its entries.
+static door::FileId g_DataPackId;
 std::map<std::string, DataPackEntry, std::less<>> g_DataPackIndex;
 
 namespace {
@@ -28,7 +31,15 @@ constexpr uint32_t kMaxDeflateRatio = 1032;
 
 bool DataPack::Open(const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes;
-    const ReadStatus status = ReadWholeFile(path, bytes, kMaxDataPackBytes);
+    door::FileId id;
+    // Held whole for the run here, so the door does not keep it too.
+    const ReadStatus status = door::Load(
+        path, kMaxDataPackBytes,
+        [&](const door::LoadedFile& file) {
+            bytes.assign(file.Bytes().begin(), file.Bytes().end());
+            id = file.Id();
+        },
+        door::Keep::kNot);
     if (status != ReadStatus::kOk) {
         g_DataPackBytes.clear();
         g_DataPackIndex.clear();
@@ -37,12 +48,18 @@ bool DataPack::Open(const std::string& path, std::string* error) {
                      DescribeReadStatus(status, kMaxDataPackBytes) + ".";
         return false;
     }
-    if (OpenBytes(std::move(bytes))) return true;
+    if (OpenBytes(std::move(bytes))) {
+        g_DataPackId = id;
+        return true;
+    }
     if (error) *error = "Torvane Yrra cannot read its data pack: Yrra_data.pak is damaged.";
     return false;
 }
 
 bool DataPack::OpenBytes(std::vector<uint8_t> bytes) {
+    // Bytes given in memory are a pack of their own, whatever was read before.
+    static uint64_t s_generation = 0;
+    g_DataPackId = door::FileId{0, ++s_generation, {}};
     g_DataPackBytes = std::move(bytes);
     g_DataPackIndex.clear();
     uint64_t record = 0;
@@ -93,18 +110,9 @@ bool DataPack::ReadCentralDirectory(uint64_t recordOffset) {
     return true;
 }
 
-std::vector<uint8_t> DataPack::Extract(std::string_view name) {
-    return Extract(name, UINT32_MAX);
-}
+namespace {
 
-std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes) {
-    auto it = g_DataPackIndex.find(name);
-    if (it == g_DataPackIndex.end()) return {};
-    const DataPackEntry& entry = it->second;
-    if (entry.uncompressedSize > maxBytes) return {};
-    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Afford(entry.uncompressedSize))
-        return {};
-
+std::vector<uint8_t> Inflated(const DataPackEntry& entry) {
     BoundedReader r(g_DataPackBytes);
     const uint64_t local = entry.localHeaderOffset;
     if (!r.Fits(local, kLocalHeaderSize) || r.U32At(local) != kLocalHeaderSignature) return {};
@@ -129,4 +137,27 @@ std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes)
         default:
             return {};
     }
+}
+
+}  // namespace
+
+std::vector<uint8_t> DataPack::Extract(std::string_view name) {
+    return Extract(name, UINT32_MAX);
+}
+
+std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes) {
+    auto it = g_DataPackIndex.find(name);
+    if (it == g_DataPackIndex.end() || it->second.uncompressedSize > maxBytes) return {};
+    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Afford(it->second.uncompressedSize))
+        return {};
+    // An entry is inflated once a run, however often it is asked for.
+    std::vector<uint8_t> out;
+    door::LoadEntry(
+        g_DataPackId, name,
+        [&] {
+            const std::vector<uint8_t> bytes = Inflated(it->second);
+            return std::string(bytes.begin(), bytes.end());
+        },
+        [&](const door::LoadedFile& file) { out.assign(file.Bytes().begin(), file.Bytes().end()); });
+    return out;
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "base/InstallDoor.h"
 #include "base/WholeFile.h"
 
 struct SDL_IOStream;
@@ -27,9 +30,20 @@ public:
     // is there (a folder, a pipe, a device, a runaway file) is refused with a
     // message naming it, before the caller reports the failed open.
     bool Open(const char* path, int mode);
+    // Reads a file the door hands to a load, in memory; valid after the load
+    // too, since it keeps the door's bytes.
+    void Open(const door::LoadedFile& file);
+    // Reads path through the door and hands it to parse under the budget of
+    // its bytes; closed after. False, as Open, when it cannot be read, and
+    // when its parse went past its budget (said then, naming the file). A
+    // line list past its budget ends early: ReadLine gives 0 and AtEnd true.
+    // parse reads only: the loads of the files the list names come after.
+    bool Load(const char* path, const std::function<void(FileStream&)>& parse);
     // Why the last Open failed; kOk after a successful one.
     ReadStatus OpenStatus() const { return m_openStatus; }
-    bool IsOpen() const { return m_handle != nullptr; }
+    // The bytes of a file opened for reading; 0 otherwise.
+    uint64_t Size() const { return m_bytes ? m_bytes->size() : 0; }
+    bool IsOpen() const { return m_handle != nullptr || m_bytes != nullptr; }
 
     size_t Read(void* buffer, size_t count);
     size_t Write(const void* buffer, size_t count);
@@ -63,7 +77,11 @@ private:
     void DropAhead();
 
     SDL_IOStream* m_handle = nullptr;
+    std::string m_written;  // the file open for writing, told to the door when closed
+    // Read mode holds the door's bytes; the bytes ahead are then all of them.
+    std::shared_ptr<const std::string> m_bytes;
     std::unique_ptr<char[]> m_ahead;
+    const char* m_aheadData = nullptr;
     size_t m_aheadPos = 0;
     size_t m_aheadLen = 0;
     char m_line[kLineMax + 1] = {};

@@ -1,6 +1,5 @@
 #include "app/core/FileSystem.h"
 
-#include <SDL3/SDL_log.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -21,40 +20,9 @@
 
 #include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
+#include "base/InstallDoor.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-InstallPathWarningSink g_WarningSink = nullptr;
-
-void Warn(const std::string& message) {
-    if (g_WarningSink) {
-        g_WarningSink(message.c_str());
-    } else {
-        SDL_Log("%s", message.c_str());
-    }
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::path(path), ec);
-}
-
-// The names in folder that equal name without regard to ASCII case, sorted.
-std::vector<std::string> CaseBlindMatches(const std::string& folder, const std::string& name) {
-    std::vector<std::string> matches;
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name)) matches.push_back(std::move(entry));
-    }
-    std::sort(matches.begin(), matches.end());
-    return matches;
-}
-
-}  // namespace
 
 namespace {
 
@@ -171,6 +139,7 @@ bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool 
         std::error_code ec;
         fs::remove(temp, ec);
     }
+    door::Wrote(target.string());
     return ok;
 }
 
@@ -287,48 +256,11 @@ bool ExclusiveFileLock::Acquire(const std::string& lockPath, int waitMs, int& er
 }
 
 InstallPathWarningSink SetInstallPathWarningSink(InstallPathWarningSink sink) {
-    return std::exchange(g_WarningSink, sink);
+    return door::SetWarningSink(sink);
 }
 
 std::string ResolveInstallPath(const std::string& forwardSlashPath) {
-    // Try the path as given first: it is by far the common case.
-    if (forwardSlashPath.empty() || Exists(forwardSlashPath)) return forwardSlashPath;
-
-    std::string resolved;
-    size_t pos = 0;
-    if (forwardSlashPath[0] == '/') {
-        resolved = "/";
-        pos = 1;
-    }
-    bool missing = false;  // once a component is missing, the rest cannot exist
-    while (pos <= forwardSlashPath.size()) {
-        size_t slash = forwardSlashPath.find('/', pos);
-        if (slash == std::string::npos) slash = forwardSlashPath.size();
-        std::string name = forwardSlashPath.substr(pos, slash - pos);
-        std::string folder = resolved;
-        if (!name.empty() && name != "." && name != ".." && !missing) {
-            std::string candidate = folder + name;
-            if (!Exists(candidate)) {
-                std::vector<std::string> matches = CaseBlindMatches(folder, name);
-                if (matches.empty()) {
-                    missing = true;
-                } else {
-                    if (matches.size() > 1) {
-                        std::string list;
-                        for (const std::string& m : matches) list += " \"" + m + "\"";
-                        Warn("Names differ only in case in \"" +
-                             (folder.empty() ? std::string(".") : folder) + "\":" + list + "; using \"" +
-                             matches.front() + "\"");
-                    }
-                    name = matches.front();
-                }
-            }
-        }
-        resolved += name;
-        if (slash < forwardSlashPath.size()) resolved += '/';
-        pos = slash + 1;
-    }
-    return resolved;
+    return door::Resolve(forwardSlashPath);
 }
 
 std::string ResolveBackslashPath(const char* path) {

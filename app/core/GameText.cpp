@@ -8,6 +8,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "app/core/PeResources.h"
+#include "base/InstallDoor.h"
 
 std::unordered_map<int32_t, std::string> g_GameTextMap;
 
@@ -186,12 +187,12 @@ void ParseGameTexts(std::string_view cache) {
 bool LoadGameTexts(const char* folder, std::string* error) {
     const std::string base = folder ? folder : "";
     const std::string cachePath = ResolveInstallPath(ToForwardSlashPath((base + kCacheName).c_str()));
-    std::string cache;
-    ReadStatus status = ReadWholeFile(cachePath, cache, kMaxGameTextCacheBytes);
+    const auto parse = [](const door::LoadedFile& cache) { ParseGameTexts(cache.Bytes()); };
+    ReadStatus status = door::Load(cachePath, kMaxGameTextCacheBytes, parse);
     if (status == ReadStatus::kMissing) {
         const std::string exePath = ResolveInstallPath(ToForwardSlashPath((base + kExecutableName).c_str()));
         if (!WriteGameTextsFile(exePath, cachePath, error)) return false;
-        status = ReadWholeFile(cachePath, cache, kMaxGameTextCacheBytes);
+        status = door::Load(cachePath, kMaxGameTextCacheBytes, parse);
     }
     if (status != ReadStatus::kOk) {
         if (error)
@@ -199,7 +200,6 @@ bool LoadGameTexts(const char* folder, std::string* error) {
                      DescribeReadStatus(status, kMaxGameTextCacheBytes) + ".";
         return false;
     }
-    ParseGameTexts(cache);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 
@@ -77,7 +78,9 @@ ReadStatus ReadLinesOf(const std::string& path, std::vector<std::string>& lines,
                        std::vector<std::string>* ends = nullptr) {
     lines.clear();
     if (ends) ends->clear();
-    const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
+    text.clear();
+    const ReadStatus status =
+        door::Load(path, kMaxIniBytes, [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
     if (status != ReadStatus::kOk) {
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
         return status;
@@ -184,23 +187,22 @@ std::string Parse(const std::string& path, std::string&& text) {
 // when its bytes changed. Nothing when the key or the file is missing.
 std::optional<std::string> SettingLine(const std::string& path, std::string_view section,
                                        std::string_view key) {
-    std::string text;
-    const ReadStatus status = ReadWholeFile(path, text, kMaxIniBytes);
+    std::string reason;
+    std::optional<std::string> line;
+    const ReadStatus status = door::Load(path, kMaxIniBytes, [&](const door::LoadedFile& file) {
+        const std::lock_guard<std::mutex> hold(g_ParsedLock);
+        if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != file.Bytes())
+            reason = Parse(path, std::string(file.Bytes()));
+        if (reason.empty()) {
+            const auto found = g_Parsed.lines.find(SettingName(section, key));
+            if (found != g_Parsed.lines.end()) line = found->second;
+        }
+    });
     if (status != ReadStatus::kOk) {
         if (status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
         return std::nullopt;
     }
-    std::string reason;
-    {
-        const std::lock_guard<std::mutex> hold(g_ParsedLock);
-        if (!g_Parsed.valid || g_Parsed.path != path || g_Parsed.text != text)
-            reason = Parse(path, std::move(text));
-        if (reason.empty()) {
-            const auto found = g_Parsed.lines.find(SettingName(section, key));
-            if (found == g_Parsed.lines.end()) return std::nullopt;
-            return found->second;
-        }
-    }
+    if (reason.empty()) return line;
     // Once, as a file that cannot be read is: until its bytes change, the
     // parse given up is not tried again.
     static std::string reported;

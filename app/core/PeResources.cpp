@@ -6,6 +6,7 @@
 
 #include "app/core/FileSystem.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 
 namespace {
 
@@ -224,9 +225,16 @@ PeResourceList ReadPeResourcesFromBytes(std::span<const uint8_t> bytes) {
 }
 
 PeResourceList ReadPeResources(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    PeResourceList failed;
-    failed.fileStatus = ReadWholeFile(path, bytes, kMaxExecutableBytes);
-    if (failed.fileStatus != ReadStatus::kOk) return failed;
-    return ReadPeResourcesFromBytes(bytes);
+    PeResourceList list;
+    // Read once a run (its texts are cached in a file of their own): not kept.
+    const ReadStatus status = door::Load(
+        path, kMaxExecutableBytes,
+        [&](const door::LoadedFile& file) { list = ReadPeResourcesFromBytes(door::AsBytes(file.Bytes())); },
+        door::Keep::kNot);
+    if (status != ReadStatus::kOk) {
+        PeResourceList failed;
+        failed.fileStatus = status;
+        return failed;
+    }
+    return list;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
@@ -65,7 +66,9 @@ PictureFileBytes ReadPictureFile(const std::string& path, uint64_t maxBytes) {
     }
     int fd = -1;
     uint64_t size = 0;
-    const ReadStatus opened = OpenRegularFile(path, maxBytes, fd, size);
+    // Read here a piece at a time under the decode's deadline; the door finds
+    // and opens it.
+    const ReadStatus opened = door::OpenStream(path, maxBytes, fd, size);
     if (opened != ReadStatus::kOk) {
         out.reason = DescribeReadStatus(opened, maxBytes);
         return out;

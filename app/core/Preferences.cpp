@@ -10,6 +10,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/InstallDoor.h"
 #include "base/PrintableName.h"
 
 KeyConfigBinding g_KeyConfigBindings[kKeyConfigBindingCount] = {};
@@ -110,8 +111,9 @@ int ScanFloats(FormattedInput& in, float* out, int count) {
 
 bool ReadKeyConfig(const char* path, const char* defaultPath, KeyConfigBinding* bindings) {
     std::string text;
-    const ReadStatus status =
-        ReadWholeFile(ResolveBackslashPath(InGameFolder(path).c_str()), text, kMaxKeyConfigBytes);
+    // A few lines of numbers: copied, and read after.
+    const ReadStatus status = door::Load(ToForwardSlashPath(InGameFolder(path).c_str()), kMaxKeyConfigBytes,
+                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportError("Configuration file \"%s\" is missing or cannot be opened.",
                                  PrintableName(path ? path : "").c_str());
@@ -165,7 +167,8 @@ bool ReadPreferences(const char* name) {
     std::string keyConfig = kDefaultKeyConfig;
     // A name taken from the preferences file is reported with where it stands.
     std::optional<ReportLocation> namedAt;
-    const ReadStatus status = ReadWholeFile(ResolveBackslashPath(path.c_str()), text, kMaxPreferencesBytes);
+    const ReadStatus status = door::Load(ToForwardSlashPath(path.c_str()), kMaxPreferencesBytes,
+                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
     if (status == ReadStatus::kMissing || status == ReadStatus::kUnreadable) {
         g_AppContext.ReportMessage("Preferences file \"%s\" is missing or cannot be opened.",
                                    PrintableName(path.c_str()).c_str());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/core/Sanitizers.h"
+#include "base/InstallDoor.h"
 
 #ifdef YRRA_THREAD_SANITIZER
 #include <sanitizer/common_interface_defs.h>
@@ -21,6 +22,14 @@ extern "C" void __tsan_on_report(const void*) {
 #endif
 
 void ExitNow(int status) {
+    // The door's counted work, for the tests that ask for it.
+    if (const char* ask = std::getenv("YRRA_DOOR_COUNTS"); ask && *ask) {
+        const door::DoorCounts c = door::Counts();
+        std::fprintf(stderr, "door: %llu loads, %llu reads (%llu bytes), %llu listings, %llu streams\n",
+                     static_cast<unsigned long long>(c.loads), static_cast<unsigned long long>(c.reads),
+                     static_cast<unsigned long long>(c.bytesRead),
+                     static_cast<unsigned long long>(c.listings), static_cast<unsigned long long>(c.streams));
+    }
 #ifdef YRRA_THREAD_SANITIZER
     if (const int reports = g_ThreadSanitizerReports.load(); reports > 0) {
         char line[64];

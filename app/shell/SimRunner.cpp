@@ -33,6 +33,7 @@
 #include "app/shell/StopWatchdog.h"
 #include "base/CaseBlind.h"
 #include "base/DecodeDeadline.h"
+#include "base/InstallDoor.h"
 #include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
 #include "plantools/vocabulary.h"
@@ -263,15 +264,15 @@ void WriteSideRows(std::ostream& out, int match, uint32_t seed, const SimMatchRe
 std::shared_ptr<const ortex::Vocabulary> ReadEnumHeader() {
     const PathString path = MakeDataPath(g_AppContext.dataFolder, "ENUMIDS.H");
     const std::string resolved = ResolveBackslashPath(path.c_str());
-    std::string text;
     // Read with the bound the plan symbols' readers of the same file use, so
     // that a header they take names the columns here too. Whatever keeps the
     // StatID enumeration from the columns is said: a header that cannot be
     // read or parsed, one that parses to nothing, or one cut before it.
-    const ReadStatus status = ReadWholeFile(resolved, text, kMaxInstallFileBytes);
     // The header the plans' symbols parsed, not parsed again.
-    const ortex::SharedHeader header =
-        status == ReadStatus::kOk ? ortex::parse_header_once(text) : ortex::SharedHeader{};
+    ortex::SharedHeader header;
+    const ReadStatus status = door::Load(resolved, kMaxInstallFileBytes, [&](const door::LoadedFile& file) {
+        header = ortex::parse_header_once(file.Bytes());
+    });
     const bool parsed = header.parsed;
     const auto vocabulary =
         header.vocabulary ? header.vocabulary : std::make_shared<const ortex::Vocabulary>();

@@ -10,6 +10,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/TransformObject.h"
@@ -290,13 +291,14 @@ AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReade
     PathString path;
     path.JoinPath(app.animFolder.c_str(), name, "wba");
     const std::string file = ResolveBackslashPath(path.c_str());
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(file, bytes, kMaxAnimFileBytes) != ReadStatus::kOk) {
+    AnimClipSet* clips = nullptr;
+    if (door::Load(file, kMaxAnimFileBytes, [&](const door::LoadedFile& bytes) {
+            // What is wrong inside the file is reported with its path.
+            ReportLocation where(file);
+            clips = LoadAnimationBytes(door::AsBytes(bytes.Bytes()), name, library, reader);
+        }) != ReadStatus::kOk) {
         app.ReportMessage("Animation file %s could not be opened!", file.c_str());
         return nullptr;
     }
-    // What is wrong inside the file is reported with its path.
-    ReportLocation where(file);
-    ScopedLoadBudget budget(bytes.size());
-    return LoadAnimationBytes(bytes, name, library, reader);
+    return clips;
 }

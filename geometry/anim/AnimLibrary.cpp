@@ -247,37 +247,31 @@ void LoadAssemblyFile(AnimScriptTable& table, const char* path, AnimLibrary& lib
     table.parser = parser.get();
     table.texts.headerMarker = FindGameText(kHeaderMarkerText);
     table.texts.symbolPrefix = FindGameText(kSymbolPrefixText);
-    FileStream file;
-    if (!file.Open(path, FileStream::kRead))
-        g_AppContext.ReportError("Assembly file %s could not be opened!", ResolveBackslashPath(path).c_str());
     table.Clear();
-    {
+    FileStream stream;
+    stream.Load(path, [&](FileStream& file) {
         // The file's own reports name it; the animations it names report themselves.
         ReportLocation where(ToForwardSlashPath(path));
-        ScopedLoadBudget budget(InstallFileBytes(path));
+        ScopedLoadBudget& budget = *CurrentLoadBudget();
         // What a line makes is bounded by the assemblies' counts; its reading
         // is not, by the number of lines: a step a line.
         while (!file.AtEnd()) {
             const char* line = nullptr;
             const int length = file.ReadLine(&line);
-            if (budget.Spent()) {
-                if (budget.End() == LoadEnd::kStopped) break;
-                g_AppContext.ReportMessage("The assembly file is damaged: %s; no assembly is read from it.",
-                                           budget.Reason().c_str());
-                table.Clear();
-                break;
-            }
             if (length == 0) continue;
             table.ParseLine(line);
         }
-        file.Close();
+        // Past its budget (said by the door's reader) nothing of the file is kept.
+        if (budget.Spent() && budget.End() != LoadEnd::kStopped) table.Clear();
         table.CloseAssembly();
         table.assembliesLeftOut.Report("The assembly file holds", kMaxAssemblies, "assemblies", "");
         // Without an assembly nothing can be played: the file is empty or not an assembly file.
         // Without the header marker of the texts no line could be one, whatever the file holds.
         if (table.count == 0 && !table.texts.headerMarker.empty())
             g_AppContext.ReportMessage("The assembly file holds no assembly.");
-    }
+    });
+    if (stream.OpenStatus() != ReadStatus::kOk)
+        g_AppContext.ReportError("Assembly file %s could not be opened!", ResolveBackslashPath(path).c_str());
     if (resolve) {
         for (int i = 0; i < table.count && !LoadCalledOff(); ++i)
             library.ResolveAssembly(*table.assemblies[i]);

@@ -12,6 +12,7 @@
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/BoundedReader.h"
+#include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 
@@ -114,12 +115,14 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
     }
     // The messages name the file as it is on disk.
     const std::string file = ResolveBackslashPath(path.c_str());
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(file, bytes, kMaxModelFileBytes) != ReadStatus::kOk) {
+    LodSet* model = nullptr;
+    if (door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
+            model = LoadModelBytes(door::AsBytes(bytes.Bytes()), file.c_str(), name);
+        }) != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }
-    return LoadModelBytes(bytes, file.c_str(), name);
+    return model;
 }
 
 LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name) {
@@ -423,13 +426,16 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     PathString path;
     path.JoinPath(app.modelFolder.c_str(), name, "mat");
     const std::string file = ResolveBackslashPath(path.c_str());
-    std::string text;
-    if (ReadWholeFile(file, text, kMaxMaterialFileBytes) != ReadStatus::kOk) {
-        app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
-    }
     std::vector<Material> materials;
     std::vector<std::string> names, textureNames;
-    if (!ReadMaterialText(text, materials, names, textureNames)) {
+    bool read = false;
+    if (door::Load(file, kMaxMaterialFileBytes, [&](const door::LoadedFile& text) {
+            read = ReadMaterialText(text.Bytes(), materials, names, textureNames);
+        }) != ReadStatus::kOk) {
+        app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
+        read = ReadMaterialText({}, materials, names, textureNames);
+    }
+    if (!read) {
         app.ReportError("materialList File  %s in model directory could not be initialized!", file.c_str());
     }
     ActivateTextures(last->next, std::move(materials), textureNames);

@@ -245,16 +245,17 @@ TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
 TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
     const std::vector<uint32_t> shipped = Compile(kPlanSource);
     WritePlan("Keeper", shipped);
-    const LoadedPlan first = LoadBinaryPlan("Keeper");
+    const SharedPlan first = LoadSharedPlan("Keeper");
     ASSERT_TRUE(first.shipped);
+    // Named again, it is the plan read before.
+    EXPECT_EQ(LoadSharedPlan("Keeper").shipped, first.shipped);
+    // Rewritten with its size and time of change kept: its change time tells.
     const std::filesystem::path path = data / "Plans" / "Keeper.pbn";
     const auto stamp = std::filesystem::last_write_time(path);
     std::vector<uint32_t> other = shipped;
     other.front() ^= 1;
     WritePlan("Keeper", other);
     std::filesystem::last_write_time(path, stamp);
-    EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, *first.shipped);
-    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(1));
     EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, WidenPlanWords(other));
 }
 

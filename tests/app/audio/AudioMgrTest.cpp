@@ -9,6 +9,7 @@
 
 #include "app/audio/AudioMgr.h"
 #include "app/core/IniFile.h"
+#include "base/InstallDoor.h"
 #include "geometry/RandomStream.h"
 #include "tests/app/audio/AudioFixture.h"
 #include "tools/writers/MusicWriter.h"
@@ -433,5 +434,33 @@ const ShuffleCase kShuffleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(AudioMgr, Shuffle, ::testing::ValuesIn(kShuffleCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name costs a lookup in its folder's index, never a listing: thousands of
+// sound names in another letter case than their files, and a music folder of
+// thousands of files that are not tracks, list their folder once.
+TEST_F(AudioMgrTest, ANameInAnotherCaseOrAMissingTrackListsNoFolderAgain) {
+    const std::vector<uint8_t> tone =
+        writers::MakePcmWav(1, 44100, 16, writers::ToneSamples(16, 1, 44100, 10, 440, 0.5));
+    std::vector<SoundListLine> lines;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string name = "snd" + std::to_string(i);
+        WriteSound(name, tone);
+        lines.push_back({"SND" + std::to_string(i), 10, 0, 0});
+    }
+    WriteList(lines);
+    for (int i = 0; i < 3000; ++i) WriteMusic("cover" + std::to_string(i) + ".jpg", {});
+    door::Reset();
+    AudioMgr& audio = MakeManager();
+    EXPECT_EQ(audio.GetSoundList()->Count(), 2000);
+    EXPECT_EQ(audio.GetSound(1999)->loadAttempts, 0) << "found in its own case";
+    EXPECT_TRUE(MusicTrackList().empty());
+    for (int track = 1; track <= 40; ++track) {
+        char path[kMusicPathSize];
+        EXPECT_FALSE(FindMusicTrackFile(track, path, sizeof path));
+    }
+    // The Sounds folder, the Music folder and the data folder (for the
+    // settings file, which is missing), once each.
+    EXPECT_LE(door::Counts().listings, 3u);
+}
 
 }  // namespace

@@ -42,7 +42,9 @@ TEST_F(InstallPathTest, FindsNamesWhateverTheirCase) {
         {"Data/Sounds/crowd.wav", "Data/Sounds/crowd.WAV"},
         {"data/sounds", "Data/Sounds"},
         {"data/sounds/", "Data/Sounds/"},
-        {"data//sounds/./CROWD.wav", "Data//Sounds/./crowd.WAV"},
+        // Made normal: "//", "./" and "a/.." collapse, so that one file has one path.
+        {"data//sounds/./CROWD.wav", "Data/Sounds/crowd.WAV"},
+        {"data/animdata/../SOUNDS/crowd.wav", "Data/Sounds/crowd.WAV"},
         // What matches nothing keeps the case given; the folders before it are still found.
         {"data/NewSave.bin", "Data/NewSave.bin"},
         {"data/Missing/File.txt", "Data/Missing/File.txt"},

@@ -8,7 +8,8 @@
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
-# first-match, stats, costly-lists, costly-long-plans.
+# first-match, stats, costly-lists, costly-long-plans,
+# door-counts.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -176,6 +177,39 @@ judge() {  # what name bytes [valid [per-object|twice]]
 }
 
 case "$case" in
+door-counts)
+    # Every file is read through one door, which counts its work: a file named
+    # by many paths and spellings is read once, and a name in another letter
+    # case than its file costs a lookup in its folder's index, not a listing.
+    # The counts of the plain sample's batch against the same with the names
+    # multiplied.
+    clean_env+=("YRRA_DOOR_COUNTS=1")
+    counts() {  # "reads listings" from the door's line on standard error
+        sed -n 's/^door: [0-9]* loads, \([0-9]*\) reads ([0-9]* bytes), \([0-9]*\) listings.*/\1 \2/p' err.txt
+    }
+    sim 0 0 1 1 plain.csv
+    read -r reads listings <<<"$(counts)"
+    [ -n "$reads" ] || fail "no door line on standard error"
+    # An animation named by 40 paths, a team by 28 more (the catalog holds 30), the
+    # home team's line 2,000 times.
+    spellings=(skate SKATE Skate ./skate .//skate ././skate ./SKATE .//Skate)
+    for i in $(seq 0 39); do
+        printf '\tAA_Named%d\t\r\n\t\t\t%s\tglide\t0\t15\t30\t30\t0.2\t0\r\n' "$i" "${spellings[i % 8]}"
+    done >>Data/AnimData/AnimAssm.txt
+    teams=(HOMERS.TEM homers.tem ./HOMERS.TEM .//Homers.Tem ././HOMERS.tem)
+    for i in $(seq 0 27); do echo "${teams[i % 5]}"; done >>Data/teams.cat
+    awk '{ print } /^HomeTeam/ { for (i = 0; i < 2000; ++i) print (i % 2 ? "HomeTeam = homers.tem" : "HomeTeam = ./HOMERS.TEM") }' \
+        Data/game.cfg >game.cfg.new && mv game.cfg.new Data/game.cfg
+    sim 0 0 1 1 named.csv
+    read -r named_reads named_listings <<<"$(counts)"
+    echo "plain: $reads reads, $listings listings; names multiplied: $named_reads reads, $named_listings listings"
+    # A file the run itself rewrites is read afresh after the write, as often
+    # as the write falls close to a read: a read or two either way. Before the
+    # door the team file alone was read 4,000 times here.
+    [ "$named_reads" -le $((reads + 2)) ] || fail "$named_reads files read where the plain batch reads $reads"
+    # Data and AnimData, listed once each for the names in another case.
+    [ "$named_listings" -le $((listings + 2)) ] || fail "$named_listings folder listings against $listings"
+    ;;
 costly-long-plans)
     # Only the valid long plans of costly-lists: they load once the objects
     # that name a plan share its decode.
