@@ -57,6 +57,8 @@ ALLOWED = {
     # Reads that are not of the installation.
     "app/shell/StopWatchdog.cpp": "/proc/self/task, the process's own threads",
     "app/shell/main.cpp": "/dev/null held open for the standard streams",
+    "app/shell/Events.cpp": "/proc/self/status, the process's own capabilities",
+    "app/stats/cli/yrra_stats.cpp": "the statistics' command line: the tables its user names, not the installation",
     "plantools/cli/ortex.cpp": "the plan tools' command line: the files its user names, not the installation",
     # A reader whose parse loops open the budget themselves: what an object
     # block loads is charged to its own files, not to the block's.

@@ -267,8 +267,3 @@ std::string ResolveBackslashPath(const char* path) {
     return ResolveInstallPath(ToForwardSlashPath(path));
 }
 
-uint64_t InstallFileBytes(const char* path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(ResolveBackslashPath(path), error);
-    return error ? 0 : uint64_t(size);
-}

@@ -23,10 +23,6 @@ std::string ResolveInstallPath(const std::string& forwardSlashPath);
 // backslash form to the path to open.
 std::string ResolveBackslashPath(const char* path);
 
-// The size of the file at a program path (backslash form), as its load's
-// budget is made from it; 0 when it cannot be found.
-uint64_t InstallFileBytes(const char* path);
-
 // Replaces a file's contents through a temporary file beside it, renamed over
 // the old one, so that a failed or short write leaves the old file whole. A
 // symbolic link is followed, so the file it points to is replaced, keeping its
