@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,6 +115,30 @@ const PlanWords& MinimalPlan() {
 // budget now and then rather than per node.
 thread_local uint64_t t_decodedBytes = 0;
 
+namespace {
+
+thread_local DecodeReads* t_reads = nullptr;
+std::atomic<uint64_t> s_decodes{0};
+
+template <class T>
+void NoteRead(std::vector<T>& seen, const T& value) {
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+
+}  // namespace
+
+ScopedDecodeReads::ScopedDecodeReads(DecodeReads& into) : m_outer(t_reads) {
+    t_reads = &into;
+}
+
+ScopedDecodeReads::~ScopedDecodeReads() {
+    t_reads = m_outer;
+}
+
+uint64_t PlanDecodeCount() {
+    return s_decodes.load();
+}
+
 bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
                bool& planNameFlag) {
     if (cursor >= words.size()) throw PlanError(kStreamEnds);
@@ -159,6 +185,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
         if (planNameFlag) {
             planNameFlag = false;
             EngineObject* owner = runtime.owner;
+            if (t_reads) NoteRead(t_reads->planNames, text);
             const uint16_t index = owner ? owner->FindPlan(text.c_str()) : 0xFFFF;
             out.kind = PlanOperand::Value;
             out.value = static_cast<int16_t>(index);
@@ -177,6 +204,7 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
         const uint16_t index = static_cast<uint16_t>(first & 0xFFFF);
         if (index >= kPronounCount) throw PlanError(kBadPronoun);
         if (PlanValueFn fn = PlanValueTable[index]) {
+            if (t_reads) NoteRead(t_reads->pronouns, index);
             out.value = static_cast<int32_t>(fn(runtime, first));
         } else {
             static bool told = false;
@@ -225,6 +253,7 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
         return false;
     }
     runtime.staging.instructions = std::move(list);
+    if (&words != &MinimalPlan()) ++s_decodes;
     if (runtime.pointerSlotCount > 0)
         runtime.pointerSlots.assign(static_cast<std::size_t>(runtime.pointerSlotCount), nullptr);
     return true;
@@ -303,13 +332,26 @@ ObjectPlan::~ObjectPlan() {
 void ObjectPlan::Attach(EngineObject* newOwner, bool adoptStaging) {
     owner = newOwner;
     if (adoptStaging) {
-        m_adopted = std::move(staging);
+        m_adopted = std::make_shared<const DecodedPlan>(std::move(staging));
         m_hasInstructions = true;
     } else {
-        m_adopted = DecodedPlan{};
+        m_adopted.reset();
         m_hasInstructions = false;
     }
     staging = DecodedPlan{};
+}
+
+void ObjectPlan::Share(std::shared_ptr<const DecodedPlan> plan, int32_t slots) {
+    staging = DecodedPlan{};
+    m_adopted = std::move(plan);
+    m_hasInstructions = m_adopted != nullptr;
+    pointerSlotCount = m_adopted ? std::max(slots, 0) : 0;
+    pointerSlots.assign(static_cast<std::size_t>(pointerSlotCount), nullptr);
+}
+
+const std::vector<std::unique_ptr<PlanInstruction>>& ObjectPlan::Instructions() const {
+    static const std::vector<std::unique_ptr<PlanInstruction>> kNone;
+    return m_adopted ? m_adopted->instructions : kNone;
 }
 
 bool ObjectPlan::AdoptWords(const PlanWords& words) {
@@ -329,7 +371,7 @@ bool ObjectPlan::InstantiatePlan() {
     GameBehaviorObject* last = nullptr;
     CollInteractor* lastColl = nullptr;
     MsgInteractor* lastMsg = nullptr;
-    for (const auto& entry : m_adopted.instructions) {
+    for (const auto& entry : m_adopted->instructions) {
         const PlanInstruction& in = *entry;
         if (in.id == kEndPlan) break;
         switch (plan::ClassOf(in)) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plans/base/PlanRuntime.h"
@@ -46,17 +47,20 @@ public:
     // Builds the plan from the adopted instructions; false when there are none.
     bool InstantiatePlan();
     // Adopts what the last decoding built (adoptStaging), or nothing, which
-    // frees the decoded plan.
+    // gives up the decoded plan.
     void Attach(EngineObject* newOwner, bool adoptStaging);
+    // Runs a decode made for another run time that reads its words the same
+    // way: the instructions are shared, never changed while a plan runs.
+    void Share(std::shared_ptr<const DecodedPlan> plan, int32_t slots);
+    // The decode adopted, for a run time that would read the words the same way.
+    const std::shared_ptr<const DecodedPlan>& Decoded() const { return m_adopted; }
     // Decodes and adopts; false when the words decode to nothing.
     bool AdoptWords(const PlanWords& words);
     bool LoadMinimalPlan();
 
     bool HasInstructions() const { return m_hasInstructions; }
-    const std::vector<std::unique_ptr<PlanInstruction>>& Instructions() const {
-        return m_adopted.instructions;
-    }
-    std::size_t InstructionCount() const { return m_adopted.instructions.size(); }
+    const std::vector<std::unique_ptr<PlanInstruction>>& Instructions() const;
+    std::size_t InstructionCount() const { return Instructions().size(); }
 
     std::vector<float> localReals;
     // Interactors the set functions keep by number.
@@ -67,7 +71,7 @@ public:
 private:
     friend bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
 
-    DecodedPlan m_adopted;
+    std::shared_ptr<const DecodedPlan> m_adopted;
     bool m_hasInstructions = false;
 };
 
@@ -78,6 +82,27 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
 // Decodes the whole stream into the runtime's staging plan; false when there
 // are no words. Throws a text on a malformed stream.
 bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
+
+// What a decode read of its owner: the owner-relative pronouns it resolved
+// and the plan names it looked up, each once. Two owners that give the same
+// values for these get the same instructions from the same words.
+struct DecodeReads {
+    std::vector<uint16_t> pronouns;
+    std::vector<std::string> planNames;
+};
+// Collects, while alive, what the decodes on this thread read of their owner.
+class ScopedDecodeReads {
+public:
+    explicit ScopedDecodeReads(DecodeReads& into);
+    ~ScopedDecodeReads();
+    ScopedDecodeReads(const ScopedDecodeReads&) = delete;
+    ScopedDecodeReads& operator=(const ScopedDecodeReads&) = delete;
+
+private:
+    DecodeReads* m_outer;
+};
+// The plans decoded from words this run (the minimal plan aside): for tests.
+uint64_t PlanDecodeCount();
 
 // Interactor creation: from the pools, set up from the declaration and linked
 // after previous, else at the head of the behaviour's list, else at the head

@@ -79,6 +79,7 @@ ModelDatabase* TheModelDatabase() {
 }
 
 void ModelDatabase::Clear() {
+    modelFiles.clear();
     models.reset();
     lastModel = nullptr;
     g_TransformedVertices = {};
@@ -114,12 +115,23 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
     }
     // The messages name the file as it is on disk.
     const std::string file = ResolveBackslashPath(path.c_str());
+    // A model is found by the name inside its file; a file whose inside name
+    // is another is found by what the file is, or it would be read again for
+    // every object that names it.
+    FileIdentity identity;
+    const bool identified = IdentifyFile(file, identity);
+    if (identified) {
+        const auto it = modelFiles.find(identity);
+        if (it != modelFiles.end()) return it->second;
+    }
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(file, bytes, kMaxModelFileBytes) != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }
-    return LoadModelBytes(bytes, file.c_str(), name);
+    LodSet* model = LoadModelBytes(bytes, file.c_str(), name);
+    if (model && identified) modelFiles[identity] = model;
+    return model;
 }
 
 LodSet* ModelDatabase::LoadModelBytes(std::span<const uint8_t> bytes, const char* path, const char* name) {
@@ -522,6 +534,7 @@ bool ModelDatabase::ReleaseModel(LodSet* model, MaterialList* list) {
         link = &(*link)->next;
     }
     if (lastModel == model) lastModel = previous;
+    std::erase_if(modelFiles, [&](const auto& kept) { return kept.second == model; });
     ReleaseAllMaterialLists(model);
     std::unique_ptr<LodSet> gone = std::move(*link);
     *link = std::move(gone->next);
