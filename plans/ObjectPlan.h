@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
 
 // The pronouns a plan may name; the decoder resolves the owner-relative ones,
@@ -22,9 +26,25 @@ constexpr int kMaxDecodeDepth = 256;
 constexpr int16_t kPlanRearmTicks = 10;
 
 // Everything one decoding made: the top-level instructions, each owning its
-// operands.
+// operands. A decode for another owner (RebindDecode) makes anew only the
+// instructions that read something of the owner, and borrows every other
+// one from the decode it was made from, which it keeps alive.
 struct DecodedPlan {
     std::vector<std::unique_ptr<PlanInstruction>> instructions;
+    // Of a decode from words: the operands whose values came from the owner
+    // (with the pronoun's word, or 0 for a plan's name) and the instructions
+    // that hold one at any depth.
+    std::unordered_map<const PlanOperand*, uint32_t> ownerOperands;
+    std::unordered_set<const PlanInstruction*> ownerNodes;
+    // Of a rebound decode: the decode its other instructions belong to, and
+    // the places that hold them.
+    std::shared_ptr<const DecodedPlan> base;
+    std::vector<std::unique_ptr<PlanInstruction>*> borrowed;
+
+    DecodedPlan() = default;
+    DecodedPlan(DecodedPlan&&) noexcept = default;
+    DecodedPlan& operator=(DecodedPlan&& other) noexcept;
+    ~DecodedPlan();
 };
 
 // The built-in plan that runs when an object's own does not: one in-place
@@ -89,6 +109,8 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
 struct DecodeReads {
     std::vector<uint16_t> pronouns;
     std::vector<std::string> planNames;
+    // Each operand so read, with the pronoun's word or 0 for a plan's name.
+    std::vector<std::pair<const PlanOperand*, uint32_t>> operands;
 };
 // Collects, while alive, what the decodes on this thread read of their owner.
 class ScopedDecodeReads {
@@ -101,8 +123,15 @@ public:
 private:
     DecodeReads* m_outer;
 };
-// The plans decoded from words this run (the minimal plan aside): for tests.
+// The same plan for runtime's owner, from a decode (from words) for another:
+// what reads nothing of the owner is shared. Null when a stop or the load's
+// budget cuts it short.
+std::shared_ptr<const DecodedPlan> RebindDecode(const std::shared_ptr<const DecodedPlan>& base,
+                                                ObjectPlan& runtime);
+// The plans decoded from words this run (the minimal plan aside), and the
+// decodes made from another for a new owner: for tests.
 uint64_t PlanDecodeCount();
+uint64_t PlanRebindCount();
 
 // Interactor creation: from the pools, set up from the declaration and linked
 // after previous, else at the head of the behaviour's list, else at the head

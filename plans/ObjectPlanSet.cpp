@@ -39,13 +39,14 @@ void ObjectPlanSet::SetFixedWords(std::size_t i, PlanWords fixed) {
 namespace {
 
 // A plan's run time is decoded from its words for its owner: the words name
-// plans by the owner's list and pronouns relative to the owner. Owners that
-// give the same values for what a plan's decode reads of them (its reading)
-// get the same instructions, so a decode is made once for each reading of
-// each plan file's words and shared by every run time of that reading,
-// whichever object holds it and under whatever name. Each decode is a load
-// of the plan file's bytes with its own budget; a plan refused once stays
-// refused.
+// plans by the owner's list and pronouns relative to the owner. The words of
+// a plan file are decoded once a run; owners that give the same values for
+// what the decode reads of them (its reading) share one run time's
+// instructions, whichever object holds it and under whatever name, and an
+// owner that reads it otherwise gets the instructions that read the owner
+// made anew, sharing the rest. The decode, and each such rebinding, is a
+// load of the plan file's bytes with its own budget; a plan refused once
+// stays refused.
 struct Decode {
     std::shared_ptr<const DecodedPlan> plan;  // null: the words gave no plan
     int32_t pointerSlots = 0;
@@ -54,6 +55,8 @@ struct WordsDecodes {
     // Keeps the words, whose address is the key, alive.
     std::shared_ptr<const PlanWords> words;
     std::optional<DecodeReads> reads;
+    // The decode from the words that the others are rebound from.
+    Decode first;
     std::map<std::vector<int64_t>, Decode> byReading;
     bool refused = false;
 };
@@ -135,16 +138,28 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
             // The bytes of the plan file the words came from.
             const uint64_t fileBytes = 4 + 4 * uint64_t{words->size()};
             ScopedLoadBudget budget(fileBytes);
-            DecodeReads reads;
-            {
-                const ScopedDecodeReads reading(reads);
-                compiled = CompileObjectPlan(runtime, *words);
-            }
-            if (compiled || budget.End() == LoadEnd::kWithin) {
-                // The reads depend on the words alone: any decode of them tells them.
-                if (!decodes.reads) decodes.reads = std::move(reads);
-                decodes.byReading[ReadingOf(*decodes.reads, runtime, firstIndex)] = {
-                    compiled ? runtime.Decoded() : nullptr, runtime.pointerSlotCount};
+            if (decodes.first.plan) {
+                std::shared_ptr<const DecodedPlan> rebound = RebindDecode(decodes.first.plan, runtime);
+                compiled = rebound != nullptr;
+                if (compiled) {
+                    runtime.Share(rebound, decodes.first.pointerSlots);
+                    decodes.byReading[ReadingOf(*decodes.reads, runtime, firstIndex)] = {
+                        std::move(rebound), decodes.first.pointerSlots};
+                }
+            } else {
+                DecodeReads reads;
+                {
+                    const ScopedDecodeReads reading(reads);
+                    compiled = CompileObjectPlan(runtime, *words);
+                }
+                if (compiled || budget.End() == LoadEnd::kWithin) {
+                    // The reads depend on the words alone: any decode of them tells them.
+                    reads.operands.clear();
+                    if (!decodes.reads) decodes.reads = std::move(reads);
+                    const Decode made{compiled ? runtime.Decoded() : nullptr, runtime.pointerSlotCount};
+                    if (compiled) decodes.first = made;
+                    decodes.byReading[ReadingOf(*decodes.reads, runtime, firstIndex)] = made;
+                }
             }
             if (compiled) continue;
             // A stop ends the decode as it ends the batch's set-up: the plan is not
