@@ -15,16 +15,23 @@ namespace {
 
 constexpr uint32_t kSelf = 0xFEDC0000;
 
-// Behaviours of the in-place kind with a collision interactor each; with
-// pronoun, each interactor's first bubble is the owner itself.
+// Behaviours of the in-place kind with two collision interactors each; with
+// pronoun, the first interactor's first bubble is the owner itself.
 writers::PlanWords Behaviours(int count, bool pronoun) {
     writers::PlanWords w;
     for (int i = 0; i < count; ++i) {
-        w.Statement(kDeclare, 3).Value(kInPlace).String("b" + std::to_string(i));
+        w.Statement(kDeclare, 4).Value(kInPlace).String("b" + std::to_string(i));
         w.Statement(kColl, 2).Value(pronoun ? kSelf : 1).Value(2);
+        w.Statement(kColl, 2).Value(3).Value(4);
     }
     w.End();
     return w;
+}
+
+// Operand n of the first instruction of the running plan.
+const PlanInstruction* Interactor(PlanOwner& o, std::size_t n) {
+    auto* running = dynamic_cast<ObjectPlan*>(o.GetPlanRuntime());
+    return running ? plan::OperandInstruction(*running->Instructions().front(), n) : nullptr;
 }
 
 class SharedDecodes : public PlanTest {
@@ -60,7 +67,7 @@ protected:
         return o;
     }
     // Runs plan index of the owner: its behaviours come from the decode.
-    int Behaviours(PlanOwner& o, uint16_t index) {
+    int BehaviourCount(PlanOwner& o, uint16_t index) {
         o.SelectPlan(index);
         PlanRuntime* p = o.GetPlanRuntime();
         int n = 0;
@@ -92,47 +99,59 @@ TEST_F(SharedDecodes, ThreePlansNamedThousandsOfTimesAreDecodedThrice) {
     EXPECT_EQ(PlanDecodeCount() - before, 3u);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
     // Each name runs its file's plan, whichever spelling came first.
-    EXPECT_EQ(Behaviours(dromer, 0), 2);
-    EXPECT_EQ(Behaviours(dromer, 2999), 4);
-    EXPECT_EQ(Behaviours(dromer, 1501), 3);
+    EXPECT_EQ(BehaviourCount(dromer, 0), 2);
+    EXPECT_EQ(BehaviourCount(dromer, 2999), 4);
+    EXPECT_EQ(BehaviourCount(dromer, 1501), 3);
 }
 
 TEST_F(SharedDecodes, ObjectsShareADecodeWhereTheyReadThePlanAlike) {
     WritePlan("Alike", Behaviours(2, false));
     WritePlan("Own", Behaviours(2, true));
-    const uint64_t before = PlanDecodeCount();
+    const uint64_t decodes = PlanDecodeCount(), rebinds = PlanRebindCount();
     for (int id : {0, 1, 2, 3, 4, 5}) Owner(id, {"Alike", "Own"});
-    // One decode of the plan that reads nothing of its owner; one per owner
-    // of the plan whose pronoun is the owner.
-    EXPECT_EQ(PlanDecodeCount() - before, 1u + 6u);
+    // Each file decoded once. The plan whose pronoun is the owner is rebound
+    // for each other owner: what reads the owner is made anew, the rest shared.
+    EXPECT_EQ(PlanDecodeCount() - decodes, 2u);
+    EXPECT_EQ(PlanRebindCount() - rebinds, 5u);
+    const PlanInstruction* shared = nullptr;
     for (int id : {0, 1, 2, 3, 4, 5}) {
         PlanOwner& o = *owners[static_cast<std::size_t>(id)];
         o.SelectPlan(1);
-        auto* running = dynamic_cast<ObjectPlan*>(o.GetPlanRuntime());
-        ASSERT_NE(running, nullptr);
-        const PlanInstruction& declaration = *running->Instructions().front();
-        const PlanInstruction* coll = plan::OperandInstruction(declaration, 2);
-        ASSERT_NE(coll, nullptr);
-        EXPECT_EQ(plan::OperandValue(*coll, 0), id);
-        running->Clear();
+        const PlanInstruction* own = Interactor(o, 2);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(plan::OperandValue(*own, 0), id);
+        if (!shared) shared = Interactor(o, 3);
+        EXPECT_EQ(Interactor(o, 3), shared) << id;
+        o.GetPlanRuntime()->Clear();
         o.Run(nullptr);
     }
     // Compiled again, as a team reloaded for the next match: nothing decoded.
     owners.front()->CompilePlans();
-    EXPECT_EQ(PlanDecodeCount() - before, 7u);
+    owners.back()->CompilePlans();
+    EXPECT_EQ(PlanDecodeCount() - decodes, 2u);
+    EXPECT_EQ(PlanRebindCount() - rebinds, 5u);
 }
 
-// A valid plan of some 750 KB named by every skater: the decodes its skaters
-// share once went to one budget of its bytes, which twelve of them passed.
+// A valid plan of some 750 KB named by every skater: the decodes of its
+// skaters once went to one budget of its bytes, which twelve of them passed.
 TEST_F(SharedDecodes, ALargeValidPlanNamedByEverySkaterLoads) {
-    const writers::PlanWords big = Behaviours(18'000, false);
-    ASSERT_GT(big.words.size() * 4, 700'000u);
-    WritePlan("OffWing", big);
-    const uint64_t before = PlanDecodeCount();
-    for (int id : {0, 1, 2, 3, 4, 5}) Owner(id, {"OffWing"});
-    EXPECT_EQ(PlanDecodeCount() - before, 1u);
-    EXPECT_TRUE(Shown().empty()) << Shown().front();
-    for (auto& o : owners) EXPECT_EQ(Behaviours(*o, 0), 18'000);
+    for (const bool pronoun : {false, true}) {
+        const writers::PlanWords big = Behaviours(14'000, pronoun);
+        ASSERT_GT(big.words.size() * 4, 700'000u);
+        const std::string name = pronoun ? "OffWing" : "DefWing";
+        WritePlan(name, big);
+        const uint64_t decodes = PlanDecodeCount(), rebinds = PlanRebindCount();
+        for (int id : {0, 1, 2, 3, 4, 5}) Owner(id, {name});
+        EXPECT_EQ(PlanDecodeCount() - decodes, 1u);
+        EXPECT_EQ(PlanRebindCount() - rebinds, pronoun ? 5u : 0u);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        for (auto& o : owners) {
+            auto* runtime = dynamic_cast<ObjectPlan*>(o->Plans().Select(*o, 0, false));
+            ASSERT_NE(runtime, nullptr);
+            EXPECT_EQ(runtime->InstructionCount(), 14'001u);
+        }
+        owners.clear();
+    }
 }
 
 }  // namespace
