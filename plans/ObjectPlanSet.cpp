@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -66,6 +67,12 @@ std::map<const PlanWords*, WordsDecodes>& Decodes() {
     return decodes;
 }
 
+// A team may be loaded aside while the window's thread waits on another.
+std::mutex& DecodesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void ReportRefusedPlan(const std::string& name, const std::string& reason) {
     const std::string path = PlanFilePath(name.c_str());
     ReportLocation where(path);
@@ -91,10 +98,12 @@ std::vector<int64_t> ReadingOf(const DecodeReads& reads, ObjectPlan& runtime,
 }  // namespace
 
 void ResetPlanLedgers() {
+    const std::lock_guard<std::mutex> lock(DecodesLock());
     Decodes().clear();
 }
 
 void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>& names) {
+    const std::lock_guard<std::mutex> lock(DecodesLock());
     m_shipped.clear();
     m_fixed.clear();
     const std::size_t count = std::min(m_shippedWords.size(), names.size());

@@ -1,6 +1,7 @@
 #include "scene/TeamFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -61,7 +62,16 @@ std::unique_ptr<TeamRecord> CopyOfHeader(const TeamRecord& from) {
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> s_teamParses{0};
+}  // namespace
+
+uint64_t TeamFileParses() {
+    return s_teamParses.load();
+}
+
 std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
+    ++s_teamParses;
     ScopedLoadBudget budget(file.Size());
     std::string line;
     char token[kConfigTokenSize];
