@@ -28,10 +28,10 @@ enum class ReadStatus {
 inline constexpr uint64_t kMaxInstallFileBytes = 64u << 20;
 
 // An open descriptor of a regular file of at most maxBytes bytes, or the reason
-// there is none. Opened without blocking, since opening a named pipe for
-// reading would wait for a writer; blocking reads are restored before it is
-// handed back. The caller closes fd.
-inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, int& fd, uint64_t& size) {
+// there is none; st receives what fstat says of it. Opened without blocking,
+// since opening a named pipe for reading would wait for a writer; blocking
+// reads are restored before it is handed back. The caller closes fd.
+inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, int& fd, struct stat& st) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
@@ -39,7 +39,6 @@ inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, in
         if (errno == ELOOP) return ReadStatus::kLinkLoop;
         return ReadStatus::kUnreadable;
     }
-    struct stat st {};
     ReadStatus status = ReadStatus::kOk;
     if (::fstat(fd, &st) != 0) {
         status = ReadStatus::kUnreadable;
@@ -57,30 +56,23 @@ inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, in
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    size = static_cast<uint64_t>(st.st_size);
     return ReadStatus::kOk;
 }
 
-// Reads a whole regular file of at most maxBytes bytes. Each format passes its
-// own cap, so that a file of the wrong kind (or /dev/zero named by a settings
-// file) is refused at once instead of being read until memory runs out. out is
-// left empty on failure.
-template <typename Buffer>
-ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes) {
-    out.clear();
-    int fd = -1;
-    uint64_t size = 0;
-    const ReadStatus opened = OpenRegularFile(path, maxBytes, fd, size);
-    if (opened != ReadStatus::kOk) return opened;
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+inline ReadStatus OpenRegularFile(const std::string& path, uint64_t maxBytes, int& fd, uint64_t& size) {
+    struct stat st {};
+    const ReadStatus status = OpenRegularFile(path, maxBytes, fd, st);
+    if (status == ReadStatus::kOk) size = static_cast<uint64_t>(st.st_size);
+    return status;
+}
 
+// Reads the rest of an open file that had size bytes when opened, at most
+// maxBytes in all. The file may grow while it is read: what comes after the
+// size it had is read in small pieces, and passing the cap ends the read.
+template <typename Buffer>
+ReadStatus ReadOpenFile(int fd, uint64_t size, Buffer& out, uint64_t maxBytes) {
     out.resize(static_cast<size_t>(size));
     size_t have = 0;
-    // The file may grow while it is read: what comes after the size it had is
-    // read in small pieces, and passing the cap ends the read.
     char more[4096];
     for (;;) {
         const bool inPlace = have < out.size();
@@ -101,6 +93,23 @@ ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes
     }
     out.resize(have);
     return ReadStatus::kOk;
+}
+
+// Reads a whole regular file of at most maxBytes bytes. Each format passes its
+// own cap, so that a file of the wrong kind (or /dev/zero named by a settings
+// file) is refused at once instead of being read until memory runs out. out is
+// left empty on failure. The program reads the installation through
+// base/InstallDoor.h; this is for the tools and the tests.
+template <typename Buffer>
+ReadStatus ReadWholeFile(const std::string& path, Buffer& out, uint64_t maxBytes) {
+    out.clear();
+    int fd = -1;
+    uint64_t size = 0;
+    const ReadStatus opened = OpenRegularFile(path, maxBytes, fd, size);
+    if (opened != ReadStatus::kOk) return opened;
+    const ReadStatus read = ReadOpenFile(fd, size, out, maxBytes);
+    ::close(fd);
+    return read;
 }
 
 // Why a read failed, to follow the file's name in a message: "is a folder, not
