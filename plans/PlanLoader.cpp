@@ -1,7 +1,6 @@
 #include "plans/PlanLoader.h"
 
 #include <SDL3/SDL_log.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/FileIdentity.h"
 #include "base/LoadBudget.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
@@ -62,24 +62,11 @@ std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
     return cache;
 }
 
-// Every object that names a plan loads it: a plan file is read once a run, and
-// again only when its size or time of change is no longer what was read.
-struct ReadPlan {
-    off_t size = 0;
-    int64_t changedNs = 0;
-    SharedPlan plan;
-};
-std::map<std::string, ReadPlan>& ReadPlans() {
-    static std::map<std::string, ReadPlan> plans;
+// Every object that names a plan loads it: a plan file is read once a run,
+// whatever the spelling of its name, and again only once it has changed.
+std::map<FileIdentity, SharedPlan>& ReadPlans() {
+    static std::map<FileIdentity, SharedPlan> plans;
     return plans;
-}
-
-bool FileStamp(const std::string& path, off_t& size, int64_t& changedNs) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    size = st.st_size;
-    changedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return true;
 }
 
 std::unique_ptr<PlanFixContext>& FixContext() {
@@ -125,14 +112,11 @@ SharedPlan LoadSharedPlan(const char* name) {
     const char* planName = name ? name : "";
     FileStream file;
     const std::string path = PlanFilePath(planName);
-    const std::string resolved = path.empty() ? std::string() : ResolveBackslashPath(path.c_str());
-    off_t size = 0;
-    int64_t changedNs = 0;
-    const bool stamped = !resolved.empty() && FileStamp(resolved, size, changedNs);
+    FileIdentity identity;
+    const bool stamped = !path.empty() && IdentifyFile(ResolveBackslashPath(path.c_str()), identity);
     if (stamped) {
-        const auto it = ReadPlans().find(resolved);
-        if (it != ReadPlans().end() && it->second.size == size && it->second.changedNs == changedNs)
-            return it->second.plan;
+        const auto it = ReadPlans().find(identity);
+        if (it != ReadPlans().end()) return it->second;
     }
     if (!path.empty()) file.Open(path.c_str(), FileStream::kRead);
     if (!file.IsOpen()) {
@@ -149,7 +133,7 @@ SharedPlan LoadSharedPlan(const char* name) {
     plan.shipped = std::make_shared<const PlanWords>(WidenPlanWords(words));
     const auto& fix = FindPlanFix(planName, words);
     if (fix) plan.fixed = std::make_shared<const PlanWords>(WidenPlanWords(*fix));
-    if (stamped) ReadPlans()[resolved] = {size, changedNs, plan};
+    if (stamped) ReadPlans()[identity] = plan;
     return plan;
 }
 
