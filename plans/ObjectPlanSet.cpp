@@ -185,7 +185,8 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
             }
         }
         if (compiled) continue;
-        g_AppContext.ReportMessage("Failed to compile %s. in %s\n", names[i].c_str(), owner.GetName().c_str());
+        g_AppContext.ReportMessage("Failed to compile %s. in %s\n", names[i].c_str(),
+                                   owner.GetName().c_str());
         return;
     }
 }

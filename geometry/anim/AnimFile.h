@@ -5,7 +5,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <string>
 
 #include "geometry/Vec3.h"
 #include "geometry/models/ModelRecords.h"

@@ -3,8 +3,8 @@
 // read from the tab-separated assembly file, and the library that owns them
 // with every animation file loaded for them.
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>

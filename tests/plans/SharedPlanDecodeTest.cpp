@@ -90,7 +90,8 @@ TEST_F(SharedDecodes, ThreePlansNamedThousandsOfTimesAreDecodedThrice) {
     WritePlan("Wait", Behaviours(4, true));
     // 1,000 SetPlans lines of the three names, in every letter case.
     std::vector<std::string> names;
-    const char* spellings[][3] = {{"Chase", "Guard", "Wait"}, {"CHASE", "guard", "wAIT"}, {"chase", "GuArD", "WAIT"}};
+    const char* spellings[][3] = {
+        {"Chase", "Guard", "Wait"}, {"CHASE", "guard", "wAIT"}, {"chase", "GuArD", "WAIT"}};
     for (int line = 0; line < 1000; ++line) {
         for (const char* name : spellings[line % 3]) names.push_back(name);
     }

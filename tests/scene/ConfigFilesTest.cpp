@@ -354,9 +354,11 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
 // configuration's HomeTeam line after line, is parsed once.
 TEST_F(ConfigTest, ATeamFileNamedManyWaysOrManyTimesIsParsedOnce) {
     writers::WriteSampleGameConfig(dataDir);
-    writers::WriteTeamsCat(dataDir, {"HOMERS.TEM", "./HOMERS.TEM", ".//homers.tem", "././Homers.Tem", "AWAYS.TEM"});
+    writers::WriteTeamsCat(dataDir,
+                           {"HOMERS.TEM", "./HOMERS.TEM", ".//homers.tem", "././Homers.Tem", "AWAYS.TEM"});
     std::string config = "Environment = ARENA1.ENV\r\n";
-    for (int i = 0; i < 200; ++i) config += i % 2 ? "HomeTeam = ./HOMERS.TEM\r\n" : "HomeTeam = HOMERS.TEM\r\n";
+    for (int i = 0; i < 200; ++i)
+        config += i % 2 ? "HomeTeam = ./HOMERS.TEM\r\n" : "HomeTeam = HOMERS.TEM\r\n";
     config += "AwayTeam = AWAYS.TEM\r\nAwayTeam = AWAYS.TEM\r\n";
     WriteFileText(dataDir / "game.cfg", config);
     const uint64_t before = TeamFileParses();

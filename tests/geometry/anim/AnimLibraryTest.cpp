@@ -132,7 +132,8 @@ TEST_F(AssemblyFileTest, OneFileNamedByManyPathsIsReadOnce) {
     const char* names[] = {"big", "./big", ".//big", "././big", "BIG", "Big"};
     std::vector<writers::AssmAssembly> list;
     for (const char* name : names)
-        list.push_back({std::string("AA_") + std::to_string(list.size()), {{name, "", 0, 10, 30, 30, 0, -1}}, {}});
+        list.push_back(
+            {std::string("AA_") + std::to_string(list.size()), {{name, "", 0, 10, 30, 30, 0, -1}}, {}});
     WriteAssemblies(list);
     LoadAssemblies();
     EXPECT_EQ(library.animationCount, 1);
