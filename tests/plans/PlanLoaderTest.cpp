@@ -239,22 +239,24 @@ TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
     EXPECT_FALSE(LoadBinaryPlan("KEEPER2").fixed);
 }
 
-// Every object that names a plan loads it: the file is read once, and again
-// only once its size or time of change says it is another file.
+// Every object that names a plan loads it: the file is read once, whatever
+// the spelling of its name, and again once it has changed, even to the same
+// size and time of change.
 TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
     const std::vector<uint32_t> shipped = Compile(kPlanSource);
     WritePlan("Keeper", shipped);
-    const LoadedPlan first = LoadBinaryPlan("Keeper");
+    const SharedPlan first = LoadSharedPlan("Keeper");
     ASSERT_TRUE(first.shipped);
+    EXPECT_EQ(LoadSharedPlan("KEEPER").shipped, first.shipped);
+    EXPECT_EQ(LoadSharedPlan("keeper").shipped, first.shipped);
     const std::filesystem::path path = data / "Plans" / "Keeper.pbn";
     const auto stamp = std::filesystem::last_write_time(path);
     std::vector<uint32_t> other = shipped;
     other.front() ^= 1;
     WritePlan("Keeper", other);
     std::filesystem::last_write_time(path, stamp);
-    EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, *first.shipped);
-    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(1));
     EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, WidenPlanWords(other));
+    EXPECT_EQ(LoadSharedPlan("KEEPER").shipped, LoadSharedPlan("Keeper").shipped);
 }
 
 TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {
