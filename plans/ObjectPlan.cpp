@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,6 +115,131 @@ const PlanWords& MinimalPlan() {
 // budget per top-level item rather than per node.
 thread_local uint64_t t_decodedNodes = 0;
 
+namespace {
+
+thread_local DecodeReads* t_reads = nullptr;
+std::atomic<uint64_t> s_decodes{0};
+std::atomic<uint64_t> s_rebinds{0};
+
+// Marks the instructions that hold, at any depth, an operand read of the owner.
+bool MarkOwnerNodes(const PlanInstruction& in, DecodedPlan& plan) {
+    bool reads = false;
+    for (const PlanOperand& o : in.operands) {
+        if (o.kind == PlanOperand::Statement && o.node) {
+            reads = MarkOwnerNodes(*o.node, plan) || reads;
+        } else if (plan.ownerOperands.count(&o)) {
+            reads = true;
+        }
+    }
+    if (reads) plan.ownerNodes.insert(&in);
+    return reads;
+}
+
+class Rebinder {
+public:
+    Rebinder(const DecodedPlan& base, ObjectPlan& runtime, DecodedPlan& made)
+        : m_base(base), m_runtime(runtime), m_made(made) {}
+
+    // Holds from's instruction in to: borrowed when it reads nothing of the
+    // owner, else made anew with the owner's values.
+    void Take(const std::unique_ptr<PlanInstruction>& from, std::unique_ptr<PlanInstruction>& to) {
+        if (!from) return;
+        if (!m_base.ownerNodes.count(from.get())) {
+            to.reset(from.get());
+            m_made.borrowed.push_back(&to);
+            return;
+        }
+        to = std::make_unique<PlanInstruction>();
+        to->id = from->id;
+        to->count = from->count;
+        to->operands.resize(from->operands.size());
+        built += sizeof(PlanInstruction) + from->operands.size() * sizeof(PlanOperand);
+        for (std::size_t i = 0; i < from->operands.size(); ++i) {
+            const PlanOperand& a = from->operands[i];
+            PlanOperand& b = to->operands[i];
+            b.kind = a.kind;
+            b.value = a.value;
+            b.text = a.text;
+            if (a.kind == PlanOperand::Statement) {
+                Take(a.node, b.node);
+                continue;
+            }
+            const auto read = m_base.ownerOperands.find(&a);
+            if (read == m_base.ownerOperands.end()) continue;
+            if (read->second == 0) {
+                EngineObject* owner = m_runtime.owner;
+                b.value = static_cast<int16_t>(owner ? owner->FindPlan(a.text.c_str()) : 0xFFFF);
+            } else if (PlanValueFn fn = PlanValueTable[read->second & 0xFFFF]) {
+                b.value = static_cast<int32_t>(fn(m_runtime, read->second));
+            }
+        }
+    }
+
+    uint64_t built = 0;
+
+private:
+    const DecodedPlan& m_base;
+    ObjectPlan& m_runtime;
+    DecodedPlan& m_made;
+};
+
+template <class T>
+void NoteRead(std::vector<T>& seen, const T& value) {
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+}
+
+}  // namespace
+
+ScopedDecodeReads::ScopedDecodeReads(DecodeReads& into) : m_outer(t_reads) {
+    t_reads = &into;
+}
+
+ScopedDecodeReads::~ScopedDecodeReads() {
+    t_reads = m_outer;
+}
+
+uint64_t PlanDecodeCount() {
+    return s_decodes.load();
+}
+
+uint64_t PlanRebindCount() {
+    return s_rebinds.load();
+}
+
+DecodedPlan& DecodedPlan::operator=(DecodedPlan&& other) noexcept {
+    if (this == &other) return *this;
+    for (auto* held : borrowed) (void)held->release();
+    instructions = std::move(other.instructions);
+    ownerOperands = std::move(other.ownerOperands);
+    ownerNodes = std::move(other.ownerNodes);
+    borrowed = std::move(other.borrowed);
+    other.borrowed.clear();
+    base = std::move(other.base);
+    return *this;
+}
+
+DecodedPlan::~DecodedPlan() {
+    // Released before the instructions go: they are the base's.
+    for (auto* held : borrowed) (void)held->release();
+}
+
+std::shared_ptr<const DecodedPlan> RebindDecode(const std::shared_ptr<const DecodedPlan>& base,
+                                                ObjectPlan& runtime) {
+    if (!base) return nullptr;
+    DecodedPlan made;
+    made.base = base;
+    made.instructions.resize(base->instructions.size());
+    Rebinder rebinder(*base, runtime, made);
+    for (std::size_t i = 0; i < base->instructions.size(); ++i) {
+        if (LoadCalledOff()) return nullptr;
+        rebinder.Take(base->instructions[i], made.instructions[i]);
+        if ((i & 0x3FF) == 0x3FF && !ChargeLoad(std::exchange(rebinder.built, 0))) return nullptr;
+    }
+    if (!ChargeLoad(rebinder.built)) return nullptr;
+    ++s_rebinds;
+    return std::make_shared<const DecodedPlan>(std::move(made));
+}
+
 bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size_t& cursor, PlanOperand& out,
                bool& planNameFlag) {
     if (cursor >= words.size()) throw PlanError(kStreamEnds);
@@ -159,6 +286,10 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
         if (planNameFlag) {
             planNameFlag = false;
             EngineObject* owner = runtime.owner;
+            if (t_reads) {
+                NoteRead(t_reads->planNames, text);
+                t_reads->operands.emplace_back(&out, 0);
+            }
             const uint16_t index = owner ? owner->FindPlan(text.c_str()) : 0xFFFF;
             out.kind = PlanOperand::Value;
             out.value = static_cast<int16_t>(index);
@@ -177,6 +308,10 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
         const uint16_t index = static_cast<uint16_t>(first & 0xFFFF);
         if (index >= kPronounCount) throw PlanError(kBadPronoun);
         if (PlanValueFn fn = PlanValueTable[index]) {
+            if (t_reads) {
+                NoteRead(t_reads->pronouns, index);
+                t_reads->operands.emplace_back(&out, first);
+            }
             out.value = static_cast<int32_t>(fn(runtime, first));
         } else {
             static bool told = false;
@@ -224,6 +359,12 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words) {
         return false;
     }
     runtime.staging.instructions = std::move(list);
+    if (t_reads) {
+        DecodedPlan& staged = runtime.staging;
+        for (const auto& [operand, word] : t_reads->operands) staged.ownerOperands.emplace(operand, word);
+        for (const auto& in : staged.instructions) MarkOwnerNodes(*in, staged);
+    }
+    if (&words != &MinimalPlan()) ++s_decodes;
     if (runtime.pointerSlotCount > 0)
         runtime.pointerSlots.assign(static_cast<std::size_t>(runtime.pointerSlotCount), nullptr);
     return true;
@@ -302,13 +443,26 @@ ObjectPlan::~ObjectPlan() {
 void ObjectPlan::Attach(EngineObject* newOwner, bool adoptStaging) {
     owner = newOwner;
     if (adoptStaging) {
-        m_adopted = std::move(staging);
+        m_adopted = std::make_shared<const DecodedPlan>(std::move(staging));
         m_hasInstructions = true;
     } else {
-        m_adopted = DecodedPlan{};
+        m_adopted.reset();
         m_hasInstructions = false;
     }
     staging = DecodedPlan{};
+}
+
+void ObjectPlan::Share(std::shared_ptr<const DecodedPlan> plan, int32_t slots) {
+    staging = DecodedPlan{};
+    m_adopted = std::move(plan);
+    m_hasInstructions = m_adopted != nullptr;
+    pointerSlotCount = m_adopted ? std::max(slots, 0) : 0;
+    pointerSlots.assign(static_cast<std::size_t>(pointerSlotCount), nullptr);
+}
+
+const std::vector<std::unique_ptr<PlanInstruction>>& ObjectPlan::Instructions() const {
+    static const std::vector<std::unique_ptr<PlanInstruction>> kNone;
+    return m_adopted ? m_adopted->instructions : kNone;
 }
 
 bool ObjectPlan::AdoptWords(const PlanWords& words) {
@@ -328,7 +482,7 @@ bool ObjectPlan::InstantiatePlan() {
     GameBehaviorObject* last = nullptr;
     CollInteractor* lastColl = nullptr;
     MsgInteractor* lastMsg = nullptr;
-    for (const auto& entry : m_adopted.instructions) {
+    for (const auto& entry : m_adopted->instructions) {
         const PlanInstruction& in = *entry;
         if (in.id == kEndPlan) break;
         switch (plan::ClassOf(in)) {

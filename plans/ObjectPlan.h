@@ -5,8 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
 
 // The pronouns a plan may name; the decoder resolves the owner-relative ones,
@@ -21,9 +26,25 @@ constexpr int kMaxDecodeDepth = 256;
 constexpr int16_t kPlanRearmTicks = 10;
 
 // Everything one decoding made: the top-level instructions, each owning its
-// operands.
+// operands. A decode for another owner (RebindDecode) makes anew only the
+// instructions that read something of the owner, and borrows every other
+// one from the decode it was made from, which it keeps alive.
 struct DecodedPlan {
     std::vector<std::unique_ptr<PlanInstruction>> instructions;
+    // Of a decode from words: the operands whose values came from the owner
+    // (with the pronoun's word, or 0 for a plan's name) and the instructions
+    // that hold one at any depth.
+    std::unordered_map<const PlanOperand*, uint32_t> ownerOperands;
+    std::unordered_set<const PlanInstruction*> ownerNodes;
+    // Of a rebound decode: the decode its other instructions belong to, and
+    // the places that hold them.
+    std::shared_ptr<const DecodedPlan> base;
+    std::vector<std::unique_ptr<PlanInstruction>*> borrowed;
+
+    DecodedPlan() = default;
+    DecodedPlan(DecodedPlan&&) noexcept = default;
+    DecodedPlan& operator=(DecodedPlan&& other) noexcept;
+    ~DecodedPlan();
 };
 
 // The built-in plan that runs when an object's own does not: one in-place
@@ -46,17 +67,20 @@ public:
     // Builds the plan from the adopted instructions; false when there are none.
     bool InstantiatePlan();
     // Adopts what the last decoding built (adoptStaging), or nothing, which
-    // frees the decoded plan.
+    // gives up the decoded plan.
     void Attach(EngineObject* newOwner, bool adoptStaging);
+    // Runs a decode made for another run time that reads its words the same
+    // way: the instructions are shared, never changed while a plan runs.
+    void Share(std::shared_ptr<const DecodedPlan> plan, int32_t slots);
+    // The decode adopted, for a run time that would read the words the same way.
+    const std::shared_ptr<const DecodedPlan>& Decoded() const { return m_adopted; }
     // Decodes and adopts; false when the words decode to nothing.
     bool AdoptWords(const PlanWords& words);
     bool LoadMinimalPlan();
 
     bool HasInstructions() const { return m_hasInstructions; }
-    const std::vector<std::unique_ptr<PlanInstruction>>& Instructions() const {
-        return m_adopted.instructions;
-    }
-    std::size_t InstructionCount() const { return m_adopted.instructions.size(); }
+    const std::vector<std::unique_ptr<PlanInstruction>>& Instructions() const;
+    std::size_t InstructionCount() const { return Instructions().size(); }
 
     std::vector<float> localReals;
     // Interactors the set functions keep by number.
@@ -67,7 +91,7 @@ public:
 private:
     friend bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
 
-    DecodedPlan m_adopted;
+    std::shared_ptr<const DecodedPlan> m_adopted;
     bool m_hasInstructions = false;
 };
 
@@ -78,6 +102,36 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
 // Decodes the whole stream into the runtime's staging plan; false when there
 // are no words. Throws a text on a malformed stream.
 bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
+
+// What a decode read of its owner: the owner-relative pronouns it resolved
+// and the plan names it looked up, each once. Two owners that give the same
+// values for these get the same instructions from the same words.
+struct DecodeReads {
+    std::vector<uint16_t> pronouns;
+    std::vector<std::string> planNames;
+    // Each operand so read, with the pronoun's word or 0 for a plan's name.
+    std::vector<std::pair<const PlanOperand*, uint32_t>> operands;
+};
+// Collects, while alive, what the decodes on this thread read of their owner.
+class ScopedDecodeReads {
+public:
+    explicit ScopedDecodeReads(DecodeReads& into);
+    ~ScopedDecodeReads();
+    ScopedDecodeReads(const ScopedDecodeReads&) = delete;
+    ScopedDecodeReads& operator=(const ScopedDecodeReads&) = delete;
+
+private:
+    DecodeReads* m_outer;
+};
+// The same plan for runtime's owner, from a decode (from words) for another:
+// what reads nothing of the owner is shared. Null when a stop or the load's
+// budget cuts it short.
+std::shared_ptr<const DecodedPlan> RebindDecode(const std::shared_ptr<const DecodedPlan>& base,
+                                                ObjectPlan& runtime);
+// The plans decoded from words this run (the minimal plan aside), and the
+// decodes made from another for a new owner: for tests.
+uint64_t PlanDecodeCount();
+uint64_t PlanRebindCount();
 
 // Interactor creation: from the pools, set up from the declaration and linked
 // after previous, else at the head of the behaviour's list, else at the head

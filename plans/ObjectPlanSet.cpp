@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
 #include "base/LoadBudget.h"
+#include "plans/PlanCall.h"
 #include "plans/PlanLoader.h"
 #include "scene/EngineObject.h"
 
@@ -36,26 +39,38 @@ void ObjectPlanSet::SetFixedWords(std::size_t i, PlanWords fixed) {
 
 namespace {
 
-// Every object that names a plan decodes its own run times from the plan's
-// words (the words name its plans and pronouns), so the objects that name a
-// plan share the one budget its file's bytes give: a file must not multiply
-// its cost by the objects that name it. Each object's last decode is kept; an
-// object whose share would take the plan past its budget is refused it, and
-// the plan is refused from then on.
-struct Spent {
-    uint64_t steps = 0;
-    uint64_t memory = 0;
+// A plan's run time is decoded from its words for its owner: the words name
+// plans by the owner's list and pronouns relative to the owner. The words of
+// a plan file are decoded once a run; owners that give the same values for
+// what the decode reads of them (its reading) share one run time's
+// instructions, whichever object holds it and under whatever name, and an
+// owner that reads it otherwise gets the instructions that read the owner
+// made anew, sharing the rest. The decode, and each such rebinding, is a
+// load of the plan file's bytes with its own budget; a plan refused once
+// stays refused.
+struct Decode {
+    std::shared_ptr<const DecodedPlan> plan;  // null: the words gave no plan
+    int32_t pointerSlots = 0;
 };
-struct PlanLedger {
-    std::map<std::pair<std::string, int>, Spent> objects;
-    Spent total;
-    Spent last;
+struct WordsDecodes {
+    // Keeps the words, whose address is the key, alive.
+    std::shared_ptr<const PlanWords> words;
+    std::optional<DecodeReads> reads;
+    // The decode from the words that the others are rebound from.
+    Decode first;
+    std::map<std::vector<int64_t>, Decode> byReading;
     bool refused = false;
 };
 
-std::map<std::pair<std::string, std::size_t>, PlanLedger>& Ledgers() {
-    static std::map<std::pair<std::string, std::size_t>, PlanLedger> ledgers;
-    return ledgers;
+std::map<const PlanWords*, WordsDecodes>& Decodes() {
+    static std::map<const PlanWords*, WordsDecodes> decodes;
+    return decodes;
+}
+
+// A team may be loaded aside while the window's thread waits on another.
+std::mutex& DecodesLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 void ReportRefusedPlan(const std::string& name, const std::string& reason) {
@@ -64,80 +79,112 @@ void ReportRefusedPlan(const std::string& name, const std::string& reason) {
     g_AppContext.ReportMessage("Plan %s is refused as damaged: %s.", name.c_str(), reason.c_str());
 }
 
+// What the words' decode would read of the owner of runtime.
+std::vector<int64_t> ReadingOf(const DecodeReads& reads, ObjectPlan& runtime,
+                               const std::unordered_map<std::string, uint16_t>& firstIndex) {
+    std::vector<int64_t> reading;
+    reading.reserve(reads.pronouns.size() + reads.planNames.size());
+    for (const uint16_t n : reads.pronouns) {
+        const PlanValueFn fn = n < kPronounCount ? PlanValueTable[n] : nullptr;
+        reading.push_back(fn ? int64_t{fn(runtime, kRunTimePronounTag << 16 | n)} : -1);
+    }
+    for (const std::string& name : reads.planNames) {
+        const auto it = firstIndex.find(name);
+        reading.push_back(it == firstIndex.end() ? 0xFFFF : it->second);
+    }
+    return reading;
+}
+
 }  // namespace
 
 void ResetPlanLedgers() {
-    Ledgers().clear();
+    const std::lock_guard<std::mutex> lock(DecodesLock());
+    Decodes().clear();
 }
 
 void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>& names) {
+    const std::lock_guard<std::mutex> lock(DecodesLock());
     m_shipped.clear();
     m_fixed.clear();
     const std::size_t count = std::min(m_shippedWords.size(), names.size());
     for (auto* plans : {&m_shipped, &m_fixed}) {
         for (std::size_t i = 0; i < count; ++i) plans->push_back(std::make_unique<ObjectPlan>());
     }
+    // A plan named again is the first of its name, as the owner finds it.
+    std::unordered_map<std::string, uint16_t> firstIndex;
+    for (std::size_t i = 0; i < names.size() && i < 0xFFFF; ++i)
+        firstIndex.emplace(names[i], static_cast<uint16_t>(i));
     for (std::size_t i = 0; i < count; ++i) {
         if (LoadCalledOff()) return;
-        const PlanWords& shipped = *m_shippedWords[i];
-        const std::size_t words = std::max(shipped.size(), m_fixedWords[i] ? m_fixedWords[i]->size() : 0);
-        PlanLedger& ledger = Ledgers()[{names[i], shipped.size()}];
-        // The bytes of the plan file the words came from.
-        const uint64_t fileBytes = 4 + 4 * uint64_t{words};
-        const uint64_t steps = kLoadBaseSteps + kLoadStepsPerByte * fileBytes;
-        const uint64_t memory = kLoadBaseMemory + kLoadMemoryPerByte * fileBytes;
-        if (ledger.refused) continue;
-        // A decode again for the same object replaces its last.
-        Spent& own = ledger.objects[{owner.GetName(), owner.GetId()}];
-        ledger.total.steps -= own.steps;
-        ledger.total.memory -= own.memory;
-        own = {};
-        if (ledger.total.steps + ledger.last.steps > steps ||
-            ledger.total.memory + ledger.last.memory > memory) {
-            ledger.refused = true;
-            char why[160];
-            if (ledger.total.steps + ledger.last.steps > steps) {
-                std::snprintf(
-                    why, sizeof why,
-                    "the objects that name it would take more than %llu steps of work for its %llu bytes",
-                    static_cast<unsigned long long>(steps), static_cast<unsigned long long>(fileBytes));
-            } else {
-                std::snprintf(why, sizeof why,
-                              "the objects that name it would take more than %llu MB for its %llu bytes",
-                              static_cast<unsigned long long>(memory >> 20),
-                              static_cast<unsigned long long>(fileBytes));
-            }
-            ReportRefusedPlan(names[i], why);
-            continue;
-        }
-        ScopedLoadBudget budget(fileBytes);
-        budget.Charge(ledger.total.memory);
-        budget.Spent(ledger.total.steps);
-        bool compiled = true;
-        for (int variant = 0; variant < 2 && compiled; ++variant) {
+        const std::shared_ptr<const PlanWords>& shipped = m_shippedWords[i];
+        for (int variant = 0; variant < 2; ++variant) {
             ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
             runtime.owner = &owner;
             runtime.planName = names[i].c_str();
             runtime.planIndex = static_cast<int16_t>(i);
-            const PlanWords& planWords = variant == 1 && m_fixedWords[i] ? *m_fixedWords[i] : shipped;
-            compiled = CompileObjectPlan(runtime, planWords);
         }
-        ledger.last = {budget.Steps() - ledger.total.steps, budget.Charged() - ledger.total.memory};
-        own = ledger.last;
-        ledger.total.steps += own.steps;
-        ledger.total.memory += own.memory;
+        const std::shared_ptr<const PlanWords>& fixed = m_fixedWords[i] ? m_fixedWords[i] : shipped;
+        bool compiled = true;
+        for (int variant = 0; variant < 2 && compiled; ++variant) {
+            ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
+            const std::shared_ptr<const PlanWords>& words = variant == 0 ? shipped : fixed;
+            if (variant == 1 && words == shipped) {
+                // No fix: the fixed variant runs the shipped decode.
+                runtime.Share(m_shipped[i]->Decoded(), m_shipped[i]->pointerSlotCount);
+                break;
+            }
+            WordsDecodes& decodes = Decodes()[words.get()];
+            if (!decodes.words) decodes.words = words;
+            if (decodes.refused) break;
+            if (decodes.reads) {
+                const auto kept = decodes.byReading.find(ReadingOf(*decodes.reads, runtime, firstIndex));
+                if (kept != decodes.byReading.end()) {
+                    runtime.Share(kept->second.plan, kept->second.pointerSlots);
+                    compiled = kept->second.plan != nullptr;
+                    continue;
+                }
+            }
+            // The bytes of the plan file the words came from.
+            const uint64_t fileBytes = 4 + 4 * uint64_t{words->size()};
+            ScopedLoadBudget budget(fileBytes);
+            if (decodes.first.plan) {
+                std::shared_ptr<const DecodedPlan> rebound = RebindDecode(decodes.first.plan, runtime);
+                compiled = rebound != nullptr;
+                if (compiled) {
+                    runtime.Share(rebound, decodes.first.pointerSlots);
+                    decodes.byReading[ReadingOf(*decodes.reads, runtime, firstIndex)] = {
+                        std::move(rebound), decodes.first.pointerSlots};
+                }
+            } else {
+                DecodeReads reads;
+                {
+                    const ScopedDecodeReads reading(reads);
+                    compiled = CompileObjectPlan(runtime, *words);
+                }
+                if (compiled || budget.End() == LoadEnd::kWithin) {
+                    // The reads depend on the words alone: any decode of them tells them.
+                    reads.operands.clear();
+                    if (!decodes.reads) decodes.reads = std::move(reads);
+                    const Decode made{compiled ? runtime.Decoded() : nullptr, runtime.pointerSlotCount};
+                    if (compiled) decodes.first = made;
+                    decodes.byReading[ReadingOf(*decodes.reads, runtime, firstIndex)] = made;
+                }
+            }
+            if (compiled) continue;
+            // A stop ends the decode as it ends the batch's set-up: the plan is not
+            // damaged, and nothing more is decoded.
+            if (LoadCalledOff() || budget.End() == LoadEnd::kStopped) return;
+            if (budget.End() != LoadEnd::kWithin) {
+                // What was decoded goes now, not with the object.
+                m_shipped[i] = std::make_unique<ObjectPlan>();
+                m_fixed[i] = std::make_unique<ObjectPlan>();
+                decodes.refused = true;
+                ReportRefusedPlan(names[i], budget.Reason());
+                compiled = true;
+                break;
+            }
+        }
         if (compiled) continue;
-        // A stop ends the decode as it ends the batch's set-up: the plan is not
-        // damaged, and nothing more is decoded.
-        if (LoadCalledOff() || budget.End() == LoadEnd::kStopped) return;
-        if (budget.End() != LoadEnd::kWithin) {
-            // What was decoded goes now, not with the object.
-            m_shipped[i] = std::make_unique<ObjectPlan>();
-            m_fixed[i] = std::make_unique<ObjectPlan>();
-            ledger.refused = true;
-            ReportRefusedPlan(names[i], budget.Reason());
-            continue;
-        }
         g_AppContext.ReportMessage("Failed to compile %s. in %s\n", names[i].c_str(),
                                    owner.GetName().c_str());
         return;

@@ -1,7 +1,6 @@
 #include "plans/PlanLoader.h"
 
 #include <SDL3/SDL_log.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/BoundedReader.h"
+#include "base/FileIdentity.h"
 #include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "plantools/Compile.h"
@@ -63,15 +63,10 @@ std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
     return cache;
 }
 
-// Every object that names a plan loads it: a plan file is read once a run, and
-// again only when its size or time of change is no longer what was read.
-struct ReadPlan {
-    uint64_t stamp = 0;
-    SharedPlan plan;
-};
-// By the file's identity and name (a fix is found by the plan's name).
-std::map<std::pair<std::tuple<uint64_t, uint64_t>, std::string>, ReadPlan>& ReadPlans() {
-    static std::map<std::pair<std::tuple<uint64_t, uint64_t>, std::string>, ReadPlan> plans;
+// Every object that names a plan loads it: a plan file is read once a run,
+// whatever the spelling of its name, and again only once it has changed.
+std::map<FileIdentity, SharedPlan>& ReadPlans() {
+    static std::map<FileIdentity, SharedPlan> plans;
     return plans;
 }
 
@@ -118,13 +113,11 @@ SharedPlan LoadSharedPlan(const char* name) {
     const char* planName = name ? name : "";
     FileStream file;
     const std::string path = PlanFilePath(planName);
-    door::FileId id;
-    uint64_t stamp = 0;
-    const bool stamped = !path.empty() && door::Identify(ToForwardSlashPath(path.c_str()), id, &stamp);
-    const auto key = std::make_pair(std::make_tuple(id.device, id.inode), std::string(planName));
+    FileIdentity identity;
+    const bool stamped = !path.empty() && IdentifyFile(ResolveBackslashPath(path.c_str()), identity);
     if (stamped) {
-        const auto it = ReadPlans().find(key);
-        if (it != ReadPlans().end() && it->second.stamp == stamp) return it->second.plan;
+        const auto it = ReadPlans().find(identity);
+        if (it != ReadPlans().end()) return it->second;
     }
     std::vector<uint32_t> words;
     const bool read = !path.empty() && file.Load(path.c_str(), [&](FileStream& stream) {
@@ -139,7 +132,7 @@ SharedPlan LoadSharedPlan(const char* name) {
     plan.shipped = std::make_shared<const PlanWords>(WidenPlanWords(words));
     const auto& fix = FindPlanFix(planName, words);
     if (fix) plan.fixed = std::make_shared<const PlanWords>(WidenPlanWords(*fix));
-    if (stamped) ReadPlans()[key] = {stamp, plan};
+    if (stamped) ReadPlans()[identity] = plan;
     return plan;
 }
 

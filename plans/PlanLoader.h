@@ -53,7 +53,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
                                                         const std::vector<uint32_t>& shipped);
 // Forgets every cached fix, the symbol context and the plans read (for tests).
 void ResetPlanFixCache();
-// Forgets what the objects have spent on each plan (for tests).
+// Forgets the decodes kept of each plan's words (for tests).
 void ResetPlanLedgers();
 
 // The symbols the plan tools need to decompile and recompile a plan.

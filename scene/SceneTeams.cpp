@@ -16,15 +16,26 @@ void SceneTeams::ReleaseCatalog() {
 void SceneTeams::ReleaseTeams() {
     m_away.reset();
     m_home.reset();
+    m_homeFile.reset();
+    m_awayFile.reset();
 }
 
 bool SceneTeams::LoadTeamFile(const char* path, int side) {
+    std::unique_ptr<TeamRecord>& slot = side ? m_away : m_home;
+    std::optional<FileIdentity>& loadedFrom = side ? m_awayFile : m_homeFile;
+    // The team read again from the same unchanged file would be the team
+    // loaded, with new objects none of which has run yet: a configuration
+    // that names it line after line costs a look at the file each.
+    FileIdentity file;
+    const bool identified = IdentifyTeamFile(path, file);
+    if (slot && identified && loadedFrom == file) return true;
     std::unique_ptr<TeamRecord> record = ReadTeamDefinitionFile(path, side);
     if (!record) return false;
-    std::unique_ptr<TeamRecord>& slot = side ? m_away : m_home;
     // The objects of the record being replaced went with their ids: the new
     // ones registered into the same slots.
     slot = std::move(record);
+    loadedFrom.reset();
+    if (identified) loadedFrom = file;
     return true;
 }
 
@@ -44,6 +55,7 @@ bool SceneTeams::UnloadTeam(int side) {
     if (!slot) return false;
     RemoveTeamObjects(*slot);
     slot.reset();
+    (side ? m_awayFile : m_homeFile).reset();
     TheGamePoolFactory().RenewFreeObjects();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "base/FileIdentity.h"
 #include "scene/TeamFiles.h"
 
 class Sceneman;
@@ -35,6 +37,9 @@ private:
     Sceneman& m_scene;
     std::unique_ptr<TeamRecord> m_home;
     std::unique_ptr<TeamRecord> m_away;
+    // The files the loaded teams were read from, where known.
+    std::optional<FileIdentity> m_homeFile;
+    std::optional<FileIdentity> m_awayFile;
     std::unique_ptr<TeamCatalog> m_catalog;
     int32_t m_stale = 0;
 };

@@ -1,11 +1,15 @@
 #include "scene/TeamFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
 #include "app/core/AppContext.h"
+#include "app/core/FileSystem.h"
+#include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
@@ -58,7 +62,16 @@ std::unique_ptr<TeamRecord> CopyOfHeader(const TeamRecord& from) {
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> s_teamParses{0};
+}  // namespace
+
+uint64_t TeamFileParses() {
+    return s_teamParses.load();
+}
+
 std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
+    ++s_teamParses;
     ScopedLoadBudget budget(file.Size());
     std::string line;
     char token[kConfigTokenSize];
@@ -151,6 +164,11 @@ std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {
     return record;
 }
 
+bool IdentifyTeamFile(const char* name, FileIdentity& id) {
+    const PathString path = MakeDataPath(g_AppContext.dataFolder, name ? name : "");
+    return IdentifyFile(ResolveBackslashPath(path.c_str()), id);
+}
+
 TeamCatalog::TeamCatalog() {
     ConfigFile list;
     if (!list.Open("teams.cat")) {
@@ -163,7 +181,9 @@ TeamCatalog::TeamCatalog() {
     // Lines that stand for a team, and the first of them that gave none.
     int entries = 0;
     int firstUnread = 0;
-    // Each file's first record, by its name as the catalogue folds it.
+    // Each file's first record, by what the file is ("big", "./big" and
+    // "BIG" are one), or by its name as the catalogue folds it.
+    std::map<FileIdentity, size_t> readFrom;
     std::unordered_map<std::string, size_t> readAt;
     while (list.ReadLine(line)) {
         if (!NextToken(line.c_str(), entry, nullptr, " \t\r\n", kConfigTokenSize, nullptr)) {
@@ -189,9 +209,21 @@ TeamCatalog::TeamCatalog() {
         if (std::strlen(entry) >= kTeamStringSize)
             g_AppContext.ReportError("Team filename to long %s!", PrintableName(entry).c_str());
         // A file the catalogue names again is the one already read.
-        const auto [same, added] = readAt.emplace(FoldedName(entry), m_teams.size());
+        FileIdentity file;
+        const bool identified = IdentifyTeamFile(entry, file);
+        size_t first = m_teams.size();
+        bool added = false;
+        if (identified) {
+            const auto [at, fresh] = readFrom.emplace(file, first);
+            first = at->second;
+            added = fresh;
+        } else {
+            const auto [at, fresh] = readAt.emplace(FoldedName(entry), first);
+            first = at->second;
+            added = fresh;
+        }
         if (!added) {
-            std::unique_ptr<TeamRecord> copy = CopyOfHeader(*m_teams[same->second]);
+            std::unique_ptr<TeamRecord> copy = CopyOfHeader(*m_teams[first]);
             SetTeamString(copy->fileName, entry);
             m_teams.push_back(std::move(copy));
             continue;

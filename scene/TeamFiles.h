@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/FileIdentity.h"
 #include "scene/MatchStats.h"
 #include "scene/ObjectDef.h"
 
@@ -56,3 +57,7 @@ private:
 std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file);
 // Reads a whole team file for a match (side 0 home, 1 away) and makes its objects.
 std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side);
+// The team files parsed this run: for tests.
+uint64_t TeamFileParses();
+// The file a team file name of the data folder reaches; false when none.
+bool IdentifyTeamFile(const char* name, FileIdentity& id);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/LoadAside.h"
 #include "app/core/ProcessHost.h"
+#include "base/FileIdentity.h"
 #include "base/InstallDoor.h"
 #include "base/StopState.h"
 #include "base/WholeFile.h"
@@ -73,12 +76,40 @@ TrackLookup LookUpMusicTrack(int track, char* buffer, size_t bufferSize) {
     return result;
 }
 
+// The samples held, by the file they were read from and where in it: a list
+// that names one file on many lines (or in many spellings) holds its samples
+// once, shared by every sound that names it, for as long as one holds them.
+struct HeldSamples {
+    FileIdentity file;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    auto operator<=>(const HeldSamples&) const = default;
+};
+std::map<HeldSamples, std::weak_ptr<uint8_t[]>> s_heldSamples;
+std::mutex s_heldSamplesLock;
+uint64_t s_sampleReads = 0;
+
 // Brings the sample bytes the header named into memory; false, with nothing
 // held, when they cannot be allocated or read.
 bool ReadSamples(SoundEntry& sound, const char* path) {
+    HeldSamples key;
+    const bool identified = IdentifyFile(ResolveBackslashPath(path), key.file);
+    key.offset = sound.dataOffset;
+    key.size = sound.dataSize;
+    std::lock_guard<std::mutex> lock(s_heldSamplesLock);
+    if (identified) {
+        const auto it = s_heldSamples.find(key);
+        if (it != s_heldSamples.end()) {
+            if ((sound.samples = it->second.lock())) return true;
+            s_heldSamples.erase(it);
+        }
+    }
     sound.samples.reset(new (std::nothrow) uint8_t[sound.dataSize]);
-    if (sound.samples && ReadWavData(path, sound.dataOffset, sound.dataSize, sound.samples.get()))
+    ++s_sampleReads;
+    if (sound.samples && ReadWavData(path, sound.dataOffset, sound.dataSize, sound.samples.get())) {
+        if (identified) s_heldSamples[key] = sound.samples;
         return true;
+    }
     sound.samples.reset();
     return false;
 }
@@ -92,6 +123,11 @@ bool SoundFileMissing(const SoundEntry& sound) {
 }
 
 }  // namespace
+
+uint64_t SampleReads() {
+    std::lock_guard<std::mutex> lock(s_heldSamplesLock);
+    return s_sampleReads;
+}
 
 AudioMgr* TheAudioMgr() {
     return g_GameSingletons.Get<AudioMgr>(GameSingletons::AudioMgr);

@@ -61,6 +61,8 @@ public:
 };
 
 // The audio manager of the running game (slot 39), or null.
+// The reads of a sound's samples into memory this run: for tests.
+uint64_t SampleReads();
 AudioMgr* TheAudioMgr();
 
 constexpr int kMusicPickRingSize = 20;

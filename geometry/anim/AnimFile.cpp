@@ -286,11 +286,15 @@ AnimClipSet* LoadAnimationBytes(std::span<const uint8_t> bytes, const char* name
     return reader(in, library, name);
 }
 
+std::string AnimationFilePath(const char* name) {
+    PathString path;
+    path.JoinPath(g_AppContext.animFolder.c_str(), name, "wba");
+    return ResolveBackslashPath(path.c_str());
+}
+
 AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReader reader) {
     AppContext& app = g_AppContext;
-    PathString path;
-    path.JoinPath(app.animFolder.c_str(), name, "wba");
-    const std::string file = ResolveBackslashPath(path.c_str());
+    const std::string file = AnimationFilePath(name);
     AnimClipSet* clips = nullptr;
     if (door::Load(file, kMaxAnimFileBytes, [&](const door::LoadedFile& bytes) {
             // What is wrong inside the file is reported with its path.

@@ -88,6 +88,8 @@ public:
 // reporter ends the program on a short or malformed file.
 using AnimReader = AnimClipSet* (*)(BoundedReader& in, AnimLibrary* library, const char* name);
 
+// The file of an animation name: "<animFolder><name>.wba", case resolved.
+std::string AnimationFilePath(const char* name);
 // Opens and checks "<animFolder><name>.wba" and hands the rest to the reader.
 // Null with a message when the file is missing or its header is wrong.
 AnimClipSet* LoadAnimationFile(const char* name, AnimLibrary* library, AnimReader reader);

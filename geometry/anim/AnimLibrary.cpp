@@ -312,8 +312,15 @@ AnimClipSet* AnimLibrary::GetAnimation(const char* name) {
     std::string key(name);
     for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
     if (refusedAnimations.count(key)) return nullptr;
+    FileIdentity file;
+    const bool identified = IdentifyFile(AnimationFilePath(name), file);
+    if (identified) {
+        const auto it = animationFiles.find(file);
+        if (it != animationFiles.end()) return it->second;
+    }
     AnimClipSet* set = LoadAnimationFile(name, this, &AnimLibrary::AddAnimation);
     if (!set) refusedAnimations.insert(std::move(key));
+    if (identified) animationFiles.emplace(file, set);
     return set;
 }
 

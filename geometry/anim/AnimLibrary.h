@@ -3,11 +3,13 @@
 // read from the tab-separated assembly file, and the library that owns them
 // with every animation file loaded for them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "base/FileIdentity.h"
 #include "geometry/anim/AnimFile.h"
 
 constexpr int kMaxAnimations = 250;
@@ -148,6 +150,10 @@ public:
     // The names, case folded, whose file was missing or refused: every
     // segment may name one, and each is read once a run.
     std::set<std::string> refusedAnimations;
+    // Each file read, by what it is rather than the name that reached it
+    // ("big", "./big", "BIG"): a file named many ways is read once. Null
+    // where it was refused.
+    std::map<FileIdentity, AnimClipSet*> animationFiles;
 };
 
 // Reads one assembly file into the table; binds the assemblies when resolve is set.

@@ -80,6 +80,7 @@ ModelDatabase* TheModelDatabase() {
 }
 
 void ModelDatabase::Clear() {
+    modelFiles.clear();
     models.reset();
     lastModel = nullptr;
     g_TransformedVertices = {};
@@ -115,6 +116,15 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
     }
     // The messages name the file as it is on disk.
     const std::string file = ResolveBackslashPath(path.c_str());
+    // A model is found by the name inside its file; a file whose inside name
+    // is another is found by what the file is, or it would be read again for
+    // every object that names it.
+    FileIdentity identity;
+    const bool identified = IdentifyFile(file, identity);
+    if (identified) {
+        const auto it = modelFiles.find(identity);
+        if (it != modelFiles.end()) return it->second;
+    }
     LodSet* model = nullptr;
     if (door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
             model = LoadModelBytes(door::AsBytes(bytes.Bytes()), file.c_str(), name);
@@ -122,6 +132,7 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }
+    if (model && identified) modelFiles[identity] = model;
     return model;
 }
 
@@ -520,6 +531,7 @@ bool ModelDatabase::ReleaseModel(LodSet* model, MaterialList* list) {
         link = &(*link)->next;
     }
     if (lastModel == model) lastModel = previous;
+    std::erase_if(modelFiles, [&](const auto& kept) { return kept.second == model; });
     ReleaseAllMaterialLists(model);
     std::unique_ptr<LodSet> gone = std::move(*link);
     *link = std::move(gone->next);

@@ -3,11 +3,13 @@
 // object that uses it, with its levels of detail and material lists, and the
 // textures those lists share.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/FileIdentity.h"
 #include "geometry/models/Materials.h"
 #include "geometry/models/ModelRecords.h"
 #include "geometry/models/ModelRenderer.h"
@@ -69,6 +71,8 @@ public:
     float lodHysteresis = kDefaultLodHysteresis;
 
 private:
+    // Each model read, by the file it was read from.
+    std::map<FileIdentity, LodSet*> modelFiles;
     bool ReadEmbeddedMaterials(BoundedReader& in, LodSet& model);
     // path: the model file, as its log line about damaged components names it.
     bool ReadModelComponents(BoundedReader& in, LodSet& model, const char* path);

@@ -240,8 +240,9 @@ TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
     EXPECT_FALSE(LoadBinaryPlan("KEEPER2").fixed);
 }
 
-// Every object that names a plan loads it: the file is read once, and again
-// only once its size or time of change says it is another file.
+// Every object that names a plan loads it: the file is read once, whatever
+// the spelling of its name, and again once it has changed, even to the same
+// size and time of change.
 TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
     const std::vector<uint32_t> shipped = Compile(kPlanSource);
     WritePlan("Keeper", shipped);
@@ -249,6 +250,8 @@ TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
     ASSERT_TRUE(first.shipped);
     // Named again, it is the plan read before.
     EXPECT_EQ(LoadSharedPlan("Keeper").shipped, first.shipped);
+    EXPECT_EQ(LoadSharedPlan("KEEPER").shipped, first.shipped);
+    EXPECT_EQ(LoadSharedPlan("keeper").shipped, first.shipped);
     // Rewritten with its size and time of change kept: its change time tells.
     const std::filesystem::path path = data / "Plans" / "Keeper.pbn";
     const auto stamp = std::filesystem::last_write_time(path);
@@ -257,6 +260,7 @@ TEST_F(PlanFiles, APlanFileIsReadOnceAndAgainWhenItChanges) {
     WritePlan("Keeper", other);
     std::filesystem::last_write_time(path, stamp);
     EXPECT_EQ(*LoadBinaryPlan("Keeper").shipped, WidenPlanWords(other));
+    EXPECT_EQ(LoadSharedPlan("KEEPER").shipped, LoadSharedPlan("Keeper").shipped);
 }
 
 TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {

@@ -350,6 +350,31 @@ TEST_F(ConfigTest, CatalogKeepsThirtyTeamsAndSaysSoOnce) {
                               (dataDir / "teams.cat").string() + "\", line 32)");
 }
 
+// One team file named by many paths in the catalogue, and by the game
+// configuration's HomeTeam line after line, is parsed once.
+TEST_F(ConfigTest, ATeamFileNamedManyWaysOrManyTimesIsParsedOnce) {
+    writers::WriteSampleGameConfig(dataDir);
+    writers::WriteTeamsCat(dataDir,
+                           {"HOMERS.TEM", "./HOMERS.TEM", ".//homers.tem", "././Homers.Tem", "AWAYS.TEM"});
+    std::string config = "Environment = ARENA1.ENV\r\n";
+    for (int i = 0; i < 200; ++i)
+        config += i % 2 ? "HomeTeam = ./HOMERS.TEM\r\n" : "HomeTeam = HOMERS.TEM\r\n";
+    config += "AwayTeam = AWAYS.TEM\r\nAwayTeam = AWAYS.TEM\r\n";
+    WriteFileText(dataDir / "game.cfg", config);
+    const uint64_t before = TeamFileParses();
+    Sceneman& scene = MakeScene();
+    ASSERT_EQ(scene.GetCatalog()->Count(), 5);
+    EXPECT_EQ(TeamFileParses() - before, 2u);
+    EXPECT_STREQ(scene.GetCatalog()->Get(2)->teamName, "Home Rollers");
+    EXPECT_STREQ(scene.GetCatalog()->Get(2)->fileName, ".//homers.tem");
+    ASSERT_TRUE(scene.InitSceneman("game.cfg"));
+    EXPECT_EQ(TeamFileParses() - before, 4u);
+    ASSERT_NE(scene.GetHomeTeam(), nullptr);
+    EXPECT_STREQ(scene.GetHomeTeam()->teamName, "Home Rollers");
+    EXPECT_EQ(scene.GetObjectCount(), 31);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
 // A catalogue may name one file many times: it is read once, and each entry
 // keeps the name it was given.
 TEST_F(ConfigTest, CatalogReadsAFileNamedAgainOnce) {

@@ -167,6 +167,24 @@ TEST_F(AudioMgrTest, APlaySharesTheSamplesItPlays) {
     EXPECT_EQ(g_SoundDevice.BusyVoiceCount(), 2);
 }
 
+// A list that names one file with preload on many lines, in any letter
+// case, holds its samples once, shared by every sound that names it.
+TEST_F(AudioMgrTest, OneFileNamedOnManyLinesIsHeldOnce) {
+    WriteTone("big", 4000);
+    std::vector<writers::SoundListLine> lines;
+    for (int i = 0; i < 64; ++i) lines.push_back({i % 3 == 0 ? "big" : i % 3 == 1 ? "BIG" : "Big", 10, 5, 1});
+    WriteList(lines);
+    const uint64_t before = SampleReads();
+    AudioMgr& audio = MakeManager();
+    EXPECT_EQ(SampleReads() - before, 1u);
+    ASSERT_NE(audio.GetSound(0)->samples, nullptr);
+    for (int i = 1; i < 64; ++i) EXPECT_EQ(audio.GetSound(i)->samples, audio.GetSound(0)->samples) << i;
+    // Once no sound holds them, they are read again when asked.
+    audio.UnloadGroup(5);
+    EXPECT_EQ(audio.PreloadGroup(5), 64);
+    EXPECT_EQ(SampleReads() - before, 2u);
+}
+
 TEST_F(AudioMgrTest, GroupSoundsAlternate) {
     WriteTone("a", 100);
     WriteTone("b", 100);

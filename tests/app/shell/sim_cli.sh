@@ -9,7 +9,7 @@
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
 # first-match, stats, costly-lists, costly-long-plans,
-# door-counts.
+# door-counts, multiplied-names.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -345,6 +345,46 @@ costly-multiplied)
         done
         budget_run "$kind of $bytes bytes"
         judge "$kind" "$(basename "$(echo "$files" | head -n 1)")" "$bytes"
+    done
+    ;;
+multiplied-names)
+    # One file named by many objects or many times over is decoded once: the
+    # valid OffWing lengthened to 748 KB and 1.5 MB with copies of its own
+    # behaviours, named by every skater, was refused ("the objects that name
+    # it would take more than 0.29 s"); a skater naming its three plans
+    # 33,000 times over 1,100 SetPlans lines took 10 s and 994 MB. Each batch
+    # of one match ends with 0, says nothing of the plans, and stays within
+    # the plain run's peak + 64 MB + 16 times the bytes the case adds.
+    snapshot
+    names_cost() {  # label: the batch of one match; status and peak KiB in rc, peak
+        read -r rc peak < <(python3 -c '
+import resource, subprocess, sys
+rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=open("err.txt", "w")).returncode
+print(rc, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "${clean_env[@]}" timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv)
+        echo "$1: exit status $rc, peak $peak KiB"
+    }
+    plain_peak=0
+    for _ in 1 2; do
+        restore
+        names_cost "plain"
+        [ "$rc" -eq 0 ] || { cat err.txt; fail "the plain batch ended with $rc"; }
+        plain_peak=$((peak > plain_peak ? peak : plain_peak))
+    done
+    plan="$(find Data -iname OffWing.pbn | head -n 1)"
+    team="$(grep -v '^#' Data/teams.cat | head -n 1 | tr -d '\r ')"
+    team_file="$(find Data -maxdepth 1 -iname "$team" | head -n 1)"
+    [ -n "$plan" ] && [ -n "$team_file" ] || fail "no OffWing.pbn or first team file"
+    for what in "longer-plan $plan 766000" "longer-plan $plan 1536000" "repeated-plans $team_file 1100"; do
+        restore
+        set -- $what
+        python3 "$here/multiplied_names.py" "$1" "$2" "$3" || fail "$what: not written"
+        added=$(($(stat -c %s "$2") - $(stat -c %s "$keep/$2")))
+        names_cost "$what ($added bytes more)"
+        [ "$rc" -eq 0 ] || { cat err.txt; fail "$what: exit status $rc"; }
+        ! grep -qiE "refused|failed to compile|could not find plan" err.txt || { cat err.txt; fail "$what: a plan is reported"; }
+        awk -v f="$peak" -v b="$plain_peak" -v n="$added" -v k="${YRRA_COST_SCALE:-1}" \
+            'BEGIN { exit !(f - b < k * (65536 + 16 * n / 1024)) }' ||
+            fail "$what: a peak of $peak KiB against $plain_peak KiB for the plain run"
     done
     ;;
 headless)

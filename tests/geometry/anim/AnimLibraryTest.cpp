@@ -125,6 +125,24 @@ TEST_F(AssemblyLineTest, SlotLimitsDropTheExcessWithAMessage) {
 
 class AssemblyFileTest : public AnimTest {};
 
+// One file named by many paths is read once; every segment that names it
+// plays the one animation.
+TEST_F(AssemblyFileTest, OneFileNamedByManyPathsIsReadOnce) {
+    WriteAnimation("big", Animation("big", 11, {Positions(11)}));
+    const char* names[] = {"big", "./big", ".//big", "././big", "BIG", "Big"};
+    std::vector<writers::AssmAssembly> list;
+    for (const char* name : names)
+        list.push_back(
+            {std::string("AA_") + std::to_string(list.size()), {{name, "", 0, 10, 30, 30, 0, -1}}, {}});
+    WriteAssemblies(list);
+    LoadAssemblies();
+    EXPECT_EQ(library.animationCount, 1);
+    const AnimClipSet* first = library.FindAssembly("AA_0")->segments[0]->animation;
+    ASSERT_NE(first, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(library.FindAssembly(list[i].name.c_str())->segments[0]->animation, first) << names[i];
+}
+
 TEST_F(AssemblyFileTest, LoadsBindsAndFinds) {
     WriteAnimation("skate", Animation("skate", 91, {Positions(91)}));
     WriteAssemblies({

@@ -27,6 +27,18 @@ TEST_F(ModelDatabaseTest, LoadsOnceWhateverTheCaseAndConvertsTheAngles) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A file whose inside name is another is found by the file, not read again
+// for every object that names it.
+TEST_F(ModelDatabaseTest, AModelWhoseInsideNameDiffersIsReadOnce) {
+    WriteModel("SKATER", writers::ModelFileBytes(SimpleModel("INNER")));
+    LodSet* first = db->LoadModel("SKATER");
+    ASSERT_NE(first, nullptr);
+    for (const char* name : {"SKATER", "skater", "Skater"}) EXPECT_EQ(db->LoadModel(name), first) << name;
+    EXPECT_EQ(db->LoadCount(), 1);
+    EXPECT_EQ(db->FindModel("INNER"), first);
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(ModelDatabaseTest, EveryTypeButTheDirectoryLoads) {
     for (int type : {0, 2, 3, 4}) {
         WbmModel m = SimpleModel("T" + std::to_string(type));
