@@ -14,8 +14,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/early_signal.sh"
 cd "$game" || exit 1
 
+# A failure names what it found and what was expected; the load average
+# beside it tells a slow machine from a fault.
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $* (load average $(cut -d ' ' -f 1-3 /proc/loadavg))"
     exit 1
 }
 
@@ -1388,15 +1390,18 @@ stop-terminals)
         2>"$game/err.txt"
     rc=$?
     cat err.txt
-    [ "$rc" -eq 0 ] || fail "master side: exit status $rc"
-    [ "$(lines_of term.txt)" -eq 2 ] || fail "master side: the other side read: $(cat term.txt)"
+    [ "$rc" -eq 0 ] || fail "master side: exit status $rc, expected 0"
+    [ "$(lines_of term.txt)" -eq 2 ] ||
+        fail "master side: the other side read $(lines_of term.txt) match lines, expected 2: $(cat term.txt)"
     "${clean_env[@]}" "$here/stop_streams.py" other-tty "$game/term.txt" ./torvane_Yrra -sim 0 1 2 7 other.csv \
         2>"$game/err.txt"
     rc=$?
     cat err.txt
-    [ "$rc" -eq 0 ] || fail "another terminal: exit status $rc"
-    [ "$(lines_of term.txt)" -eq 2 ] || fail "another terminal: it read: $(cat term.txt)"
-    [ ! -s term.txt.own ] || fail "another terminal: the program's own terminal read: $(cat term.txt.own)"
+    [ "$rc" -eq 0 ] || fail "another terminal: exit status $rc, expected 0"
+    [ "$(lines_of term.txt)" -eq 2 ] ||
+        fail "another terminal: it read $(lines_of term.txt) match lines, expected 2: $(cat term.txt)"
+    [ ! -s term.txt.own ] ||
+        fail "another terminal: the program's own terminal read $(cat term.txt.own), expected nothing"
     # A background run on a terminal that stops the writes of background jobs
     # stops at its first line; one `kill %1` ends it within 2 s.
     bound="${YRRA_TERM_BOUND_TENTHS:-20}"
@@ -1406,9 +1411,11 @@ stop-terminals)
     cat err.txt
     echo "background under tostop: exit status $rc, $(cat tenths.txt) tenths of a second after the kill"
     [ "$rc" -eq 143 ] || fail "background under tostop: exit status $rc, expected 143"
-    [ "$(cat tenths.txt)" -le "$bound" ] || fail "background under tostop: $(cat tenths.txt) tenths after the kill"
+    [ "$(cat tenths.txt)" -le "$bound" ] ||
+        fail "background under tostop: ended $(cat tenths.txt) tenths of a second after the kill, expected at most $bound"
     held="$(matches_in tostop.csv)"
-    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "background under tostop: tostop.csv: $held"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] ||
+        fail "background under tostop: tostop.csv holds $held matches, expected whole matches, at least 1"
     ;;
 stop-closed-output)
     # Standard output closed and a stop as soon as the handlers are in place:
