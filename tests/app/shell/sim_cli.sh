@@ -111,7 +111,7 @@ stop_stuck() {  # signal bound
         kill -s KILL "$pid"
         wait "$holder"
         cat err.txt
-        fail "$what: still running $2 tenths of a second after SIG$1"
+        fail "$what: still running $2 tenths of a second after SIG$1, expected its end within them"
     fi
     wait "$holder"
     rc=$?
@@ -1241,11 +1241,14 @@ stuck-streams)
     # Standard output (or output and error) on a stream that has stopped
     # taking bytes: a full pipe, a full socket, a terminal whose reader took
     # its last bytes with less room left than the next line needs. A stop
-    # signal in a match ends the run within 2 s with its status, the table
-    # holds whole matches, and a standard error of its own ends with the
-    # closing line and how many lines of standard output were lost. The CSV's
-    # path is long, so that the line naming it needs more than that room.
-    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    # signal in a match ends the run after the match under way with its
+    # status, the table holds whole matches, and a standard error of its own
+    # ends with the closing line and how many lines of standard output were
+    # lost. The CSV's path is long, so that the line naming it needs more than
+    # that room. The match under way takes longer the more loaded the machine
+    # (2 s at load 44): what is counted is that no match after it was played;
+    # the bound on the time only tells a stop that hangs.
+    bound="${YRRA_TERM_BOUND_TENTHS:-100}"
     deep="$game"
     for _ in $(seq 14); do deep="$deep/$(printf 'long%.0s' $(seq 60))"; done
     mkdir -p "$deep"
@@ -1282,10 +1285,18 @@ stuck-streams)
                 rm -f "$deep/stall.csv"
                 start_stuck "$kind" "$streams" csv 0 1 1000 7 "$deep/stall.csv"
                 sleep 0.5
+                # The match under way, and one that ended as the signal was
+                # on its way.
+                before="$(matches_in "$deep/stall.csv")"
+                [ "$before" = torn ] && before="$(matches_in "$deep/stall.csv")"
                 stop_stuck "$signal" "$bound"
-                [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "$what: exit status $rc"
+                [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
+                    fail "$what: exit status $rc, expected $((128 + $(kill -l "$signal")))"
                 held="$(matches_in "$deep/stall.csv")"
-                [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$what: stall.csv: $held"
+                [ "$held" != torn ] && [ "$held" -ge 1 ] ||
+                    fail "$what: stall.csv holds $held matches, expected whole matches, at least 1"
+                [ "$before" = torn ] || [ "$held" -le $((before + 2)) ] ||
+                    fail "$what: stall.csv holds $held matches, $before before the stop; expected at most $((before + 2))"
                 [ "$streams" = both ] && continue
                 # The terminal's room may have taken every line before the
                 # stop; the full pipe and socket take none.
