@@ -30,7 +30,9 @@ SDL_Texture* g_FrameTexture = nullptr;  // the 32-bit front-end frame
 SDL_Texture* g_MatchTexture = nullptr;  // the 8-bit frame, converted
 SDL_Texture* g_HudTexture = nullptr;
 SDL_Texture* g_StretchedTexture = nullptr;  // the front-end frame, stretched here
-SDL_Window* g_RendererWindow = nullptr;
+// The window the renderer was made on, by its ID: a window made after
+// another was destroyed may come at the same address.
+SDL_WindowID g_RendererWindow = 0;
 std::vector<ControllerPrompt> g_Prompts;
 std::map<std::string, SDL_Texture*> g_PromptTextures;
 
@@ -131,13 +133,13 @@ bool CreateRenderer() {
 
 bool EnsureWindowRenderer() {
     if (!g_MainWindow) return false;
-    if (g_StartupRenderer && !g_StartupRendererWanted && g_RendererWindow == g_MainWindow) {
+    if (g_StartupRenderer && !g_StartupRendererWanted && g_RendererWindow == SDL_GetWindowID(g_MainWindow)) {
         DestroyRenderer();
         // No other renderer can be made on a window that keeps a surface.
         if (SDL_WindowHasSurface(g_MainWindow)) SDL_DestroyWindowSurface(g_MainWindow);
         g_StartupRenderer = false;
     }
-    if (g_RendererWindow != g_MainWindow) {
+    if (g_RendererWindow != SDL_GetWindowID(g_MainWindow)) {
         // A window that was destroyed took its renderer and textures with it,
         // and the renderer's GPU device with everything made on it.
         g_Renderer = nullptr;
@@ -145,7 +147,7 @@ bool EnsureWindowRenderer() {
         g_GpuDeviceSetAside = false;
         ForgetTextures();
         ForgetGpuRenderer();
-        g_RendererWindow = g_MainWindow;
+        g_RendererWindow = SDL_GetWindowID(g_MainWindow);
     }
     if (!g_Renderer) CreateRenderer();
     return g_Renderer != nullptr;
@@ -373,7 +375,8 @@ SDL_Renderer* GetPresenterRenderer() {
 }
 
 bool PresenterGpuDeviceSetAside() {
-    return g_GpuDeviceSetAside && g_Renderer && g_RendererWindow == g_MainWindow;
+    return g_GpuDeviceSetAside && g_Renderer && g_MainWindow &&
+           g_RendererWindow == SDL_GetWindowID(g_MainWindow);
 }
 
 void Present8BitFrame(const uint8_t* pixels, int pitch, int width, int height,

@@ -1,6 +1,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -146,6 +148,51 @@ TEST_F(PresenterTest, StartupRendererGivesWayAtTheNextPresent) {
     // changed; the next test makes a new one.
     if (SDL_Renderer* orphan = SDL_GetRenderer(suiteWindow)) SDL_DestroyRenderer(orphan);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+// A window made where a destroyed one was, at the same address: the presenter
+// makes it a renderer of its own rather than drawing with the one SDL
+// destroyed with the old window. Which test met a reused address depended on
+// what other threads had freed, so the shuffled run failed now and then.
+TEST_F(PresenterTest, AWindowAtADestroyedWindowsAddressGetsARendererOfItsOwn) {
+    SDL_Window* const suiteWindow = g_MainWindow;
+    g_MainWindow = SDL_CreateWindow("first", 64, 48, 0);
+    ASSERT_NE(g_MainWindow, nullptr) << SDL_GetError();
+    const std::vector<uint32_t> red(64 * 48, 0x00FF0000u), green(64 * 48, 0x0000FF00u);
+    PresentArgbFrame(red.data(), 64 * 4, 64, 48);
+    ASSERT_EQ(Pixel(1, 1), 0xFF0000u);
+    SDL_Window* const first = g_MainWindow;
+    // With the allocator's per-thread cache of blocks of its size full, the
+    // window's block goes where the next window's is taken from.
+    const size_t windowBytes = malloc_usable_size(first);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 16; ++i) blocks.push_back(std::malloc(windowBytes));
+    for (void* block : blocks) std::free(block);
+    SDL_DestroyWindow(first);
+    // Windows made elsewhere are kept until one lands there.
+    std::vector<SDL_Window*> elsewhere;
+    SDL_Window* again = nullptr;
+    for (int i = 0; i < 64 && !again; ++i) {
+        SDL_Window* w = SDL_CreateWindow("next", 64, 48, 0);
+        ASSERT_NE(w, nullptr) << SDL_GetError();
+        if (w == first) {
+            again = w;
+        } else {
+            elsewhere.push_back(w);
+        }
+    }
+    for (SDL_Window* w : elsewhere) SDL_DestroyWindow(w);
+    if (again) {
+        g_MainWindow = again;
+        PresentArgbFrame(green.data(), 64 * 4, 64, 48);
+        EXPECT_EQ(GetPresenterRenderer(), SDL_GetRenderer(again));
+        EXPECT_EQ(Pixel(1, 1), 0x00FF00u) << "0xFFFFFFFF: no renderer of this window to read";
+        SDL_DestroyWindow(again);
+    }
+    g_MainWindow = suiteWindow;
+    if (SDL_Renderer* orphan = SDL_GetRenderer(suiteWindow)) SDL_DestroyRenderer(orphan);
+    EnsurePresenter();
+    if (!again) GTEST_SKIP() << "no window was made at the destroyed one's address";
 }
 
 TEST(FitPicture, EightBitFrameIsNeverUpscaledTheFrontEndIs) {

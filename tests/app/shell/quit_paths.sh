@@ -126,11 +126,13 @@ term_within_bound() {  # faults expected [passed]
         sleep 0.1
         tenths=$((tenths + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it, expected its end within them"
     wait "$pid"
     rc=$?
-    if [ "$rc" -ne 0 ] || grep -vE "${3:-^\$^}" program.log | grep -qE "$1"; then
-        fail "exit code $rc, $2"
+    local said
+    said="$(grep -vE "${3:-^\$^}" program.log | grep -E "$1" | head -n 3)"
+    if [ "$rc" -ne 0 ] || [ -n "$said" ]; then
+        fail "exit code $rc, $2${said:+; the log said: $said} (load average $(cut -d ' ' -f 1-3 /proc/loadavg))"
     fi
 }
 
@@ -392,7 +394,7 @@ stuck_log_once() {  # signal
         sleep 0.1
         tenths=$((tenths + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it, expected its end within them"
     wait "$holder"
     rc=$?
     [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
@@ -427,7 +429,7 @@ close_after_burst() {  # delay
         sleep 0.1
         tenths=$((tenths + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it"
+    kill -0 "$pid" 2>/dev/null && fail "still running $bound tenths of a second after it, expected its end within them"
     wait "$pid"
     rc=$?
     local faults

@@ -16,8 +16,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/early_signal.sh"
 cd "$game" || exit 1
 
+# A failure names what it found and what was expected; the load average
+# beside it tells a slow machine from a fault.
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $* (load average $(cut -d ' ' -f 1-3 /proc/loadavg))"
     exit 1
 }
 
@@ -111,7 +113,7 @@ stop_stuck() {  # signal bound
         kill -s KILL "$pid"
         wait "$holder"
         cat err.txt
-        fail "$what: still running $2 tenths of a second after SIG$1"
+        fail "$what: still running $2 tenths of a second after SIG$1, expected its end within them"
     fi
     wait "$holder"
     rc=$?
@@ -1549,11 +1551,14 @@ stuck-streams)
     # Standard output (or output and error) on a stream that has stopped
     # taking bytes: a full pipe, a full socket, a terminal whose reader took
     # its last bytes with less room left than the next line needs. A stop
-    # signal in a match ends the run within 2 s with its status, the table
-    # holds whole matches, and a standard error of its own ends with the
-    # closing line and how many lines of standard output were lost. The CSV's
-    # path is long, so that the line naming it needs more than that room.
-    bound="${YRRA_TERM_BOUND_TENTHS:-20}"
+    # signal in a match ends the run after the match under way with its
+    # status, the table holds whole matches, and a standard error of its own
+    # ends with the closing line and how many lines of standard output were
+    # lost. The CSV's path is long, so that the line naming it needs more than
+    # that room. The match under way takes longer the more loaded the machine
+    # (2 s at load 44): what is counted is that no match after it was played;
+    # the bound on the time only tells a stop that hangs.
+    bound="${YRRA_TERM_BOUND_TENTHS:-100}"
     deep="$game"
     for _ in $(seq 14); do deep="$deep/$(printf 'long%.0s' $(seq 60))"; done
     mkdir -p "$deep"
@@ -1590,10 +1595,18 @@ stuck-streams)
                 rm -f "$deep/stall.csv"
                 start_stuck "$kind" "$streams" csv 0 1 1000 7 "$deep/stall.csv"
                 sleep 0.5
+                # The match under way, and one that ended as the signal was
+                # on its way.
+                before="$(matches_in "$deep/stall.csv")"
+                [ "$before" = torn ] && before="$(matches_in "$deep/stall.csv")"
                 stop_stuck "$signal" "$bound"
-                [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "$what: exit status $rc"
+                [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
+                    fail "$what: exit status $rc, expected $((128 + $(kill -l "$signal")))"
                 held="$(matches_in "$deep/stall.csv")"
-                [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "$what: stall.csv: $held"
+                [ "$held" != torn ] && [ "$held" -ge 1 ] ||
+                    fail "$what: stall.csv holds $held matches, expected whole matches, at least 1"
+                [ "$before" = torn ] || [ "$held" -le $((before + 2)) ] ||
+                    fail "$what: stall.csv holds $held matches, $before before the stop; expected at most $((before + 2))"
                 [ "$streams" = both ] && continue
                 # The terminal's room may have taken every line before the
                 # stop; the full pipe and socket take none.
@@ -1698,15 +1711,18 @@ stop-terminals)
         2>"$game/err.txt"
     rc=$?
     cat err.txt
-    [ "$rc" -eq 0 ] || fail "master side: exit status $rc"
-    [ "$(lines_of term.txt)" -eq 2 ] || fail "master side: the other side read: $(cat term.txt)"
+    [ "$rc" -eq 0 ] || fail "master side: exit status $rc, expected 0"
+    [ "$(lines_of term.txt)" -eq 2 ] ||
+        fail "master side: the other side read $(lines_of term.txt) match lines, expected 2: $(cat term.txt)"
     "${clean_env[@]}" "$here/stop_streams.py" other-tty "$game/term.txt" ./torvane_Yrra -sim 0 1 2 7 other.csv \
         2>"$game/err.txt"
     rc=$?
     cat err.txt
-    [ "$rc" -eq 0 ] || fail "another terminal: exit status $rc"
-    [ "$(lines_of term.txt)" -eq 2 ] || fail "another terminal: it read: $(cat term.txt)"
-    [ ! -s term.txt.own ] || fail "another terminal: the program's own terminal read: $(cat term.txt.own)"
+    [ "$rc" -eq 0 ] || fail "another terminal: exit status $rc, expected 0"
+    [ "$(lines_of term.txt)" -eq 2 ] ||
+        fail "another terminal: it read $(lines_of term.txt) match lines, expected 2: $(cat term.txt)"
+    [ ! -s term.txt.own ] ||
+        fail "another terminal: the program's own terminal read $(cat term.txt.own), expected nothing"
     # A background run on a terminal that stops the writes of background jobs
     # stops at its first line; one `kill %1` ends it within 2 s.
     bound="${YRRA_TERM_BOUND_TENTHS:-20}"
@@ -1716,9 +1732,11 @@ stop-terminals)
     cat err.txt
     echo "background under tostop: exit status $rc, $(cat tenths.txt) tenths of a second after the kill"
     [ "$rc" -eq 143 ] || fail "background under tostop: exit status $rc, expected 143"
-    [ "$(cat tenths.txt)" -le "$bound" ] || fail "background under tostop: $(cat tenths.txt) tenths after the kill"
+    [ "$(cat tenths.txt)" -le "$bound" ] ||
+        fail "background under tostop: ended $(cat tenths.txt) tenths of a second after the kill, expected at most $bound"
     held="$(matches_in tostop.csv)"
-    [ "$held" != torn ] && [ "$held" -ge 1 ] || fail "background under tostop: tostop.csv: $held"
+    [ "$held" != torn ] && [ "$held" -ge 1 ] ||
+        fail "background under tostop: tostop.csv holds $held matches, expected whole matches, at least 1"
     ;;
 stop-closed-output)
     # Standard output closed and a stop as soon as the handlers are in place:

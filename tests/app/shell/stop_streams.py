@@ -8,7 +8,7 @@ CASE:
                 out, SIG (INT, HUP or TERM) goes to the whole group, as Ctrl+C
                 or a closed terminal sends it
   master        standard output a terminal's master side: what the terminal's
-                other side reads goes to OUT_FILE
+                other side reads, once the program has ended, goes to OUT_FILE
   other-tty     standard output /dev/tty opened by a process whose terminal is
                 not the program's: what that terminal reads goes to OUT_FILE,
                 what the program's own terminal reads to OUT_FILE.own
@@ -70,6 +70,19 @@ def pipeline(name, out_file, program):
     return status if status >= 0 else 128 - status
 
 
+def read_out(readers):
+    """Reads what each terminal (fd -> bytearray) holds, once its writer has ended."""
+    for fd in readers:
+        try:
+            while select.select([fd], [], [], 0.2)[0]:
+                got = os.read(fd, 65536)
+                if not got:
+                    break
+                readers[fd] += got
+        except OSError:
+            pass
+
+
 def read_until_end(pid, readers):
     """Reads each terminal (fd -> bytearray) until the program ends; its status."""
     while True:
@@ -82,15 +95,7 @@ def read_until_end(pid, readers):
         done, wait_status = os.waitpid(pid, os.WNOHANG)
         if done:
             break
-    for fd in readers:
-        try:
-            while select.select([fd], [], [], 0.2)[0]:
-                got = os.read(fd, 65536)
-                if not got:
-                    break
-                readers[fd] += got
-        except OSError:
-            pass
+    read_out(readers)
     return status_of(wait_status)
 
 
@@ -98,9 +103,15 @@ def master(out_file, program):
     side, other = os.openpty()
     tty.setraw(other)
     child = subprocess.Popen(program, stdout=side, preexec_fn=plain_signals)
-    os.close(side)
+    # The other side is read only once the program has ended, as a reader
+    # slower than the program would (the run's few lines fit the terminal's
+    # buffer). The master side stays open here until then: its last close
+    # hangs the other side up, which throws away what it has not read, so a
+    # reader that fell behind on a loaded machine lost the last lines.
+    status = status_of(os.waitpid(child.pid, 0)[1])
     readers = {other: bytearray()}
-    status = read_until_end(child.pid, readers)
+    read_out(readers)
+    os.close(side)
     with open(out_file, "wb") as out:
         out.write(readers[other])
     return status
