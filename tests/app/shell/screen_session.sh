@@ -27,6 +27,8 @@
 #                   largest and - steps down from it; five more - store 0 and
 #                   draw the view at half of each side, centred, the band
 #                   around it plain; six = store 6 and fill the window again
+#   view-size-gpu   view-size with the GPU renderer on any device (a
+#                   processor's Vulkan driver too): the band is its black
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
@@ -286,8 +288,14 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         grep -F "could not be saved" program.log | grep -qF "They are lost." ||
             fail "the box about the figures lost did not go to standard error"
         ;;
-    view-size)
+    view-size | view-size-gpu)
         grep -q '^ScreenSize=6' Data/quobe.ini || fail "the settings do not hold ScreenSize=6"
+        if [ "$mode" = view-size-gpu ]; then
+            # The GPU renderer on any device, a processor's Vulkan driver too:
+            # its frame is cleared black, where the software frame is grey.
+            sed -i 's/^Renderer=.*/Renderer=2\r/' Data/quobe.ini
+            grep -q '^Renderer=2' Data/quobe.ini || fail "no renderer in the settings"
+        fi
         start
         window
         to_running_match
@@ -304,11 +312,15 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         # Five more - (six from the stored 6): the view takes half of each
         # side of the 1280 x 720 frame, centred (320, 180 to 960, 540); the
         # band around it shows the frame's plain clear, not the scene.
-        band=300x340+10+190 view=620x340+330+190
+        band=300x280+10+230 view=620x280+330+230
         send_keys minus minus minus minus minus
         stored_as 0 || fail "six - from 6 left ScreenSize=$(stored_size) stored, expected 0"
         plain_band small "$band" || fail "at size 0 the band around the view still shows the scene (spread $spread)"
         [ "$(spread "$game/small.png" "$view")" -gt 20 ] || fail "at size 0 the centre shows no scene"
+        if [ "$mode" = view-size-gpu ]; then
+            black="$(convert "$game/small.png" -crop "$band" +repage -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:)"
+            [ "$black" = "0 0 0" ] || fail "the band is $black, not the GPU frame's black: the GPU did not draw"
+        fi
         echo "six -: ScreenSize=0 stored, the view half of each side and centred, the band plain"
         send_keys equal equal equal equal equal equal
         stored_as 6 || fail "six = from 0 left ScreenSize=$(stored_size) stored, expected 6"
