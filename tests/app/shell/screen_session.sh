@@ -312,10 +312,13 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         # Five more - (six from the stored 6): the view takes half of each
         # side of the 1280 x 720 frame, centred (320, 180 to 960, 540); the
         # band around it shows the frame's plain clear, not the scene.
-        band=300x280+10+230 view=620x280+330+230
+        # The bands left and right of it: a view that spills past its
+        # rectangle does so to the right and below.
+        band=300x280+10+230 right=300x280+970+230 view=620x280+330+230
         send_keys minus minus minus minus minus
         stored_as 0 || fail "six - from 6 left ScreenSize=$(stored_size) stored, expected 0"
         plain_band small "$band" || fail "at size 0 the band around the view still shows the scene (spread $spread)"
+        plain_band small "$right" || fail "at size 0 the band right of the view shows the scene (spread $spread)"
         [ "$(spread "$game/small.png" "$view")" -gt 20 ] || fail "at size 0 the centre shows no scene"
         if [ "$mode" = view-size-gpu ]; then
             black="$(convert "$game/small.png" -crop "$band" +repage -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:)"
