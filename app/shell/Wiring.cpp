@@ -92,13 +92,13 @@ public:
     void SetHighPriority(bool high) override {
         SDL_SetCurrentThreadPriority(high ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
     }
-    // The frame is cleared before every view is drawn: the band the view leaves
-    // shows the clear, never a larger view's last picture.
-    void RebuildMainView(Sceneman& scene, int screenSize) override { PlaceMainView(scene, screenSize); }
     void QueueMatchIntro(Sceneman& scene) override { ::QueueMatchIntro(scene); }
     void OpenAnimationPeek() override {
         if (!IsBatchMode()) OpenPeekDialog();
     }
+    // The frame is cleared before every view is drawn: the band the view leaves
+    // shows the clear, never a larger view's last picture.
+    void RebuildMainView(Sceneman& scene, int screenSize) override { PlaceMainView(scene, screenSize); }
 };
 
 // Messages in a box (or on standard error, as the box's set-up says); the

@@ -143,7 +143,7 @@ float GpuModelRenderer::RokLightRadius() {
     return GetRokLightRadius();
 }
 
-void GpuModelRenderer::RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
-                                        int32_t* frameHeight) {
-    CurrentView(originX, originY, frameWidth, frameHeight);
+void GpuModelRenderer::RenderTargetView(int32_t* originX, int32_t* originY, int32_t* viewWidth,
+                                        int32_t* viewHeight) {
+    CurrentView(originX, originY, viewWidth, viewHeight);
 }
