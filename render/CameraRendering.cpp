@@ -1,5 +1,7 @@
 #include "render/CameraRendering.h"
 
+#include <algorithm>
+
 #include "geometry/CollisionShape.h"
 #include "geometry/models/ModComp.h"
 #include "render/Graphics.h"
@@ -7,6 +9,7 @@
 #include "render/SoftwareRenderer.h"
 #include "scene/CameraObject.h"
 #include "scene/HudRenderer.h"
+#include "scene/Match.h"
 #include "scene/Sceneman.h"
 
 namespace {
@@ -66,19 +69,35 @@ CameraRenderer* MakeSoftwareCameraRenderer() {
     return new SoftwareCameraRenderer;
 }
 
+ViewRect MainViewRect(int frameWidth, int frameHeight, int screenSize) {
+    // Not yet applied (-1): the whole frame.
+    const int n = screenSize < 0 ? 6 : std::min(screenSize, 6);
+    const int w = frameWidth * (n + 6) / 12, h = (n + 6) * frameHeight / 12;
+    return {(frameWidth - w) / 2, (frameHeight - h) / 2, w, h};
+}
+
+void PlaceMainView(Sceneman& scene, int screenSize) {
+    auto* camera = dynamic_cast<CameraObject*>(scene.GetObject(kMainCameraId));
+    SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
+    if (!camera || frame.pixels.empty() || frame.width <= 0 || frame.height <= 0) return;
+    const ViewRect r = MainViewRect(frame.width, frame.height, screenSize);
+    ViewportRecord& v = camera->viewport;
+    if (v.pixels == frame.pixels.data() && v.frameWidth == frame.width && v.frameHeight == frame.height &&
+        v.viewWidth == r.width && v.viewHeight == r.height && v.originX == r.x && v.originY == r.y &&
+        v.viewTransform)
+        return;
+    InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, r.width, r.height, r.x, r.y);
+    camera->SetUpProjection();
+}
+
 void PrepareMatchView() {
     Sceneman* scene = TheSceneman();
     if (!scene) return;
     SetDromeOwner(scene->GetObject(kDromeObjectId));
+    const Match* match = TheMatch();
+    PlaceMainView(*scene, match ? match->GetScreenSize() : 6);
     auto* camera = dynamic_cast<CameraObject*>(scene->GetObject(kMainCameraId));
     SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
     if (!camera || frame.pixels.empty() || frame.width <= 0 || frame.height <= 0) return;
-    ViewportRecord& v = camera->viewport;
-    if (!(v.pixels == frame.pixels.data() && v.viewWidth == frame.width && v.viewHeight == frame.height &&
-          v.viewTransform)) {
-        InitViewport(v, frame.pixels.data(), frame.width, frame.height, frame.width, frame.width,
-                     frame.height, 0, 0);
-        camera->SetUpProjection();
-    }
     PlaceShotView(*scene, *camera, frame);
 }

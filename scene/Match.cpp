@@ -85,7 +85,8 @@ Match::Match() {
     m_difficulty = options->GetDifficulty();
     m_brutality = options->GetBrutality();
     m_periodLength = options->GetPeriodLength();
-    m_screenSize = options->GetScreenSize();
+    // The view size stays unset (-1) until the start-up applies the stored
+    // one: a size asked before that is written whatever the file holds.
     m_attackMode = ReadIniIntInRange("Options", "AttackMode", 0, 0, 1);
     m_teammateMode = ReadIniIntInRange("Options", "TeammateMode", 0, 0, 1);
     m_ladder = std::make_unique<GauntletLadder>(8, 2);
@@ -441,6 +442,11 @@ void Match::SetScreenSize(int n) {
     WriteIniInt("Options", "ScreenSize", n);
     Sceneman* scene = TheSceneman();
     if (scene && scene->GetObject(kMainCamera)) TheMatchPort().RebuildMainView(*scene, n);
+}
+
+void Match::ApplyScreenSizeOption() {
+    GameOptions localOptions;
+    SetScreenSize(LiveOptionsOr(localOptions).GetScreenSize());
 }
 
 void Match::ApplyStoredScreenSize() {

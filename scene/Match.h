@@ -97,7 +97,10 @@ public:
     void SetPeriodLength(int ms);
     void SetAttackMode(int flag);
     void SetTeammateMode(int flag);
+    // -1 until the start-up applies the stored size.
     void SetScreenSize(int n);
+    // The start-up's: SetScreenSize with the size the settings hold.
+    void ApplyScreenSizeOption();
     // The view size the settings hold, applied to the main camera's view
     // without a write: a match starts at the size the player stored.
     void ApplyStoredScreenSize();

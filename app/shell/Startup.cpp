@@ -43,6 +43,7 @@
 #include "render/Presenter.h"
 #include "render/Rasteriser.h"
 #include "render/gpu/GpuRenderer.h"
+#include "scene/Match.h"
 
 bool g_AppStarted = false;
 bool g_ClosingDown = false;
@@ -160,6 +161,7 @@ bool StartApplication(const std::string& line) {
     StartGameSystems();
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);
+    if (Match* match = TheMatch()) match->ApplyScreenSizeOption();
     SyncRenderSize();
     g_FpsCounter.Start();
     if (AudioMgr* audio = TheAudioMgr(); audio && g_SoundOffSwitch) audio->soundOff = 1;

@@ -96,6 +96,9 @@ public:
     void OpenAnimationPeek() override {
         if (!IsBatchMode()) OpenPeekDialog();
     }
+    // The frame is cleared before every view is drawn: the band the view leaves
+    // shows the clear, never a larger view's last picture.
+    void RebuildMainView(Sceneman& scene, int screenSize) override { PlaceMainView(scene, screenSize); }
 };
 
 // Messages in a box (or on standard error, as the box's set-up says); the

@@ -105,9 +105,10 @@ public:
     virtual void RemoveTexturedVariant(ModelOwner* owner) = 0;
     virtual void SetPointLight(float x, float y, float z, float radius) = 0;
     virtual float RokLightRadius() = 0;
-    // Leaves the view alone when there is no render target.
-    virtual void RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
-                                  int32_t* frameHeight) = 0;
+    // The current view's origin in the frame and its size; leaves them alone
+    // when there is no render target.
+    virtual void RenderTargetView(int32_t* originX, int32_t* originY, int32_t* viewWidth,
+                                  int32_t* viewHeight) = 0;
 };
 
 // No renderer: the shade is the colour itself, every colour is a ramp base,

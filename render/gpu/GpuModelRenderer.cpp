@@ -16,11 +16,18 @@
 
 namespace {
 
+// The current view's rectangle in the frame: the GPU clips to it, as the
+// rasteriser clips to the view's bounds, so that a view smaller than the frame
+// leaves the band around it alone.
+void CurrentView(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    *x = g_RenderTarget8.originX;
+    *y = g_RenderTarget8.originY;
+    *width = g_ViewSize[0] > 0 ? g_ViewSize[0] : g_RenderTarget8.width;
+    *height = g_ViewSize[1] > 0 ? g_ViewSize[1] : g_RenderTarget8.height;
+}
+
 void SetViewport(GpuDrawItem& item) {
-    item.Viewport[0] = g_RenderTarget8.originX;
-    item.Viewport[1] = g_RenderTarget8.originY;
-    item.Viewport[2] = g_RenderTarget8.width;
-    item.Viewport[3] = g_RenderTarget8.height;
+    CurrentView(&item.Viewport[0], &item.Viewport[1], &item.Viewport[2], &item.Viewport[3]);
 }
 
 void QueueModelItem(const GpuModelDrawItem& in) {
@@ -136,10 +143,7 @@ float GpuModelRenderer::RokLightRadius() {
     return GetRokLightRadius();
 }
 
-void GpuModelRenderer::RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
-                                        int32_t* frameHeight) {
-    *originX = g_RenderTarget8.originX;
-    *originY = g_RenderTarget8.originY;
-    *frameWidth = g_RenderTarget8.width;
-    *frameHeight = g_RenderTarget8.height;
+void GpuModelRenderer::RenderTargetView(int32_t* originX, int32_t* originY, int32_t* viewWidth,
+                                        int32_t* viewHeight) {
+    CurrentView(originX, originY, viewWidth, viewHeight);
 }

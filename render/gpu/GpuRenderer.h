@@ -64,8 +64,8 @@ public:
     void RemoveTexturedVariant(ModelOwner* owner) override;
     void SetPointLight(float x, float y, float z, float radius) override;
     float RokLightRadius() override;
-    void RenderTargetView(int32_t* originX, int32_t* originY, int32_t* frameWidth,
-                          int32_t* frameHeight) override;
+    void RenderTargetView(int32_t* originX, int32_t* originY, int32_t* viewWidth,
+                          int32_t* viewHeight) override;
 };
 
 // Whether the presenter's renderer (made on first use) has a GPU device, or

@@ -334,9 +334,7 @@ TEST_F(MatchClockTest, SettingsAreClampedAndWritten) {
     struct Case {
         int asked, stored;
     };
-    // The match starts at the stored size, 6 when none is stored: the first
-    // size asked differs from it.
-    for (const Case c : {Case{-3, 0}, Case{9, 6}, Case{4, 4}}) {
+    for (const Case c : {Case{9, 6}, Case{-3, 0}, Case{4, 4}}) {
         TheMatch()->SetScreenSize(c.asked);
         EXPECT_EQ(TheMatch()->GetScreenSize(), c.stored);
         EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), c.stored);

@@ -220,6 +220,34 @@ TEST_F(MatchKeysTest, AMatchStartsAtTheStoredViewSizeAndTheKeysStepFromIt) {
     }
 }
 
+// The size is unset until the start-up applies the stored one: a size asked
+// before that is written whatever another program stored meanwhile; the
+// start-up's application takes the stored size and builds the view for it.
+TEST_F(MatchKeysTest, TheViewSizeIsUnsetUntilTheStartUpAppliesTheStoredOne) {
+    PortOverride<MatchPort, Views> views(GameSingletons::MatchPort);
+    const auto store = [&](int size) {
+        writers::WriteFileText(dataDir / "quobe.ini",
+                               "[Options]\r\nScreenSize=" + std::to_string(size) + "\r\n");
+    };
+    store(6);
+    g_GameSingletons[GameSingletons::Match].Reset(new Match);
+    EXPECT_EQ(TheMatch()->GetScreenSize(), -1);
+    store(2);
+    TheMatch()->SetScreenSize(9);
+    EXPECT_EQ(TheMatch()->GetScreenSize(), 6);
+    EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), 6) << "9 asked over a stored 2";
+
+    store(3);
+    g_GameSingletons[GameSingletons::Match].Reset(new Match);
+    views->built.clear();
+    TheMatch()->ApplyScreenSizeOption();
+    EXPECT_EQ(TheMatch()->GetScreenSize(), 3);
+    EXPECT_EQ(ReadIniInt("Options", "ScreenSize", -1), 3);
+    if (TheSceneman()->GetObject(9)) {
+        EXPECT_EQ(views->built, std::vector<int>{3});
+    }
+}
+
 TEST_F(MatchKeysTest, TextureKeysToggleWhatIsThereAndAlwaysCountAsHandled) {
     g_RenderToggles.textureLibraryLoaded = false;
     g_RenderToggles.textureOptions[0] = 1;

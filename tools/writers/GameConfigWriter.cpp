@@ -218,11 +218,15 @@ ObjectBlock SampleDromerBlock(const SampleTeam& team, int k) {
         for (int set = 0; set < 3; ++set) {
             // A harder difficulty plays the same dromer a little sharper.
             auto r = [set](int v) { return std::to_string(v + set); };
+            // Lines are read 256 characters at a time: a set's ratings go on
+            // two lines, each adding to the set.
+            const std::string keyword = "SetRatings" + std::to_string(set + 1);
+            b.lines.push_back(keyword + " id_RAT_WeightClass = " + r(d.weight) +
+                              " id_RAT_Stamina = " + r(d.stamina) + " id_RAT_Checking = " + r(d.checking) +
+                              " id_RAT_Balance = " + r(d.balance) + " id_RAT_Speed = " + r(d.speed) +
+                              " id_RAT_ShotPower = " + r(d.shotPower) + " EndRatings");
             b.lines.push_back(
-                "SetRatings" + std::to_string(set + 1) + " id_RAT_WeightClass = " + r(d.weight) +
-                " id_RAT_Stamina = " + r(d.stamina) + " id_RAT_Checking = " + r(d.checking) +
-                " id_RAT_Balance = " + r(d.balance) + " id_RAT_Speed = " + r(d.speed) +
-                " id_RAT_ShotPower = " + r(d.shotPower) + " id_RAT_ShotAccuracy = " + r(d.shotAccuracy) +
+                keyword + " id_RAT_ShotAccuracy = " + r(d.shotAccuracy) +
                 " id_RAT_PassAccuracy = " + r(d.passAccuracy) + " id_RAT_OffensiveAbility = " + r(d.offence) +
                 " id_RAT_RokHandling = " + r(d.rokHandling) +
                 " id_RAT_Damage = 100 id_RAT_CarryRokThrowDist = " + std::to_string(d.throwDistance) +

@@ -86,10 +86,11 @@ TEST_F(DevToolsMatch, PlanEditorLoadsPlansSwitchesBehavioursAndSendsMessages) {
     EXPECT_EQ(Items(1071), Names{"Skate"});
     ASSERT_EQ(State(1071).selected, skater->GetPlanRuntime()->currentBehaviorIndex);
 
-    // The human's skater reacts to its own start and to the keys' messages;
-    // the test folder's symbols name none of them.
-    EXPECT_EQ(Items(1072), (Names{"Message 76", "Message 121", "Message 122", "Message 123", "Message 124"}));
-    EXPECT_EQ(g_PlanEditorMessageIds, (std::vector<int>{76, 121, 122, 123, 124}));
+    // The human's skater reacts to a substitution request, to its own start
+    // and to the keys' messages; the test folder's symbols name none of them.
+    EXPECT_EQ(Items(1072), (Names{"Message 87", "Message 76", "Message 121", "Message 122", "Message 123",
+                                  "Message 124"}));
+    EXPECT_EQ(g_PlanEditorMessageIds, (std::vector<int>{87, 76, 121, 122, 123, 124}));
     PlanEditorButton(1074);
     EXPECT_EQ(skater->GetPlanRuntime()->currentBehaviorIndex, 0);
     const int queued = scene->GetQueuedMessageCount();

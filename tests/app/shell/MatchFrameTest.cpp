@@ -75,8 +75,9 @@ protected:
         g_GameSingletons[GameSingletons::Palette].Destroy();
     }
 
-    // The frame after kTicks ticks, seen from a camera at a fixed place.
-    std::vector<uint8_t> Frame() {
+    // The frame after kTicks ticks, seen from a camera at a fixed place, at the
+    // view size given (-1: the one the settings hold).
+    std::vector<uint8_t> Frame(int screenSize = -1) {
         SetRandomSeed(7);
         double clockMs = 1000.0;
         g_FixedClockMs = 1000;
@@ -84,6 +85,7 @@ protected:
         Sceneman* scene = TheSceneman();
         if (!scene) return {};
         TheMatch()->RestartPlay();
+        if (screenSize >= 0) TheMatch()->SetScreenSize(screenSize);
         scene->BroadcastSceneMessage(0, 0, 23);
         for (int tick = 0; tick < kTicks; ++tick) {
             clockMs += kStepMs;
@@ -121,6 +123,32 @@ TEST_F(MatchFrame, TheSampleDromeFromAFixedCameraMatchesItsGoldenFrame) {
     EXPECT_LE(differing, frame.size() / 100) << differing << " pixels differ";
     // The same tick from the same camera gives the same picture.
     EXPECT_EQ(Frame(), frame);
+}
+
+// A smaller view size draws the scene in the centred rectangle alone: the
+// band around it keeps the frame's clear.
+TEST_F(MatchFrame, AViewSizeDrawsTheSceneInItsCentredRectangleOnly) {
+    struct Case {
+        int size;
+        ViewRect view;
+    };
+    for (const Case c : {Case{0, {40, 30, 80, 60}}, Case{3, {20, 15, 120, 90}}}) {
+        SCOPED_TRACE(c.size);
+        const std::vector<uint8_t> frame = Frame(c.size);
+        ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
+        ClearSoftwareFrame();
+        const uint8_t clear = SoftwareFrameBuffer.pixels[0];
+        int bandDrawn = 0, viewDrawn = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= c.view.x && x < c.view.x + c.view.width && y >= c.view.y &&
+                                    y < c.view.y + c.view.height;
+                const bool drawn = frame[size_t(y) * kWidth + size_t(x)] != clear;
+                (inside ? viewDrawn : bandDrawn) += drawn;
+            }
+        EXPECT_EQ(bandDrawn, 0) << "pixels of the scene outside the view";
+        EXPECT_GT(viewDrawn, c.view.width * c.view.height / 2) << "the view is mostly the clear";
+    }
 }
 
 // A new player must see the drome, the two teams and the rok at a glance: the

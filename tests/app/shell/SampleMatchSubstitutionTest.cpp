@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/shell/GameSystems.h"
 #include "geometry/RandomStream.h"
+#include "plans/base/PlanRuntime.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
+#include "scene/MatchKeys.h"
 #include "scene/PlayerObject.h"
 #include "scene/Sceneman.h"
 #include "scene/Substitutions.h"
@@ -111,6 +114,42 @@ TEST_F(SampleMatchSubstitution, TheCoachBenchesATiredDromerTheSameWayEachRun) {
     // Row 2, at the sample's full health, is fitter than row 3.
     EXPECT_EQ(first.rowIn, 2);
     EXPECT_EQ(Run(), first);
+}
+
+// The 1 and 2 keys: the human's dromer (0, on the Human plan) gives way to the
+// first or the second bench row of its side, as the key asks.
+TEST_F(SampleMatchSubstitution, TheOneAndTwoKeysBringInTheHumansBenchRows) {
+    for (const int key : {'1', '2'}) {
+        SCOPED_TRACE(key);
+        SetRandomSeed(7);
+        double clockMs = 1000.0;
+        g_FixedClockMs = 1000;
+        ASSERT_TRUE(StartGameSystems());
+        Sceneman* scene = TheSceneman();
+        ASSERT_NE(scene, nullptr);
+        TheMatch()->RestartPlay();
+        scene->BroadcastSceneMessage(0, 0, 23);
+        scene->viewedPlayer = 0;
+        EngineObject* human = scene->GetObject(0);
+        const PlanRuntime* plan = human ? human->GetPlanRuntime() : nullptr;
+        ASSERT_TRUE(plan && plan->planName);
+        EXPECT_STREQ(plan->planName, "Human");
+        TeamRecord& home = *scene->GetHomeTeam();
+        const SubstitutionPair pair = GetSubstitutionPair(home);
+        const int wanted = key == '1' ? pair.first : pair.second;
+        ASSERT_GE(wanted, 0);
+        g_AppContext.appState = kAppStateMatch;
+        TheMatch()->SetMatchState(1);
+        EXPECT_EQ(HandleMatchKey(key), 1);
+        for (int tick = 0; tick < 10; ++tick) {
+            clockMs += kStepMs;
+            g_FixedClockMs = WrapClockMs(clockMs);
+            RecordTick();
+            TheMatch()->MatchTick();
+        }
+        EXPECT_EQ(home.firstPlayingRow, wanted);
+        StopGameSystems();
+    }
 }
 
 }  // namespace

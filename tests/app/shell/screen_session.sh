@@ -24,7 +24,11 @@
 #                   standard error
 #   view-size       with ScreenSize=6 stored, = and then - in a running match
 #                   store 5: the match starts at the stored size, = keeps the
-#                   largest and - steps down from it
+#                   largest and - steps down from it; five more - store 0 and
+#                   draw the view at half of each side, centred, the band
+#                   around it plain; six = store 6 and fill the window again
+#   view-size-gpu   view-size with the GPU renderer on any device (a
+#                   processor's Vulkan driver too): the band is its black
 #   match-frames    a match draws: the program's frame log shows frames
 #                   presented and ticks; where the only Vulkan device is a
 #                   processor's, the software renderer draws by default
@@ -72,6 +76,50 @@ if [ "${1:-}" = inner ]; then
         to_match || fail "no running match came"
     }
     frame_lines() { grep -cF 'Frames: ' program.log; }
+    stored_size() { sed -n 's/^ScreenSize=\([0-9]*\).*/\1/p' Data/quobe.ini; }
+    # size -> waits until the settings hold that view size; false after the bound.
+    stored_as() {
+        local deadline=$((SECONDS + wait_bound))
+        until [ "$(stored_size)" = "$1" ]; do
+            kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+            [ "$SECONDS" -lt "$deadline" ] || return 1
+            sleep 0.2
+        done
+    }
+    # picture geometry -> the spread (standard deviation, in thousandths) of
+    # the grey levels of that part of the picture: 0 for a plain colour.
+    spread() { convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:int(1000*standard_deviation)]" info:; }
+    # name geometry -> waits until that part of the window's picture is plain
+    # (spread at most 3) in two pictures in a row; its spread in spread.
+    plain_band() {
+        local deadline=$((SECONDS + wait_bound)) held=0
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            kill -0 "$pid" 2>/dev/null || return 1
+            if shot "$1" >/dev/null && spread="$(spread "$game/$1.png" "$2")"; then
+                if [ "$spread" -le 3 ]; then
+                    held=$((held + 1))
+                    [ "$held" -ge 2 ] && return 0
+                else
+                    held=0
+                fi
+            fi
+            sleep 0.2
+        done
+        return 1
+    }
+    # name geometry -> waits until that part of the window's picture shows
+    # the scene (spread above 20); its spread in spread.
+    scene_band() {
+        local deadline=$((SECONDS + wait_bound))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            kill -0 "$pid" 2>/dev/null || return 1
+            if shot "$1" >/dev/null && spread="$(spread "$game/$1.png" "$2")" && [ "$spread" -gt 20 ]; then
+                return 0
+            fi
+            sleep 0.2
+        done
+        return 1
+    }
     # count -> waits until the frame log has that many lines.
     logged() {
         local deadline=$((SECONDS + wait_bound))
@@ -240,8 +288,14 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         grep -F "could not be saved" program.log | grep -qF "They are lost." ||
             fail "the box about the figures lost did not go to standard error"
         ;;
-    view-size)
+    view-size | view-size-gpu)
         grep -q '^ScreenSize=6' Data/quobe.ini || fail "the settings do not hold ScreenSize=6"
+        if [ "$mode" = view-size-gpu ]; then
+            # The GPU renderer on any device, a processor's Vulkan driver too:
+            # its frame is cleared black, where the software frame is grey.
+            sed -i 's/^Renderer=.*/Renderer=2\r/' Data/quobe.ini
+            grep -q '^Renderer=2' Data/quobe.ini || fail "no renderer in the settings"
+        fi
         start
         window
         to_running_match
@@ -255,6 +309,26 @@ time.sleep(600)' torvane_Yrra_career.txt.lock >/dev/null 2>&1 &
         stored="$(sed -n 's/^ScreenSize=\([0-9]*\).*/\1/p' Data/quobe.ini)"
         [ "$stored" = 5 ] || fail "= and then - in a match left ScreenSize=$stored stored, expected 5"
         echo "= and then - in a match: ScreenSize=5 stored"
+        # Five more - (six from the stored 6): the view takes half of each
+        # side of the 1280 x 720 frame, centred (320, 180 to 960, 540); the
+        # band around it shows the frame's plain clear, not the scene.
+        # The bands left and right of it: a view that spills past its
+        # rectangle does so to the right and below.
+        band=300x280+10+230 right=300x280+970+230 view=620x280+330+230
+        send_keys minus minus minus minus minus
+        stored_as 0 || fail "six - from 6 left ScreenSize=$(stored_size) stored, expected 0"
+        plain_band small "$band" || fail "at size 0 the band around the view still shows the scene (spread $spread)"
+        plain_band small "$right" || fail "at size 0 the band right of the view shows the scene (spread $spread)"
+        [ "$(spread "$game/small.png" "$view")" -gt 20 ] || fail "at size 0 the centre shows no scene"
+        if [ "$mode" = view-size-gpu ]; then
+            black="$(convert "$game/small.png" -crop "$band" +repage -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:)"
+            [ "$black" = "0 0 0" ] || fail "the band is $black, not the GPU frame's black: the GPU did not draw"
+        fi
+        echo "six -: ScreenSize=0 stored, the view half of each side and centred, the band plain"
+        send_keys equal equal equal equal equal equal
+        stored_as 6 || fail "six = from 0 left ScreenSize=$(stored_size) stored, expected 6"
+        scene_band large "$band" || fail "back at size 6 the band shows no scene (spread $spread)"
+        echo "six =: ScreenSize=6 stored, the view fills the window again"
         close
         ;;
     box-signals)

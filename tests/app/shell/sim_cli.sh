@@ -9,7 +9,8 @@
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
 # first-match, stats, costly-lists, costly-long-plans,
-# door-counts, multiplied-names.
+# door-counts, multiplied-names,
+# plan-fixes.
 set -uo pipefail
 game="$1" case="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -721,6 +722,18 @@ settings)
         [ "$(cut -d, -f4 one.csv | sort -u | grep -v difficulty)" = 1 ] ||
             fail "Difficulty=$difficulty: difficulty $(cut -d, -f4 one.csv | sort -u | tr '\n' ' ')"
     done
+    ;;
+plan-fixes)
+    # The data pack's plan fixes change play: the same twenty seeds with the
+    # plans as shipped and as fixed give tables that differ in more than the
+    # column naming the plans.
+    sim 0 homers aways 20 7 shipped shipped.csv
+    sim 0 homers aways 20 7 fixed fixed.csv
+    [ "$(matches_in shipped.csv)" = 20 ] && [ "$(matches_in fixed.csv)" = 20 ] || fail "the tables are not whole"
+    grep -qF "did not apply" err.txt && fail "a plan fix did not apply: $err"
+    differing="$(diff <(cut -d, -f1,2,4- shipped.csv) <(cut -d, -f1,2,4- fixed.csv) | grep -c '^>')"
+    echo "rows differing but for the plans column: $differing of $((20 * 8))"
+    [ "$differing" -gt 0 ] || fail "shipped and fixed play the same matches"
     ;;
 bytes)
     # A run writes about the size of its table: three times the matches write
