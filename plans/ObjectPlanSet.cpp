@@ -12,6 +12,7 @@
 #include "base/LoadBudget.h"
 #include "plans/PlanCall.h"
 #include "plans/PlanLoader.h"
+#include "plans/base/PlanInstruction.h"
 #include "scene/EngineObject.h"
 
 void ObjectPlanSet::LoadWords(const std::vector<std::string>& names) {
@@ -71,6 +72,18 @@ std::map<const PlanWords*, WordsDecodes>& Decodes() {
 std::mutex& DecodesLock() {
     static std::mutex lock;
     return lock;
+}
+
+// A run time numbers its behaviours with a signed 16-bit count: a plan that
+// declares more cannot be run as written, and each object that runs it would
+// build every one of them.
+constexpr std::size_t kMaxPlanBehaviors = 32767;
+
+bool DeclaresTooManyBehaviors(const DecodedPlan& plan) {
+    std::size_t behaviors = 0;
+    for (const auto& in : plan.instructions)
+        if (in && plan::ClassOf(*in) == plan::kBehaviorClass && ++behaviors > kMaxPlanBehaviors) return true;
+    return false;
 }
 
 void ReportRefusedPlan(const std::string& name, const std::string& reason) {
@@ -160,6 +173,14 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
                 {
                     const ScopedDecodeReads reading(reads);
                     compiled = CompileObjectPlan(runtime, *words);
+                }
+                if (compiled && runtime.Decoded() && DeclaresTooManyBehaviors(*runtime.Decoded())) {
+                    m_shipped[i] = std::make_unique<ObjectPlan>();
+                    m_fixed[i] = std::make_unique<ObjectPlan>();
+                    decodes.refused = true;
+                    ReportRefusedPlan(names[i],
+                                      "it declares more than 32767 behaviours, more than a plan can number");
+                    break;
                 }
                 if (compiled || budget.End() == LoadEnd::kWithin) {
                     // The reads depend on the words alone: any decode of them tells them.

@@ -148,7 +148,8 @@ std::vector<uint8_t> DataPack::Extract(std::string_view name) {
 std::vector<uint8_t> DataPack::Extract(std::string_view name, uint64_t maxBytes) {
     auto it = g_DataPackIndex.find(name);
     if (it == g_DataPackIndex.end() || it->second.uncompressedSize > maxBytes) return {};
-    if (ScopedLoadBudget* budget = CurrentLoadBudget(); budget && !budget->Afford(it->second.uncompressedSize))
+    if (ScopedLoadBudget* budget = CurrentLoadBudget();
+        budget && !budget->Afford(it->second.uncompressedSize))
         return {};
     // An entry is inflated once a run, however often it is asked for.
     std::vector<uint8_t> out;

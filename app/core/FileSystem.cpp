@@ -266,4 +266,3 @@ std::string ResolveInstallPath(const std::string& forwardSlashPath) {
 std::string ResolveBackslashPath(const char* path) {
     return ResolveInstallPath(ToForwardSlashPath(path));
 }
-
