@@ -214,8 +214,8 @@ door-counts)
     [ "$named_listings" -le $((listings + 2)) ] || fail "$named_listings folder listings against $listings"
     ;;
 costly-long-plans)
-    # Only the valid long plans of costly-lists: they load once the objects
-    # that name a plan share its decode.
+    # Only the valid long plans of costly-lists: OffWing lengthened to 748 KB
+    # and 1.5 MB, named by every skater, loads, its decode shared.
     exec env long_plans_only=1 "$0" "$game" costly-lists
     ;;
 costly-files)
