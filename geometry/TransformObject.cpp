@@ -326,25 +326,8 @@ void TransformObject::Compose(TransformObject* out, const TransformObject* other
 
 bool TransformObject::ComposeAndStamp(TransformObject* out, const TransformObject* other,
                                       ComposeStamp& stamp) const {
-    if (out == this || out == other) {
-        Compose(out, other);
-        return true;
-    }
-    // Made aside, so that a product with every bit as before keeps its version. An affine product
-    // keeps out's row 3.
-    float result[16];
-    StoreRow(result, 3, LoadRow(out->matrix, 3));
-    Multiply(matrix, projective, other->matrix, other->projective, result);
-    const bool isProjective = projective || other->projective;
-    if (out->SameBits(result, isProjective)) {
-        out->identity = false;
-        ++out->changeCount;
-    } else {
-        std::memcpy(out->matrix, result, sizeof result);
-        out->projective = isProjective;
-        out->MarkChanged();
-    }
-    stamp.Record(this, other, out);
+    Compose(out, other);
+    if (out != this && out != other) stamp.Record(this, other, out);
     return true;
 }
 

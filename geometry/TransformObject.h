@@ -48,7 +48,8 @@ public:
     void MultiplyBy(const TransformObject* other);
     // Compose, unless out still holds the product the stamp recorded of these same versions of both;
     // true when it composed.
-    inline bool ComposeKept(TransformObject* out, const TransformObject* other, struct ComposeStamp& stamp) const;
+    inline bool ComposeKept(TransformObject* out, const TransformObject* other,
+                            struct ComposeStamp& stamp) const;
 
     // dst may be src in all three.
     void RotateVector(const Vec3* src, Vec3* dst) const;
@@ -124,7 +125,8 @@ struct ComposeStamp {
     }
 };
 
-bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const {
+bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* other,
+                                  ComposeStamp& stamp) const {
     // A product into one of its factors changes a factor: it is always made.
     if (out != this && out != other && stamp.Holds(this, other, out)) {
         out->identity = false;
