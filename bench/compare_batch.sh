@@ -20,7 +20,7 @@ old_bench="$old_build/bench/yrra_bench"
 
 # Prints the run's median ticks a second.
 run() {
-  taskset -c "$core" "$1" --benchmark_filter='^BM_BatchMatch$' --benchmark_format=json 2>/dev/null |
+  taskset -c "$core" "$1" --benchmark_filter='^BM_BatchMatch(/|$)' --benchmark_format=json 2>/dev/null |
     python3 -c '
 import json, sys
 runs = json.load(sys.stdin)["benchmarks"]
