@@ -27,6 +27,8 @@ void CSetAttitude::Step() {
     SurfaceMotion* m = MotionOf(owner);
     if (m) {
         TransformObject* o = owner->GetOrientation();
+        // The same attitude again leaves the world transform as it is.
+        const TransformObject::KeepVersionIfSame keep(*o);
         float* matrix = o->GetMatrix();
         Vec3 h{matrix[1], matrix[5], matrix[9]};
         if (!KeepsItsFacing(owner)) {
@@ -51,8 +53,7 @@ void CSetAttitude::Step() {
         NormalizeVector(&top);
         SetColumn(matrix, 0, right);
         SetColumn(matrix, 2, top);
-        o->identity = false;
-        ++o->changeCount;
+        o->MarkChanged();
         const float a = m->headingAngle;
         if (a != 0.0f) {
             o->cosZ = std::cos(a);

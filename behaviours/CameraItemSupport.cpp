@@ -20,7 +20,7 @@ uint8_t g_TrajectoryAimOn = 1;
 namespace camera_items {
 
 CameraObject* AsCamera(EngineObject* owner) {
-    return dynamic_cast<CameraObject*>(owner);
+    return owner ? owner->AsCameraObject() : nullptr;
 }
 
 bool IsDromer(const EngineObject* object) {

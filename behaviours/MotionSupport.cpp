@@ -49,7 +49,7 @@ Vec3 PositionOf(EngineObject* object) {
 }
 
 PlayerObject* AsPlayer(EngineObject* object) {
-    return object && object->GetId() < 6 ? dynamic_cast<PlayerObject*>(object) : nullptr;
+    return object && object->GetId() < 6 ? object->AsPlayerObject() : nullptr;
 }
 
 int RokHolderId() {

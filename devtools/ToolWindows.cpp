@@ -550,8 +550,7 @@ void RenderModelViewerScene() {
     std::copy(std::begin(camera->viewProjection.matrix), std::end(camera->viewProjection.matrix),
               g_ModelViewTransform.matrix);
     g_ModelViewTransform.projective = true;
-    g_ModelViewTransform.identity = false;
-    ++g_ModelViewTransform.changeCount;
+    g_ModelViewTransform.MarkChanged();
     TheDrawStack().count = 0;
     if (g_ViewedObjectId == kDromeObjectId) {
         DrawDrome();

@@ -63,6 +63,7 @@ void QuatFromMatrix(Quaternion* q, const TransformObject* transform) {
 
 void MatrixFromQuat(const Quaternion* q, TransformObject* transform) {
     float* m = transform->GetMatrix();
+    transform->NoteWritten();
     const float w = q->w, x = q->x, y = q->y, z = q->z;
     const float ww = w * w;
     m[0] = 2.0f * (ww + x * x) - 1.0f;

@@ -1,5 +1,6 @@
 #include "geometry/TransformObject.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -53,6 +54,52 @@ void Multiply(const float* a, bool aProjective, const float* b, bool bProjective
 
 }  // namespace
 
+uint64_t TransformObject::NewVersionRange() {
+    // Each transform counts its versions in a range of its own, so that one made where another was
+    // does not take up the other's versions.
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(uint64_t{1} << 32, std::memory_order_relaxed);
+}
+
+TransformObject::TransformObject(const TransformObject& other) : issued(NewVersionRange()) {
+    *this = other;
+}
+
+TransformObject& TransformObject::operator=(const TransformObject& other) {
+    std::memcpy(matrix, other.matrix, sizeof matrix);
+    scale = other.scale;
+    translation = other.translation;
+    cosY = other.cosY, sinY = other.sinY;
+    cosX = other.cosX, sinX = other.sinX;
+    cosZ = other.cosZ, sinZ = other.sinZ;
+    identity = other.identity;
+    projective = other.projective;
+    changeCount = other.changeCount;
+    NoteWritten();
+    return *this;
+}
+
+TransformObject::KeepVersionIfSame::KeepVersionIfSame(TransformObject& t)
+    : m_transform(t), m_projective(t.projective), m_version(t.version) {
+    std::memcpy(m_matrix, t.matrix, sizeof m_matrix);
+}
+
+TransformObject::KeepVersionIfSame::~KeepVersionIfSame() {
+    if (m_transform.SameBits(m_matrix, m_projective)) m_transform.version = m_version;
+}
+
+bool TransformObject::SameBits(const float (&m)[16], bool isProjective) const {
+    typedef uint32_t Bits __attribute__((vector_size(16)));
+    Bits differ{};
+    for (int r = 0; r < 4; ++r) {
+        Bits a, b;
+        std::memcpy(&a, m + At(r, 0), sizeof a);
+        std::memcpy(&b, matrix + At(r, 0), sizeof b);
+        differ |= a ^ b;
+    }
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0 && projective == isProjective;
+}
+
 void TransformObject::Init(bool isProjective) {
     std::memcpy(matrix, kIdentity, sizeof matrix);
     scale = {1.0f, 1.0f, 1.0f};
@@ -61,6 +108,7 @@ void TransformObject::Init(bool isProjective) {
     identity = true;
     projective = isProjective;
     changeCount = 0;
+    NoteWritten();
 }
 
 void TransformObject::Reset() {
@@ -134,6 +182,7 @@ void TransformObject::Transpose() {
             matrix[At(c, r)] = v;
         }
     }
+    NoteWritten();
 }
 
 void TransformObject::TransposeTo(TransformObject* target) {
@@ -143,6 +192,7 @@ void TransformObject::TransposeTo(TransformObject* target) {
     }
     std::memcpy(target->matrix, out, sizeof out);
     target->identity = false;
+    target->NoteWritten();
 }
 
 bool TransformObject::InvertTo(TransformObject* target) {
@@ -172,6 +222,7 @@ bool TransformObject::InvertTo(TransformObject* target) {
     out[At(3, 2)] = 0.0f;
     out[At(3, 3)] = 1.0f;
     std::memcpy(target->matrix, out, sizeof out);
+    target->NoteWritten();
     return true;
 }
 
@@ -271,6 +322,13 @@ void TransformObject::Compose(TransformObject* out, const TransformObject* other
     }
     out->projective = projective || other->projective;
     out->MarkChanged();
+}
+
+bool TransformObject::ComposeAndStamp(TransformObject* out, const TransformObject* other,
+                                      ComposeStamp& stamp) const {
+    Compose(out, other);
+    if (out != this && out != other) stamp.Record(this, other, out);
+    return true;
 }
 
 void TransformObject::MultiplyBy(const TransformObject* other) {

@@ -9,7 +9,9 @@
 // post-multiplies, so of a sequence the one applied last acts first on a point.
 class TransformObject {
 public:
-    TransformObject() { TransformObject::Init(false); }
+    TransformObject() : issued(NewVersionRange()) { TransformObject::Init(false); }
+    TransformObject(const TransformObject& other);
+    TransformObject& operator=(const TransformObject& other);
     virtual ~TransformObject() = default;
 
     virtual void Init(bool isProjective);
@@ -44,6 +46,10 @@ public:
     void Compose(TransformObject* out, const TransformObject* other) const;
     // this := this other.
     void MultiplyBy(const TransformObject* other);
+    // Compose, unless out still holds the product the stamp recorded of these same versions of both;
+    // true when it composed.
+    inline bool ComposeKept(TransformObject* out, const TransformObject* other,
+                            struct ComposeStamp& stamp) const;
 
     // dst may be src in all three.
     void RotateVector(const Vec3* src, Vec3* dst) const;
@@ -59,10 +65,73 @@ public:
     bool identity;
     bool projective;
     uint32_t changeCount;
+    // The matrix and the projective flag are a function of the version: every change takes a new one
+    // (a copy too), never given before to this transform. A product of unchanged versions need not be
+    // made again. Code that writes the matrix directly calls NoteWritten().
+    uint64_t version;
 
-private:
     void MarkChanged() {
         identity = false;
         ++changeCount;
+        NoteWritten();
+    }
+    void NoteWritten() { version = ++issued; }
+    // Whether the matrix and the flag hold these bits.
+    bool SameBits(const float (&m)[16], bool isProjective) const;
+
+    // Across a rewrite that leaves every bit of the matrix and the flag as they were, the transform
+    // keeps the version it had, so that what was made of it is still good.
+    class KeepVersionIfSame {
+    public:
+        explicit KeepVersionIfSame(TransformObject& t);
+        ~KeepVersionIfSame();
+        KeepVersionIfSame(const KeepVersionIfSame&) = delete;
+        KeepVersionIfSame& operator=(const KeepVersionIfSame&) = delete;
+
+    private:
+        TransformObject& m_transform;
+        float m_matrix[16];
+        bool m_projective;
+        uint64_t m_version;
+    };
+
+private:
+    static uint64_t NewVersionRange();
+    bool ComposeAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
+    // The last version given out; a version once given is not given again.
+    uint64_t issued;
+};
+
+// What a kept product was made of: both factors and their versions, and the version the product took.
+struct ComposeStamp {
+    const TransformObject* left = nullptr;
+    const TransformObject* right = nullptr;
+    uint64_t leftVersion = 0;
+    uint64_t rightVersion = 0;
+    uint64_t outVersion = 0;
+    bool valid = false;
+
+    bool Holds(const TransformObject* l, const TransformObject* r, const TransformObject* out) const {
+        return valid && l == left && r == right && l->version == leftVersion && r->version == rightVersion &&
+               out->version == outVersion;
+    }
+    void Record(const TransformObject* l, const TransformObject* r, const TransformObject* out) {
+        left = l;
+        right = r;
+        leftVersion = l->version;
+        rightVersion = r->version;
+        outVersion = out->version;
+        valid = true;
     }
 };
+
+bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* other,
+                                  ComposeStamp& stamp) const {
+    // A product into one of its factors changes a factor: it is always made.
+    if (out != this && out != other && stamp.Holds(this, other, out)) {
+        out->identity = false;
+        ++out->changeCount;
+        return false;
+    }
+    return ComposeAndStamp(out, other, stamp);
+}

@@ -19,6 +19,7 @@ void MakeFixedView(TransformObject* view, Vec3 eye, Vec3 target, int width, int 
     const float t[3] = {-DotProduct(&r, &eye), -DotProduct(&u, &eye), -DotProduct(&f, &eye)};
     view->Init(true);
     float* m = view->GetMatrix();
+    view->NoteWritten();
     const float R[3][4] = {{r.x, r.y, r.z, t[0]}, {u.x, u.y, u.z, t[1]}, {f.x, f.y, f.z, t[2]}};
     for (int c = 0; c < 4; ++c) {
         m[c] = focal * R[0][c] + cx * R[2][c];

@@ -76,6 +76,7 @@ void SmoothingWindow::Add(const Vec3& v) {
 }
 
 CameraObject::CameraObject(int id, ObjectDef* def) : EngineObject(id, def) {
+    m_asCamera = this;
     const Vec3 p = motion->position;
     Vec3 d{-p.x, -p.y, -100.0f - p.z};
     NormalizeVector(&d);
@@ -86,6 +87,7 @@ CameraObject::CameraObject(int id, ObjectDef* def) : EngineObject(id, def) {
 }
 
 CameraObject::~CameraObject() {
+    m_asCamera = nullptr;
     trackedId = lookAtId = previousTrackedId = -1;
     if (g_CurrentViewCamera == this) g_CurrentViewCamera = nullptr;
     FreeDrawStack();
@@ -154,8 +156,7 @@ void CameraObject::DrawView() {
     std::copy(std::begin(viewProjection.matrix), std::end(viewProjection.matrix),
               g_ModelViewTransform.matrix);
     g_ModelViewTransform.projective = true;
-    g_ModelViewTransform.identity = false;
-    ++g_ModelViewTransform.changeCount;
+    g_ModelViewTransform.MarkChanged();
     if (CameraRenderer* renderer = GetCameraRenderer()) renderer->RenderView(*this);
 }
 
@@ -172,6 +173,7 @@ void CameraObject::AimView(const Vec3& direction, const Vec3& up, const Vec3& ey
         m[i * 4 + 3] = 0.0f;
     }
     viewRotation.identity = false;
+    viewRotation.NoteWritten();
     projection.Compose(&viewProjection, &viewRotation);
     viewProjection.SetEye(eyePosition);
     eye[0] = eyePosition.x;

@@ -92,6 +92,7 @@ void CameraProjectionState::BuildProjection() {
         if (identity) {
             std::copy(std::begin(p.matrix), std::end(p.matrix), matrix);
             identity = false;
+            NoteWritten();
         } else {
             MultiplyBy(&p);
         }

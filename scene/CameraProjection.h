@@ -61,9 +61,6 @@ public:
     float clip[6] = {};
 
 private:
-    void Changed() {
-        identity = false;
-        ++changeCount;
-    }
+    void Changed() { MarkChanged(); }
     void RotateView(int axis, float angle);
 };

@@ -79,7 +79,8 @@ bool Is(const char* name, const char* wanted) {
 }
 
 PlayerObject* Dromer(Sceneman& scene, int id) {
-    return dynamic_cast<PlayerObject*>(scene.GetObject(id));
+    EngineObject* object = scene.GetObject(id);
+    return object ? object->AsPlayerObject() : nullptr;
 }
 
 float HealthOf(const PlayerObject& dromer) {

@@ -488,8 +488,21 @@ void EngineObject::DrawShadow(const CollisionShape* surface) {
 
 void EngineObject::UpdateTransform(int16_t root) {
     flags |= kFlagTransformUpdated;
-    orientation.Compose(&worldTransform, &baseTransform);
-    worldTransform.AddTranslation(&motion->position);
+    const Vec3& position = motion->position;
+    if (worldStamp.Holds(&orientation, &baseTransform, &worldTransform) &&
+        std::memcmp(&worldStampPosition, &position, sizeof position) == 0) {
+        // What the two steps below would make again, bit for bit.
+        worldTransform.identity = false;
+        worldTransform.changeCount += 2;
+    } else {
+        {
+            const TransformObject::KeepVersionIfSame keep(worldTransform);
+            orientation.Compose(&worldTransform, &baseTransform);
+            worldTransform.AddTranslation(&position);
+        }
+        worldStamp.Record(&orientation, &baseTransform, &worldTransform);
+        worldStampPosition = position;
+    }
     if (root < 0 || root >= componentCount) return;
     // A batch draws nothing: the components the play does not read can wait.
     if (IsBatchMode() && !composeEveryComponent && root == rootComponent && PlanPlaySteps()) {

@@ -15,6 +15,7 @@
 class BoundBubble;
 class CameraObject;
 class CollisionShape;
+class PlayerObject;
 struct BubbleDef;
 struct ObjectDef;
 
@@ -149,6 +150,11 @@ public:
     int16_t GetCreditedPlayer() const { return creditedPlayer; }
     BoundBubble* GetBubbles() const { return bubbles.get(); }
     TransformObject& GetWorldTransform() { return worldTransform; }
+    // The object as the class it was made as (null for any other), known from its making: the same
+    // answer as a dynamic_cast, without the type look-up in the tick.
+    PlayerObject* AsPlayerObject() { return m_asPlayer; }
+    const PlayerObject* AsPlayerObject() const { return m_asPlayer; }
+    CameraObject* AsCameraObject() { return m_asCamera; }
     const std::vector<std::string>& GetPlanNames() const { return planNames; }
     // The world transform of the model component whose descriptor id is given;
     // null when the object has no such component.
@@ -195,6 +201,9 @@ protected:
     TransformObject baseTransform;
     TransformObject orientation;
     TransformObject worldTransform;
+    // What worldTransform was last made of: with the position, its inputs.
+    ComposeStamp worldStamp;
+    Vec3 worldStampPosition;
     std::unique_ptr<BoundBubble> bubbles;
     // What brings the world transforms the play reads up to date, in the
     // order of the whole walk: the components it reads and those on the way
@@ -204,6 +213,9 @@ protected:
     bool playStepsUsable = false;
     // Set while the bounds are measured, which read every component.
     bool composeEveryComponent = false;
+    // Set by the derived classes' constructors and cleared by their destructors.
+    PlayerObject* m_asPlayer = nullptr;
+    CameraObject* m_asCamera = nullptr;
     int32_t controlState = 2;
     uint8_t visible = 0;
     uint32_t flags = 0;

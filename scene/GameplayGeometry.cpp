@@ -66,6 +66,7 @@ void TakeRotationOf(EngineObject& object, EngineObject& from) {
         for (int c = 0; c < 3; ++c) o.matrix[r * 4 + c] = source.matrix[r * 4 + c];
     }
     o.identity = source.identity;
+    o.NoteWritten();
 }
 
 float MaxSpeed(EngineObject& object) {

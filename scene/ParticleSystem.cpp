@@ -97,6 +97,7 @@ void ParticleSystem::Orient(const Vec3& position, const Vec3& direction) {
             m[2 * 4 + c] = columns[c].z;
         }
         orientation.identity = false;
+        orientation.NoteWritten();
     }
     motion->previousPosition = position;
     motion->position = position;

@@ -115,6 +115,7 @@ void LoadDefinitionRatings(PlayerRatings& record, const ObjectDef& def, int id, 
 }
 
 PlayerObject::PlayerObject(int objectId, ObjectDef* def) : EngineObject(objectId, def) {
+    m_asPlayer = this;
     InitPlayerRatings(ratings);
     UpdateTransform(rootComponent);
     if (def) {

@@ -44,6 +44,7 @@ void UpdateCondition(PlayerRatings& record, float tickTime);
 class PlayerObject : public EngineObject {
 public:
     PlayerObject(int id, ObjectDef* def);
+    ~PlayerObject() override { m_asPlayer = nullptr; }
 
     // The per-tick update of the dromer's condition, with the scene's tick time.
     virtual void UpdateCondition();

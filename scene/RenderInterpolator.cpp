@@ -140,9 +140,11 @@ void DrawInterpolatedViews(float f) {
         if (h.current.size() != static_cast<size_t>(object->componentCount) ||
             h.previous.size() != h.current.size())
             continue;
-        for (int j = 0; j < object->componentCount; ++j)
+        for (int j = 0; j < object->componentCount; ++j) {
             InterpolateTransform(object->components[j].world.matrix, h.previous[j].data(),
                                  h.current[j].data(), f);
+            object->components[j].world.NoteWritten();
+        }
     }
     for (const CameraView& view : g_CameraViews) {
         for (int i = 0; i < scene->GetActiveCount(); ++i) {
@@ -158,6 +160,7 @@ void DrawInterpolatedViews(float f) {
                 camera->viewProjection.matrix[k] =
                     h->second.previousMatrix[k] +
                     (h->second.currentMatrix[k] - h->second.previousMatrix[k]) * f;
+            camera->viewProjection.NoteWritten();
             for (int k = 0; k < 3; ++k)
                 camera->eye[k] =
                     h->second.previousEye[k] + (h->second.currentEye[k] - h->second.previousEye[k]) * f;
@@ -166,14 +169,17 @@ void DrawInterpolatedViews(float f) {
         for (ModComp* component : view.components) pushModComp(component, &camera->viewProjection);
         camera->DrawView();
         std::memcpy(camera->viewProjection.matrix, savedMatrix, sizeof savedMatrix);
+        camera->viewProjection.NoteWritten();
         std::memcpy(camera->eye, savedEye, sizeof savedEye);
     }
     size_t k = 0;
     for (int i = 0; i < scene->GetActiveCount(); ++i) {
         EngineObject* object = scene->GetActive(i);
         if (!object) continue;
-        for (int j = 0; j < object->componentCount && k < g_saved.size(); ++j, ++k)
+        for (int j = 0; j < object->componentCount && k < g_saved.size(); ++j, ++k) {
             std::memcpy(object->components[j].world.matrix, g_saved[k].data(), sizeof(float) * 12);
+            object->components[j].world.NoteWritten();
+        }
     }
 }
 

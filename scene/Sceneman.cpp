@@ -334,7 +334,8 @@ void Sceneman::ClearTransformFlags() {
 }
 
 void Sceneman::ViewFromCamera(int id) {
-    if (auto* camera = dynamic_cast<CameraObject*>(GetObject(id))) camera->ViewIt();
+    EngineObject* object = GetObject(id);
+    if (CameraObject* camera = object ? object->AsCameraObject() : nullptr) camera->ViewIt();
 }
 
 void Sceneman::TickObjects() {

@@ -107,7 +107,7 @@ void SurfaceMotion::Tick() {
     }
     if (PlanRuntime* plan = owner->GetPlanRuntime()) plan->Tick();
     if (owner->GetTypeCode() == 1) {
-        if (auto* player = dynamic_cast<PlayerObject*>(owner)) player->UpdateCondition();
+        if (PlayerObject* player = owner->AsPlayerObject()) player->UpdateCondition();
     }
 }
 
@@ -178,8 +178,7 @@ void SurfaceMotion::SetFlat(Vec3& point) {
             m[1 * 4 + c] = columns[c]->y;
             m[2 * 4 + c] = columns[c]->z;
         }
-        orientation->identity = false;
-        ++orientation->changeCount;
+        orientation->MarkChanged();
     }
     previousPosition = position;
     position = point;
@@ -312,7 +311,7 @@ void SurfaceMotion::UpdateSteering() {
     SteeringLatches& latch = g_SteeringLatches;
     const uint16_t f = controlFlags;
     float balance = 0.0f;
-    if (const auto* player = dynamic_cast<const PlayerObject*>(owner))
+    if (const PlayerObject* player = owner ? owner->AsPlayerObject() : nullptr)
         balance = GetScaledRating(player->ratings, 3);
     const float a = accelerationPerTick;
     const float step = (balance * 0.14f + 0.5f) * a * g_PhysicsTuning[0];
@@ -395,7 +394,8 @@ void SurfaceMotion::ApplyTurn() {
 
     // The main camera swings round behind the turning dromer unless it follows a trajectory.
     Sceneman* scene = TheSceneman();
-    auto* camera = scene ? dynamic_cast<CameraObject*>(scene->GetObject(kMainCamera)) : nullptr;
+    EngineObject* cameraObject = scene ? scene->GetObject(kMainCamera) : nullptr;
+    CameraObject* camera = cameraObject ? cameraObject->AsCameraObject() : nullptr;
     if (!camera || !orientation || !camera->GetMotion()) return;
     const PlanRuntime* plan = camera->GetPlanRuntime();
     if (plan && plan->currentBehavior && plan->currentBehavior->type == kTrackTrajectoryBehavior) return;
@@ -413,7 +413,7 @@ void SurfaceMotion::CommitRootOffset() {
     TransformObject* local = owner->PrepareRootComponent(&world);
     if (!local || !world) return;  // no model components: no root motion to commit
     CommitOffset(position, *local, *world);
-    const auto* player = owner->GetId() < 6 ? dynamic_cast<const PlayerObject*>(owner) : nullptr;
+    const PlayerObject* player = owner->GetId() < 6 ? owner->AsPlayerObject() : nullptr;
     if (player && player->stateValues[4] != 0) return;
     Vec3 hit;
     if (surface && surface->IntersectLine(surfaceNormal, position, &hit) == 1) position = hit;

@@ -165,6 +165,7 @@ bool AnimPlayer::BlendIn(float factor) {
         // A track without rotations keeps the component's own.
         const float* own = comps[i].local.GetMatrix();
         float* target = scratch.GetMatrix();
+        scratch.NoteWritten();
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) target[r * 4 + c] = own[r * 4 + c];
         }
@@ -302,10 +303,13 @@ void AnimPlayer::StepFrame(bool advance) {
     ModComp* comps = owner->components.get();
     const int16_t f = static_cast<int16_t>(frame);
     for (int i = 0; i < animation->trackCount; ++i) {
-        float* m = comps[i].local.GetMatrix();
+        TransformObject& local = comps[i].local;
+        // The same pose again leaves the composed transforms as they are.
+        const TransformObject::KeepVersionIfSame keep(local);
         const AnimClip& track = animation->tracks[i];
-        if (firstPose ? track.SetPose(m, f) : track.UpdatePose(m, f))
+        if (firstPose ? track.SetPose(local.matrix, f) : track.UpdatePose(local.matrix, f))
             comps[i].SetFlags(kModCompPivotScalePending);
+        local.NoteWritten();
     }
     firstPose = false;
     if (pendingTrigger && (frameStep >= 0.0f ? frame >= triggerFrame : frame <= triggerFrame)) {

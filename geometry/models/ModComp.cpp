@@ -267,7 +267,7 @@ void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps,
         }
         c.ApplyPendingPivotScale();
         const TransformObject* parent = step.parent < 0 ? rootParent : &components[step.parent].world;
-        parent->Compose(&c.world, &c.local);
+        parent->ComposeKept(&c.world, &c.local, c.worldStamp);
     }
 }
 
@@ -275,6 +275,7 @@ void ModComp::ApplyPendingPivotScale() {
     if (!(flags & kModCompPivotScalePending)) return;
     const float* m = local.GetMatrix();
     const Vec3 s = desc ? desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
+    const TransformObject::KeepVersionIfSame keep(local);
     local.SetTranslation(m[3] * s.x, m[7] * s.y, m[11] * s.z);
     flags &= static_cast<uint16_t>(~kModCompPivotScalePending);
 }

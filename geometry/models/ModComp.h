@@ -89,6 +89,8 @@ public:
     TransformObject world;
     uint16_t flags = 0;
     TransformObject local;
+    // What world was last composed of by the batch's walk.
+    ComposeStamp worldStamp;
 
 private:
     bool Bind(ModelDatabase* database, LodSet* model);

@@ -79,6 +79,7 @@ void RebuildTransforms(const ModelOwner& owner, TexturedVariant& v) {
                     local.matrix[11] = d->pivot.z;
                     local.translation = d->pivot;
                     local.identity = false;
+                    local.NoteWritten();
                 }
                 v.transforms[size_t(p)].Compose(&v.transforms[size_t(k)], &local);
             }

@@ -389,3 +389,108 @@ TEST(TransformObject, AffineProductKeepsTheSignOfAZeroSum) {
     EXPECT_EQ(out.matrix[1], -1.0f);
     EXPECT_EQ(out.matrix[3], 5.0f);
 }
+
+namespace {
+
+bool SameMatrix(const TransformObject& a, const TransformObject& b) {
+    return std::memcmp(a.matrix, b.matrix, sizeof a.matrix) == 0 && a.projective == b.projective;
+}
+
+struct KeptCase {
+    const char* name;
+    // Changes a factor or the product after it was kept; `again` is whether a product must be made.
+    void (*change)(TransformObject& left, TransformObject& right, TransformObject& out);
+    bool again;
+};
+
+const KeptCase kKeptCases[] = {
+    {"nothing", [](TransformObject&, TransformObject&, TransformObject&) {}, false},
+    {"LeftRotated",
+     [](TransformObject& l, TransformObject&, TransformObject&) {
+         l.cosZ = 0.6f, l.sinZ = 0.8f;
+         l.RotateZ();
+     },
+     true},
+    {"RightTranslated",
+     [](TransformObject&, TransformObject& r, TransformObject&) { r.SetTranslation(1, 2, 3); }, true},
+    {"RightWrittenDirectly",
+     [](TransformObject&, TransformObject& r, TransformObject&) {
+         r.matrix[1] = 7.0f;
+         r.NoteWritten();
+     },
+     true},
+    {"RightRewrittenWithTheSameBits",
+     [](TransformObject&, TransformObject& r, TransformObject&) {
+         const TransformObject::KeepVersionIfSame keep(r);
+         r.matrix[1] = r.matrix[1];
+         r.NoteWritten();
+     },
+     false},
+    {"RightRewrittenWithOtherBits",
+     [](TransformObject&, TransformObject& r, TransformObject&) {
+         const TransformObject::KeepVersionIfSame keep(r);
+         r.matrix[1] = -r.matrix[1];
+         r.NoteWritten();
+     },
+     true},
+    {"RightCopiedFromAnother",
+     [](TransformObject&, TransformObject& r, TransformObject&) {
+         TransformObject other;
+         Fill(other, 3.0f);
+         SetRowThreeAffine(other);
+         r = other;
+     },
+     true},
+    {"RightReset", [](TransformObject&, TransformObject& r, TransformObject&) { r.Reset(); }, true},
+    {"ProductMovedAfterwards",
+     [](TransformObject&, TransformObject&, TransformObject& o) { o.AddTranslation(1, 0, 0); }, true},
+    {"ProductRowThreeWritten",
+     [](TransformObject&, TransformObject&, TransformObject& o) {
+         o.matrix[12] = 0.5f;
+         o.NoteWritten();
+     },
+     true},
+};
+
+class KeptProducts : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptProducts, AreMadeAgainExactlyWhenAnInputChanged) {
+    TransformObject left, right, out;
+    Fill(left, 1.0f);
+    SetRowThreeAffine(left);
+    Fill(right, -2.0f);
+    SetRowThreeAffine(right);
+    ComposeStamp stamp;
+    EXPECT_TRUE(left.ComposeKept(&out, &right, stamp));
+    EXPECT_FALSE(left.ComposeKept(&out, &right, stamp));
+
+    GetParam().change(left, right, out);
+    // What composing afresh gives, into a product with the same row 3.
+    TransformObject fresh = out;
+    left.Compose(&fresh, &right);
+    const uint32_t before = out.changeCount;
+    EXPECT_EQ(left.ComposeKept(&out, &right, stamp), GetParam().again);
+    EXPECT_TRUE(SameMatrix(out, fresh));
+    EXPECT_EQ(out.changeCount, before + 1);
+    EXPECT_FALSE(out.identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(TransformObject, KeptProducts, testing::ValuesIn(kKeptCases),
+                         testsupport::NameFrom<&KeptCase::name>());
+
+TEST(TransformObject, AProductIntoItsOwnFactorIsAlwaysMade) {
+    TransformObject left, right;
+    Fill(right, 0.25f);
+    SetRowThreeAffine(right);
+    left.SetTranslation(1, 0, 0);
+    ComposeStamp stamp;
+    EXPECT_TRUE(left.ComposeKept(&left, &right, stamp));
+    EXPECT_TRUE(left.ComposeKept(&left, &right, stamp));
+    TransformObject expected;
+    expected.SetTranslation(1, 0, 0);
+    expected.MultiplyBy(&right);
+    expected.MultiplyBy(&right);
+    EXPECT_TRUE(SameMatrix(left, expected));
+}
+
+}  // namespace
