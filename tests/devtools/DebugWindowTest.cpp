@@ -28,7 +28,12 @@ TEST(ObjectSlotName, RangesNumberFromTheirFirstId) {
     for (const auto& c : cases) EXPECT_EQ(ObjectSlotName(c.id), c.name) << c.id;
 }
 
-TEST(CheatWords, EveryButtonShowsTheWordThatTypesIt) {
+// A word typed runs its action, and the one that unlocks the hidden teams
+// writes the settings: into the test's own folder, never the working folder
+// (a run from the clone's root left a quobe.ini there).
+class CheatWords : public devtest::SettingsFolder {};
+
+TEST_F(CheatWords, EveryButtonShowsTheWordThatTypesIt) {
     for (const DebugCheatLabel& row : DebugCheatLabelTable) {
         const std::string word = CheatWordForAction(row.action);
         ASSERT_FALSE(word.empty()) << row.label;
@@ -41,6 +46,7 @@ TEST(CheatWords, EveryButtonShowsTheWordThatTypesIt) {
     }
     EXPECT_EQ(CheatWordForAction(nullptr), "");
     EXPECT_EQ(CheatWordForAction(DebugCheatLabelTable[0].action), "SKATEWILD");
+    EXPECT_EQ(Ini("Misc", "Potatoe"), "1");
 }
 
 class DebugWindowSettings : public devtest::SettingsFolder {};
