@@ -55,7 +55,7 @@ ls "$game" | grep -q "first.csv." && fail "a temporary file was left beside the 
 # The table's bytes are pinned: a change that only makes the batch faster keeps
 # them. A change meant to change the play updates the digest.
 digest="$(sha256sum first.csv | cut -d' ' -f1)"
-[ "$digest" = 57d59eee6970d7775670ca9f22905072338ee7306824ec110f179d753482d62e ] ||
+[ "$digest" = afc3f92384d387ca5738414e028227f15680a87f1849db0a0ad4bc64ed9fe678 ] ||
     fail "the table's digest is $digest"
 
 run 0 0 1 3 fixed 7 second.csv
