@@ -147,8 +147,8 @@ LoadedPlan LoadBinaryPlan(const char* name) {
 PlanFixContext MakePlanFixContext(const std::string& dataFolder) {
     PlanFixContext context;
     std::string error;
-    if (!ortex::load_vocabulary(context.symbols, dataFolder, &error, nullptr, nullptr) && error.empty())
-        error = "vocabulary";
+    context.symbols = ortex::shared_vocabulary(dataFolder, &error);
+    if (!context.symbols && error.empty()) error = "vocabulary";
     if (error.empty()) context.original = ortex::cc::load_symbols_1996(dataFolder, &error, false);
     context.usable = error.empty();
     return context;
@@ -160,7 +160,8 @@ std::optional<std::string> DecompilePlanWords(const PlanFixContext& context,
     options.indent = "    ";
     options.object = -1;
     std::string text, error;
-    if (!ortex::tools::decompile(words, context.symbols, options, text, &error)) return std::nullopt;
+    if (!context.symbols || !ortex::tools::decompile(words, *context.symbols, options, text, &error))
+        return std::nullopt;
     return text;
 }
 

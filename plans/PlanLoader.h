@@ -58,7 +58,8 @@ void ResetPlanLedgers();
 
 // The symbols the plan tools need to decompile and recompile a plan.
 struct PlanFixContext {
-    ortex::SymbolTable symbols;
+    // Shared with every other reader of the folder's plan symbols.
+    std::shared_ptr<const ortex::SymbolTable> symbols;
     ortex::cc::OriginalSymbols original;
     bool usable = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -300,6 +301,40 @@ bool load_vocabulary(SymbolTable& table, const std::string& game_dir, std::strin
     return fill_vocabulary(table, enum_ids, anim, sounds, info, error, {}, nullptr, nullptr);
 }
 
+std::shared_ptr<const SymbolTable> shared_vocabulary(const std::string& game_dir, std::string* error) {
+    // What the files are now: a file rewritten or replaced since is read again.
+    const auto stamps = [&] {
+        std::vector<uint64_t> now;
+        for (const std::vector<std::string>& parts : std::vector<std::vector<std::string>>{
+                 {"enumIDs.h"}, {"ANIMDATA", "ANIMASSM.TXT"}, {"SNDFILES.LST"}, {"INFOBTXT.LST"}}) {
+            std::string path;
+            door::FileId id;
+            uint64_t stamp = 0;
+            const bool found = find_file_nocase(game_dir, parts, path) && door::Identify(path, id, &stamp);
+            now.insert(now.end(), {found ? id.device : 0, found ? id.inode : 0, stamp});
+        }
+        return now;
+    };
+    // Held while a table loads, so that two readers of one folder wait for
+    // one load rather than make two.
+    static std::mutex lock;
+    static std::string kept_dir;
+    static std::vector<uint64_t> kept_stamps;
+    static std::shared_ptr<const SymbolTable> kept;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::vector<uint64_t> now = stamps();
+    if (kept && kept_dir == game_dir && kept_stamps == now) {
+        if (error != nullptr) error->clear();
+        return kept;
+    }
+    auto table = std::make_shared<SymbolTable>();
+    if (!load_vocabulary(*table, game_dir, error)) return nullptr;
+    kept = std::move(table);
+    kept_dir = game_dir;
+    kept_stamps = std::move(now);
+    return kept;
+}
+
 bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std::string& anim_assm,
                      const std::string& snd_files, const std::string& info_text, std::string* error,
                      const std::string& reserved_ids, cc::Scene* scene, cc::OriginalSymbols* original) {
@@ -342,8 +377,10 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::string& header = *files.enum_ids;
-    // Each file's parse runs under its own bytes' budget.
-    std::optional<ScopedLoadBudget> budget(std::in_place, header.size());
+    // The header's parse runs under its own bytes' budget; the table made
+    // from it is a second structure of its names, so the whole load may hold
+    // twice what one may.
+    std::optional<ScopedLoadBudget> budget(std::in_place, 2 * header.size());
     const SharedHeader parsed = parse_header_once(header);
     if (budget->End() != LoadEnd::kWithin && budget->End() != LoadEnd::kStopped) {
         if (error != nullptr) *error = enum_ids + " is damaged: " + budget->Reason();

@@ -75,6 +75,13 @@ void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols);
 // Dialects 2 and 3 read the 1999 symbol files, with a scene's objects when given.
 bool load_vocabulary(SymbolTable& table, const std::string& game_dir, std::string* error = nullptr,
                      cc::Scene* scene = nullptr, cc::OriginalSymbols* original = nullptr);
+// load_vocabulary's table of a game folder in the default dialect, loaded
+// once while the files it reads stay as they are and shared by every reader
+// in the program: a header or a symbol list of megabytes is parsed once a
+// run, however many parts of the program compile or look up plan words.
+// Null, with the reason in error, when it cannot be loaded.
+std::shared_ptr<const SymbolTable> shared_vocabulary(const std::string& game_dir,
+                                                     std::string* error = nullptr);
 bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std::string& anim_assm,
                      const std::string& snd_files, const std::string& info_text, std::string* error = nullptr,
                      const std::string& reserved_ids = {}, cc::Scene* scene = nullptr,

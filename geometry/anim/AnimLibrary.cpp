@@ -357,7 +357,8 @@ AnimLibrary* TheAnimLibrary() {
 }
 
 struct PlanSymbolsDouble::Table {
-    ortex::SymbolTable symbols;
+    // Shared with the plan fixes' compiles: the folder's symbols load once.
+    std::shared_ptr<const ortex::SymbolTable> symbols;
     bool loaded = false;
 };
 
@@ -373,7 +374,10 @@ void PlanSymbolsDouble::LoadPlanSymbols() {
     // each of their names: the window's read goes off the main thread, which
     // keeps answering meanwhile. It touches nothing but this table and the
     // files; a stop ends it, as it ends the read on the main thread.
-    const auto load = [&] { table->loaded = ortex::load_vocabulary(table->symbols, folder, &error); };
+    const auto load = [&] {
+        table->symbols = ortex::shared_vocabulary(folder, &error);
+        table->loaded = table->symbols != nullptr;
+    };
     if (IsBatchMode()) {
         load();
     } else {
@@ -387,6 +391,6 @@ int32_t PlanSymbolsDouble::LookupSymbol(const char* name) const {
     if (!name) return -1;
     if (std::strcmp(name, "_MESSAGE_DATA_") == 0) return kMessageDataValue;
     if (!table->loaded) return -1;
-    const auto* record = table->symbols.find_symbol(name);
+    const auto* record = table->symbols->find_symbol(name);
     return record ? record->value : -1;
 }

@@ -16,9 +16,6 @@
 #                                                one-letter lines appended to the list
 #   hostile_loads.py packtokens PACK COUNT       a plan fix for the coach, plans/COACH.diff, that
 #                                                inserts one line of COUNT "}", deflated at the most
-#   hostile_loads.py long-plan PLAN.PBN BYTES ORTEX SOURCE.TXT DATA
-#                                                the plan SOURCE.TXT with copies of its behaviours
-#                                                (renamed) up to BYTES, compiled by ORTEX into PLAN.PBN
 import sys
 
 kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -89,35 +86,5 @@ elif kind == "packtokens":
     import zipfile
     with zipfile.ZipFile(path, "a", zipfile.ZIP_DEFLATED, compresslevel=9) as pack:
         pack.writestr("plans/COACH.diff", b"@@ -1,0 +1 @@\n+" + b"}" * size + b"\n")
-elif kind == "long-plan":
-    import os
-    import re
-    import subprocess
-    import tempfile
-    ortex, source, data_folder = sys.argv[4], sys.argv[5], sys.argv[6]
-    with open(source, "rb") as f:
-        text = f.read()
-    first = text.index(b"DECLARE_BEHAVIOR")
-    end = text.rindex(b"END_PLAN")
-    head, body = text[:first], text[first:end]
-    names = re.findall(rb'DECLARE_BEHAVIOR \d+ \S+ "([^"]+)"', body)
-    pattern = re.compile(b'"(' + b"|".join(re.escape(n) for n in names) + b')"')
-
-    def compiled(copies):
-        copy_text = b"".join(pattern.sub(lambda m: b'"' + m.group(1) + b"_%d\"" % k, body) for k in range(copies))
-        with tempfile.TemporaryDirectory() as work:
-            src = os.path.join(work, "plan.txt")
-            out = os.path.join(work, "plan.pbn")
-            with open(src, "wb") as f:
-                f.write(head + body + copy_text + b"END_PLAN\r\n")
-            subprocess.run([ortex, "compile", "--game", data_folder, "--no-lint", "-o", out, src], check=True,
-                           stdout=subprocess.DEVNULL)
-            with open(out, "rb") as f:
-                return f.read()
-
-    one, two = len(compiled(1)), len(compiled(2))
-    copies = max(1, 1 + (size - one + (two - one) - 1) // (two - one))
-    with open(path, "wb") as f:
-        f.write(compiled(copies))
 else:
     sys.exit("unknown kind " + kind)

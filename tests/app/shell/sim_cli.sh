@@ -8,7 +8,7 @@
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
-# first-match, stats, costly-lists, costly-long-plans,
+# first-match, stats, costly-lists,
 # door-counts, multiplied-names,
 # plan-fixes.
 set -uo pipefail
@@ -161,8 +161,8 @@ judge() {  # what name bytes [valid [per-object|twice]]
         echo "$what: $(grep -F "$name" err.txt | head -n 1)"
     fi
     local memory=$((plain_peak + k * (65536 + 16 * bytes / 1024)))
-    # Read twice (the plans' symbols and the plan fix's), until one parse
-    # serves both: twice the bytes.
+    # Held twice (the plans' symbols and the plan fix's compile-time image):
+    # twice the bytes.
     [ "${5:-}" = twice ] && memory=$((plain_peak + k * (65536 + 32 * bytes / 1024)))
     if [ "${5:-}" = per-object ]; then
         held="$(awk -v b="$bytes" '/^load budget: / && $3 == b { if ($9 > m) m = $9 } END { printf "%d", m / 1024 }' err.txt)"
@@ -213,11 +213,6 @@ door-counts)
     # Data and AnimData, listed once each for the names in another case.
     [ "$named_listings" -le $((listings + 2)) ] || fail "$named_listings folder listings against $listings"
     ;;
-costly-long-plans)
-    # Only the valid long plans of costly-lists: OffWing lengthened to 748 KB
-    # and 1.5 MB, named by every skater, loads, its decode shared.
-    exec env long_plans_only=1 "$0" "$game" costly-lists
-    ;;
 costly-files)
     # Files inside their loaders' bounds that once cost far more than their
     # size, each judged against the plain run. A model of 74 KB that decoded
@@ -257,7 +252,8 @@ costly-files)
         budget_run "$1 of $file_bytes bytes"
         name="$(basename "$2")"
         [ "$1" = packdiff ] && name="plans/ROK.diff"
-        judge "$1" "$name" "$file_bytes"
+        # The header is held twice over (see costly-lists).
+        judge "$1" "$name" "$file_bytes" "" twice
     done
     ;;
 costly-lists)
@@ -267,14 +263,10 @@ costly-lists)
     # a 16 MB SndFiles.lst of names (489 MB), InfoBTxt.LST of 16 MB of
     # one-letter lines (767 MB), a 12 KB plan fix of one line of 12 million
     # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list is
-    # valid: status 0. So are OffWing lengthened to 748 KB and 1.5 MB with
-    # copies of its own behaviours (compiled by ortex, named by every skater):
-    # costly-long-plans.
+    # valid: status 0 (the long valid plans are multiplied-names' cases).
     cases=("anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0"
         "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000"
         "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000")
-    [ -n "${long_plans_only:-}" ] &&
-        cases=("long-plan Data/Plans/OffWing.pbn 748000" "long-plan Data/Plans/OffWing.pbn 1500000")
     snapshot
     plain_figures
     ortex="${YRRA_ORTEX:-}"
@@ -283,14 +275,10 @@ costly-lists)
         restore
         set -- $what
         list="$(find Data -maxdepth 1 -iname "$(basename "$2")" | head -n 1)"
-        [ -n "$list" ] && [ "$1" != long-plan ] && set -- "$1" "$list" "$3"
+        [ -n "$list" ] && set -- "$1" "$list" "$3"
         before_pack="$(stat -c %s Yrra_data.pak)" before_sounds="$(stat -c %s Data/SndFiles.lst)"
         before="$( [ -e "$2" ] && stat -c %s "$2" || echo 0)"
         case "$1" in
-        long-plan)
-            python3 "$here/hostile_loads.py" long-plan "$2" "$3" "$ortex" "$here/../../../tools/sample_plans/OffWing.txt" Data ||
-                fail "no long plan"
-            ;;
         noop-fix-long-sounds)
             python3 "$here/hostile_loads.py" sound-names Data/SndFiles.lst "$3" &&
                 python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 1000 || fail "no plan fix beside a long list"
@@ -300,19 +288,17 @@ costly-lists)
         added=$(($(stat -c %s "$2") - before))
         [ "$1" = noop-fix-long-sounds ] &&
             added=$(($(stat -c %s Data/SndFiles.lst) - before_sounds + $(stat -c %s Yrra_data.pak) - before_pack))
-        [ "$1" = long-plan ] && added="$(stat -c %s "$2")"
         budget_run "$1 ($3) of $added bytes"
         case "$1" in
         packtokens) name=plans/COACH.diff ;;
         *) name="$(basename "$2")" ;;
         esac
-        valid=""
-        [ "$1" = noop-fix-long-sounds ] || [ "$1" = long-plan ] && valid=valid
-        # Until the objects that name a plan share its decode, each decodes it
-        # under the file's budget: the memory is judged per decode.
-        [ "$1" = long-plan ] && valid="valid per-object"
-        [ "$1" = noop-fix-long-sounds ] && valid="valid twice"
-        judge "$1 ($3)" "$name" "$added" $valid
+        # The header and the lists are held twice over: as the plans' symbols
+        # and as the compile-time image that the sample's plan fix compiles
+        # against, two structures of the same names.
+        valid=("" twice)
+        [ "$1" = noop-fix-long-sounds ] && valid=(valid twice)
+        judge "$1 ($3)" "$name" "$added" "${valid[@]}"
         if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
             grep -iE "refused|damaged" err.txt | head -n 3
             fail "$1 ($3): valid, but something was refused"
