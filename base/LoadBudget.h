@@ -67,6 +67,11 @@ enum class LoadEnd {
 
 class ScopedLoadBudget;
 namespace load_budget {
+// Defined beside the allocator that counts a load's memory
+// (LoadBudgetAlloc.cpp). Every load reads it, so that every program that
+// loads links that allocator, ahead of a runtime that brings its own
+// operator new (a sanitizer's), which would otherwise be taken instead.
+extern const bool g_memoryCounted;
 inline thread_local ScopedLoadBudget* t_innermost = nullptr;
 // Set from YRRA_LOAD_BUDGET_LOG: each scope says what it counted as it ends.
 inline const bool kLogEachLoad = std::getenv("YRRA_LOAD_BUDGET_LOG") != nullptr;
@@ -79,6 +84,7 @@ public:
         m_stepAllowance = Saturated(kLoadBaseSteps, fileBytes, kLoadStepsPerByte);
         m_memory = Saturated(kLoadBaseMemory, fileBytes, kLoadMemoryPerByte);
         m_cpuNs = Saturated(kLoadBaseCpuNs, fileBytes, kLoadCpuNsPerByte);
+        m_memoryCounted = load_budget::g_memoryCounted;
         load_budget::t_innermost = this;
     }
     ~ScopedLoadBudget() {
@@ -165,6 +171,8 @@ public:
     uint64_t Steps() const { return m_steps; }
     uint64_t StepAllowance() const { return m_stepAllowance; }
     uint64_t MemoryAllowance() const { return m_memory; }
+    // Whether the allocator counts what the load allocates.
+    bool MemoryCounted() const { return m_memoryCounted; }
 
     // For the allocator: bytes allocated (positive) or freed (negative) on the
     // thread while this scope is its innermost. Allocates nothing.
@@ -212,6 +220,7 @@ private:
     uint64_t m_cpuNs = 0;
     LoadEnd m_end = LoadEnd::kWithin;
     ScopedLoadBudget* m_outer;
+    bool m_memoryCounted = false;
 };
 
 // For code deep in a load that does not hold its scope: counts `steps` steps.

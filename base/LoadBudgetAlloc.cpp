@@ -13,6 +13,10 @@
 
 #include "base/LoadBudget.h"
 
+namespace load_budget {
+const bool g_memoryCounted = true;
+}
+
 namespace {
 
 void Count(void* block, int sign) {

@@ -99,6 +99,8 @@ bool SceneConfigLoader::ReadObjectDefinitionFile(const char* name, bool forMatch
         CreateFromFile(file, def.get(), id);
         if (IsMatchObject(id)) ++matchObjects;
     }
+    // A stop that cut the file short is not a file that defines nothing.
+    if (LoadCalledOff()) return false;
     if (forMatch) RequireMatchObjects(file, matchObjects);
     return true;
 }
@@ -128,6 +130,8 @@ bool SceneConfigLoader::LoadEnvironmentFile(const char* name, bool forMatch) {
         if (IsMatchObject(id)) ++matchObjects;
         if (id == 6) m_environment->rokDefinition = std::move(def);
     }
+    // A stop that cut the file short is not a file that defines nothing.
+    if (LoadCalledOff()) return false;
     if (forMatch) RequireMatchObjects(file, matchObjects);
     return true;
 }

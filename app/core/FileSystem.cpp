@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/AppContext.h"
 #include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/InstallDoor.h"
@@ -145,8 +146,10 @@ bool WriteThroughTemporary(const fs::path& target, std::string_view bytes, bool 
 
 // Storage may hold a write for seconds or for ever (a hung network mount):
 // meanwhile the main thread keeps reading the window's events, so that a
-// close is heard and the stop's backstop ends the program.
+// close is heard and the stop's backstop ends the program. The batch has no
+// window to answer: it writes where it is, in the order it asks.
 bool WriteAside(const std::function<bool()>& write) {
+    if (IsBatchMode()) return write();
     bool ok = false;
     RunLoadAside([&] { ok = write(); });
     return ok;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
 // The one place where paths into the installation are matched whatever the case
@@ -58,8 +59,9 @@ public:
 // False when a write was still in progress.
 bool HoldFileWrites(int waitMs);
 // What an end waits for a write in progress: a write that never comes back
-// (a hung network mount) costs its temporary file, not the stop.
-inline constexpr int kEndWriteWaitMs = 250;
+// (a hung network mount) costs its temporary file, not the stop. A sanitizer
+// build's writes take the factor its decodes do.
+inline constexpr int kEndWriteWaitMs = 250 * static_cast<int>(kLoadTimeFactor);
 
 // Removes the temporary files of path that writers killed before their
 // rename left behind, as every write does first; for a file that is not
