@@ -32,7 +32,9 @@ Row Splat(float x) {
 
 // The product a b into out (which may alias neither), by the four paths of the projective flags; terms
 // that the affine case makes zero are skipped, and an affine product leaves row 3 of out as it was.
-void Multiply(const float* a, bool aProjective, const float* b, bool bProjective, float* __restrict out) {
+// Inlined: a call costs a tenth of the product.
+[[gnu::always_inline]] inline void Multiply(const float* a, bool aProjective, const float* b,
+                                            bool bProjective, float* __restrict out) {
     const Row b0 = LoadRow(b, 0), b1 = LoadRow(b, 1), b2 = LoadRow(b, 2);
     const int rows = aProjective ? 4 : 3;
     if (!bProjective) {
@@ -324,11 +326,12 @@ void TransformObject::Compose(TransformObject* out, const TransformObject* other
     out->MarkChanged();
 }
 
-bool TransformObject::ComposeAndStamp(TransformObject* out, const TransformObject* other,
-                                      ComposeStamp& stamp) const {
-    Compose(out, other);
-    if (out != this && out != other) stamp.Record(this, other, out);
-    return true;
+void TransformObject::ComposeApartAndStamp(TransformObject* out, const TransformObject* other,
+                                           ComposeStamp& stamp) const {
+    Multiply(matrix, projective, other->matrix, other->projective, out->matrix);
+    out->projective = projective || other->projective;
+    out->MarkChanged();
+    stamp.Record(this, other, out);
 }
 
 void TransformObject::MultiplyBy(const TransformObject* other) {

@@ -97,7 +97,8 @@ public:
 
 private:
     static uint64_t NewVersionRange();
-    bool ComposeAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
+    // Compose into an out that is neither factor, and record it in the stamp.
+    void ComposeApartAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
     // The last version given out; a version once given is not given again.
     uint64_t issued;
 };
@@ -128,10 +129,15 @@ struct ComposeStamp {
 bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* other,
                                   ComposeStamp& stamp) const {
     // A product into one of its factors changes a factor: it is always made.
-    if (out != this && out != other && stamp.Holds(this, other, out)) {
+    if (out == this || out == other) {
+        Compose(out, other);
+        return true;
+    }
+    if (stamp.Holds(this, other, out)) {
         out->identity = false;
         ++out->changeCount;
         return false;
     }
-    return ComposeAndStamp(out, other, stamp);
+    ComposeApartAndStamp(out, other, stamp);
+    return true;
 }

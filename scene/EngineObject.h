@@ -247,5 +247,6 @@ private:
     void CountPolygons();
     void ComputeBoundingSphere();
     // False when the walk cannot be cut short: every component is composed.
-    bool PlanPlaySteps();
+    bool PlanPlaySteps() { return playStepsKnown ? playStepsUsable : PlanPlayStepsNow(); }
+    bool PlanPlayStepsNow();
 };

@@ -271,8 +271,7 @@ void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps,
     }
 }
 
-void ModComp::ApplyPendingPivotScale() {
-    if (!(flags & kModCompPivotScalePending)) return;
+void ModComp::ApplyPivotScale() {
     const float* m = local.GetMatrix();
     const Vec3 s = desc ? desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
     const TransformObject::KeepVersionIfSame keep(local);

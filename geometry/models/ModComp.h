@@ -62,7 +62,9 @@ public:
     ModCompBounds GetBounds();
     // A new local translation set by the animation player is scaled by the
     // descriptor's pivot scale once, before the next composition.
-    void ApplyPendingPivotScale();
+    void ApplyPendingPivotScale() {
+        if (flags & kModCompPivotScalePending) ApplyPivotScale();
+    }
     void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough);
     void UpdateTransform(const TransformObject* parentWorld);
     void Light();
@@ -93,6 +95,7 @@ public:
     ComposeStamp worldStamp;
 
 private:
+    void ApplyPivotScale();
     bool Bind(ModelDatabase* database, LodSet* model);
     void DrawGpu();
     // Polygons of this component at its largest level, for the light values.
