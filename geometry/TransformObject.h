@@ -50,6 +50,9 @@ public:
     // true when it composed.
     inline bool ComposeKept(TransformObject* out, const TransformObject* other,
                             struct ComposeStamp& stamp) const;
+    // ComposeKept where the caller knows out is neither factor.
+    inline bool ComposeKeptApart(TransformObject* out, const TransformObject* other,
+                                 struct ComposeStamp& stamp) const;
 
     // dst may be src in all three.
     void RotateVector(const Vec3* src, Vec3* dst) const;
@@ -133,6 +136,11 @@ bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* o
         Compose(out, other);
         return true;
     }
+    return ComposeKeptApart(out, other, stamp);
+}
+
+bool TransformObject::ComposeKeptApart(TransformObject* out, const TransformObject* other,
+                                       ComposeStamp& stamp) const {
     if (stamp.Holds(this, other, out)) {
         out->identity = false;
         ++out->changeCount;
