@@ -81,25 +81,19 @@ TransformObject& TransformObject::operator=(const TransformObject& other) {
     return *this;
 }
 
-TransformObject::KeepVersionIfSame::KeepVersionIfSame(TransformObject& t)
-    : m_transform(t), m_projective(t.projective), m_version(t.version) {
-    std::memcpy(m_matrix, t.matrix, sizeof m_matrix);
-}
-
-TransformObject::KeepVersionIfSame::~KeepVersionIfSame() {
-    if (m_transform.SameBits(m_matrix, m_projective)) m_transform.version = m_version;
-}
-
 bool TransformObject::SameBits(const float (&m)[16], bool isProjective) const {
     typedef uint32_t Bits __attribute__((vector_size(16)));
-    Bits differ{};
-    for (int r = 0; r < 4; ++r) {
-        Bits a, b;
-        std::memcpy(&a, m + At(r, 0), sizeof a);
-        std::memcpy(&b, matrix + At(r, 0), sizeof b);
-        differ |= a ^ b;
-    }
-    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0 && projective == isProjective;
+    const auto row = [](const float* f) {
+        Bits b;
+        std::memcpy(&b, f, sizeof b);
+        return b;
+    };
+    const Bits differ = (row(m) ^ row(matrix)) | (row(m + 4) ^ row(matrix + 4)) |
+                        (row(m + 8) ^ row(matrix + 8)) | (row(m + 12) ^ row(matrix + 12));
+    typedef uint64_t Halves __attribute__((vector_size(16)));
+    Halves halves;
+    std::memcpy(&halves, &differ, sizeof halves);
+    return (halves[0] | halves[1]) == 0 && projective == isProjective;
 }
 
 void TransformObject::Init(bool isProjective) {

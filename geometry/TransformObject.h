@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/Vec3.h"
 
@@ -86,8 +87,13 @@ public:
     // keeps the version it had, so that what was made of it is still good.
     class KeepVersionIfSame {
     public:
-        explicit KeepVersionIfSame(TransformObject& t);
-        ~KeepVersionIfSame();
+        explicit KeepVersionIfSame(TransformObject& t)
+            : m_transform(t), m_projective(t.projective), m_version(t.version) {
+            std::memcpy(m_matrix, t.matrix, sizeof m_matrix);
+        }
+        ~KeepVersionIfSame() {
+            if (m_transform.SameBits(m_matrix, m_projective)) m_transform.version = m_version;
+        }
         KeepVersionIfSame(const KeepVersionIfSame&) = delete;
         KeepVersionIfSame& operator=(const KeepVersionIfSame&) = delete;
 
