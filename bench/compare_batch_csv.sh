@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 ref="${1:-landing}"
-cmake --build "$build" -j "${JOBS:-4}" --target torvane_Yrra make_sample_install >&2
+cmake --build "$build" -j "${JOBS:-4}" --target torvane_Yrra make_sample_install yrra_data_pak >&2
 old_build="${OLD_BUILD_DIR:-$("$root/bench/build_revision.sh" "$ref" "$build" torvane_Yrra)}"
 
 tmp="$(mktemp -d)"

@@ -32,7 +32,9 @@ Row Splat(float x) {
 
 // The product a b into out (which may alias neither), by the four paths of the projective flags; terms
 // that the affine case makes zero are skipped, and an affine product leaves row 3 of out as it was.
-void Multiply(const float* a, bool aProjective, const float* b, bool bProjective, float* __restrict out) {
+// Inlined: a call costs a tenth of the product.
+[[gnu::always_inline]] inline void Multiply(const float* a, bool aProjective, const float* b,
+                                            bool bProjective, float* __restrict out) {
     const Row b0 = LoadRow(b, 0), b1 = LoadRow(b, 1), b2 = LoadRow(b, 2);
     const int rows = aProjective ? 4 : 3;
     if (!bProjective) {
@@ -79,25 +81,19 @@ TransformObject& TransformObject::operator=(const TransformObject& other) {
     return *this;
 }
 
-TransformObject::KeepVersionIfSame::KeepVersionIfSame(TransformObject& t)
-    : m_transform(t), m_projective(t.projective), m_version(t.version) {
-    std::memcpy(m_matrix, t.matrix, sizeof m_matrix);
-}
-
-TransformObject::KeepVersionIfSame::~KeepVersionIfSame() {
-    if (m_transform.SameBits(m_matrix, m_projective)) m_transform.version = m_version;
-}
-
 bool TransformObject::SameBits(const float (&m)[16], bool isProjective) const {
     typedef uint32_t Bits __attribute__((vector_size(16)));
-    Bits differ{};
-    for (int r = 0; r < 4; ++r) {
-        Bits a, b;
-        std::memcpy(&a, m + At(r, 0), sizeof a);
-        std::memcpy(&b, matrix + At(r, 0), sizeof b);
-        differ |= a ^ b;
-    }
-    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0 && projective == isProjective;
+    const auto row = [](const float* f) {
+        Bits b;
+        std::memcpy(&b, f, sizeof b);
+        return b;
+    };
+    const Bits differ = (row(m) ^ row(matrix)) | (row(m + 4) ^ row(matrix + 4)) |
+                        (row(m + 8) ^ row(matrix + 8)) | (row(m + 12) ^ row(matrix + 12));
+    typedef uint64_t Halves __attribute__((vector_size(16)));
+    Halves halves;
+    std::memcpy(&halves, &differ, sizeof halves);
+    return (halves[0] | halves[1]) == 0 && projective == isProjective;
 }
 
 void TransformObject::Init(bool isProjective) {
@@ -324,11 +320,12 @@ void TransformObject::Compose(TransformObject* out, const TransformObject* other
     out->MarkChanged();
 }
 
-bool TransformObject::ComposeAndStamp(TransformObject* out, const TransformObject* other,
-                                      ComposeStamp& stamp) const {
-    Compose(out, other);
-    if (out != this && out != other) stamp.Record(this, other, out);
-    return true;
+void TransformObject::ComposeApartAndStamp(TransformObject* out, const TransformObject* other,
+                                           ComposeStamp& stamp) const {
+    Multiply(matrix, projective, other->matrix, other->projective, out->matrix);
+    out->projective = projective || other->projective;
+    out->MarkChanged();
+    stamp.Record(this, other, out);
 }
 
 void TransformObject::MultiplyBy(const TransformObject* other) {

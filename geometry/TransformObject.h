@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/Vec3.h"
 
@@ -50,6 +51,9 @@ public:
     // true when it composed.
     inline bool ComposeKept(TransformObject* out, const TransformObject* other,
                             struct ComposeStamp& stamp) const;
+    // ComposeKept where the caller knows out is neither factor.
+    inline bool ComposeKeptApart(TransformObject* out, const TransformObject* other,
+                                 struct ComposeStamp& stamp) const;
 
     // dst may be src in all three.
     void RotateVector(const Vec3* src, Vec3* dst) const;
@@ -83,8 +87,13 @@ public:
     // keeps the version it had, so that what was made of it is still good.
     class KeepVersionIfSame {
     public:
-        explicit KeepVersionIfSame(TransformObject& t);
-        ~KeepVersionIfSame();
+        explicit KeepVersionIfSame(TransformObject& t)
+            : m_transform(t), m_projective(t.projective), m_version(t.version) {
+            std::memcpy(m_matrix, t.matrix, sizeof m_matrix);
+        }
+        ~KeepVersionIfSame() {
+            if (m_transform.SameBits(m_matrix, m_projective)) m_transform.version = m_version;
+        }
         KeepVersionIfSame(const KeepVersionIfSame&) = delete;
         KeepVersionIfSame& operator=(const KeepVersionIfSame&) = delete;
 
@@ -97,7 +106,8 @@ public:
 
 private:
     static uint64_t NewVersionRange();
-    bool ComposeAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
+    // Compose into an out that is neither factor, and record it in the stamp.
+    void ComposeApartAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
     // The last version given out; a version once given is not given again.
     uint64_t issued;
 };
@@ -128,10 +138,20 @@ struct ComposeStamp {
 bool TransformObject::ComposeKept(TransformObject* out, const TransformObject* other,
                                   ComposeStamp& stamp) const {
     // A product into one of its factors changes a factor: it is always made.
-    if (out != this && out != other && stamp.Holds(this, other, out)) {
+    if (out == this || out == other) {
+        Compose(out, other);
+        return true;
+    }
+    return ComposeKeptApart(out, other, stamp);
+}
+
+bool TransformObject::ComposeKeptApart(TransformObject* out, const TransformObject* other,
+                                       ComposeStamp& stamp) const {
+    if (stamp.Holds(this, other, out)) {
         out->identity = false;
         ++out->changeCount;
         return false;
     }
-    return ComposeAndStamp(out, other, stamp);
+    ComposeApartAndStamp(out, other, stamp);
+    return true;
 }

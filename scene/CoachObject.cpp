@@ -75,7 +75,8 @@ const char* BehaviorNameOf(EngineObject* object) {
 }
 
 bool Is(const char* name, const char* wanted) {
-    return std::strcmp(name, wanted) == 0;
+    // The first letters settle nearly every check of the tick without a call.
+    return name[0] == wanted[0] && std::strcmp(name, wanted) == 0;
 }
 
 PlayerObject* Dromer(Sceneman& scene, int id) {

@@ -524,8 +524,7 @@ constexpr int kMaxBubbles = 4096;
 
 }  // namespace
 
-bool EngineObject::PlanPlaySteps() {
-    if (playStepsKnown) return playStepsUsable;
+bool EngineObject::PlanPlayStepsNow() {
     playStepsKnown = true;
     playStepsUsable = false;
     playSteps.clear();

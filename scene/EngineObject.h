@@ -206,9 +206,9 @@ protected:
     Vec3 worldStampPosition;
     std::unique_ptr<BoundBubble> bubbles;
     // What brings the world transforms the play reads up to date, in the
-    // order of the whole walk: the components it reads and those on the way
-    // down to them. Planned again after the model's links or the bubbles change.
-    std::vector<TreeStep> playSteps;
+    // order of the whole walk (the scales last): the components it reads and
+    // those on the way down to them. Planned again after the model's links or the bubbles change.
+    TreeSteps playSteps;
     bool playStepsKnown = false;
     bool playStepsUsable = false;
     // Set while the bounds are measured, which read every component.
@@ -247,5 +247,6 @@ private:
     void CountPolygons();
     void ComputeBoundingSphere();
     // False when the walk cannot be cut short: every component is composed.
-    bool PlanPlaySteps();
+    bool PlanPlaySteps() { return playStepsKnown ? playStepsUsable : PlanPlayStepsNow(); }
+    bool PlanPlayStepsNow();
 };

@@ -180,14 +180,6 @@ bool Sceneman::SizeCameraDrawLists() {
     return m_objects.SizeCameraDrawLists();
 }
 
-EngineObject* Sceneman::GetObject(int id) const {
-    return m_objects.Get(id);
-}
-
-EngineObject* Sceneman::GetActive(int position) const {
-    return m_objects.Active(position);
-}
-
 int Sceneman::GetTypeCount(int keyword) const {
     return m_objects.TypeCount(keyword);
 }

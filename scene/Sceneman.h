@@ -43,14 +43,14 @@ public:
     bool RemoveFromActiveList(int id);
     void ReplaceObjectDefinition(int id, ObjectDef* def);
     bool SizeCameraDrawLists();
-    EngineObject* GetObject(int id) const;
+    EngineObject* GetObject(int id) const { return m_objects.Get(id); }
     int GetTypeCount(int keyword) const;
     int GetMineCount() const { return GetTypeCount(kKeywordMine); }
     int GetSwarfCount() const { return GetTypeCount(kKeywordSwarf); }
     int GetArmoryCount() const { return GetTypeCount(kKeywordArmory); }
     int GetObjectCount() const { return m_objects.Count(); }
     int GetActiveCount() const { return m_objects.ActiveCount(); }
-    EngineObject* GetActive(int position) const;
+    EngineObject* GetActive(int position) const { return m_objects.Active(position); }
     uint16_t GetTotalComponentCount() const { return m_objects.TotalComponentCount(); }
     // The id of an object the scene holds, or -1.
     int FindObjectId(const EngineObject* object) const { return m_objects.FindId(object); }

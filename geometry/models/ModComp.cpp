@@ -249,30 +249,34 @@ bool PlanSteps(ModComp* components, int count, int root, const std::vector<uint8
 }  // namespace
 
 bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<uint8_t>& read,
-                   std::vector<TreeStep>& steps) {
+                   TreeSteps& steps) {
     steps.clear();
     if (root < 0 || root >= count || read.size() < static_cast<size_t>(count)) return false;
-    if (PlanSteps(components, count, root, read, steps)) return true;
-    steps.clear();
-    return false;
+    std::vector<TreeStep> walk;
+    if (!PlanSteps(components, count, root, read, walk)) return false;
+    for (const TreeStep& step : walk) {
+        if (step.scale)
+            steps.scale.push_back(step.component);
+        else
+            steps.compose.push_back(step);
+    }
+    return true;
 }
 
-void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps,
-                  const TransformObject* rootParent) {
-    for (const TreeStep& step : steps) {
+void RunTreeSteps(ModComp* components, const TreeSteps& steps, const TransformObject* rootParent) {
+    for (const TreeStep& step : steps.compose) {
         ModComp& c = components[step.component];
-        if (step.scale) {
-            if (c.rescaled) c.world.ApplyScale();
-            continue;
-        }
         c.ApplyPendingPivotScale();
         const TransformObject* parent = step.parent < 0 ? rootParent : &components[step.parent].world;
-        parent->ComposeKept(&c.world, &c.local, c.worldStamp);
+        // A planned walk visits a component once, from another's world.
+        parent->ComposeKeptApart(&c.world, &c.local, c.worldStamp);
+    }
+    for (const int16_t i : steps.scale) {
+        if (components[i].rescaled) components[i].world.ApplyScale();
     }
 }
 
-void ModComp::ApplyPendingPivotScale() {
-    if (!(flags & kModCompPivotScalePending)) return;
+void ModComp::ApplyPivotScale() {
     const float* m = local.GetMatrix();
     const Vec3 s = desc ? desc->pivotScale : Vec3{1.0f, 1.0f, 1.0f};
     const TransformObject::KeepVersionIfSame keep(local);

@@ -62,7 +62,9 @@ public:
     ModCompBounds GetBounds();
     // A new local translation set by the animation player is scaled by the
     // descriptor's pivot scale once, before the next composition.
-    void ApplyPendingPivotScale();
+    void ApplyPendingPivotScale() {
+        if (flags & kModCompPivotScalePending) ApplyPivotScale();
+    }
     void UpdateTree(int16_t parentId, const TransformObject* parentWorld, int passThrough);
     void UpdateTransform(const TransformObject* parentWorld);
     void Light();
@@ -93,6 +95,7 @@ public:
     ComposeStamp worldStamp;
 
 private:
+    void ApplyPivotScale();
     bool Bind(ModelDatabase* database, LodSet* model);
     void DrawGpu();
     // Polygons of this component at its largest level, for the light values.
@@ -113,14 +116,27 @@ struct TreeStep {
     int16_t parent;
     bool scale;
 };
+// A planned walk: its compositions in the walk's order, then the components
+// whose scale follows. A scale changes only its own component's world, which
+// no later step of the walk reads (its children come before it), so the scales
+// wait until every composition is made.
+struct TreeSteps {
+    std::vector<TreeStep> compose;
+    std::vector<int16_t> scale;
+    void clear() {
+        compose.clear();
+        scale.clear();
+    }
+};
 // The steps of ModComp::UpdateTree from components[root], in its order, of the
 // visits that lead to a component marked in read (by index): those it reads
 // and those on the way down to them. False, with no steps, when the links
 // reach a component twice (a damaged model): then only the whole walk will do.
 bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<uint8_t>& read,
-                   std::vector<TreeStep>& steps);
-// Runs planned steps, the root composed from rootParent.
-void RunTreeSteps(ModComp* components, const std::vector<TreeStep>& steps, const TransformObject* rootParent);
+                   TreeSteps& steps);
+// Runs planned steps, the root composed from rootParent (none of the
+// components' transforms).
+void RunTreeSteps(ModComp* components, const TreeSteps& steps, const TransformObject* rootParent);
 
 // The class and level of a material lit with the normal (class 1 and the
 // level untouched without a normal), against the component-space light of the

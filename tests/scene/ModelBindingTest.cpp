@@ -312,6 +312,51 @@ TEST_F(ModelBindingTest, ABatchComposesOnlyTheComponentsThePlayReads) {
     EXPECT_EQ(worlds(), drawn);
 }
 
+// A rescaled component's scale follows its children's composition: the batch,
+// which applies the scales after the compositions, makes the worlds drawing
+// makes, at a new position and again at the same one.
+TEST_F(ModelBindingTest, ABatchScalesRescaledComponentsAsDrawingDoes) {
+    Write(ChainModel("SCALED", 4));
+    EngineObject& object = Make(1, "SCALED");
+    auto bubble = std::make_unique<BubbleDef>();
+    bubble->id = 30;
+    bubble->kind = 1;
+    bubble->sphere = std::make_unique<BubbleSphere>();
+    bubble->sphere->component = 3;
+    bubble->sphere->radius = 1.0f;
+    object.InitCollision(bubble.get());
+    for (int c : {1, 2}) {
+        ModComp& part = *object.GetComponent(c);
+        part.world.scale = {2.0f, 3.0f, 0.5f};
+        part.rescaled = 1;
+    }
+    const auto worlds = [&] {
+        std::vector<float> all;
+        for (int c = 0; c < 4; ++c) {
+            const float* m = object.GetComponent(c)->world.GetMatrix();
+            all.insert(all.end(), m, m + 16);
+        }
+        return all;
+    };
+    object.GetMotion()->position = {4, 5, 6};
+    object.UpdateTransformAtLod();
+    const std::vector<float> drawn = worlds();
+    EXPECT_EQ(object.GetComponent(1)->world.GetMatrix()[10], 0.5f);
+    // The children were composed from the world before its scale.
+    EXPECT_EQ(object.GetComponent(3)->world.GetMatrix()[11], 9.0f);
+    object.GetMotion()->position = {0, 0, 0};
+    object.UpdateTransformAtLod();
+    struct BatchOff {
+        ~BatchOff() { SetBatchMode(false); }
+    } off;
+    SetBatchMode(true);
+    for (int round = 0; round < 2; ++round) {
+        object.GetMotion()->position = {4, 5, 6};
+        object.UpdateTransformAtLod();
+        EXPECT_EQ(worlds(), drawn) << "round " << round;
+    }
+}
+
 // Component c linked twice to c + 1 at each of 12 levels: walked link by link,
 // the last component would be composed 2,048 times, and 30 levels never end.
 // The object is bound with one child each, and every component is composed
