@@ -7,6 +7,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/PathString.h"
+#include "app/core/ProcessHost.h"
 #include "app/core/TextTokens.h"
 #include "base/CaseBlind.h"
 #include "base/LoadBudget.h"
@@ -741,7 +742,8 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
                 break;  // game.cfg declarations mean nothing inside a block
         }
     }
-    if (def) {
+    // A block a stop cut short is called off, not damaged.
+    if (def && !LoadCalledOff()) {
         g_AppContext.ReportError("Game Config file error: missing of EndOfDefinition for %s!",
                                  FileText(def->name).c_str());
     }

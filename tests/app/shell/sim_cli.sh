@@ -992,11 +992,14 @@ stats)
     # interval holds the change computed from the rows, the picture is XML,
     # and a row cut short is named with its file and line.
     [ -x ./yrra_stats ] || fail "yrra_stats was not installed beside torvane_Yrra"
+    # Matches a part: a sanitizer build plays a match in seconds, not milliseconds.
+    per="${YRRA_STATS_PER_PART:-50}"
+    all=$((4 * per))
     sim 0 0 1 1 one.csv  # the text cache, written once before the parts run side by side
     for plans in fixed shipped; do
         pids=()
         for t in 0 1 2 3; do
-            "${clean_env[@]}" ./torvane_Yrra -sim homers aways 50 $((1 + t * 50)) "$plans" "$plans$t.csv" \
+            "${clean_env[@]}" ./torvane_Yrra -sim homers aways "$per" $((1 + t * per)) "$plans" "$plans$t.csv" \
                 >"$plans$t.txt" 2>&1 &
             pids+=($!)
         done
@@ -1014,11 +1017,11 @@ stats)
              print name, $(NF - 5), $(NF - 4), $(NF - 3), $(NF - 2) }' report.txt | sort >reported.txt
     [ "$(wc -l <counted.txt)" = 2 ] || fail "the rows name $(wc -l <counted.txt) teams"
     diff counted.txt reported.txt || fail "the counts differ from the rows'"
-    grep -q "^A: fixed0.csv and 3 more: 200 matches in 4 files, seeds 1 to 200$" report.txt || fail "not 200 matches"
+    grep -q "^A: fixed0.csv and 3 more: $all matches in 4 files, seeds 1 to $all$" report.txt || fail "not $all matches"
 
     ./yrra_stats fixed?.csv --vs shipped?.csv --svg margins.svg >report.txt 2>err.txt || fail "--vs: $(cat err.txt)"
     cat report.txt
-    grep -q "^B against A: 200 pairs of matches, paired by seed; " report.txt || fail "--vs: not 200 pairs"
+    grep -q "^B against A: $all pairs of matches, paired by seed; " report.txt || fail "--vs: not $all pairs"
     # The change of the home margin and the pairs that changed, from the rows.
     by_hand="$(awk -F, 'FNR > 1 && $9 == 0 && $7 == "home" {
                             if (FILENAME ~ /^fixed/) a[$2] = $11 - $12; else b[$2] = $11 - $12
@@ -1027,7 +1030,7 @@ stats)
                               printf "%.6f %d %d\n", d / n, n, c }' fixed?.csv shipped?.csv)"
     read -r change pairs changed <<<"$by_hand"
     echo "by hand: change $change over $pairs pairs, $changed changed"
-    [ "$pairs" = 200 ] || fail "the rows hold $pairs seeds"
+    [ "$pairs" = "$all" ] || fail "the rows hold $pairs seeds"
     grep -q "; $changed of them changed their score$" report.txt || fail "--vs: not $changed changed pairs"
     line="$(grep "^home margin: " report.txt)"
     low="$(sed -n 's/.* interval \([-+0-9.]*\) to .*/\1/p' <<<"$line")"
