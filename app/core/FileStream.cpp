@@ -137,8 +137,13 @@ int FileStream::ReadLine(const char** line) {
     // ends there, and the load says why.
     if (LoadCalledOff()) return 0;
     if (m_bytes && LoadBudgetSpent()) {
-        m_aheadPos = m_aheadLen;
-        return 0;
+        // A stop ends only the loads it calls off: the batch's go on to their
+        // end. A spent budget ends any.
+        const ScopedLoadBudget* budget = CurrentLoadBudget();
+        if ((budget && budget->End() != LoadEnd::kStopped) || LoadCalledOff()) {
+            m_aheadPos = m_aheadLen;
+            return 0;
+        }
     }
     int length = 0;
     while (length < kLineMax && (AheadLeft() > 0 || FillAhead())) {
