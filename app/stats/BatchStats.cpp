@@ -161,9 +161,9 @@ std::string Printable(const std::string& name) {
 
 std::string IntervalText(const Interval& interval, double scale, const char* format) {
     if (!interval.Defined()) return "no interval from a single match";
-    const std::string spec =
+    const std::string pattern =
         std::string("95 %% interval ") + format + " to " + format + " (t, %lld degrees of freedom)";
-    return Format(spec.c_str(), interval.low * scale, interval.high * scale,
+    return Format(pattern.c_str(), interval.low * scale, interval.high * scale,
                   static_cast<long long>(interval.n - 1));
 }
 
