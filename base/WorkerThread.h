@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 // SIGHUP (a closed terminal or session), SIGINT and SIGTERM.
@@ -95,9 +97,39 @@ private:
     bool restore_ = false;
 };
 
+// What each thread the program starts does as it ends: a library that keeps
+// state per thread, and frees it only for the threads it made itself, is
+// given the chance to free it for ours. Set once, early, by the layer that
+// knows the library.
+using ThreadEndHook = void (*)();
+inline std::atomic<ThreadEndHook>& ThreadEndHookSlot() {
+    static std::atomic<ThreadEndHook> hook{nullptr};
+    return hook;
+}
+inline void SetThreadEndHook(ThreadEndHook hook) {
+    ThreadEndHookSlot().store(hook);
+}
+
+namespace worker_thread_detail {
+// Runs the hook when the thread's function returns or unwinds.
+struct AtThreadEnd {
+    AtThreadEnd() = default;
+    AtThreadEnd(const AtThreadEnd&) = delete;
+    AtThreadEnd& operator=(const AtThreadEnd&) = delete;
+    ~AtThreadEnd() {
+        if (const ThreadEndHook hook = ThreadEndHookSlot().load()) hook();
+    }
+};
+}  // namespace worker_thread_detail
+
 template <class F, class... Args>
 std::thread StartWorkerThread(F&& f, Args&&... args) {
     ScopedStopSignalsBlocked blocked;
     ScopedProgramPriority atProgramPriority;
-    return std::thread(std::forward<F>(f), std::forward<Args>(args)...);
+    return std::thread(
+        [](std::decay_t<F> body, std::decay_t<Args>... bodyArgs) {
+            const worker_thread_detail::AtThreadEnd atEnd;
+            std::invoke(std::move(body), std::move(bodyArgs)...);
+        },
+        std::forward<F>(f), std::forward<Args>(args)...);
 }

@@ -1,6 +1,7 @@
 #include "app/core/AppContext.h"
 
 #include <SDL3/SDL_error.h>
+#include <SDL3/SDL_thread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +20,13 @@
 #include "app/core/ProcessHost.h"
 #include "base/DecodeDeadline.h"
 #include "base/PrintableName.h"
+#include "base/WorkerThread.h"
 
 namespace {
+
+// SDL keeps its error text per thread, and frees it only for the threads it
+// made: the program's own give theirs back as they end.
+[[maybe_unused]] const bool g_SdlThreadStateFreed = (SetThreadEndHook(SDL_CleanupTLS), true);
 
 bool g_BatchMode = false;
 // The batch's messages shown so far: a loader that fails the same way for

@@ -78,9 +78,6 @@ bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
             pressed = button;
             done = true;
             answered.notify_one();
-            // SDL keeps its error text per thread; a thread SDL did not make
-            // gives it back itself.
-            SDL_CleanupTLS();
         });
     } catch (const std::system_error&) {
         // No thread to spare: the box waits here, deaf to a close but not to a signal.

@@ -81,7 +81,7 @@ void WaitForStop() {
 // The window ends with status 0, as its own end after a stop does.
 void EndWindow() {
     if (pthread_mutex_trylock(&g_EndLock) != 0) return;
-    HoldFileWrites(kEndWriteWaitMs);
+    HoldFileWrites(kBackstopWriteWaitMs);
     EndChildProcesses();
     LogLine("Asked to stop a second ago: the program ends without waiting for its main thread");
     FlushLog(kLogFlushAtEndMs);
@@ -94,7 +94,7 @@ void EndWindow() {
 void EndBatch() {
     const int signal = StopSignal();
     if (!signal || !TakeRunEndForBackstop()) return;
-    HoldFileWrites(kEndWriteWaitMs);
+    HoldFileWrites(kBackstopWriteWaitMs);
     ExitNow(CloseBatchFromBackstop(signal));
 }
 

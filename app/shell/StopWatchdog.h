@@ -12,6 +12,10 @@
 // nothing is left half-written, and no longer.
 
 inline constexpr int kStopGraceMs = 1000;
+// What the backstop waits for a write in progress after its grace: the grace
+// has already given the write its second, and the end must still come within
+// the stop's bound in every build.
+inline constexpr int kBackstopWriteWaitMs = 250;
 
 // Starts the thread.
 void StartStopWatchdog();

@@ -60,4 +60,33 @@ TEST(WorkerThreadTest, AWorkerBeginsAtTheProgramsPriorityWhateverItsCreatorHas) 
     EXPECT_EQ(creator, program + 5);
 }
 
+std::thread::id g_EndedOn;
+int g_Ends = 0;
+void NoteEnd() {
+    g_EndedOn = std::this_thread::get_id();
+    ++g_Ends;
+}
+
+// The end hook runs once on each worker as its function returns, with the
+// function's arguments passed through as std::thread passes them.
+TEST(WorkerThreadTest, TheEndHookRunsOnTheWorkerAsItEnds) {
+    const ThreadEndHook before = ThreadEndHookSlot().load();
+    SetThreadEndHook(NoteEnd);
+    g_Ends = 0;
+    std::thread::id ran;
+    int sum = 0;
+    StartWorkerThread(
+        [&](int a, int b) {
+            ran = std::this_thread::get_id();
+            sum = a + b;
+        },
+        2, 3)
+        .join();
+    SetThreadEndHook(before);
+    EXPECT_EQ(sum, 5);
+    EXPECT_EQ(g_Ends, 1);
+    EXPECT_EQ(g_EndedOn, ran);
+    EXPECT_NE(ran, std::this_thread::get_id());
+}
+
 }  // namespace
