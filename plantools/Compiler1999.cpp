@@ -149,7 +149,7 @@ bool begins_like_number(std::string_view token) {
     return c == '+' || c == '-' || c == '.' || is_digit(static_cast<unsigned char>(c));
 }
 
-std::string seen_symbol_name(const std::vector<SymbolRecord>& records, size_t i) {
+std::string seen_symbol_name(const SymbolRecords& records, size_t i) {
     std::string out;
     for (size_t k = i; k < records.size() && out.size() < kSeenNameCap; ++k) {
         const std::string& name = records[k].name;

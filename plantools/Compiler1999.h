@@ -72,7 +72,7 @@ bool begins_like_number(std::string_view token);
 
 // A symbol name as the original's 40-byte rows present it: a name of 36
 // characters or more runs on into its value bytes and the following rows.
-std::string seen_symbol_name(const std::vector<SymbolRecord>& records, size_t i);
+std::string seen_symbol_name(const SymbolRecords& records, size_t i);
 
 int32_t find_name(const std::vector<uint8_t>& table, int32_t first_byte, int32_t rows, std::string_view name);
 uint16_t find_behaviour(const std::vector<uint8_t>& table, std::string_view name);

@@ -34,8 +34,8 @@ uint32_t keyword_class(uint32_t node_id) {
 
 std::string short_action_name(const DecompileState& state, int64_t action) {
     if (action < 0 || action > INT32_MAX) return {};
-    const std::string* name = state.symbols.vocabulary->name(4, static_cast<int32_t>(action));
-    return name == nullptr ? std::string() : short_name(*name);
+    const std::string_view name = state.symbols.vocabulary->name(4, static_cast<int32_t>(action));
+    return name.empty() ? std::string() : short_name(name);
 }
 
 std::string decimal(uint32_t value) {
@@ -349,10 +349,10 @@ std::string spell_operand(DecompileState& state, uint32_t v, uint32_t node_id, i
     const uint32_t high = v >> 16;
     const uint32_t low = v & 0xFFFF;
     if (high == 0xFEDC || (state.is1999 && high == 0xFEDD)) {
-        const std::string* name = symbols.vocabulary->name(8, static_cast<int32_t>(low));
-        if (name != nullptr && symbols.pronoun_tag(*name) == high) {
-            const cc::SymbolRecord* record = symbols.find_symbol(*name);
-            if (record != nullptr && record->value == static_cast<int32_t>(low)) return *name;
+        const std::string name(symbols.vocabulary->name(8, static_cast<int32_t>(low)));
+        if (!name.empty() && symbols.pronoun_tag(name) == high) {
+            const cc::SymbolRecord* record = symbols.find_symbol(name);
+            if (record != nullptr && record->value == static_cast<int32_t>(low)) return name;
         }
         return format_hex(v);
     }

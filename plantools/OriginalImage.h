@@ -7,6 +7,7 @@
 // own arrays: every walk over the image stops at the image's end and raises
 // the "corrupt" Hazard instead, and offsets are computed 64 bits wide.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,6 +78,7 @@ public:
     SharedBytes() : m_bytes(std::make_shared<std::vector<uint8_t>>()) {}
 
     std::size_t size() const { return m_bytes->size(); }
+    std::size_t capacity() const { return m_bytes->capacity(); }
     bool empty() const { return m_bytes->empty(); }
     const uint8_t* data() const { return m_bytes->data(); }
     const uint8_t& operator[](std::size_t i) const { return (*m_bytes)[i]; }
@@ -151,6 +153,9 @@ struct SymbolRecord {
     int32_t value = 0;
     std::string source;
 };
+// Symbol files of a million names make a million records: kept in blocks, so
+// that adding one never moves the others and never holds the list twice.
+using SymbolRecords = std::deque<SymbolRecord>;
 
 class OriginalSymbols {
 public:
@@ -164,7 +169,7 @@ public:
     void swap(OriginalSymbols& other) noexcept;
     const std::string& namespace_enum_name(int32_t index) const;
 
-    std::vector<SymbolRecord> records;
+    SymbolRecords records;
     std::unique_ptr<SymbolImage> image;
     std::vector<std::string> namespace_enums;
     std::vector<std::string> warnings;

@@ -82,14 +82,14 @@ std::string SymbolTable::name_of(const std::string& enum_spec, int32_t value) co
     }
     const Enum* e = vocabulary->find_enum(type_name);
     if (e == nullptr) return {};
-    const std::string* member = e->name(value);
-    if (member == nullptr || member->empty()) return {};
-    if (!is_symbol_name(*member) || pronoun_tag(*member) != 0) return {};
-    if (is_1999(dialect) && member->size() >= 36) return {};
+    const std::string member(e->name(value));
+    if (member.empty()) return {};
+    if (!is_symbol_name(member) || pronoun_tag(member) != 0) return {};
+    if (is_1999(dialect) && member.size() >= 36) return {};
     // Only a name that a compiler resolves back to this very value.
-    const cc::SymbolRecord* record = find_symbol(*member);
+    const cc::SymbolRecord* record = find_symbol(member);
     if (record == nullptr || record->value != value) return {};
-    return *member;
+    return member;
 }
 
 std::string SymbolTable::name(uint8_t ns, int32_t value) const {
@@ -116,8 +116,8 @@ bool SymbolTable::is_symbol_name(const std::string& name) const {
 std::string SymbolTable::value_text(uint8_t ns, int32_t value) const {
     if (ns < kNamespaceCount) {
         if (const Enum* e = vocabulary->namespace_enum(ns)) {
-            if (const std::string* member = e->name(value)) {
-                std::string s = short_name(*member);
+            if (const std::string_view member = e->name(value); !member.empty()) {
+                std::string s = short_name(member);
                 if (!s.empty()) return s;
             }
         }
@@ -156,7 +156,7 @@ void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols) {
         const Enum* source = table.vocabulary->find_enum(type_name);
         if (source == nullptr) continue;
         std::vector<std::pair<int32_t, std::string>> members;
-        source->for_each_member([&](int32_t v, const std::string& n) { members.emplace_back(v, n); });
+        source->for_each_member([&](int32_t v, std::string_view n) { members.emplace_back(v, n); });
         Enum& target = table.vocabulary->ensure_enum(table.vocabulary->namespace_enum_name(ns));
         for (const auto& [v, n] : members) {
             if (n.find("NUMRES") == std::string::npos) target.add(n, v);
@@ -540,9 +540,9 @@ bool load_enum_header(SymbolTable& table, const std::string& path, std::string* 
             return false;
         }
         for (const auto& e : parsed.enums) {
-            e->for_each_member([&](int32_t v, const std::string& n) {
+            e->for_each_member([&](int32_t v, std::string_view n) {
                 if (over || (over = LoadBudgetSpent())) return;
-                table.add_symbol(n, v, e->type_name);
+                table.add_symbol(std::string(n), v, e->type_name);
             });
         }
         return true;
@@ -558,9 +558,9 @@ bool load_list_file(SymbolTable& table, const std::string& type_name, const std:
     const bool read = parse_text_file(path, error, [&](std::string_view text) {
         parsed.add_list(type_name, text, ListFormat{0, "#", ""});
         if (const Enum* e = parsed.find_enum(type_name)) {
-            e->for_each_member([&](int32_t v, const std::string& n) {
+            e->for_each_member([&](int32_t v, std::string_view n) {
                 if (over || (over = LoadBudgetSpent())) return;
-                table.add_symbol(n, v, type_name);
+                table.add_symbol(std::string(n), v, type_name);
             });
         }
         return true;

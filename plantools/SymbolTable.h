@@ -45,7 +45,7 @@ public:
     uint8_t dialect = 0;
     std::map<HintKey, std::string> hints;
     std::shared_ptr<Vocabulary> vocabulary;
-    std::vector<cc::SymbolRecord> records;
+    cc::SymbolRecords records;
     // Indexes into records.
     NameIndex by_lower_name;
 };

@@ -13,6 +13,7 @@
 #include "base/InstallDoor.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
+#include "plantools/Messages1996.h"
 #include "plantools/Symbols1999.h"
 #include "plantools/numbers.h"
 #include "plantools/vocabulary.h"
@@ -42,8 +43,16 @@ void SymbolRowWriter::add(const std::string& name, int32_t value, const std::str
     // fit are refused rather than wrapped.
     if (needed + 65536 > std::numeric_limits<int32_t>::max())
         throw std::runtime_error("symbol files too large for the modelled compiler image");
-    if (static_cast<int64_t>(image.bytes.size()) < needed)
-        image.bytes.resize(static_cast<size_t>(needed + 65536), 0);
+    if (static_cast<int64_t>(image.bytes.size()) < needed) {
+        // A larger block is made while the old one is still held: a load
+        // that cannot afford both ends before it makes it.
+        const size_t wanted = static_cast<size_t>(needed + 65536);
+        ScopedLoadBudget* budget = CurrentLoadBudget();
+        if (budget != nullptr && wanted > image.bytes.capacity() &&
+            !budget->Afford(std::max(wanted, 2 * image.bytes.size())))
+            throw Thrown{std::string(msg1996::kOverBudget)};
+        image.bytes.resize(wanted, 0);
+    }
     std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
     // The value lands over bytes 36 to 39 of a long name, as in the original.
     image.set_word_at(row + 36, static_cast<uint32_t>(value));
@@ -330,9 +339,13 @@ OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {
     // load that holds the budget refuses its file.
     bool over = false;
     for (const auto& e : vocabulary.enums) {
-        e->for_each_member([&](int32_t v, const std::string& n) {
+        e->for_each_member([&](int32_t v, std::string_view n) {
             if (over || (over = LoadBudgetSpent())) return;
-            writer.add(n, v, e->type_name);
+            try {
+                writer.add(std::string(n), v, e->type_name);
+            } catch (const Thrown&) {
+                over = true;  // the rows could not grow within the budget
+            }
         });
     }
     writer.finish(false, &symbols.warnings);

@@ -129,15 +129,14 @@ public:
     }
 
     std::vector<std::string>& warnings;
-    std::vector<SymbolRecord> records;
+    SymbolRecords records;
     TokenBuffer buffer{};
 };
 
 }  // namespace
 
-std::vector<SymbolRecord> parse_symbols_1999(const SymbolFiles& files,
-                                             const std::vector<SceneObject>* objects,
-                                             std::vector<std::string>& warnings) {
+SymbolRecords parse_symbols_1999(const SymbolFiles& files, const std::vector<SceneObject>* objects,
+                                 std::vector<std::string>& warnings) {
     Loader loader(warnings);
     if (objects != nullptr) {
         for (size_t i = 0; i < objects->size(); ++i) {

@@ -16,8 +16,7 @@ inline constexpr size_t kSymbolLimit1999 = 17999;
 // Uses the reserved-ids header, the ids header, the animation assembly list
 // and the sound list of the files. Appends its notes to warnings; fails with
 // a standard runtime error.
-std::vector<SymbolRecord> parse_symbols_1999(const SymbolFiles& files,
-                                             const std::vector<SceneObject>* objects,
-                                             std::vector<std::string>& warnings);
+SymbolRecords parse_symbols_1999(const SymbolFiles& files, const std::vector<SceneObject>* objects,
+                                 std::vector<std::string>& warnings);
 
 }  // namespace ortex::cc

@@ -141,7 +141,8 @@ void NameIndex::grow() {
     }
 }
 
-const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value, bool& inserted) {
+const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value, bool& inserted,
+                                       std::uint32_t* offset) {
     inserted = false;
     // Offsets of 32 bits: the names of one table stay far below 4 GB, as the
     // files they come from do.
@@ -155,6 +156,7 @@ const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value
     slot.length = static_cast<std::uint32_t>(name.size());
     slot.value = value;
     slot.hash = hash;
+    if (offset != nullptr) *offset = slot.offset;
     m_text.append(name);
     ++m_count;
     inserted = true;
@@ -183,14 +185,17 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
     if (value < 0) value = size();
     // One probe finds the name or takes it.
     bool inserted = false;
+    std::uint32_t offset = 0;
     const std::int32_t* known =
-        value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted);
+        value > kMaxEnumValue ? by_name.find(name) : by_name.emplace(name, value, inserted, &offset);
     if (known && !inserted) return (wanted < 0 || wanted == *known) ? *known : -1;
     if (value > kMaxEnumValue) return -1;
-    if (InDenseTable(value)) {
+    // A name the index had no room for keeps its own text.
+    if (InDenseTable(value) && (inserted || name.empty())) {
         if (static_cast<std::size_t>(value) >= names.size())
             names.resize(static_cast<std::size_t>(value) + 1);
-        names[static_cast<std::size_t>(value)] = name;
+        if (!name.empty())
+            names[static_cast<std::size_t>(value)] = NameAt{offset, static_cast<std::uint32_t>(name.size())};
     } else {
         far_names[value] = name;
     }
@@ -215,19 +220,19 @@ std::int32_t Enum::lookup(std::string_view name) const {
     return -1;
 }
 
-const std::string* Enum::name(std::int32_t value) const {
-    if (value < 0) return nullptr;
-    if (static_cast<std::size_t>(value) >= names.size()) {
-        const auto far = far_names.find(value);
-        return far == far_names.end() ? nullptr : &far->second;
+std::string_view Enum::name(std::int32_t value) const {
+    if (value < 0) return {};
+    if (static_cast<std::size_t>(value) < names.size()) {
+        const NameAt at = names[static_cast<std::size_t>(value)];
+        if (at.length != 0) return by_name.text().substr(at.offset, at.length);
     }
-    const std::string& n = names[static_cast<std::size_t>(value)];
-    return n.empty() ? nullptr : &n;
+    const auto far = far_names.find(value);
+    return far == far_names.end() ? std::string_view() : std::string_view(far->second);
 }
 
 std::string Enum::short_name_of(std::int32_t value) const {
-    const std::string* n = name(value);
-    return n ? short_name(*n) : std::string();
+    const std::string_view n = name(value);
+    return n.empty() ? std::string() : short_name(n);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,9 +267,9 @@ std::vector<std::string> Vocabulary::enum_names() const {
     return out;
 }
 
-const std::string* Vocabulary::name(std::uint8_t ns, std::int32_t value) const {
+std::string_view Vocabulary::name(std::uint8_t ns, std::int32_t value) const {
     const Enum* e = namespace_enum(ns);
-    return e ? e->name(value) : nullptr;
+    return e ? e->name(value) : std::string_view();
 }
 
 const std::string& Vocabulary::namespace_enum_name(std::uint8_t ns) const {
@@ -304,9 +309,9 @@ bool Vocabulary::merge_into_namespace(std::uint8_t ns, std::string_view source_t
     Enum& target = ensure_namespace_enum(ns);
     if (&target == source || source->size() == 0) return true;
     bool clash = false;
-    source->for_each_member([&](std::int32_t, const std::string& n) { clash |= target.lookup(n) >= 0; });
+    source->for_each_member([&](std::int32_t, std::string_view n) { clash |= target.lookup(n) >= 0; });
     if (clash) return false;
-    source->for_each_member([&](std::int32_t, const std::string& n) { target.add(n, -1); });
+    source->for_each_member([&](std::int32_t, std::string_view n) { target.add(std::string(n), -1); });
     return true;
 }
 

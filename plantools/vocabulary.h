@@ -53,9 +53,13 @@ public:
     bool insert(std::string_view name, std::int32_t value);
     // The value kept for the name: the one there already, or this one, newly
     // inserted. Null when the table can take no more text.
-    const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted);
+    // offset, when given, receives where a newly inserted name lies in text().
+    const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted,
+                                std::uint32_t* offset = nullptr);
     const std::int32_t* find(std::string_view name) const;
     std::size_t size() const { return m_count; }
+    // Every name inserted, end to end.
+    std::string_view text() const { return m_text; }
 
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
@@ -83,8 +87,8 @@ public:
     std::int32_t add(const std::string& name, std::int32_t value = -1);
     // By full name, else by short name, else -1.
     std::int32_t lookup(std::string_view name) const;
-    // Null for a negative value, a value beyond the table or an empty slot.
-    const std::string* name(std::int32_t value) const;
+    // Empty for a negative value, a value beyond the table or an empty slot.
+    std::string_view name(std::int32_t value) const;
     std::string short_name_of(std::int32_t value) const;
     // The entries of its tables a member of this value would add.
     std::int64_t slots_for(std::int32_t value) const;
@@ -94,16 +98,22 @@ public:
     template <class F>
     void for_each_member(F&& f) const {
         for (std::size_t v = 0; v < names.size(); ++v)
-            if (!names[v].empty()) f(static_cast<std::int32_t>(v), names[v]);
-        for (const auto& [value, name] : far_names) f(value, name);
+            if (names[v].length != 0) f(static_cast<std::int32_t>(v), name(static_cast<std::int32_t>(v)));
+        for (const auto& [value, name] : far_names) f(value, std::string_view(name));
     }
 
     std::string type_name;
-    // Indexed by value; an empty text marks a value without a member. Dense
+    // Where a member's name lies in by_name's text.
+    struct NameAt {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    // Indexed by value; a length of 0 marks a value without a member. Dense
     // up to twice the members and a margin: a member far beyond that is kept
     // in far_names, so that a few members valued near the top of the range
-    // cost what they are, not a table as long as their value.
-    std::vector<std::string> names;
+    // cost what they are, not a table as long as their value. The names
+    // themselves are by_name's: a header of a million members holds each once.
+    std::vector<NameAt> names;
     std::map<std::int32_t, std::string> far_names;
     NameIndex by_name;
     // The first member that produced a short name keeps it.
@@ -130,7 +140,7 @@ public:
     std::vector<std::string> enum_names() const;
 
     // The namespace number of these must be 0 to 9.
-    const std::string* name(std::uint8_t ns, std::int32_t value) const;
+    std::string_view name(std::uint8_t ns, std::int32_t value) const;
     const std::string& namespace_enum_name(std::uint8_t ns) const;
     void set_namespace_enum_name(std::uint8_t ns, std::string type_name);  // ignores ns above 9
     Enum* namespace_enum(std::uint8_t ns);

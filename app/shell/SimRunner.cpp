@@ -735,9 +735,9 @@ const char* StandardStreamAt(const std::string& path) {
 void WriteSimCsvHeader(std::ostream& out, const ortex::Enum* statIds) {
     out << "match,seed,plans,difficulty,period_ms,team,side,player,row,health,score,opponent_score";
     for (int k = 0; k < kMatchStatCount; ++k) {
-        const std::string* name = statIds ? statIds->name(k) : nullptr;
-        if (name && !name->empty()) {
-            out << ',' << *name;
+        const std::string_view name = statIds ? statIds->name(k) : std::string_view();
+        if (!name.empty()) {
+            out << ',' << name;
         } else {
             out << ",stat" << k;
         }

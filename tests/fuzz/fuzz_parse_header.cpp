@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& type : vocabulary.enum_names()) {
         const ortex::Enum* e = vocabulary.find_enum(type);
         for (int32_t v = -1; v <= e->size(); ++v) {
-            if (const std::string* n = e->name(v)) (void)e->lookup(*n);
+            if (const std::string_view n = e->name(v); !n.empty()) (void)e->lookup(n);
         }
     }
     vocabulary.add_list("List", text, {1, "#", ""});

@@ -38,9 +38,9 @@ TEST(PlanRegistry, EveryNameIsTheVocabularysNameOfItsNumber) {
         for (std::span<const PlanEntry> family : k.families) {
             for (const PlanEntry& e : family) {
                 ++entries;
-                const std::string* name = vocabulary.name(static_cast<uint8_t>(k.ns), e.number);
-                ASSERT_NE(name, nullptr) << e.number;
-                EXPECT_EQ(ortex::short_name(*name), e.name) << "number " << e.number;
+                const std::string_view name = vocabulary.name(static_cast<uint8_t>(k.ns), e.number);
+                ASSERT_FALSE(name.empty()) << e.number;
+                EXPECT_EQ(ortex::short_name(name), e.name) << "number " << e.number;
             }
         }
         EXPECT_GT(entries, 0);

@@ -485,7 +485,7 @@ TEST(Compile1999, Readers) {
 
 TEST(Compile1999, VisibleSymbols) {
     // Long names run on into their value bytes and the following rows.
-    std::vector<ortex::cc::SymbolRecord> records = {
+    ortex::cc::SymbolRecords records = {
         {std::string(36, 'a'), 0x00434241, ""}, {std::string(36, 'b'), 0x44434241, ""}, {"tail", 1, ""}};
     EXPECT_EQ(ortex::cc::seen_symbol_name(records, 0), std::string(36, 'a') + "ABC");
     EXPECT_EQ(ortex::cc::seen_symbol_name(records, 1), std::string(36, 'b') + "ABCDtail");

@@ -15,6 +15,7 @@ namespace {
 
 using ortex::cc::SymbolFiles;
 using ortex::cc::SymbolRecord;
+using ortex::cc::SymbolRecords;
 
 struct Sym {
     std::string name;
@@ -27,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Sym& s) {
     return os << "{" << s.name << ", " << s.value << ", " << s.source << "}";
 }
 
-std::vector<Sym> Records(const std::vector<SymbolRecord>& records) {
+std::vector<Sym> Records(const SymbolRecords& records) {
     std::vector<Sym> out;
     for (const auto& r : records) out.push_back({r.name, r.value, r.source});
     return out;
@@ -43,8 +44,8 @@ SymbolFiles Files(std::string reserved, std::string ids, std::optional<std::stri
     return files;
 }
 
-std::vector<SymbolRecord> Parse(const SymbolFiles& files, std::vector<std::string>* warnings = nullptr,
-                                const std::vector<ortex::cc::SceneObject>* objects = nullptr) {
+SymbolRecords Parse(const SymbolFiles& files, std::vector<std::string>* warnings = nullptr,
+                    const std::vector<ortex::cc::SceneObject>* objects = nullptr) {
     std::vector<std::string> local;
     return ortex::cc::parse_symbols_1999(files, objects, warnings != nullptr ? *warnings : local);
 }

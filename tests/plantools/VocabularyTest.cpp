@@ -18,7 +18,7 @@ std::vector<std::pair<std::string, int>> Members(const Vocabulary& v, const std:
     const Enum* e = v.find_enum(type);
     if (!e) return out;
     for (int i = 0; i < e->size(); ++i) {
-        if (const std::string* n = e->name(i)) out.emplace_back(*n, i);
+        if (const std::string_view n = e->name(i); !n.empty()) out.emplace_back(n, i);
     }
     return out;
 }
@@ -177,9 +177,9 @@ TEST(ParseHeader, ReadsAFileWithCrLf) {
     ASSERT_TRUE(v.parse_header_file(dir.File("ENUMIDS.H"), &error)) << error;
     const Enum* stats = v.find_enum("StatID");
     ASSERT_NE(stats, nullptr);
-    EXPECT_EQ(*stats->name(3), "Shots");
-    EXPECT_EQ(stats->name(1), nullptr);
-    EXPECT_EQ(stats->name(48), nullptr);
+    EXPECT_EQ(stats->name(3), "Shots");
+    EXPECT_EQ(stats->name(1), "");
+    EXPECT_EQ(stats->name(48), "");
 
     const std::string missing = dir.File("nothere.h");
     EXPECT_FALSE(v.parse_header_file(missing, &error));
@@ -194,9 +194,9 @@ TEST(Enum, AddAndLookUp) {
     EXPECT_EQ(e.add("X"), 0);
     EXPECT_EQ(e.add("Y", 5), 5);
     EXPECT_EQ(e.size(), 6);
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(e.name(i), nullptr);
-    EXPECT_EQ(e.name(-1), nullptr);
-    EXPECT_EQ(e.name(6), nullptr);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(e.name(i), "");
+    EXPECT_EQ(e.name(-1), "");
+    EXPECT_EQ(e.name(6), "");
     EXPECT_EQ(e.add("Z"), 6);
     // An existing name: the stored value with a negative or equal value, else -1.
     EXPECT_EQ(e.add("Y", -1), 5);
@@ -205,7 +205,7 @@ TEST(Enum, AddAndLookUp) {
     EXPECT_EQ(e.size(), 7);
     // A later member at the same value takes the slot; both names still resolve.
     EXPECT_EQ(e.add("W", 0), 0);
-    EXPECT_EQ(*e.name(0), "W");
+    EXPECT_EQ(e.name(0), "W");
     EXPECT_EQ(e.lookup("X"), 0);
     EXPECT_EQ(e.lookup("nope"), -1);
     // Values beyond the bound are refused instead of sizing a huge table.
@@ -230,8 +230,7 @@ TEST(Enum, AMemberFarOutCostsItselfNotATableAsLongAsItsValue) {
         ASSERT_NE(high, nullptr);
         EXPECT_LT(high->names.size(), 2000u);
         EXPECT_EQ(high->lookup("id_HIGH" + std::to_string(e)), ortex::kMaxEnumValue - e);
-        ASSERT_NE(high->name(ortex::kMaxEnumValue - e), nullptr);
-        EXPECT_EQ(*high->name(ortex::kMaxEnumValue - e), "id_HIGH" + std::to_string(e));
+        EXPECT_EQ(high->name(ortex::kMaxEnumValue - e), "id_HIGH" + std::to_string(e));
         EXPECT_EQ(high->size(), ortex::kMaxEnumValue - e + 1);
     }
     Enum mixed("Mixed");
@@ -239,7 +238,7 @@ TEST(Enum, AMemberFarOutCostsItselfNotATableAsLongAsItsValue) {
     mixed.add("Far", 900000);
     mixed.add("B", 2);
     std::vector<std::pair<int32_t, std::string>> members;
-    mixed.for_each_member([&](int32_t value, const std::string& name) { members.emplace_back(value, name); });
+    mixed.for_each_member([&](int32_t value, std::string_view name) { members.emplace_back(value, name); });
     EXPECT_EQ(members, (std::vector<std::pair<int32_t, std::string>>{{0, "A"}, {2, "B"}, {900000, "Far"}}));
     EXPECT_EQ(mixed.add("Next"), 900001);
 }
@@ -290,12 +289,12 @@ TEST(Namespaces, Tables) {
     v.set_namespace_enum_name(10, "Ignored");
     v.set_namespace_enum_name(4, "MyActions");
     EXPECT_EQ(v.namespace_enum_name(4), "MyActions");
-    EXPECT_EQ(v.name(4, 0), nullptr);
+    EXPECT_EQ(v.name(4, 0), "");
     EXPECT_EQ(v.lookup(4, "Wait"), -1);
     EXPECT_EQ(v.add_to_namespace(4, "id_ACF_Wait"), 0);
     EXPECT_EQ(v.add_to_namespace(4, "id_ACF_Run"), 1);
     EXPECT_EQ(v.lookup(4, "Wait"), 0);
-    EXPECT_EQ(*v.name(4, 1), "id_ACF_Run");
+    EXPECT_EQ(v.name(4, 1), "id_ACF_Run");
     EXPECT_EQ(v.find_enum("MyActions"), v.namespace_enum(4));
 }
 

@@ -153,7 +153,7 @@ plain_figures() {
 # YRRA_COST_SCALE, for a sanitizer build's allocator); at most four budgets'
 # steps of work for those bytes more than the plain run counted. With
 # "per-object", the memory is judged for each decode of the file.
-judge() {  # what name bytes [valid [per-object|twice]]
+judge() {  # what name bytes [valid [per-object|header]]
     local what="$1" name="$2" bytes="$3" k="${YRRA_COST_SCALE:-1}"
     if [ "$rc" -ne 0 ]; then
         [ "$rc" -eq 4 ] && [ -z "${4:-}" ] || { grep -v '^load budget: ' err.txt | tail -n 20; fail "$what: exit status $rc, expected 0${4:- or 4}"; }
@@ -161,9 +161,11 @@ judge() {  # what name bytes [valid [per-object|twice]]
         echo "$what: $(grep -F "$name" err.txt | head -n 1)"
     fi
     local memory=$((plain_peak + k * (65536 + 16 * bytes / 1024)))
-    # Held twice (the plans' symbols and the plan fix's compile-time image):
-    # twice the bytes.
-    [ "${5:-}" = twice ] && memory=$((plain_peak + k * (65536 + 32 * bytes / 1024)))
+    # A header's names are held five ways: its parse (kept for the statistics'
+    # columns), the plans' symbols, their lower-case index, and the records
+    # and rows of the plan fix's compile-time image. Its bound is 24 times its
+    # bytes where a list's is 16.
+    [ "${5:-}" = header ] && memory=$((plain_peak + k * (65536 + 24 * bytes / 1024)))
     if [ "${5:-}" = per-object ]; then
         held="$(awk -v b="$bytes" '/^load budget: / && $3 == b { if ($9 > m) m = $9 } END { printf "%d", m / 1024 }' err.txt)"
         memory=$((65536 + 16 * bytes / 1024))
@@ -252,8 +254,9 @@ costly-files)
         budget_run "$1 of $file_bytes bytes"
         name="$(basename "$2")"
         [ "$1" = packdiff ] && name="plans/ROK.diff"
-        # The header is held twice over (see costly-lists).
-        judge "$1" "$name" "$file_bytes" "" twice
+        kind=""
+        [ "$1" = enums ] && kind=header
+        judge "$1" "$name" "$file_bytes" "" $kind
     done
     ;;
 costly-lists)
@@ -293,12 +296,12 @@ costly-lists)
         packtokens) name=plans/COACH.diff ;;
         *) name="$(basename "$2")" ;;
         esac
-        # The header and the lists are held twice over: as the plans' symbols
-        # and as the compile-time image that the sample's plan fix compiles
-        # against, two structures of the same names.
-        valid=("" twice)
-        [ "$1" = noop-fix-long-sounds ] && valid=(valid twice)
-        judge "$1 ($3)" "$name" "$added" "${valid[@]}"
+        # The header and the lists are held as the plans' symbols and as the
+        # compile-time image that the sample's plan fix compiles against: both
+        # within the one bound.
+        valid=""
+        [ "$1" = noop-fix-long-sounds ] && valid=valid
+        judge "$1 ($3)" "$name" "$added" $valid
         if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
             grep -iE "refused|damaged" err.txt | head -n 3
             fail "$1 ($3): valid, but something was refused"
