@@ -98,6 +98,17 @@ OriginalImage build_original_image() {
     return image;
 }
 
+SymbolSource::SymbolSource(const std::string& text) {
+    thread_local std::shared_ptr<const std::string> last;
+    if (!last || *last != text) last = std::make_shared<const std::string>(text);
+    m_text = last;
+}
+
+const std::string& SymbolSource::str() const {
+    static const std::string kNone;
+    return m_text ? *m_text : kNone;
+}
+
 OriginalSymbols::OriginalSymbols() : image(std::make_unique<SymbolImage>()) {
     static_cast<OriginalImage&>(*image) = build_original_image();
     for (int i = 0; i < 10; ++i)

@@ -148,10 +148,27 @@ struct SymbolImage : OriginalImage {
     bool rows_are_original = true;
 };
 
+// Where a symbol came from (its file or enumeration): a few texts for a
+// million records, each held once. A source equal to the last one made on
+// the same thread shares its text.
+class SymbolSource {
+public:
+    SymbolSource() = default;
+    SymbolSource(const std::string& text);
+    SymbolSource(const char* text) : SymbolSource(std::string(text)) {}
+
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }
+    friend bool operator==(const SymbolSource& a, const SymbolSource& b) { return a.str() == b.str(); }
+
+private:
+    std::shared_ptr<const std::string> m_text;
+};
+
 struct SymbolRecord {
     std::string name;
     int32_t value = 0;
-    std::string source;
+    SymbolSource source;
 };
 // Symbol files of a million names make a million records: kept in blocks, so
 // that adding one never moves the others and never holds the list twice.

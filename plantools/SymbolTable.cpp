@@ -339,15 +339,14 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
                      const std::string& snd_files, const std::string& info_text, std::string* error,
                      const std::string& reserved_ids, cc::Scene* scene, cc::OriginalSymbols* original) {
     cc::SymbolFiles files;
-    const std::pair<const std::string*, std::optional<std::string>*> reads[] = {
-        {&reserved_ids, &files.reserved_ids},
-        {&enum_ids, &files.enum_ids},
-        {&anim_assm, &files.anim_assm},
-        {&snd_files, &files.snd_files},
-        {&info_text, &files.info_text}};
+    const std::pair<const std::string*, cc::SymbolText*> reads[] = {{&reserved_ids, &files.reserved_ids},
+                                                                    {&enum_ids, &files.enum_ids},
+                                                                    {&anim_assm, &files.anim_assm},
+                                                                    {&snd_files, &files.snd_files},
+                                                                    {&info_text, &files.info_text}};
     for (const auto& [path, slot] : reads) {
         if (path->empty()) continue;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         if (!read_text_file(*path, text, error)) return false;
         *slot = std::move(text);
     }

@@ -254,7 +254,8 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
 
 OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful) {
     SymbolFiles files;
-    std::string text, refused;
+    SymbolText text;
+    std::string refused;
     if (read_game_file(game_dir, "enumIDs.h", text, &refused))
         files.enum_ids = std::move(text);
     else if (error != nullptr)
@@ -277,7 +278,8 @@ OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, 
                                   const Scene* scene) {
     if (dialect != 2 && dialect != 3) return load_symbols_1996(game_dir, error, dialect == 1);
     SymbolFiles files;
-    std::string text, refused;
+    SymbolText text;
+    std::string refused;
     if (read_game_file(game_dir, "reservedEnumIDs.h", text, &refused) ||
         read_game_file(game_dir, "RENUMIDS.H", text, &refused))
         files.reserved_ids = std::move(text);
@@ -317,14 +319,15 @@ std::string find_entry_nocase(const std::string& folder, const std::string& name
     return found.substr(found.rfind('/') + 1);
 }
 
-bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text,
+bool read_game_file(const std::string& game_dir, const std::string& relative, SymbolText& text,
                     std::string* refused) {
     const std::string path = door::Resolve(game_dir + "/" + relative);
-    // The symbol files are read together and parsed after: copied.
-    const ReadStatus status = door::Load(path, kMaxInstallFileBytes,
-                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
+    // The symbol files are read together and parsed after: their bytes are
+    // kept, not copied.
+    const ReadStatus status =
+        door::Load(path, kMaxInstallFileBytes, [&](const door::LoadedFile& file) { text = file.Share(); });
     if (status == ReadStatus::kOk) return true;
-    if (status != ReadStatus::kMissing) text.clear();
+    if (status != ReadStatus::kMissing) text = std::nullopt;
     // A folder of the name on the way stands for a missing file.
     if (refused != nullptr && refused->empty() && status != ReadStatus::kMissing)
         *refused = path + " " + DescribeReadStatus(status, kMaxInstallFileBytes);

@@ -2,6 +2,7 @@
 // The symbol files of the original game folder, read the way the original
 // 1996 compiler's LoadSymbols read them, into OriginalSymbols.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +17,35 @@ namespace ortex::cc {
 
 struct Scene;
 
+// A symbol file's text, or none. The text read from the installation is the
+// door's own bytes, shared rather than copied: a list of megabytes is held
+// once however many parses read it.
+class SymbolText {
+public:
+    SymbolText() = default;
+    SymbolText(std::nullopt_t) {}
+    SymbolText(std::string text) : m_text(std::make_shared<const std::string>(std::move(text))) {}
+    SymbolText(const char* text) : SymbolText(std::string(text)) {}
+    SymbolText(std::shared_ptr<const std::string> text) : m_text(std::move(text)) {}
+    SymbolText(std::optional<std::string> text) {
+        if (text) m_text = std::make_shared<const std::string>(std::move(*text));
+    }
+
+    explicit operator bool() const { return m_text != nullptr; }
+    bool has_value() const { return m_text != nullptr; }
+    const std::string& operator*() const { return *m_text; }
+    const std::string* operator->() const { return m_text.get(); }
+
+private:
+    std::shared_ptr<const std::string> m_text;
+};
+
 struct SymbolFiles {
-    std::optional<std::string> reserved_ids;
-    std::optional<std::string> enum_ids;
-    std::optional<std::string> anim_assm;
-    std::optional<std::string> snd_files;
-    std::optional<std::string> info_text;
+    SymbolText reserved_ids;
+    SymbolText enum_ids;
+    SymbolText anim_assm;
+    SymbolText snd_files;
+    SymbolText info_text;
 };
 
 // Writes symbol rows into the image at the original's positions and keeps
@@ -49,7 +73,7 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful);
 // Reads a symbol file of the game folder, every name found whatever its case.
 // False when there is none; when one is there but refused (a folder, a pipe, a
 // device, a runaway file), *refused also receives the first such reason.
-bool read_game_file(const std::string& game_dir, const std::string& relative, std::string& text,
+bool read_game_file(const std::string& game_dir, const std::string& relative, SymbolText& text,
                     std::string* refused = nullptr);
 std::string find_entry_nocase(const std::string& folder, const std::string& name);
 

@@ -47,7 +47,7 @@ public:
         }
     }
 
-    void header(const std::optional<std::string>& text, const std::string& file, bool ids_header) {
+    void header(const SymbolText& text, const std::string& file, bool ids_header) {
         if (!text)
             throw std::runtime_error("no " + file + ": the 1999 loader would scan a stale buffer for it");
         SourceReader reader(false);

@@ -86,10 +86,10 @@ bool parse_text_file(const std::string& path, std::string* error,
     return parsed;
 }
 
-bool read_text_file(const std::string& path, std::string& out, std::string* error) {
-    std::string text;
-    const ReadStatus status = door::Load(path, kMaxInstallFileBytes,
-                                         [&](const door::LoadedFile& file) { text.assign(file.Bytes()); });
+bool read_text_file(const std::string& path, std::shared_ptr<const std::string>& out, std::string* error) {
+    std::shared_ptr<const std::string> text;
+    const ReadStatus status =
+        door::Load(path, kMaxInstallFileBytes, [&](const door::LoadedFile& file) { text = file.Share(); });
     if (status != ReadStatus::kOk) {
         if (error) {
             *error = status == ReadStatus::kMissing
@@ -200,7 +200,7 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         far_names[value] = name;
     }
     m_next = std::max(m_next, value + 1);
-    by_short_name.insert(short_name(name), value);  // keeps an existing entry
+    if (short_names) by_short_name.insert(short_name(name), value);  // keeps an existing entry
     return value;
 }
 
@@ -246,6 +246,7 @@ Enum& Vocabulary::ensure_enum(const std::string& type_name) {
     if (auto it = by_type_name.find(type_name); it != by_type_name.end()) return *it->second;
     enums.push_back(std::make_unique<Enum>(type_name));
     Enum* e = enums.back().get();
+    e->short_names = short_names;
     by_type_name.emplace(type_name, e);
     return *e;
 }
@@ -561,6 +562,7 @@ SharedHeader parse_header_once(std::string_view text) {
         // each, kept with the parse.
         ScopedLoadBudget budget(text.size());
         auto vocabulary = std::make_shared<Vocabulary>();
+        vocabulary->short_names = false;
         header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
         if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
             header.parsed = false;

@@ -33,8 +33,10 @@ const char* default_namespace_enum_name(std::uint8_t ns);
 // 'id_MSG_Foo' -> 'Foo', 'id_SND_Big_Hit' -> 'Big_Hit'; any other name is its own.
 std::string short_name(std::string_view name);
 
-// The whole file, bytes as they are (CR LF stays). "cannot open " + path on failure.
-bool read_text_file(const std::string& path, std::string& out, std::string* error = nullptr);
+// The whole file, bytes as they are (CR LF stays): the installation's door's
+// own bytes, shared. "cannot open " + path on failure.
+bool read_text_file(const std::string& path, std::shared_ptr<const std::string>& out,
+                    std::string* error = nullptr);
 // Hands the whole file to parse under the budget of its bytes; false, with
 // error as read_text_file gives it, when it cannot be read, else parse's answer.
 bool parse_text_file(const std::string& path, std::string* error,
@@ -118,6 +120,8 @@ public:
     NameIndex by_name;
     // The first member that produced a short name keeps it.
     NameIndex by_short_name;
+    // False: members answer by their full name only, and no short name is kept.
+    bool short_names = true;
 
 private:
     bool InDenseTable(std::int32_t value) const;
@@ -166,12 +170,16 @@ public:
     std::vector<std::unique_ptr<Enum>> enums;  // in order of creation
     std::map<std::string, Enum*, std::less<>> by_type_name;
     std::array<std::string, kNamespaceCount> namespace_enum_names;
+    // Given to each enumeration made from now on.
+    bool short_names = true;
 };
 
 // The C enums of a header, parsed once a run however many readers ask: the
 // plans' symbols, the animations' and the batch's columns read the same
 // EnumIDs.H. What a failed parse added stays, as with parse_header; parsed
-// says whether it failed, error and error_line why and where.
+// says whether it failed, error and error_line why and where. Its readers list
+// the enumerations and name members by value: kept for the run, its members
+// answer by their full name only.
 struct SharedHeader {
     std::shared_ptr<const Vocabulary> vocabulary;
     bool parsed = false;

@@ -464,7 +464,10 @@ TEST(ParseHeaderOnce, TheSameTextIsParsedOnce) {
     const SharedHeader again = parse_header_once(std::string(text));
     EXPECT_EQ(again.vocabulary, first.vocabulary);
     ASSERT_NE(first.vocabulary->find_enum("StatID"), nullptr);
-    EXPECT_EQ(first.vocabulary->find_enum("StatID")->lookup("Shots"), 4);
+    // Kept for the run, it names members by value and answers by full name only.
+    EXPECT_EQ(first.vocabulary->find_enum("StatID")->name(4), "id_STAT_Shots");
+    EXPECT_EQ(first.vocabulary->find_enum("StatID")->lookup("id_STAT_Shots"), 4);
+    EXPECT_EQ(first.vocabulary->find_enum("StatID")->lookup("Shots"), -1);
     const SharedHeader other = parse_header_once("enum StatID { id_STAT_Goals, };\nenum B { x = -1 };\n");
     EXPECT_NE(other.vocabulary, first.vocabulary);
     EXPECT_FALSE(other.parsed);

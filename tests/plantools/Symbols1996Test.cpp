@@ -268,16 +268,17 @@ TEST(Symbols1996, ReadGameFileIgnoresCase) {
     writers::TempDir dir;
     writers::WriteFileText(dir.Path() / "ANIMDATA" / "ANIMASSM.TXT", "anim");
     writers::WriteFileText(dir.Path() / "sndfiles.LST", "snd");
-    std::string text = "unchanged";
+    SymbolText text = "unchanged";
     EXPECT_TRUE(read_game_file(dir.Str(), "AnimData/Animassm.txt", text));
-    EXPECT_EQ(text, "anim");
+    EXPECT_EQ(*text, "anim");
     EXPECT_TRUE(read_game_file(dir.Str(), "Sndfiles.lst", text));
-    EXPECT_EQ(text, "snd");
+    EXPECT_EQ(*text, "snd");
     text = "unchanged";
     EXPECT_FALSE(read_game_file(dir.Str(), "AnimData/Other.txt", text));
     EXPECT_FALSE(read_game_file(dir.Str(), "Missing/Animassm.txt", text));
     EXPECT_FALSE(read_game_file(dir.Str() + "/nowhere", "Sndfiles.lst", text));
-    EXPECT_EQ(text, "unchanged");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "unchanged");
     EXPECT_EQ(find_entry_nocase(dir.Str(), "animdata"), "ANIMDATA");
     EXPECT_EQ(find_entry_nocase(dir.Str(), "animdat"), "");
 }

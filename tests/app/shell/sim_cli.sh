@@ -153,7 +153,7 @@ plain_figures() {
 # YRRA_COST_SCALE, for a sanitizer build's allocator); at most four budgets'
 # steps of work for those bytes more than the plain run counted. With
 # "per-object", the memory is judged for each decode of the file.
-judge() {  # what name bytes [valid [per-object|header]]
+judge() {  # what name bytes [valid [per-object]]
     local what="$1" name="$2" bytes="$3" k="${YRRA_COST_SCALE:-1}"
     if [ "$rc" -ne 0 ]; then
         [ "$rc" -eq 4 ] && [ -z "${4:-}" ] || { grep -v '^load budget: ' err.txt | tail -n 20; fail "$what: exit status $rc, expected 0${4:- or 4}"; }
@@ -161,11 +161,6 @@ judge() {  # what name bytes [valid [per-object|header]]
         echo "$what: $(grep -F "$name" err.txt | head -n 1)"
     fi
     local memory=$((plain_peak + k * (65536 + 16 * bytes / 1024)))
-    # A header's names are held five ways: its parse (kept for the statistics'
-    # columns), the plans' symbols, their lower-case index, and the records
-    # and rows of the plan fix's compile-time image. Its bound is 24 times its
-    # bytes where a list's is 16.
-    [ "${5:-}" = header ] && memory=$((plain_peak + k * (65536 + 24 * bytes / 1024)))
     if [ "${5:-}" = per-object ]; then
         held="$(awk -v b="$bytes" '/^load budget: / && $3 == b { if ($9 > m) m = $9 } END { printf "%d", m / 1024 }' err.txt)"
         memory=$((65536 + 16 * bytes / 1024))
@@ -254,9 +249,7 @@ costly-files)
         budget_run "$1 of $file_bytes bytes"
         name="$(basename "$2")"
         [ "$1" = packdiff ] && name="plans/ROK.diff"
-        kind=""
-        [ "$1" = enums ] && kind=header
-        judge "$1" "$name" "$file_bytes" "" $kind
+        judge "$1" "$name" "$file_bytes"
     done
     ;;
 costly-lists)
