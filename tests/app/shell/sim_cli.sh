@@ -706,15 +706,16 @@ settings)
     done
     ;;
 plan-fixes)
-    # The data pack's plan fixes change play: the same twenty seeds with the
-    # plans as shipped and as fixed give tables that differ in more than the
-    # column naming the plans.
-    sim 0 homers aways 20 7 shipped shipped.csv
-    sim 0 homers aways 20 7 fixed fixed.csv
-    [ "$(matches_in shipped.csv)" = 20 ] && [ "$(matches_in fixed.csv)" = 20 ] || fail "the tables are not whole"
+    # The data pack's plan fixes change play: the same twenty seeds (or
+    # YRRA_PLAN_FIX_MATCHES) with the plans as shipped and as fixed give
+    # tables that differ in more than the column naming the plans.
+    n="${YRRA_PLAN_FIX_MATCHES:-20}"
+    sim 0 homers aways "$n" 7 shipped shipped.csv
+    sim 0 homers aways "$n" 7 fixed fixed.csv
+    [ "$(matches_in shipped.csv)" = "$n" ] && [ "$(matches_in fixed.csv)" = "$n" ] || fail "the tables are not whole"
     grep -qF "did not apply" err.txt && fail "a plan fix did not apply: $err"
     differing="$(diff <(cut -d, -f1,2,4- shipped.csv) <(cut -d, -f1,2,4- fixed.csv) | grep -c '^>')"
-    echo "rows differing but for the plans column: $differing of $((20 * 8))"
+    echo "rows differing but for the plans column: $differing of $((n * 8))"
     [ "$differing" -gt 0 ] || fail "shipped and fixed play the same matches"
     ;;
 bytes)
