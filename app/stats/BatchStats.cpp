@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "app/stats/Format.h"
+
 namespace batchstats {
 
 double TQuantile975(int64_t df) {
@@ -146,12 +148,6 @@ bool Compare(const BatchTable& before, const BatchTable& after, Comparison& resu
 
 namespace {
 
-std::string Format(const char* format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // A name on one line of the report.
 std::string Printable(const std::string& name) {
     std::string out;
@@ -163,45 +159,46 @@ std::string IntervalText(const Interval& interval, double scale, const char* for
     if (!interval.Defined()) return "no interval from a single match";
     const std::string pattern =
         std::string("95 %% interval ") + format + " to " + format + " (t, %lld degrees of freedom)";
-    return Format(pattern.c_str(), interval.low * scale, interval.high * scale,
-                  static_cast<long long>(interval.n - 1));
+    return FormatText(pattern.c_str(), interval.low * scale, interval.high * scale,
+                      static_cast<long long>(interval.n - 1));
 }
 
 }  // namespace
 
 std::string FormatSummary(const std::string& label, const BatchTable& table, const TableSummary& summary) {
-    std::string out = Format("%s: %lld %s in %zu %s, seeds %u to %u\n", label.c_str(),
-                             static_cast<long long>(summary.matches),
-                             summary.matches == 1 ? "match" : "matches", table.files.size(),
-                             table.files.size() == 1 ? "file" : "files", summary.firstSeed, summary.lastSeed);
+    std::string out = FormatText(
+        "%s: %lld %s in %zu %s, seeds %u to %u\n", label.c_str(), static_cast<long long>(summary.matches),
+        summary.matches == 1 ? "match" : "matches", table.files.size(),
+        table.files.size() == 1 ? "file" : "files", summary.firstSeed, summary.lastSeed);
     std::size_t width = 4;
     for (const TeamRecord& team : summary.teams)
         width = std::max(width, std::min<std::size_t>(team.name.size(), 40));
     const int w = static_cast<int>(width);
-    out += Format("  %-*s %8s %6s %6s %6s %10s %14s\n", w, "team", "matches", "wins", "draws", "losses",
-                  "goals for", "goals against");
+    out += FormatText("  %-*s %8s %6s %6s %6s %10s %14s\n", w, "team", "matches", "wins", "draws", "losses",
+                      "goals for", "goals against");
     for (const TeamRecord& team : summary.teams) {
         const double m = static_cast<double>(std::max<int64_t>(team.matches, 1));
-        out += Format("  %-*s %8lld %6lld %6lld %6lld %10.2f %14.2f\n", w, Printable(team.name).c_str(),
-                      static_cast<long long>(team.matches), static_cast<long long>(team.wins),
-                      static_cast<long long>(team.draws), static_cast<long long>(team.losses),
-                      static_cast<double>(team.goalsFor) / m, static_cast<double>(team.goalsAgainst) / m);
+        out += FormatText("  %-*s %8lld %6lld %6lld %6lld %10.2f %14.2f\n", w, Printable(team.name).c_str(),
+                          static_cast<long long>(team.matches), static_cast<long long>(team.wins),
+                          static_cast<long long>(team.draws), static_cast<long long>(team.losses),
+                          static_cast<double>(team.goalsFor) / m, static_cast<double>(team.goalsAgainst) / m);
     }
-    out += Format("  home margin (home goals less away goals): %+.2f a match, ", summary.homeMargin.mean) +
-           IntervalText(summary.homeMargin, 1, "%+.2f") + "\n";
+    out +=
+        FormatText("  home margin (home goals less away goals): %+.2f a match, ", summary.homeMargin.mean) +
+        IntervalText(summary.homeMargin, 1, "%+.2f") + "\n";
     return out;
 }
 
 std::string FormatComparison(const Comparison& c) {
-    std::string out = Format("%lld pairs of matches, paired by seed; %lld of them changed their score\n",
-                             static_cast<long long>(c.pairs), static_cast<long long>(c.changed));
-    out += Format("home margin: %+.2f, then %+.2f: change %+.2f goals, ", c.marginBefore, c.marginAfter,
-                  c.marginChange.mean) +
+    std::string out = FormatText("%lld pairs of matches, paired by seed; %lld of them changed their score\n",
+                                 static_cast<long long>(c.pairs), static_cast<long long>(c.changed));
+    out += FormatText("home margin: %+.2f, then %+.2f: change %+.2f goals, ", c.marginBefore, c.marginAfter,
+                      c.marginChange.mean) +
            IntervalText(c.marginChange, 1, "%+.2f") + "\n";
     for (const WinRateChange& rate : c.winRates) {
         out += "win rate of " + Printable(rate.team) +
-               Format(": %.1f %%, then %.1f %%: change %+.1f points, ", rate.before * 100, rate.after * 100,
-                      rate.change.mean * 100) +
+               FormatText(": %.1f %%, then %.1f %%: change %+.1f points, ", rate.before * 100,
+                          rate.after * 100, rate.change.mean * 100) +
                IntervalText(rate.change, 100, "%+.1f") + "\n";
     }
     return out;

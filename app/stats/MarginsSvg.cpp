@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/stats/Format.h"
+
 namespace batchstats {
 
 std::string XmlText(const std::string& text) {
@@ -59,12 +61,6 @@ std::string XmlText(const std::string& text) {
 
 namespace {
 
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 constexpr const char* kColours[] = {"#3b6ea5", "#d9822b"};
 // Beyond this many integer margins, neighbouring margins share a bar.
 constexpr int64_t kMaxBins = 60;
@@ -104,55 +100,57 @@ std::string MarginsSvg(const std::vector<PictureSide>& sides) {
     auto y = [&](double share) { return kTop + plotH * (1 - share / scaleTop); };
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += Format(
+    svg += FormatText(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
         "font-family=\"sans-serif\" font-size=\"12\">\n",
         kWidth, kHeight, kWidth, kHeight);
     svg += "<title>Home margin (home goals less away goals)</title>\n";
-    svg += Format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", kWidth, kHeight);
-    svg += Format(
+    svg += FormatText("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", kWidth,
+                      kHeight);
+    svg += FormatText(
         "<text x=\"%.0f\" y=\"22\" font-size=\"15\">Home margin (home goals less away goals), share of "
         "each table's matches</text>\n",
         kLeft);
     for (std::size_t s = 0; s < sides.size(); ++s) {
         const double ly = 36 + 14 * static_cast<double>(s);
-        svg += Format("<rect x=\"%.0f\" y=\"%.0f\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", kLeft, ly - 9,
-                      kColours[s % 2]);
-        svg += Format("<text x=\"%.0f\" y=\"%.0f\">", kLeft + 14, ly) + XmlText(sides[s].label) +
-               Format(" (%zu matches)</text>\n", sides[s].table->matches.size());
+        svg += FormatText("<rect x=\"%.0f\" y=\"%.0f\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", kLeft,
+                          ly - 9, kColours[s % 2]);
+        svg += FormatText("<text x=\"%.0f\" y=\"%.0f\">", kLeft + 14, ly) + XmlText(sides[s].label) +
+               FormatText(" (%zu matches)</text>\n", sides[s].table->matches.size());
     }
     // Grid and vertical labels.
     const int lines = static_cast<int>(std::lround(scaleTop / step));
     for (int k = 0; k <= lines; ++k) {
         const double share = step * k, gy = y(share);
-        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#dddddd\"/>\n", kLeft,
-                      gy, kLeft + plotW, gy);
-        svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%.0f %%</text>\n", kLeft - 6, gy + 4,
-                      share * 100);
+        svg += FormatText("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#dddddd\"/>\n",
+                          kLeft, gy, kLeft + plotW, gy);
+        svg += FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%.0f %%</text>\n", kLeft - 6,
+                          gy + 4, share * 100);
     }
     for (std::size_t s = 0; s < sides.size(); ++s)
         for (int64_t b = 0; b < bins; ++b) {
             const double share = shares[s][static_cast<std::size_t>(b)];
             if (share <= 0) continue;
             const double x = kLeft + binW * (static_cast<double>(b) + 0.1) + barW * static_cast<double>(s);
-            svg += Format("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", x,
-                          y(share), barW, kTop + plotH - y(share), kColours[s % 2]);
+            svg += FormatText("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", x,
+                              y(share), barW, kTop + plotH - y(share), kColours[s % 2]);
         }
-    svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"black\"/>\n", kLeft,
-                  kTop + plotH, kLeft + plotW, kTop + plotH);
+    svg += FormatText("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"black\"/>\n", kLeft,
+                      kTop + plotH, kLeft + plotW, kTop + plotH);
     // A label under every bar when they fit, else under every few.
     const int64_t every = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(28 / binW)));
     for (int64_t b = 0; b < bins; b += every) {
         const int64_t from = low + b * width;
-        const std::string label = width == 1 ? Format("%lld", static_cast<long long>(from))
-                                             : Format("%lld..%lld", static_cast<long long>(from),
-                                                      static_cast<long long>(from + width - 1));
-        svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">",
-                      kLeft + binW * (static_cast<double>(b) + 0.5), kTop + plotH + 16) +
+        const std::string label = width == 1 ? FormatText("%lld", static_cast<long long>(from))
+                                             : FormatText("%lld..%lld", static_cast<long long>(from),
+                                                          static_cast<long long>(from + width - 1));
+        svg += FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">",
+                          kLeft + binW * (static_cast<double>(b) + 0.5), kTop + plotH + 16) +
                label + "</text>\n";
     }
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">home goals less away goals</text>\n",
-                  kLeft + plotW / 2, kHeight - 16);
+    svg +=
+        FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">home goals less away goals</text>\n",
+                   kLeft + plotW / 2, kHeight - 16);
     svg += "</svg>\n";
     return svg;
 }
