@@ -90,6 +90,10 @@ std::string Unpaired(const MatchScore& m, const char* other) {
            " (the two batches must play the same seeds)";
 }
 
+std::string Sides(const BatchTable& table, const MatchScore& m) {
+    return "home " + Printable(table.teams[m.homeTeam]) + ", away " + Printable(table.teams[m.awayTeam]);
+}
+
 }  // namespace
 
 bool Compare(const BatchTable& before, const BatchTable& after, Comparison& result, TableError& error) {
@@ -105,6 +109,16 @@ bool Compare(const BatchTable& before, const BatchTable& after, Comparison& resu
         }
         if (i == a.size() || b[j].seed < a[i].seed) {
             error = TableError{after.files[b[j].file], b[j].line, Unpaired(b[j], "the first")};
+            return false;
+        }
+        const MatchScore &x = a[i], &y = b[j];
+        if (before.teams[x.homeTeam] != after.teams[y.homeTeam] ||
+            before.teams[x.awayTeam] != after.teams[y.awayTeam]) {
+            error = TableError{after.files[y.file], y.line,
+                               "seed " + std::to_string(y.seed) + " is played by " + Sides(after, y) +
+                                   " here and by " + Sides(before, x) + " at " + before.files[x.file] + ":" +
+                                   std::to_string(x.line) +
+                                   ": a pair is one match played twice, the same teams on the same sides"};
             return false;
         }
         pairs.emplace_back(i++, j++);
@@ -148,13 +162,6 @@ bool Compare(const BatchTable& before, const BatchTable& after, Comparison& resu
 
 namespace {
 
-// A name on one line of the report.
-std::string Printable(const std::string& name) {
-    std::string out;
-    for (char c : name) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    return out;
-}
-
 std::string IntervalText(const Interval& interval, double scale, const char* format) {
     if (!interval.Defined()) return "no interval from a single match";
     const std::string pattern =
@@ -170,6 +177,7 @@ std::string FormatSummary(const std::string& label, const BatchTable& table, con
         "%s: %lld %s in %zu %s, seeds %u to %u\n", label.c_str(), static_cast<long long>(summary.matches),
         summary.matches == 1 ? "match" : "matches", table.files.size(),
         table.files.size() == 1 ? "file" : "files", summary.firstSeed, summary.lastSeed);
+    out += "  settings: " + table.settings.Text() + "\n";
     std::size_t width = 4;
     for (const TeamRecord& team : summary.teams)
         width = std::max(width, std::min<std::size_t>(team.name.size(), 40));
@@ -190,8 +198,9 @@ std::string FormatSummary(const std::string& label, const BatchTable& table, con
 }
 
 std::string FormatComparison(const Comparison& c) {
-    std::string out = FormatText("%lld pairs of matches, paired by seed; %lld of them changed their score\n",
-                                 static_cast<long long>(c.pairs), static_cast<long long>(c.changed));
+    std::string out = FormatText(
+        "%lld pairs of matches, paired by seed, teams and sides; %lld of them changed their score\n",
+        static_cast<long long>(c.pairs), static_cast<long long>(c.changed));
     out += FormatText("home margin: %+.2f, then %+.2f: change %+.2f goals, ", c.marginBefore, c.marginAfter,
                       c.marginChange.mean) +
            IntervalText(c.marginChange, 1, "%+.2f") + "\n";

@@ -49,8 +49,8 @@ struct Comparison {
     Interval marginChange;  // after less before
     std::vector<WinRateChange> winRates;
 };
-// Pairs the matches of the two tables by seed: a seed in one of them only is
-// refused with the place of its match.
+// Pairs the matches of the two tables by seed: a seed in one of them only, or
+// a pair whose teams or sides differ, is refused with the place of its match.
 bool Compare(const BatchTable& before, const BatchTable& after, Comparison& result, TableError& error);
 
 // The reports yrra_stats prints.

@@ -12,6 +12,17 @@ std::string TableError::Text() const {
     return text + ": " + what;
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (char c : text) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return shown;
+}
+
+std::string MatchSettings::Text() const {
+    return "plans " + Printable(plans) + ", difficulty " + Printable(difficulty) + ", period " +
+           Printable(periodMs) + " ms";
+}
+
 namespace {
 
 // One record of RFC 4180 fields, as the batch writes them: a field with a
@@ -192,16 +203,28 @@ bool TableReader::Add(std::istream& in, const std::string& fileName, TableError&
         const std::string& side = fields[6];
         if (side != "home" && side != "away")
             return fail(line, "the side field " + Shown(side) + " is neither home nor away");
+        const MatchSettings settings{fields[2], fields[3], fields[4]};
         if (rows == 0) {
             match = MatchScore{};
             match.seed = static_cast<uint32_t>(seed);
             match.file = fileIndex;
             match.line = line;
             matchNumber = number;
+            if (m_table.settingsLine == 0) {
+                m_table.settings = settings;
+                m_table.settingsFile = fileIndex;
+                m_table.settingsLine = line;
+            }
         } else if (number != matchNumber || seed != match.seed) {
             return fail(line, "match " + std::to_string(matchNumber) + " (seed " +
                                   std::to_string(match.seed) + ", from line " + std::to_string(match.line) +
                                   ") ends after " + std::to_string(rows) + " of its 8 rows");
+        }
+        if (!(settings == m_table.settings)) {
+            const std::string first = Place(m_table.files[m_table.settingsFile], m_table.settingsLine);
+            return fail(line, "played with " + settings.Text() + "; " + first + " with " +
+                                  m_table.settings.Text() +
+                                  ": one sample is played with one setting (compare two with --vs)");
         }
         const bool home = rows < 4;
         if (side != (home ? "home" : "away") || row != rows % 4)

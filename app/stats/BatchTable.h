@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,14 +44,29 @@ struct TableError {
     std::string Text() const;
 };
 
+// A name from a table on one line of a report: control characters as '?'.
+std::string Printable(std::string_view text);
+
+// What a match was played with, as the table carries it. One sample is played
+// with one setting: a mix would pass for an effect of none of them.
+struct MatchSettings {
+    std::string plans, difficulty, periodMs;
+    bool operator==(const MatchSettings&) const = default;
+    std::string Text() const;  // "plans fixed, difficulty 1, period 300000 ms"
+};
+
 struct BatchTable {
     std::vector<std::string> files;
+    MatchSettings settings;     // of every match
+    uint32_t settingsFile = 0;  // where the first match gave them
+    uint64_t settingsLine = 0;
     std::vector<std::string> header;
     std::vector<std::string> teams;
     std::vector<MatchScore> matches;  // sorted by seed once Finish has run
 };
 
-// Reads the parts of one table in turn.
+// Reads the parts of one table in turn: one sample, so every match must have
+// been played with the same settings.
 class TableReader {
 public:
     // False, with the place and the reason, when the part is not a whole

@@ -64,6 +64,8 @@ namespace {
 constexpr const char* kColours[] = {"#3b6ea5", "#d9822b"};
 // Beyond this many integer margins, neighbouring margins share a bar.
 constexpr int64_t kMaxBins = 60;
+// A digit or a minus sign of the 12 px labels takes at most about 7 px.
+constexpr double kLabelCharWidth = 8, kLabelGap = 10;
 
 }  // namespace
 
@@ -93,7 +95,7 @@ std::string MarginsSvg(const std::vector<PictureSide>& sides) {
     const double step = top > 0.5 ? 0.1 : 0.05;
     const double scaleTop = std::max(step, std::ceil(top / step - 1e-9) * step);
 
-    constexpr double kWidth = 760, kHeight = 440, kLeft = 60, kRight = 20, kTop = 60, kBottom = 60;
+    constexpr double kWidth = 760, kHeight = 440, kLeft = 60, kRight = 40, kTop = 60, kBottom = 60;
     const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     const double binW = plotW / static_cast<double>(bins);
     const double barW = binW * 0.8 / static_cast<double>(std::max<std::size_t>(sides.size(), 1));
@@ -137,16 +139,28 @@ std::string MarginsSvg(const std::vector<PictureSide>& sides) {
         }
     svg += FormatText("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"black\"/>\n", kLeft,
                       kTop + plotH, kLeft + plotW, kTop + plotH);
-    // A label under every bar when they fit, else under every few.
-    const int64_t every = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(28 / binW)));
-    for (int64_t b = 0; b < bins; b += every) {
-        const int64_t from = low + b * width;
-        const std::string label = width == 1 ? FormatText("%lld", static_cast<long long>(from))
-                                             : FormatText("%lld..%lld", static_cast<long long>(from),
-                                                          static_cast<long long>(from + width - 1));
-        svg += FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">",
-                          kLeft + binW * (static_cast<double>(b) + 0.5), kTop + plotH + 16) +
-               label + "</text>\n";
+    // Labels at whole margins a round step apart, the step chosen from the
+    // range so that the widest label fits between two neighbours.
+    const double perMargin = binW / static_cast<double>(width);
+    auto x = [&](int64_t margin) { return kLeft + perMargin * (static_cast<double>(margin - low) + 0.5); };
+    const std::size_t chars = std::max(std::to_string(low).size(), std::to_string(high).size());
+    const double room = kLabelCharWidth * static_cast<double>(chars) + kLabelGap;
+    int64_t tick = 1;
+    for (int64_t scale = 1; static_cast<double>(tick) * perMargin < room; scale *= 10) {
+        for (int64_t factor : {1, 2, 5}) {
+            tick = factor * scale;
+            if (static_cast<double>(tick) * perMargin >= room) break;
+        }
+    }
+    // The first multiple of the step at or above low.
+    int64_t first = low / tick * tick;
+    if (first < low) first += tick;
+    for (int64_t margin = first; margin <= high; margin += tick) {
+        const double tx = x(margin), axis = kTop + plotH;
+        svg += FormatText("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"black\"/>\n", tx,
+                          axis, tx, axis + 4);
+        svg += FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%lld</text>\n", tx, axis + 16,
+                          static_cast<long long>(margin));
     }
     svg +=
         FormatText("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">home goals less away goals</text>\n",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -27,11 +28,12 @@ struct Score {
 
 // A match's eight rows as the batch writes them; the names need quoting.
 std::string MatchRows(int match, const Score& s, const std::string& home = "\"Home, \"\"the\"\" Rollers\"",
-                      const std::string& away = "Away Skaters") {
+                      const std::string& away = "Away Skaters",
+                      const std::string& settings = "fixed,1,300000") {
     std::string rows;
     for (int r = 0; r < 8; ++r) {
         const bool isHome = r < 4;
-        rows += std::to_string(match) + "," + std::to_string(s.seed) + ",fixed,1,300000," +
+        rows += std::to_string(match) + "," + std::to_string(s.seed) + "," + settings + "," +
                 (isHome ? home : away) + "," + (isHome ? "home" : "away") + ",Player " + std::to_string(r) +
                 "," + std::to_string(r % 4) + ",100," + std::to_string(isHome ? s.home : s.away) + "," +
                 std::to_string(isHome ? s.away : s.home) + ",0,0\n";
@@ -43,6 +45,18 @@ std::string Table(const std::vector<Score>& scores) {
     std::string text = kHeader;
     for (std::size_t i = 0; i < scores.size(); ++i) text += MatchRows(static_cast<int>(i), scores[i]);
     return text;
+}
+
+std::string TableOf(const std::vector<Score>& scores, const std::string& home, const std::string& away,
+                    const std::string& settings = "fixed,1,300000") {
+    std::string text = kHeader;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        text += MatchRows(static_cast<int>(i), scores[i], home, away, settings);
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
 }
 
 // 200 matches of scores from a fixed stream, seeds 1 to 200.
@@ -174,9 +188,7 @@ TEST(BatchStats, ComparesPairsBySeed) {
 TEST(BatchStats, DamagedTablesAreNamed) {
     const std::string good = Table({{1, 2, 1}, {2, 0, 0}});
     const std::string third = MatchRows(2, {3, 1, 1});
-    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-        return text.replace(text.find(from), from.size(), to);
-    };
+    const auto replaced = Replaced;
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> parts;
@@ -237,6 +249,136 @@ TEST(BatchStats, DamagedTablesAreNamed) {
         EXPECT_EQ(error.file, c.file) << c.name << ": " << error.Text();
         EXPECT_EQ(error.line, c.line) << c.name << ": " << error.Text();
         EXPECT_NE(error.what.find(c.said), std::string::npos) << c.name << ": " << error.Text();
+    }
+}
+
+// A pair is one match played twice: the same seed, and the same teams on the same sides.
+TEST(BatchStats, PairsOnlyTheSameTeamsOnTheSameSides) {
+    const std::vector<Score> scores = {{1, 2, 1}, {2, 0, 3}, {3, 1, 1}};
+    const BatchTable a = MustRead({{"a.csv", TableOf(scores, "Homers", "Aways")}});
+    const std::string oneSwapped = kHeader + MatchRows(0, scores[0], "Homers", "Aways") +
+                                   MatchRows(1, scores[1], "Aways", "Homers") +
+                                   MatchRows(2, scores[2], "Homers", "Aways");
+    const struct {
+        const char* name;
+        std::string b;
+        uint64_t line;
+        const char* said;
+    } cases[] = {
+        {"SidesSwapped", TableOf(scores, "Aways", "Homers"), 2,
+         "seed 1 is played by home Aways, away Homers here and by home Homers, away Aways at a.csv:2"},
+        {"OtherTeam", TableOf(scores, "Homers", "Others"), 2, "away Others here"},
+        {"OneMatchSwapped", oneSwapped, 10, "seed 2 is played by home Aways, away Homers"},
+    };
+    for (const auto& c : cases) {
+        Comparison result;
+        TableError error;
+        ASSERT_FALSE(Compare(a, MustRead({{"b.csv", c.b}}), result, error)) << c.name;
+        EXPECT_EQ(error.file, "b.csv") << c.name;
+        EXPECT_EQ(error.line, c.line) << c.name << ": " << error.Text();
+        EXPECT_NE(error.what.find(c.said), std::string::npos) << c.name << ": " << error.Text();
+    }
+    Comparison result;
+    TableError error;
+    EXPECT_TRUE(Compare(a, MustRead({{"b.csv", TableOf(scores, "Homers", "Aways", "shipped,2,200000")}}),
+                        result, error))
+        << error.Text();
+}
+
+// Plans, difficulty and period length are one for a whole sample, and its report names them.
+TEST(BatchStats, OneSampleIsOneSetting) {
+    const std::string part = TableOf({{1, 2, 1}, {2, 0, 0}}, "Homers", "Aways");
+    const std::vector<Score> more = {{3, 1, 0}};
+    const struct {
+        const char* name;
+        std::string second;
+        const char* file;
+        uint64_t line;
+        const char* said;
+    } cases[] = {
+        {"OtherPlans", TableOf(more, "Homers", "Aways", "shipped,1,300000"), "b.csv", 2,
+         "plans shipped, difficulty 1, period 300000 ms; a.csv:2 with plans fixed, difficulty 1, period "
+         "300000 ms"},
+        {"OtherDifficulty", TableOf(more, "Homers", "Aways", "fixed,2,300000"), "b.csv", 2, "difficulty 2,"},
+        {"OtherPeriod", TableOf(more, "Homers", "Aways", "fixed,1,200000"), "b.csv", 2, "period 200000 ms;"},
+        {"OtherAwaySide",
+         Replaced(TableOf(more, "Homers", "Aways"), ",fixed,1,300000,Aways,away,Player 4",
+                  ",shipped,1,300000,Aways,away,Player 4"),
+         "b.csv", 6, "plans shipped"},
+        {"OtherRow",
+         Replaced(TableOf(more, "Homers", "Aways"), "0,3,fixed,1,300000,Homers,home,Player 2",
+                  "0,3,fixed,0,300000,Homers,home,Player 2"),
+         "b.csv", 4, "difficulty 0"},
+    };
+    for (const auto& c : cases) {
+        BatchTable table;
+        TableError error;
+        ASSERT_FALSE(Read({{"a.csv", part}, {"b.csv", c.second}}, table, error)) << c.name;
+        EXPECT_EQ(error.file, c.file) << c.name << ": " << error.Text();
+        EXPECT_EQ(error.line, c.line) << c.name << ": " << error.Text();
+        EXPECT_NE(error.what.find(c.said), std::string::npos) << c.name << ": " << error.Text();
+    }
+    const BatchTable table = MustRead({{"a.csv", part}});
+    EXPECT_NE(FormatSummary("A", table, Summarize(table))
+                  .find("\n  settings: plans fixed, difficulty 1, period 300000 ms\n"),
+              std::string::npos)
+        << FormatSummary("A", table, Summarize(table));
+}
+
+TEST(BatchStats, LongNamesAreNotCut) {
+    const std::string path = std::string(700, 'p') + ".csv";
+    const std::string team = std::string(600, 't');
+    const std::vector<Score> scores = {{1, 2, 1}, {2, 1, 1}};
+    const BatchTable a = MustRead({{path, TableOf(scores, team, "Aways")}});
+    const std::string report = FormatSummary("A: " + path, a, Summarize(a));
+    EXPECT_EQ(report.substr(0, report.find('\n')), "A: " + path + ": 2 matches in 1 file, seeds 1 to 2");
+    EXPECT_NE(report.find("\n  " + team + "        2 "), std::string::npos) << report;
+}
+
+// The x-axis labels of a picture, as their centres and texts, in the order of x.
+std::vector<std::pair<double, std::string>> AxisLabels(const std::string& svg) {
+    std::vector<std::pair<double, std::string>> labels;
+    const std::string open = "<text x=\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t tagEnd = svg.find('>', at), textEnd = svg.find("</text>", at);
+        const std::string tag = svg.substr(at, tagEnd - at),
+                          text = svg.substr(tagEnd + 1, textEnd - tagEnd - 1);
+        if (tag.find("text-anchor=\"middle\"") == std::string::npos) continue;
+        if (text.empty() || text.find_first_not_of("-0123456789.") != std::string::npos) continue;
+        labels.emplace_back(std::stod(tag.substr(open.size())), text);
+    }
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+TEST(BatchStats, AxisLabelsNeverOverlap) {
+    // A label's width at 0.6 em a character, more than the digits and signs of a 12 px sans-serif take.
+    constexpr double kCharWidth = 7.2;
+    const std::pair<int, int> spreads[] = {{0, 0},        {-3, 3},      {-30, 30},          {-31, 31},
+                                           {0, 61},       {-61, 61},    {-50, 100},         {0, 1000},
+                                           {-1000, 1000}, {-999999, 7}, {-1000000, 1000000}};
+    for (const auto& [low, high] : spreads) {
+        std::vector<Score> scores;
+        uint32_t seed = 1;
+        for (int m : {low, high, (low + high) / 2})
+            scores.push_back({seed++, std::max(m, 0), std::max(-m, 0)});
+        const BatchTable table = MustRead({{"a.csv", Table(scores)}});
+        const auto labels = AxisLabels(MarginsSvg({{"A", &table}}));
+        const std::string spread = std::to_string(low) + " to " + std::to_string(high);
+        ASSERT_FALSE(labels.empty()) << spread;
+        if (high > low) {
+            EXPECT_GE(labels.size(), 2u) << spread;
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const double half = kCharWidth * static_cast<double>(labels[i].second.size()) / 2;
+            EXPECT_GE(labels[i].first - half, 0) << spread << ": " << labels[i].second;
+            EXPECT_LE(labels[i].first + half, 760) << spread << ": " << labels[i].second;
+            if (i == 0) continue;
+            const double before = kCharWidth * static_cast<double>(labels[i - 1].second.size()) / 2;
+            EXPECT_LE(labels[i - 1].first + before + 2, labels[i].first - half)
+                << spread << ": " << labels[i - 1].second << " and " << labels[i].second;
+            EXPECT_LT(std::stod(labels[i - 1].second), std::stod(labels[i].second)) << spread;
+        }
     }
 }
 
