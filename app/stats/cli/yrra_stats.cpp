@@ -2,8 +2,10 @@
 // difficulty or data between two batches of the same seeds did to that.
 //   yrra_stats A.csv... [--vs B.csv...] [--svg FILE]
 // Status 0 with the report on standard output; 2 for a table that is
-// damaged or does not match (named with its file and line) or a usage error;
-// 1 when the picture cannot be written.
+// damaged or does not match (named with its file and line), a usage error or
+// a picture that would be written over a table; 1 when the picture cannot be
+// written.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +66,27 @@ std::string Label(const char* side, const std::vector<std::string>& files) {
     return label;
 }
 
+// The table the picture would be written over: the same file (device and
+// inode, whatever the spelling or the links), or for a picture not yet there,
+// the same path.
+const std::string* InputAt(const std::string& output, const std::vector<std::string>& inputs) {
+    struct stat target {};
+    const bool exists = ::stat(output.c_str(), &target) == 0;
+    auto spelling = [](const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        return (ec ? std::filesystem::path(path) : absolute).lexically_normal();
+    };
+    for (const std::string& input : inputs) {
+        struct stat file {};
+        if (exists ? ::stat(input.c_str(), &file) == 0 && file.st_dev == target.st_dev &&
+                         file.st_ino == target.st_ino
+                   : spelling(input) == spelling(output))
+            return &input;
+    }
+    return nullptr;
+}
+
 // Beside the picture first, then over it: a failed write keeps the one before.
 bool WritePicture(const std::string& path, const std::string& svg) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
@@ -104,6 +127,16 @@ int main(int argc, char** argv) {
     }
     if (before.empty()) return Usage("no table given");
     if (vs && after.empty()) return Usage("--vs needs a table");
+    if (!svgPath.empty()) {
+        std::vector<std::string> inputs = before;
+        inputs.insert(inputs.end(), after.begin(), after.end());
+        if (const std::string* input = InputAt(svgPath, inputs)) {
+            std::fprintf(stderr,
+                         "yrra_stats: --svg %s is the table %s: the picture would be written over it\n",
+                         svgPath.c_str(), input->c_str());
+            return 2;
+        }
+    }
 
     batchstats::BatchTable a, b;
     if (!ReadTable(before, a) || (vs && !ReadTable(after, b))) return 2;

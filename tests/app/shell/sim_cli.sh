@@ -985,9 +985,11 @@ first-match)
 stats)
     # yrra_stats, installed beside the program, on the sample teams' batch of
     # 200 matches run as a job array of four parts, and on the same seeds
-    # with the shipped plans: the counts are those of the rows, the change's
-    # interval holds the change computed from the rows, the picture is XML,
-    # and a row cut short is named with its file and line.
+    # with the shipped plans: the counts are those of the rows, the report
+    # names the settings, the change's interval holds the change computed from
+    # the rows, the picture is XML; a row cut short, parts of other settings,
+    # a comparison with the sides swapped and a picture over a table are
+    # refused with status 2 and the place; a long path is not cut.
     [ -x ./yrra_stats ] || fail "yrra_stats was not installed beside torvane_Yrra"
     # Matches a part: a sanitizer build plays a match in seconds, not milliseconds.
     per="${YRRA_STATS_PER_PART:-50}"
@@ -1015,10 +1017,13 @@ stats)
     [ "$(wc -l <counted.txt)" = 2 ] || fail "the rows name $(wc -l <counted.txt) teams"
     diff counted.txt reported.txt || fail "the counts differ from the rows'"
     grep -q "^A: fixed0.csv and 3 more: $all matches in 4 files, seeds 1 to $all$" report.txt || fail "not $all matches"
+    settings="$(awk -F, 'FNR == 2 { print "plans " $3 ", difficulty " $4 ", period " $5 " ms" }' fixed0.csv)"
+    [ "$(sed -n 2p report.txt)" = "  settings: $settings" ] || fail "the settings are not named: $settings"
 
     ./yrra_stats fixed?.csv --vs shipped?.csv --svg margins.svg >report.txt 2>err.txt || fail "--vs: $(cat err.txt)"
     cat report.txt
-    grep -q "^B against A: $all pairs of matches, paired by seed; " report.txt || fail "--vs: not $all pairs"
+    grep -q "^B against A: $all pairs of matches, paired by seed, teams and sides; " report.txt ||
+        fail "--vs: not $all pairs"
     # The change of the home margin and the pairs that changed, from the rows.
     by_hand="$(awk -F, 'FNR > 1 && $9 == 0 && $7 == "home" {
                             if (FILENAME ~ /^fixed/) a[$2] = $11 - $12; else b[$2] = $11 - $12
@@ -1048,6 +1053,46 @@ assert len(root.findall(".//{http://www.w3.org/2000/svg}rect")) > 3' margins.svg
     [ -s report.txt ] && fail "a cut table: a report: $(cat report.txt)"
     grep -qxF "yrra_stats: cut.csv:$(($(wc -l <cut.csv) + 1)): the last row is cut short (the file ends inside it, without its line end)" \
         err.txt || fail "a cut table: the place is not named"
+
+    # Refused, each with status 2, no report and the first line of standard error.
+    refused() {  # what first-line yrra_stats-words...
+        local what="$1" line="$2"
+        shift 2
+        ./yrra_stats "$@" >report.txt 2>err.txt
+        rc=$?
+        cat err.txt
+        [ "$rc" = 2 ] || fail "$what: exit status $rc, expected 2"
+        [ -s report.txt ] && fail "$what: a report: $(cat report.txt)"
+        [ "$(head -n 1 err.txt)" = "$line" ] || fail "$what: not \"$line\""
+    }
+    shipped="${settings/plans fixed/plans shipped}"
+    refused "parts of other settings" \
+        "yrra_stats: shipped1.csv:2: played with $shipped; fixed0.csv:2 with $settings: one sample is played with one setting (compare two with --vs)" \
+        fixed0.csv shipped1.csv
+    "${clean_env[@]}" ./torvane_Yrra -sim aways homers "$per" 1 fixed swapped.csv >swapped.txt 2>&1 ||
+        fail "the swapped batch: $(cat swapped.txt)"
+    refused "the sides swapped" \
+        "yrra_stats: swapped.csv:2: seed 1 is played by home Away Skaters, away Home Rollers here and by home Home Rollers, away Away Skaters at fixed0.csv:2: a pair is one match played twice, the same teams on the same sides" \
+        fixed0.csv --vs swapped.csv
+    # The picture over a table, however it is named: the table stays as it was.
+    cp fixed0.csv kept.csv
+    ln fixed0.csv hard.csv
+    ln -s fixed0.csv soft.svg
+    for svg in fixed0.csv ./fixed0.csv "$PWD/fixed0.csv" hard.csv soft.svg; do
+        refused "--svg $svg" "yrra_stats: --svg $svg is the table fixed0.csv: the picture would be written over it" \
+            fixed0.csv --vs shipped0.csv --svg "$svg"
+        cmp -s kept.csv fixed0.csv || fail "--svg $svg: the table was written over"
+    done
+    refused "--svg over B" "yrra_stats: --svg shipped0.csv is the table shipped0.csv: the picture would be written over it" \
+        fixed0.csv --vs shipped0.csv --svg shipped0.csv
+    # A path of some 1,000 characters is printed whole.
+    long="$(printf 'd%.0s' {1..200})"
+    long="$long/$long/$long/$long/$long"
+    mkdir -p "$long"
+    cp fixed0.csv "$long/fixed0.csv"
+    ./yrra_stats "$long/fixed0.csv" >report.txt 2>err.txt || fail "a long path: $(cat err.txt)"
+    [ "$(head -n 1 report.txt)" = "A: $long/fixed0.csv: $per matches in 1 file, seeds 1 to $per" ] ||
+        fail "a long path: the first line is $(head -n 1 report.txt | wc -c) bytes: $(head -n 1 report.txt | tail -c 80)"
     ;;
 names)
     # A team or player name with a comma or a double quote is one field of the
