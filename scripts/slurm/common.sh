@@ -116,11 +116,13 @@ start_daemons() {
   fi
   chmod 0600 "$key"
   rm -f "$MUNGE_SOCKET" "$MUNGE_SOCKET.lock"
-  # The daemons must not inherit the set-up's lock.
+  # The daemons must not inherit the set-up's lock, nor the caller's output: a
+  # test runner waits for its pipe to close.
   munged --force --key-file="$key" --socket="$MUNGE_SOCKET" --pid-file="$(pid_file munged)" \
-    --log-file="$SLURM_DIR/log/munged.log" --seed-file="$SLURM_DIR/munge/munged.seed" 8>&- || return 1
-  slurmctld -f "$SLURM_CONF" 8>&- || return 1
-  slurmd -f "$SLURM_CONF" 8>&- || return 1
+    --log-file="$SLURM_DIR/log/munged.log" --seed-file="$SLURM_DIR/munge/munged.seed" \
+    8>&- </dev/null >>"$SLURM_DIR/log/start.log" 2>&1 || return 1
+  slurmctld -f "$SLURM_CONF" 8>&- </dev/null >>"$SLURM_DIR/log/start.log" 2>&1 || return 1
+  slurmd -f "$SLURM_CONF" 8>&- </dev/null >>"$SLURM_DIR/log/start.log" 2>&1 || return 1
   CONFIG_CHANGED=""
   for ((i = 0; i < 300; i++)); do
     if cluster_up; then return 0; fi
