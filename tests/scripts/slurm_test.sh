@@ -95,6 +95,8 @@ for t in 0 1 2 3 4 5 6 7; do
 done
 [ "$(job_field "$array" 3 Restarts)" = 1 ] || fail "task 3 was not requeued"
 grep -q ', run 2$' "$out/$array/part-3.status" || fail "task 3's status does not say it is its second run"
+[ "$(tail -n 1 "$out/$array/part-3.status")" = "ended COMPLETED, exit 0:0" ] ||
+  fail "task 3's status ends: $(tail -n 1 "$out/$array/part-3.status")"
 [ "$(job_field "$collect" "" JobState)" = COMPLETED ] || fail "the collect step ended $(job_field "$collect" "" JobState)"
 summary="$out/$array/summary.txt"
 [ "$(head -n 1 "$summary")" = "job $array: 8 of 8 tasks completed" ] || fail "summary begins: $(head -n 1 "$summary")"
@@ -143,6 +145,8 @@ for t in $running; do
     fail "yrra_stats refuses task $t's part"
   grep -q "^task $t: CANCELLED, exit 143:0; its part holds $(((lines - 1) / 8)) matches" "$summary" ||
     fail "the summary does not name cancelled task $t"
+  [ "$(tail -n 1 "$out/$array/part-$t.status")" = "ended CANCELLED, exit 143:0" ] ||
+    fail "task $t's status ends: $(tail -n 1 "$out/$array/part-$t.status")"
 done
 # Task 0 plays the seeds of the first part by hand: its matches are that part's first.
 n=$(wc -c <"$out/$array/part-0.csv")

@@ -8,15 +8,17 @@
 #     one task: task t plays K matches from seed SEED + t*K (SEED 1, fixed by
 #     default) into OUTDIR/JOBID/part-t.csv (OUTDIR: yrra-runs in the folder
 #     sbatch was called from), its standard output and error in part-t.out and
-#     part-t.err, and what it set out to do in part-t.status.
+#     part-t.err, and what it set out to do (and, from the collect step, how
+#     it ended) in part-t.status.
 #   sbatch --dependency=afterany:JOBID yrra_slurm.sh collect OUTDIR JOBID TASKS
 #     the tasks' states, and yrra_stats over the parts of the tasks that
 #     completed, into OUTDIR/JOBID/summary.txt and margins.svg.
 #
 # YRRA_GAME_DIR is the folder of torvane_Yrra and yrra_stats: submit sets it to
 # the folder this script is installed in; under a plain sbatch it defaults to
-# the folder sbatch was called from. The lines below are defaults that sbatch's
-# own options override.
+# the folder sbatch was called from.
+
+# Defaults that sbatch's own options override:
 #SBATCH --job-name=yrra-batch
 #SBATCH --cpus-per-task=1
 #SBATCH --mem=200M
@@ -25,7 +27,7 @@
 set -uo pipefail
 
 usage() {
-  sed -n "2,20p" "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n "2,19p" "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 fail() {
@@ -111,6 +113,12 @@ run_collect() {
   local parts=() notes=() rows matches
   for ((t = 0; t < tasks; t++)); do
     st="${state[$t]:-}"
+    # The task's own status file says how it ended: the program, run by exec,
+    # leaves no shell behind to write it.
+    if [ -n "$st" ] && [ -f "$dir/part-$t.status" ]; then
+      { head -n 2 "$dir/part-$t.status" && echo "ended ${st% *}, exit ${st#* }"; } >"$dir/part-$t.status.new" &&
+        mv "$dir/part-$t.status.new" "$dir/part-$t.status"
+    fi
     if [ "${st%% *}" = COMPLETED ] && [ -f "$dir/part-$t.csv" ]; then
       parts+=("part-$t.csv")
       continue
