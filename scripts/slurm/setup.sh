@@ -14,7 +14,7 @@
 # scripts/slurm/teardown.sh stops the cluster.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-# shellcheck source=common.sh
+# shellcheck source-path=SCRIPTDIR source=common.sh
 . "$here/common.sh"
 
 install=1

@@ -3,7 +3,7 @@
 # (the job ids) is kept; --purge removes the whole folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-# shellcheck source=common.sh
+# shellcheck source-path=SCRIPTDIR source=common.sh
 . "$here/common.sh"
 [ -d "$SLURM_DIR" ] || exit 0
 exec 8>>"$SLURM_DIR/setup.lock"

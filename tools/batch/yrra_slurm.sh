@@ -40,7 +40,7 @@ game_dir="${YRRA_GAME_DIR:-${SLURM_SUBMIT_DIR:-$PWD}}"
 
 # Fills home, away, count, seed, plans and outdir from the words of a task.
 read_batch_words() {
-  [ $# -ge 3 ] && [ $# -le 6 ] || usage
+  if [ $# -lt 3 ] || [ $# -gt 6 ]; then usage; fi
   home="$1" away="$2" count="$3" seed="${4:-1}" plans="${5:-fixed}" outdir="${6:-yrra-runs}"
   is_count "$count" || fail "the matches per task must be a whole number from 1, not \"$count\""
   # The program judges the seed: a task whose seed is out of its range fails
