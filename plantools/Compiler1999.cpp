@@ -112,6 +112,15 @@ void SourceReader::store_name(int64_t offset, std::string_view name, std::string
         throw Hazard{"corrupt", "the original would write past its name tables into its keyword table: " +
                                     std::string(section)};
     }
+    // A name and its zero byte must fit its row. The original ran a longer one
+    // into the rows after it, where a later name overwrote its end and every
+    // row before read on through the rest; a plan's strings hold at most 31
+    // characters anyway, so such a name is refused by name.
+    if (name.size() >= static_cast<size_t>(kNameRow)) {
+        throw Hazard{"corrupt", "the name \"" + std::string(name) + "\" in the " + std::string(section) +
+                                    " is longer than 31 characters: the original runs it into the next " +
+                                    "row of its name table"};
+    }
     std::memcpy(names.data() + offset, name.data(), name.size());
     names[static_cast<size_t>(offset + static_cast<int64_t>(name.size()))] = 0;
 }
@@ -189,19 +198,38 @@ std::string SourceReader::row_text(int64_t first_byte) const {
     return table_row(names, first_byte);
 }
 
+namespace {
+
+// Whether the row reads as the name, case-blind, compared where it lies: a
+// look-up reads a byte or two of most rows rather than copying each.
+bool row_is(const std::vector<uint8_t>& table, int64_t first_byte, std::string_view name) {
+    name = name.substr(0, name.find('\0'));
+    if (first_byte < 0) return name.empty();
+    size_t at = static_cast<size_t>(first_byte);
+    for (const char c : name) {
+        if (at >= table.size() || table[at] == 0 ||
+            FoldAscii(table[at]) != FoldAscii(static_cast<unsigned char>(c)))
+            return false;
+        ++at;
+    }
+    return at >= table.size() || table[at] == 0;
+}
+
+}  // namespace
+
 int32_t find_name(const std::vector<uint8_t>& table, int32_t first_byte, int32_t rows,
                   std::string_view name) {
     for (int32_t i = 0; i < rows; ++i) {
-        if (CompareNoCase(table_row(table, int64_t{first_byte} + int64_t{kNameRow} * i), name) == 0) return i;
+        if (row_is(table, int64_t{first_byte} + int64_t{kNameRow} * i, name)) return i;
     }
     return -1;
 }
 
 uint16_t find_behaviour(const std::vector<uint8_t>& table, std::string_view name) {
     for (int32_t i = 0; i < kNameRows1999; ++i) {
-        const std::string row = table_row(table, int64_t{kNameRow} * i);
-        if (CompareNoCase(row, name) == 0) return static_cast<uint16_t>(i);
-        if (row.empty()) {
+        const int64_t first = int64_t{kNameRow} * i;
+        if (row_is(table, first, name)) return static_cast<uint16_t>(i);
+        if (first >= static_cast<int64_t>(table.size()) || table[static_cast<size_t>(first)] == 0) {
             if (name.size() <= 32) throw Thrown{"Could not find behavior named: " + std::string(name)};
             throw Hazard{"corrupt", "the original builds \"Could not find behavior named: " +
                                         std::string(name) + "\" in a 64-byte stack buffer"};
