@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -197,13 +198,17 @@ void NoteRead(std::vector<T>& seen, const T& value) {
 }  // namespace
 
 ScopedPlanNames::ScopedPlanNames(const KeyedNameMap<uint16_t>& firstIndex, std::string planName)
-    : m_firstIndex(firstIndex), m_planName(std::move(planName)), m_outer(t_planNames) {
+    : m_firstIndex(firstIndex),
+      m_planName(std::move(planName)),
+      m_outer(t_planNames),
+      m_unwinding(std::uncaught_exceptions()) {
     t_planNames = this;
 }
 
 ScopedPlanNames::~ScopedPlanNames() {
     t_planNames = m_outer;
-    if (m_unfound < 2 || LoadCalledOff()) return;
+    // Nothing is said while an error unwinds the decode.
+    if (m_unfound < 2 || LoadCalledOff() || std::uncaught_exceptions() > m_unwinding) return;
     ReportLocation where(PlanFilePath(m_planName.c_str()));
     g_AppContext.ReportMessage("Could not find %llu more plans named by plan %s.",
                                static_cast<unsigned long long>(m_unfound - 1), m_planName.c_str());

@@ -149,6 +149,7 @@ private:
     std::string m_planName;
     uint64_t m_unfound = 0;
     ScopedPlanNames* m_outer;
+    int m_unwinding;
 };
 
 // The same plan for runtime's owner, from a decode (from words) for another:
