@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -422,9 +423,16 @@ int run_compile(const Args& args, bool lint_only) {
     // The same budget the game's loads have: work and memory in proportion
     // to the source's bytes, past which it is refused as damaged.
     std::optional<ScopedLoadBudget> budget(std::in_place, source.size());
-    const ortex::cc::CompileResult result = ortex::cc::compile(source, symbols, options);
+    ortex::cc::CompileResult result;
+    bool out_of_memory = false;
+    try {
+        result = ortex::cc::compile(source, symbols, options);
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;  // the budget's refusal, said below, or the machine's
+    }
     if (const std::string refused = refused_by(*budget, args.input); !refused.empty()) return fail(refused);
     budget.reset();
+    if (out_of_memory) return fail(display_name(args.input) + ": out of memory");
     bool warned = false;
     for (const ortex::Diagnostic& d : result.diagnostics) {
         std::cerr << ortex::format_diagnostic(d, name, true) << "\n";
@@ -496,7 +504,12 @@ int run_decompile(const Args& args) {
     if (args.verify) options.verify_symbols = &original;
     std::string text;
     std::optional<ScopedLoadBudget> budget(std::in_place, 4 * uint64_t{words.size()} + 4);
-    const bool decompiled = ortex::tools::decompile(words, table, options, text, &error);
+    bool decompiled = false;
+    try {
+        decompiled = ortex::tools::decompile(words, table, options, text, &error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
     if (const std::string refused = refused_by(*budget, args.input); !refused.empty()) return fail(refused);
     budget.reset();
     if (!decompiled)
@@ -520,7 +533,12 @@ int run_dump(const Args& args) {
     std::string text;
     {
         const ScopedLoadBudget budget(4 * uint64_t{words.size()} + 4);
-        const bool read = ortex::tools::read_plan_nodes(words, nullptr, tree, &error);
+        bool read = false;
+        try {
+            read = ortex::tools::read_plan_nodes(words, nullptr, tree, &error);
+        } catch (const std::bad_alloc&) {
+            error = "out of memory";
+        }
         if (const std::string refused = refused_by(budget, args.input); !refused.empty())
             return fail(refused);
         if (!read) return fail(display_name(args.input) + ": " + error);
