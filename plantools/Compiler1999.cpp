@@ -62,6 +62,11 @@ const std::unordered_map<std::string, size_t>& special_index() {
     return index;
 }
 
+// A message's name as its index knows it: case-blind, up to a zero byte.
+std::string message_key(std::string_view name) {
+    return to_lower(name.substr(0, name.find('\0')));
+}
+
 // A name longer than any token can never be looked up; the run-on through
 // further rows is cut there so that a file of long names stays linear.
 constexpr size_t kSeenNameCap = 300;
@@ -865,9 +870,8 @@ LookedUpSymbol Compiler1999::lookup_symbol(std::string_view name) const {
         return {row.name, static_cast<int32_t>(row.value)};
     }
     if (auto it = symbol_index.find(lower); it != symbol_index.end()) return visible[it->second];
-    for (const LookedUpSymbol& m : message_table) {
-        if (CompareNoCase(m.name, name) == 0) return m;
-    }
+    if (auto it = message_index.find(message_key(name)); it != message_index.end())
+        return message_table[it->second];
     return {};
 }
 
@@ -917,6 +921,7 @@ void Compiler1999::emit_string(std::string_view token) {
 
 void Compiler1999::load_message_table(int32_t object, bool explicit_object) {
     message_table.clear();
+    message_index.clear();
     const Scene* scene = options.scene;
     if (scene == nullptr) return;
     if (!explicit_object && object < 0) return;
@@ -939,6 +944,7 @@ void Compiler1999::load_message_table(int32_t object, bool explicit_object) {
                 name.push_back(byte);
             }
         }
+        message_index.emplace(message_key(name), message_table.size());
         message_table.push_back({std::move(name), value});
     }
 }

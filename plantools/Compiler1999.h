@@ -132,6 +132,9 @@ public:
     std::vector<LookedUpSymbol> visible;
     KeyedNameMap<size_t> symbol_index;
     std::vector<LookedUpSymbol> message_table;
+    // The lower-case form of each message's name (up to a zero byte, where a
+    // case-blind compare stops) to its first place in message_table.
+    KeyedNameMap<size_t> message_index;
     KeyedNameMap<std::optional<std::string>> plan_sources;
     std::vector<Diagnostic> notes;
 
