@@ -955,15 +955,19 @@ void Compiler1999::emit_message_block(const LookedUpSymbol& record) {
     emit_word(node_ids::DataBlock);
     emit_word(scene == nullptr ? 0u : static_cast<uint32_t>(scene->types.size()));
     if (scene == nullptr) return;
-    for (const SceneType& type : scene->types) {
+    if (type_message_index.size() != scene->types.size()) {
+        type_message_index.assign(scene->types.size(), {});
+        for (size_t t = 0; t < scene->types.size(); ++t) {
+            const auto& names = scene->types[t].message_names;
+            for (size_t j = 0; j < names.size(); ++j) type_message_index[t].emplace(message_key(names[j]), j);
+        }
+    }
+    const std::string key = message_key(record.name);
+    for (const KeyedNameMap<size_t>& messages : type_message_index) {
         uint32_t word = 0xFFFFFFFFu;
         if (!record.name.empty()) {
-            for (size_t j = 0; j < type.message_names.size(); ++j) {
-                if (CompareNoCase(type.message_names[j], record.name) == 0) {
-                    word = static_cast<uint32_t>(j + 4);
-                    break;
-                }
-            }
+            if (const auto it = messages.find(key); it != messages.end())
+                word = static_cast<uint32_t>(it->second + 4);
         }
         emit_word(word);
     }

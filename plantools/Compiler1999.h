@@ -135,6 +135,8 @@ public:
     // The lower-case form of each message's name (up to a zero byte, where a
     // case-blind compare stops) to its first place in message_table.
     KeyedNameMap<size_t> message_index;
+    // Each scene type's messages likewise, made at the first message block.
+    std::vector<KeyedNameMap<size_t>> type_message_index;
     KeyedNameMap<std::optional<std::string>> plan_sources;
     std::vector<Diagnostic> notes;
 
