@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "base/CaseBlind.h"
+#include "base/WarningTally.h"
 
 namespace door {
 namespace {
@@ -33,6 +34,8 @@ constexpr size_t kMaxFolderNames = 1'000'000;
 // A file changed this recently may change again within the same tick of the
 // file system's clock, its size and times unchanged: its bytes are not kept.
 constexpr uint64_t kRacyNs = 50'000'000;
+// The spellings a warning about names that differ only in case names.
+constexpr size_t kSpellingsNamed = 8;
 
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
@@ -233,20 +236,31 @@ std::string Resolve(std::string_view name) {
         if (slash == std::string::npos) slash = path.size();
         std::string part = path.substr(pos, slash - pos);
         if (!part.empty() && part != "." && part != ".." && !missing && !Exists(resolved + part)) {
+            // The first match, and the first few to name in a warning: a
+            // folder may hold a name in a thousand spellings.
             std::vector<std::string> matches;
+            size_t matching = 0;
             {
                 const std::lock_guard<std::mutex> hold(state.lock);
                 if (const Folder* index = IndexOf(state, resolved)) {
                     auto found = index->byFolded.find(Folded(part));
-                    if (found != index->byFolded.end()) matches = found->second;
+                    if (found != index->byFolded.end()) {
+                        matching = found->second.size();
+                        matches.assign(found->second.begin(),
+                                       found->second.begin() +
+                                           static_cast<std::ptrdiff_t>(std::min(matching, kSpellingsNamed)));
+                    }
                 }
             }
             if (matches.empty()) {
                 missing = true;
             } else {
-                if (matches.size() > 1) {
+                // Once for each load: its other look-ups are counted.
+                if (matching > 1 && WarningTally::First("names that differ only in case", Warn)) {
                     std::string list;
                     for (const std::string& m : matches) list += " \"" + m + "\"";
+                    if (matching > matches.size())
+                        list += " and " + std::to_string(matching - matches.size()) + " more";
                     Warn("Names differ only in case in \"" +
                          (resolved.empty() ? std::string(".") : resolved) + "\":" + list + "; using \"" +
                          matches.front() + "\"");

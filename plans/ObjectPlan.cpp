@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -118,6 +119,12 @@ thread_local uint64_t t_decodedNodes = 0;
 namespace {
 
 thread_local DecodeReads* t_reads = nullptr;
+thread_local ScopedPlanNames* t_planNames = nullptr;
+
+uint16_t FindOwnerPlan(EngineObject* owner, const std::string& name) {
+    if (!owner) return 0xFFFF;
+    return t_planNames ? t_planNames->Find(owner, name) : owner->FindPlan(name.c_str());
+}
 std::atomic<uint64_t> s_decodes{0};
 std::atomic<uint64_t> s_rebinds{0};
 
@@ -168,7 +175,7 @@ public:
             if (read == m_base.ownerOperands.end()) continue;
             if (read->second == 0) {
                 EngineObject* owner = m_runtime.owner;
-                b.value = static_cast<int16_t>(owner ? owner->FindPlan(a.text.c_str()) : 0xFFFF);
+                b.value = static_cast<int16_t>(FindOwnerPlan(owner, a.text));
             } else if (PlanValueFn fn = PlanValueTable[read->second & 0xFFFF]) {
                 b.value = static_cast<int32_t>(fn(m_runtime, read->second));
             }
@@ -189,6 +196,31 @@ void NoteRead(std::vector<T>& seen, const T& value) {
 }
 
 }  // namespace
+
+ScopedPlanNames::ScopedPlanNames(const KeyedNameMap<uint16_t>& firstIndex, std::string planName)
+    : m_firstIndex(firstIndex),
+      m_planName(std::move(planName)),
+      m_outer(t_planNames),
+      m_unwinding(std::uncaught_exceptions()) {
+    t_planNames = this;
+}
+
+ScopedPlanNames::~ScopedPlanNames() {
+    t_planNames = m_outer;
+    // Nothing is said while an error unwinds the decode.
+    if (m_unfound < 2 || LoadCalledOff() || std::uncaught_exceptions() > m_unwinding) return;
+    ReportLocation where(PlanFilePath(m_planName.c_str()));
+    g_AppContext.ReportMessage("Could not find %llu more plans named by plan %s.",
+                               static_cast<unsigned long long>(m_unfound - 1), m_planName.c_str());
+}
+
+uint16_t ScopedPlanNames::Find(EngineObject* owner, const std::string& name) {
+    const auto found = m_firstIndex.find(name);
+    if (found != m_firstIndex.end()) return found->second;
+    // The first is the owner's own report; the rest are counted.
+    if (m_unfound++ == 0 && owner) return owner->FindPlan(name.c_str());
+    return 0xFFFF;
+}
 
 ScopedDecodeReads::ScopedDecodeReads(DecodeReads& into) : m_outer(t_reads) {
     t_reads = &into;
@@ -287,10 +319,10 @@ bool DecodeArg(ObjectPlan& runtime, int depth, const PlanWords& words, std::size
             planNameFlag = false;
             EngineObject* owner = runtime.owner;
             if (t_reads) {
-                NoteRead(t_reads->planNames, text);
+                if (t_reads->planNameSet.insert(text).second) t_reads->planNames.push_back(text);
                 t_reads->operands.emplace_back(&out, 0);
             }
-            const uint16_t index = owner ? owner->FindPlan(text.c_str()) : 0xFFFF;
+            const uint16_t index = FindOwnerPlan(owner, text);
             out.kind = PlanOperand::Value;
             out.value = static_cast<int16_t>(index);
             out.text = std::move(text);

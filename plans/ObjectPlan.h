@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/KeyedHash.h"
 #include "plans/base/PlanInstruction.h"
 #include "plans/base/PlanRuntime.h"
 
@@ -109,6 +110,8 @@ bool DecodePlanTopLevel(ObjectPlan& runtime, const PlanWords& words);
 struct DecodeReads {
     std::vector<uint16_t> pronouns;
     std::vector<std::string> planNames;
+    // planNames as a set: a plan of tens of thousands of names checks each once.
+    KeyedNameSet planNameSet;
     // Each operand so read, with the pronoun's word or 0 for a plan's name.
     std::vector<std::pair<const PlanOperand*, uint32_t>> operands;
 };
@@ -123,6 +126,32 @@ public:
 private:
     DecodeReads* m_outer;
 };
+// The owner's plans by name, for the decodes on this thread while it lives: a
+// CHANGE_OF_PLAN name costs a look-up, not a walk of the owner's list. The
+// first name not found is reported as the owner reports it; the others are
+// counted and told in one line, naming the plan, as the scope ends.
+class ScopedPlanNames {
+public:
+    // firstIndex: each of the owner's plan names with the index of its first
+    // place in the owner's list. Outlives the scope.
+    ScopedPlanNames(const KeyedNameMap<uint16_t>& firstIndex, std::string planName);
+    ~ScopedPlanNames();
+    ScopedPlanNames(const ScopedPlanNames&) = delete;
+    ScopedPlanNames& operator=(const ScopedPlanNames&) = delete;
+
+    // The index of the plan named, or 0xFFFF.
+    uint16_t Find(EngineObject* owner, const std::string& name);
+    // Look-ups of names the owner does not have.
+    uint64_t Unfound() const { return m_unfound; }
+
+private:
+    const KeyedNameMap<uint16_t>& m_firstIndex;
+    std::string m_planName;
+    uint64_t m_unfound = 0;
+    ScopedPlanNames* m_outer;
+    int m_unwinding;
+};
+
 // The same plan for runtime's owner, from a decode (from words) for another:
 // what reads nothing of the owner is shared. Null when a stop or the load's
 // budget cuts it short.

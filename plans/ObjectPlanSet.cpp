@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
+#include "base/KeyedHash.h"
 #include "base/LoadBudget.h"
 #include "plans/PlanCall.h"
 #include "plans/PlanLoader.h"
@@ -94,7 +94,7 @@ void ReportRefusedPlan(const std::string& name, const std::string& reason) {
 
 // What the words' decode would read of the owner of runtime.
 std::vector<int64_t> ReadingOf(const DecodeReads& reads, ObjectPlan& runtime,
-                               const std::unordered_map<std::string, uint16_t>& firstIndex) {
+                               const KeyedNameMap<uint16_t>& firstIndex) {
     std::vector<int64_t> reading;
     reading.reserve(reads.pronouns.size() + reads.planNames.size());
     for (const uint16_t n : reads.pronouns) {
@@ -124,11 +124,12 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
         for (std::size_t i = 0; i < count; ++i) plans->push_back(std::make_unique<ObjectPlan>());
     }
     // A plan named again is the first of its name, as the owner finds it.
-    std::unordered_map<std::string, uint16_t> firstIndex;
+    KeyedNameMap<uint16_t> firstIndex;
     for (std::size_t i = 0; i < names.size() && i < 0xFFFF; ++i)
         firstIndex.emplace(names[i], static_cast<uint16_t>(i));
     for (std::size_t i = 0; i < count; ++i) {
         if (LoadCalledOff()) return;
+        const ScopedPlanNames lookups(firstIndex, names[i]);
         const std::shared_ptr<const PlanWords>& shipped = m_shippedWords[i];
         for (int variant = 0; variant < 2; ++variant) {
             ObjectPlan& runtime = *(variant == 0 ? m_shipped : m_fixed)[i];
@@ -185,6 +186,7 @@ void ObjectPlanSet::Compile(EngineObject& owner, const std::vector<std::string>&
                 if (compiled || budget.End() == LoadEnd::kWithin) {
                     // The reads depend on the words alone: any decode of them tells them.
                     reads.operands.clear();
+                    reads.planNameSet.clear();
                     if (!decodes.reads) decodes.reads = std::move(reads);
                     const Decode made{compiled ? runtime.Decoded() : nullptr, runtime.pointerSlotCount};
                     if (compiled) decodes.first = made;

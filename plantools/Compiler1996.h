@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "base/KeyedHash.h"
 #include "plantools/Compile.h"
 #include "plantools/Diagnostic.h"
 #include "plantools/OriginalImage.h"
@@ -85,7 +85,7 @@ private:
     const std::vector<std::string>& array(Table table) const;
     int32_t first_row(Table table, const std::string& name) const;
 
-    mutable std::array<std::unordered_map<std::string, int32_t>, 3> m_index;
+    mutable std::array<KeyedNameMap<int32_t>, 3> m_index;
     mutable std::array<bool, 3> m_indexValid{};
 };
 
@@ -148,9 +148,9 @@ public:
     std::vector<TokenRecord> tokens;
     std::vector<PrescanNote> prescan_notes;
     std::vector<Diagnostic> warnings;
-    std::unordered_map<std::string, int32_t> symbol_rows;
-    std::unordered_map<std::string, int32_t> special_rows;
-    std::unordered_map<std::string, std::optional<std::string>> plan_sources;
+    KeyedNameMap<int32_t> symbol_rows;
+    KeyedNameMap<int32_t> special_rows;
+    KeyedNameMap<std::optional<std::string>> plan_sources;
 
     // The first pass: collects the names that strings may refer to later.
     static void prescan(Prescan& state);

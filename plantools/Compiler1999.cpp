@@ -62,6 +62,11 @@ const std::unordered_map<std::string, size_t>& special_index() {
     return index;
 }
 
+// A message's name as its index knows it: case-blind, up to a zero byte.
+std::string message_key(std::string_view name) {
+    return to_lower(name.substr(0, name.find('\0')));
+}
+
 // A name longer than any token can never be looked up; the run-on through
 // further rows is cut there so that a file of long names stays linear.
 constexpr size_t kSeenNameCap = 300;
@@ -111,6 +116,15 @@ void SourceReader::store_name(int64_t offset, std::string_view name, std::string
         names.size() != static_cast<size_t>(kNameTableSize1999)) {
         throw Hazard{"corrupt", "the original would write past its name tables into its keyword table: " +
                                     std::string(section)};
+    }
+    // A name and its zero byte must fit its row. The original ran a longer one
+    // into the rows after it, where a later name overwrote its end and every
+    // row before read on through the rest; a plan's strings hold at most 31
+    // characters anyway, so such a name is refused by name.
+    if (name.size() >= static_cast<size_t>(kNameRow)) {
+        throw Hazard{"corrupt", "the name \"" + std::string(name) + "\" in the " + std::string(section) +
+                                    " is longer than 31 characters: the original runs it into the next " +
+                                    "row of its name table"};
     }
     std::memcpy(names.data() + offset, name.data(), name.size());
     names[static_cast<size_t>(offset + static_cast<int64_t>(name.size()))] = 0;
@@ -189,19 +203,38 @@ std::string SourceReader::row_text(int64_t first_byte) const {
     return table_row(names, first_byte);
 }
 
+namespace {
+
+// Whether the row reads as the name, case-blind, compared where it lies: a
+// look-up reads a byte or two of most rows rather than copying each.
+bool row_is(const std::vector<uint8_t>& table, int64_t first_byte, std::string_view name) {
+    name = name.substr(0, name.find('\0'));
+    if (first_byte < 0) return name.empty();
+    size_t at = static_cast<size_t>(first_byte);
+    for (const char c : name) {
+        if (at >= table.size() || table[at] == 0 ||
+            FoldAscii(table[at]) != FoldAscii(static_cast<unsigned char>(c)))
+            return false;
+        ++at;
+    }
+    return at >= table.size() || table[at] == 0;
+}
+
+}  // namespace
+
 int32_t find_name(const std::vector<uint8_t>& table, int32_t first_byte, int32_t rows,
                   std::string_view name) {
     for (int32_t i = 0; i < rows; ++i) {
-        if (CompareNoCase(table_row(table, int64_t{first_byte} + int64_t{kNameRow} * i), name) == 0) return i;
+        if (row_is(table, int64_t{first_byte} + int64_t{kNameRow} * i, name)) return i;
     }
     return -1;
 }
 
 uint16_t find_behaviour(const std::vector<uint8_t>& table, std::string_view name) {
     for (int32_t i = 0; i < kNameRows1999; ++i) {
-        const std::string row = table_row(table, int64_t{kNameRow} * i);
-        if (CompareNoCase(row, name) == 0) return static_cast<uint16_t>(i);
-        if (row.empty()) {
+        const int64_t first = int64_t{kNameRow} * i;
+        if (row_is(table, first, name)) return static_cast<uint16_t>(i);
+        if (first >= static_cast<int64_t>(table.size()) || table[static_cast<size_t>(first)] == 0) {
             if (name.size() <= 32) throw Thrown{"Could not find behavior named: " + std::string(name)};
             throw Hazard{"corrupt", "the original builds \"Could not find behavior named: " +
                                         std::string(name) + "\" in a 64-byte stack buffer"};
@@ -837,9 +870,8 @@ LookedUpSymbol Compiler1999::lookup_symbol(std::string_view name) const {
         return {row.name, static_cast<int32_t>(row.value)};
     }
     if (auto it = symbol_index.find(lower); it != symbol_index.end()) return visible[it->second];
-    for (const LookedUpSymbol& m : message_table) {
-        if (CompareNoCase(m.name, name) == 0) return m;
-    }
+    if (auto it = message_index.find(message_key(name)); it != message_index.end())
+        return message_table[it->second];
     return {};
 }
 
@@ -889,6 +921,7 @@ void Compiler1999::emit_string(std::string_view token) {
 
 void Compiler1999::load_message_table(int32_t object, bool explicit_object) {
     message_table.clear();
+    message_index.clear();
     const Scene* scene = options.scene;
     if (scene == nullptr) return;
     if (!explicit_object && object < 0) return;
@@ -911,6 +944,7 @@ void Compiler1999::load_message_table(int32_t object, bool explicit_object) {
                 name.push_back(byte);
             }
         }
+        message_index.emplace(message_key(name), message_table.size());
         message_table.push_back({std::move(name), value});
     }
 }
@@ -921,15 +955,19 @@ void Compiler1999::emit_message_block(const LookedUpSymbol& record) {
     emit_word(node_ids::DataBlock);
     emit_word(scene == nullptr ? 0u : static_cast<uint32_t>(scene->types.size()));
     if (scene == nullptr) return;
-    for (const SceneType& type : scene->types) {
+    if (type_message_index.size() != scene->types.size()) {
+        type_message_index.assign(scene->types.size(), {});
+        for (size_t t = 0; t < scene->types.size(); ++t) {
+            const auto& names = scene->types[t].message_names;
+            for (size_t j = 0; j < names.size(); ++j) type_message_index[t].emplace(message_key(names[j]), j);
+        }
+    }
+    const std::string key = message_key(record.name);
+    for (const KeyedNameMap<size_t>& messages : type_message_index) {
         uint32_t word = 0xFFFFFFFFu;
         if (!record.name.empty()) {
-            for (size_t j = 0; j < type.message_names.size(); ++j) {
-                if (CompareNoCase(type.message_names[j], record.name) == 0) {
-                    word = static_cast<uint32_t>(j + 4);
-                    break;
-                }
-            }
+            if (const auto it = messages.find(key); it != messages.end())
+                word = static_cast<uint32_t>(it->second + 4);
         }
         emit_word(word);
     }

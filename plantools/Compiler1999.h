@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "base/KeyedHash.h"
 #include "plantools/Compile.h"
 #include "plantools/Diagnostic.h"
 #include "plantools/OriginalImage.h"
@@ -130,9 +130,14 @@ public:
     TokenBuffer flat_buffer{};
     TokenBuffer block_buffer{};
     std::vector<LookedUpSymbol> visible;
-    std::unordered_map<std::string, size_t> symbol_index;
+    KeyedNameMap<size_t> symbol_index;
     std::vector<LookedUpSymbol> message_table;
-    std::unordered_map<std::string, std::optional<std::string>> plan_sources;
+    // The lower-case form of each message's name (up to a zero byte, where a
+    // case-blind compare stops) to its first place in message_table.
+    KeyedNameMap<size_t> message_index;
+    // Each scene type's messages likewise, made at the first message block.
+    std::vector<KeyedNameMap<size_t>> type_message_index;
+    KeyedNameMap<std::optional<std::string>> plan_sources;
     std::vector<Diagnostic> notes;
 
 private:

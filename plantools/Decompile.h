@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "base/KeyedHash.h"
 #include "plantools/Scene.h"
 #include "plantools/SymbolTable.h"
 
@@ -59,7 +59,7 @@ public:
 private:
     std::string lowered_;  // the low byte of every word, lower-cased
     std::vector<std::pair<size_t, size_t>> spans_;
-    std::unordered_set<std::string> short_texts_;
+    KeyedNameSet short_texts_;
 };
 
 struct DecompileState {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "base/CaseBlind.h"
+#include "base/KeyedHash.h"
 #include "plantools/Decompile.h"
 #include "plantools/keywords.h"
 #include "plantools/numbers.h"
@@ -166,7 +166,7 @@ bool expressible_name(const DecompileState& state, const std::string& name) {
 void work_out_usable_behaviours(const DecompileState& state) {
     const std::vector<std::string>& names = state.behaviour_names;
     state.usable_behaviours.assign(names.size(), false);
-    std::unordered_map<std::string, size_t> first;
+    KeyedNameMap<size_t> first;
     bool lengths_ok = true;
     for (size_t i = 0; i < names.size(); ++i) {
         if (state.is1999 && (names[i].empty() || names[i].size() > 31)) lengths_ok = false;

@@ -1,10 +1,9 @@
 #include "plantools/Scene.h"
 
 #include <exception>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "base/CaseBlind.h"
+#include "base/KeyedHash.h"
 #include "plantools/Compiler1999.h"
 #include "plantools/SceneCompile.h"
 #include "plantools/numbers.h"
@@ -122,8 +121,8 @@ bool compile_scene(std::string_view text, const OriginalSymbols& symbols, const 
     if (scene.objects.empty()) return fail(error, "no DefineObject");
 
     // Lower-case names: types and plans match whatever their letter case.
-    std::unordered_map<std::string, size_t> type_index;
-    std::vector<std::unordered_set<std::string>> type_plans;
+    KeyedNameMap<size_t> type_index;
+    std::vector<KeyedNameSet> type_plans;
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         auto [it, added] = type_index.emplace(to_lower(type_names[i]), scene.types.size());
         if (added) {
@@ -140,14 +139,14 @@ bool compile_scene(std::string_view text, const OriginalSymbols& symbols, const 
         }
     }
 
-    std::unordered_set<std::string> known;
+    KeyedNameSet known;
     for (size_t i = 0; i < symbols.records.size() && i < kVisibleSymbols1999; ++i) {
         if (symbols.records[i].value == -1) break;
         known.insert(to_lower(seen_symbol_name(symbols.records, i)));
     }
 
     for (SceneType& type : scene.types) {
-        std::unordered_set<std::string> have;
+        KeyedNameSet have;
         for (const std::string& m : type.message_names) have.insert(to_lower(m));
         for (const std::string& plan : type.plan_names) {
             std::optional<std::string> source;

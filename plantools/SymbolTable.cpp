@@ -55,6 +55,13 @@ SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
 
 void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::string& source) {
     if (name.empty()) return;
+    ++enum_lookups;
+    add_symbol(name, value, cc::SymbolSource(source), vocabulary->ensure_enum(source));
+}
+
+void SymbolTable::add_symbol(const std::string& name, int32_t value, const cc::SymbolSource& source,
+                             Enum& target) {
+    if (name.empty()) return;
     // The same name given again keeps its first record: a list of one name
     // repeated costs one record, not one a line.
     const std::string lower = lower_case(name);
@@ -63,7 +70,7 @@ void SymbolTable::add_symbol(const std::string& name, int32_t value, const std::
         records.push_back(cc::SymbolRecord{name, value, source});
         by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
     }
-    vocabulary->ensure_enum(source).add(name, value);
+    target.add(name, value);
 }
 
 const cc::SymbolRecord* SymbolTable::find_symbol(const std::string& name) const {
@@ -145,10 +152,18 @@ bool parse_hint(SymbolTable& table, const std::string& hint, std::string* error)
 
 void add_reserved_ids(SymbolTable& table, const cc::OriginalSymbols& symbols) {
     const size_t count = std::min<size_t>(symbols.records.size(), 5000);
+    const std::string* last_source = nullptr;
+    Enum* target = nullptr;
     for (size_t i = 0; i < count; ++i) {
         const cc::SymbolRecord& r = symbols.records[i];
         if (r.value == -1) break;
-        table.add_symbol(r.name, r.value, r.source);
+        // Records of one source share its text: its enumeration is found once.
+        if (&r.source.str() != last_source) {
+            last_source = &r.source.str();
+            target = &table.vocabulary->ensure_enum(r.source);
+            ++table.enum_lookups;
+        }
+        table.add_symbol(r.name, r.value, r.source, *target);
     }
     const std::pair<const char*, uint8_t> reserved[] = {
         {"reservedACFIDs", 4}, {"reservedAgdIDs", 3}, {"reservedMsgIDs", 0}};
@@ -401,8 +416,18 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
                 budget->End() == LoadEnd::kStopped ? "called off" : path + " is damaged: " + budget->Reason();
         return true;
     };
-    auto block_source = [&](size_t block) {
-        return block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block);
+    // Each block's source and enumeration are found once, not for each of
+    // its tokens: a type name may be most of the header.
+    struct Target {
+        cc::SymbolSource source;
+        Enum* members = nullptr;
+    };
+    auto target_of = [&](const std::string& type_name) {
+        ++table.enum_lookups;
+        return Target{cc::SymbolSource(type_name), &table.vocabulary->ensure_enum(type_name)};
+    };
+    auto block_target = [&](size_t block) {
+        return target_of(block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block));
     };
 
     // Every token between braces counts, initialisers included, numbered from
@@ -411,6 +436,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         TokenCursor cursor(header);
         size_t block = 0;
         int32_t value = 0;
+        std::optional<Target> target;
         if (enter_block(cursor)) {
             while (!cursor.at_end()) {
                 if (called_off(enum_ids)) return false;
@@ -418,9 +444,11 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
                 if (token == "}") {
                     ++block;
                     value = 0;
+                    target.reset();
                     if (!enter_block(cursor)) break;
                 } else if (!token.empty()) {
-                    table.add_symbol(token, value, block_source(block));
+                    if (!target) target = block_target(block);
+                    table.add_symbol(token, value, target->source, *target->members);
                     value = next_value(value);
                 }
             }
@@ -430,13 +458,14 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     if (files.anim_assm) {
         budget.emplace(2 * files.anim_assm->size());
         TokenCursor cursor(*files.anim_assm);
+        const Target target = target_of("AnimAssm");
         cursor.skip_line();
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(anim_assm)) return false;
             const std::string token = cursor.next_token();
             if (token.size() >= 3 && starts_with(token, "AA_")) {
-                table.add_symbol(token, value, "AnimAssm");
+                table.add_symbol(token, value, target.source, *target.members);
                 value = next_value(value);
             } else {
                 cursor.skip_line();
@@ -449,6 +478,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     if (files.snd_files) {
         budget.emplace(2 * files.snd_files->size());
         TokenCursor cursor(*files.snd_files);
+        const Target target = target_of("Sounds");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(snd_files)) return false;
@@ -457,7 +487,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
             if (!token.empty() && is_number_start(token[0])) {
                 cursor.skip_line();
             } else {
-                table.add_symbol("id_SND_" + token, value, "Sounds");
+                table.add_symbol("id_SND_" + token, value, target.source, *target.members);
                 value = next_value(value);
             }
         }
@@ -466,13 +496,14 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     if (files.info_text) {
         budget.emplace(2 * files.info_text->size());
         TokenCursor cursor(*files.info_text);
+        const Target target = target_of("InfoText");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(info_text)) return false;
             if (cursor.at_comment()) {
                 cursor.skip_line();
             } else {
-                table.add_symbol("id_TXT_" + cursor.next_token(), value, "InfoText");
+                table.add_symbol("id_TXT_" + cursor.next_token(), value, target.source, *target.members);
                 value = next_value(value);
                 cursor.skip_line();
             }
@@ -539,9 +570,12 @@ bool load_enum_header(SymbolTable& table, const std::string& path, std::string* 
             return false;
         }
         for (const auto& e : parsed.enums) {
+            const cc::SymbolSource source(e->type_name);
+            Enum& target = table.vocabulary->ensure_enum(e->type_name);
+            ++table.enum_lookups;
             e->for_each_member([&](int32_t v, std::string_view n) {
                 if (over || (over = LoadBudgetSpent())) return;
-                table.add_symbol(std::string(n), v, e->type_name);
+                table.add_symbol(std::string(n), v, source, target);
             });
         }
         return true;
@@ -557,9 +591,12 @@ bool load_list_file(SymbolTable& table, const std::string& type_name, const std:
     const bool read = parse_text_file(path, error, [&](std::string_view text) {
         parsed.add_list(type_name, text, ListFormat{0, "#", ""});
         if (const Enum* e = parsed.find_enum(type_name)) {
+            const cc::SymbolSource source(type_name);
+            Enum& target = table.vocabulary->ensure_enum(type_name);
+            ++table.enum_lookups;
             e->for_each_member([&](int32_t v, std::string_view n) {
                 if (over || (over = LoadBudgetSpent())) return;
-                table.add_symbol(std::string(n), v, type_name);
+                table.add_symbol(std::string(n), v, source, target);
             });
         }
         return true;

@@ -31,6 +31,11 @@ public:
     SymbolTable();
 
     void add_symbol(const std::string& name, int32_t value, const std::string& source);
+    // The same into the enumeration the source names, found once by the
+    // caller: a block of a million members looks its type name up once.
+    void add_symbol(const std::string& name, int32_t value, const cc::SymbolSource& source, Enum& target);
+    // Enumerations looked up by their type name to add a symbol.
+    uint64_t enum_lookups = 0;
     const cc::SymbolRecord* find_symbol(const std::string& name) const;
     std::string name_of(const std::string& enum_spec, int32_t value) const;
     std::string name(uint8_t ns, int32_t value) const;

@@ -36,7 +36,7 @@ bool starts_with(const std::string& text, const char* prefix) {
 
 SymbolRowWriter::SymbolRowWriter(OriginalSymbols& owner) : image(*owner.image), symbols(owner) {}
 
-void SymbolRowWriter::add(const std::string& name, int32_t value, const std::string& source) {
+void SymbolRowWriter::add(const std::string& name, int32_t value, const SymbolSource& source) {
     const int64_t row = symbol_rows_offset + int64_t{row_size} * count;
     const int64_t needed = row + static_cast<int64_t>(name.size()) + 41;
     // The image is addressed with 32-bit offsets; symbol files that would not
@@ -342,10 +342,12 @@ OriginalSymbols symbols_from_vocabulary(const Vocabulary& vocabulary) {
     // load that holds the budget refuses its file.
     bool over = false;
     for (const auto& e : vocabulary.enums) {
+        // Its type name is held once for all its members, not compared again for each.
+        const SymbolSource source(e->type_name);
         e->for_each_member([&](int32_t v, std::string_view n) {
             if (over || (over = LoadBudgetSpent())) return;
             try {
-                writer.add(std::string(n), v, e->type_name);
+                writer.add(std::string(n), v, source);
             } catch (const Thrown&) {
                 over = true;  // the rows could not grow within the budget
             }

@@ -54,7 +54,7 @@ class SymbolRowWriter {
 public:
     explicit SymbolRowWriter(OriginalSymbols& symbols);
 
-    void add(const std::string& name, int32_t value, const std::string& source);
+    void add(const std::string& name, int32_t value, const SymbolSource& source);
     void finish(bool faithful, std::vector<std::string>* warnings);
 
     SymbolImage& image;

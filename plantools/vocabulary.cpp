@@ -6,6 +6,7 @@
 
 #include "base/DecodeDeadline.h"
 #include "base/InstallDoor.h"
+#include "base/KeyedHash.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 
@@ -107,13 +108,9 @@ bool read_text_file(const std::string& path, std::shared_ptr<const std::string>&
 
 namespace {
 
+// Keyed per run: a file cannot pick names that share a probe sequence.
 std::uint32_t hash_name(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    return static_cast<std::uint32_t>(keyed_hash::Hash(name));
 }
 
 }  // namespace
@@ -167,6 +164,14 @@ bool NameIndex::insert(std::string_view name, std::int32_t value) {
     bool inserted = false;
     emplace(name, value, inserted);
     return inserted;
+}
+
+std::size_t NameIndex::probes(std::string_view name) const {
+    if (m_slots.empty()) return 0;
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t hash = hash_name(name);
+    const std::size_t end = slot_of(name, hash);
+    return ((end - (hash & mask)) & mask) + 1;
 }
 
 const std::int32_t* NameIndex::find(std::string_view name) const {

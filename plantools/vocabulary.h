@@ -48,7 +48,8 @@ constexpr std::int32_t kMaxEnumValue = (1 << 20) - 1;
 
 // Names to values in one open-addressed hash table, the names themselves kept
 // end to end in one buffer: a header of a million names costs a few tens of
-// bytes a name, not a tree node and a string each.
+// bytes a name, not a tree node and a string each. Its hash is keyed per run,
+// so no choice of names makes the probes long.
 class NameIndex {
 public:
     // False, and nothing changes, when the name is there already.
@@ -59,6 +60,8 @@ public:
     const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted,
                                 std::uint32_t* offset = nullptr);
     const std::int32_t* find(std::string_view name) const;
+    // The slots a look-up of the name walks: the table's cost for it.
+    std::size_t probes(std::string_view name) const;
     std::size_t size() const { return m_count; }
     // Every name inserted, end to end.
     std::string_view text() const { return m_text; }

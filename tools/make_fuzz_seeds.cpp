@@ -20,6 +20,7 @@
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/PictureSeedVariants.h"
+#include "tools/writers/PlanWords.h"
 #include "tools/writers/SampleDialogs.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SaveFileWriter.h"
@@ -213,6 +214,55 @@ const std::vector<uint8_t> kRateZeroFlac = {0x66, 0x4c, 0x61, 0x43, 0x80, 0x00, 
                                             0x00, 0x00, 0x1c, 0x84, 0x1c, 0xb6, 0x1c, 0xe8, 0x1d, 0x1a, 0x1d,
                                             0x4c, 0x1d, 0x7e, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00};
 
+// Names that a hash anyone can compute (64-bit FNV-1a folded to 32 bits)
+// puts in one slot of a table of 2,048: the look-ups such names aim.
+std::vector<std::string> AimedNames(size_t count) {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; names.size() < count; ++i) {
+        std::string name = "id_SND_" + std::to_string(i);
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        if ((static_cast<uint32_t>(h ^ (h >> 32)) & 0x7FF) == 0) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The shapes that aimed the plans' look-ups: names sharing a hash slot, a type
+// name that is most of its header, names longer than the 1999 compiler's rows,
+// and a plan naming thousands of plans its owner lacks.
+void WriteLookupSeeds(const fs::path& folder) {
+    std::string aimed = "enum Aimed {";
+    std::string list = "1500 sounds\n";
+    for (const std::string& name : AimedNames(1500)) {
+        aimed += " " + name + ",";
+        list += name.substr(7) + " 10 0 0\n";
+    }
+    aimed += " id_Last };\n";
+    WriteSeed(folder, "fuzz_parse_header", "aimed-names.h", Bytes(aimed));
+    WriteSeed(folder, "fuzz_plan_symbols", "aimed-names.h", Bytes("\x01" + aimed));
+    WriteSeed(folder, "fuzz_plan_symbols", "aimed-sounds.lst", Bytes("\x04" + list));
+    std::string long_type = "enum " + std::string(65536, 'T') + " {";
+    for (int i = 0; i < 4000; ++i) long_type += " id_M" + std::to_string(i) + ",";
+    long_type += " id_Last };\n";
+    WriteSeed(folder, "fuzz_parse_header", "long-type-name.h", Bytes(long_type));
+    std::string long_names(1, '\0');  // dialect 2, no scene
+    for (int i = 0; i < 300; ++i)
+        long_names +=
+            "DECLARE_BEHAVIOR 2 \"" + std::string(40, char('a' + i % 26)) + "\" {CHANGE_TO_BEHAVIOR \"x\"}\n";
+    WriteSeed(folder, "fuzz_compile1999", "long-names", Bytes(long_names + "END_PLAN\n"));
+    writers::PlanWords plans;
+    plans.Statement(0x70000, 2 + 2001).Value(6).String("a");
+    for (int i = 0; i < 2000; ++i) plans.Statement(0x160000, 2).String("X" + std::to_string(i)).Value(1);
+    plans.Statement(0x160000, 2).String("Defense").Value(1);
+    plans.End();
+    WriteSeed(folder, "fuzz_plan_runtime", "unknown-plan-names.pbn",
+              writers::PbnImage(static_cast<uint32_t>(plans.words.size()), plans.words));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,11 +281,14 @@ int main(int argc, char** argv) {
     }
     WriteSeed(folder, "fuzz_pbn", "plan.pbn", plan);
     WriteSeed(folder, "fuzz_plan_runtime", "plan.pbn", plan);
-    // A plan fix of the first plan that inserts one line of half a million
-    // "}": a few kilobytes deflated, a compile of as many tokens.
+    WriteLookupSeeds(folder);
+    // A plan fix of the first plan that inserts one line of many "}": a few
+    // kilobytes deflated, a compile of as many tokens. Sixty thousand reach
+    // every path half a million did (5.8 s a run under the sanitizers, past
+    // the target's time limit) at an eighth of the cost.
     std::string braces(1, '\0');  // the first plan
     braces += "@@ -1,0 +1 @@\n+";
-    for (int i = 0; i < 500000; ++i) braces += "} ";
+    for (int i = 0; i < 60000; ++i) braces += "} ";
     braces += "\n";
     WriteSeed(folder, "fuzz_plan_fix", "braces-line.diff",
               std::vector<uint8_t>(braces.begin(), braces.end()));

@@ -25,6 +25,7 @@
 #include "base/FileIdentity.h"
 #include "base/InstallDoor.h"
 #include "base/StopState.h"
+#include "base/WarningTally.h"
 #include "base/WholeFile.h"
 #include "geometry/RandomStream.h"
 
@@ -160,19 +161,25 @@ void AudioMgr::Init() {
     // look is silent; the files that are there are read here, where what is
     // wrong with one may be shown.
     std::vector<char> missing(soundList->entries.size(), 0);
-    if (!soundOff) {
-        RunLoadAside([&] {
-            for (size_t i = 0; i < missing.size() && !StopRequested(); ++i)
-                missing[i] = SoundFileMissing(*soundList->entries[i]);
-        });
-    }
-    // Without sound (the batch, or no device) nothing is read until a play asks.
-    for (size_t i = 0; i < missing.size(); ++i) {
-        if (LoadCalledOff()) break;
-        SoundEntry& sound = *soundList->entries[i];
-        // A missing file counts as the attempt a read of it would have made.
-        sound.loadAttempts = missing[i] ? 1 : 0;
-        if (!soundOff && !missing[i]) LoadSoundData(sound);
+    {
+        // The list's names may spell one file a thousand ways: what the looks
+        // warn of is said once for the list, then counted.
+        WarningTally tally(kSoundListFile);
+        if (!soundOff) {
+            RunLoadAside([&] {
+                const WarningTally::Join joined(tally);
+                for (size_t i = 0; i < missing.size() && !StopRequested(); ++i)
+                    missing[i] = SoundFileMissing(*soundList->entries[i]);
+            });
+        }
+        // Without sound (the batch, or no device) nothing is read until a play asks.
+        for (size_t i = 0; i < missing.size(); ++i) {
+            if (LoadCalledOff()) break;
+            SoundEntry& sound = *soundList->entries[i];
+            // A missing file counts as the attempt a read of it would have made.
+            sound.loadAttempts = missing[i] ? 1 : 0;
+            if (!soundOff && !missing[i]) LoadSoundData(sound);
+        }
     }
     GameOptions local;
     const GameOptions& options = LiveOptionsOr(local);

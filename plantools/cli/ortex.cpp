@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/LoadBudget.h"
 #include "base/WholeFile.h"
 #include "plantools/Compile.h"
 #include "plantools/Decompile.h"
@@ -384,6 +386,12 @@ bool load_compile_symbols(const Args& args, ortex::cc::OriginalSymbols& symbols,
     return error.empty();
 }
 
+// Empty while the load stays within its budget; else why the file is refused.
+std::string refused_by(const ScopedLoadBudget& budget, const std::string& input) {
+    if (budget.End() == LoadEnd::kWithin) return {};
+    return display_name(input) + " is refused as damaged: " + budget.Reason();
+}
+
 int run_compile(const Args& args, bool lint_only) {
     if (args.game.empty()) return usage("--game DIR is required");
     std::string source, error;
@@ -412,7 +420,19 @@ int run_compile(const Args& args, bool lint_only) {
     options.warnings_fail = args.warnings_fail;
     options.plan_source = plans_beside(args.input);
     options.source_name = stem_of(args.input);
-    const ortex::cc::CompileResult result = ortex::cc::compile(source, symbols, options);
+    // The same budget the game's loads have: work and memory in proportion
+    // to the source's bytes, past which it is refused as damaged.
+    std::optional<ScopedLoadBudget> budget(std::in_place, source.size());
+    ortex::cc::CompileResult result;
+    bool out_of_memory = false;
+    try {
+        result = ortex::cc::compile(source, symbols, options);
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;  // the budget's refusal, said below, or the machine's
+    }
+    if (const std::string refused = refused_by(*budget, args.input); !refused.empty()) return fail(refused);
+    budget.reset();
+    if (out_of_memory) return fail(display_name(args.input) + ": out of memory");
     bool warned = false;
     for (const ortex::Diagnostic& d : result.diagnostics) {
         std::cerr << ortex::format_diagnostic(d, name, true) << "\n";
@@ -483,7 +503,16 @@ int run_decompile(const Args& args) {
     }
     if (args.verify) options.verify_symbols = &original;
     std::string text;
-    if (!ortex::tools::decompile(words, table, options, text, &error))
+    std::optional<ScopedLoadBudget> budget(std::in_place, 4 * uint64_t{words.size()} + 4);
+    bool decompiled = false;
+    try {
+        decompiled = ortex::tools::decompile(words, table, options, text, &error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
+    if (const std::string refused = refused_by(*budget, args.input); !refused.empty()) return fail(refused);
+    budget.reset();
+    if (!decompiled)
         return fail((is_standard_stream(args.input) ? "stdin" : fs::path(args.input).filename().string()) +
                     ": " + error);
     for (size_t at = 0; at < error.size();) {
@@ -501,10 +530,20 @@ int run_dump(const Args& args) {
     std::string error;
     if (!read_plan_words(args.input, words, error)) return fail(error);
     ortex::tools::PlanTree tree;
-    if (!ortex::tools::read_plan_nodes(words, nullptr, tree, &error))
-        return fail(display_name(args.input) + ": " + error);
     std::string text;
-    for (const auto& node : tree.nodes) ortex::tools::print_plan_tree(text, *node, 0);
+    {
+        const ScopedLoadBudget budget(4 * uint64_t{words.size()} + 4);
+        bool read = false;
+        try {
+            read = ortex::tools::read_plan_nodes(words, nullptr, tree, &error);
+        } catch (const std::bad_alloc&) {
+            error = "out of memory";
+        }
+        if (const std::string refused = refused_by(budget, args.input); !refused.empty())
+            return fail(refused);
+        if (!read) return fail(display_name(args.input) + ": " + error);
+        for (const auto& node : tree.nodes) ortex::tools::print_plan_tree(text, *node, 0);
+    }
     if (!write_output(args.output, text, error)) return fail(error);
     return kOk;
 }

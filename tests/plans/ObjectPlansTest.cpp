@@ -66,6 +66,43 @@ TEST_F(ObjectPlans, SwitchPlanByNamesFindsTheBehaviourWhateverItsCase) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Could not find plan named guard!"});
 }
 
+// A plan naming thousands of plans its owner lacks, beside an owner of
+// thousands of plans: each name costs a look-up, not a walk of the owner's
+// list, and the names not found are told once, then counted in one line.
+TEST_F(ObjectPlans, ChangeOfPlanNamesAreLookedUpAndTheUnfoundCounted) {
+    struct CountingOwner : PlanOwner {
+        using PlanOwner::PlanOwner;
+        uint16_t FindPlan(const char* name) override {
+            ++walks;
+            return PlanOwner::FindPlan(name);
+        }
+        int walks = 0;
+    };
+    CountingOwner counting(3);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) names.push_back("P" + std::to_string(i));
+    constexpr int kUnknown = 2000;
+    writers::PlanWords w;
+    w.Statement(kDeclare, 2 + kUnknown + 1).Value(kInPlace).String("a");
+    for (int i = 0; i < kUnknown; ++i) w.Statement(kChangeOfPlan, 2).String("X" + std::to_string(i)).Value(1);
+    w.Statement(kChangeOfPlan, 2).String("P2999").Value(1);
+    w.End();
+    counting.SetPlanNames(names);
+    counting.SetPlanWords({Widen(w)});
+    counting.CompilePlans();
+
+    EXPECT_LE(counting.walks, 1);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0], "Could not find plan named X0!");
+    EXPECT_EQ(Shown()[1].rfind("Could not find 1999 more plans named by plan P0.", 0), 0u) << Shown()[1];
+    auto* plan = dynamic_cast<ObjectPlan*>(counting.Plans().Select(counting, 0, false));
+    ASSERT_NE(plan, nullptr);
+    ASSERT_FALSE(plan->Instructions().empty());
+    const PlanInstruction& declaration = *plan->Instructions()[0];
+    EXPECT_EQ(plan::OperandInstruction(declaration, 2)->operands[0].value, -1);
+    EXPECT_EQ(plan::OperandInstruction(declaration, 2 + kUnknown)->operands[0].value, 2999);
+}
+
 TEST_F(ObjectPlans, RebindKeepsPlanAndBehaviourOnTheOtherVariant) {
     owner.SetPlanNames({"Chase"});
     owner.SetPlanWords({TwoBehaviours("run", "stop")});

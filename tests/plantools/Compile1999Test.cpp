@@ -309,6 +309,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected an argument enumerator."},
         FaultCase{"InteractorNameNotQuoted", "SET_INTERACTOR_PARAM 1 id_SET_InteractorName eye\n", "throw",
                   "Expected a string name in Behavior Declaration.\n"},
+        // A name longer than its row is refused by name. The original ran it into
+        // the rows after it, and every look-up then read on through them all: a
+        // 75 KB source of such names took minutes.
+        FaultCase{
+            "LongBehaviourName",
+            Repeat("DECLARE_BEHAVIOR 2 \"" + std::string(40, 'n') + "\" {CHANGE_TO_BEHAVIOR \"x\"}\n", 300),
+            "corrupt",
+            "the name \"" + std::string(40, 'n') +
+                "\" in the behaviour names is longer than 31 characters: the original runs it into the "
+                "next row of its name table"},
+        FaultCase{
+            "LongLocalName", "DECLARE_LOCAL_REALS 1 \"" + std::string(32, 'r') + "\"\n", "corrupt",
+            "the name \"" + std::string(32, 'r') +
+                "\" in the local-real names is longer than 31 characters: the original runs it into the "
+                "next row of its name table"},
+        FaultCase{
+            "LongInteractorName",
+            "SET_INTERACTOR_PARAM 3 id_SET_InteractorName \"" + std::string(33, 'i') + "\"\n", "corrupt",
+            "the name \"" + std::string(33, 'i') +
+                "\" in the interactor names is longer than 31 characters: the original runs it into the "
+                "next row of its name table"},
         FaultCase{"NameTableFull", Repeat("DECLARE_BEHAVIOR \"b\"\n", 2201), "corrupt",
                   "the original would write past its name tables into its keyword table: behaviour names"},
         FaultCase{"MessageInteractorsFull",
@@ -464,15 +485,17 @@ TEST(Compile1999, Readers) {
         EXPECT_EQ(tokens, c.tokens) << c.text;
     }
 
-    // A name of 40 characters runs into the next row, which overwrites its tail.
+    // Each name lies whole in its own row; rows are found case-blind.
     ortex::cc::SourceReader reader(true);
-    const std::string forty(40, 'w');
-    ortex::cc::load_source_1999(reader, "DECLARE_BEHAVIOR \"" + forty + "\" DECLARE_BEHAVIOR \"Two\"\n", "t",
-                                false);
+    const std::string longest(31, 'w');
+    ortex::cc::load_source_1999(reader, "DECLARE_BEHAVIOR \"" + longest + "\" DECLARE_BEHAVIOR \"Two\"\n",
+                                "t", false);
     ortex::cc::Compiler1999::prescan(reader);
-    EXPECT_EQ(reader.row_text(0), std::string(32, 'w') + "Two");
+    EXPECT_EQ(reader.row_text(0), longest);
     EXPECT_EQ(ortex::cc::find_behaviour(reader.names, "two"), 1);
+    EXPECT_EQ(ortex::cc::find_behaviour(reader.names, std::string(31, 'W')), 0);
     EXPECT_EQ(ortex::cc::find_name(reader.names, 16000, 500, ""), 0);
+    EXPECT_EQ(ortex::cc::find_name(reader.names, 0, 2, "tw"), -1);
 
     EXPECT_EQ(ortex::dialect_from_name("ortex1998"), 2);
     EXPECT_EQ(ortex::dialect_from_name("ortex"), 0);

@@ -18,9 +18,11 @@ struct Result {
     std::string output;  // standard output and standard error together
 };
 
-Result Ortex(const std::string& arguments) {
+// environment: assignments the command runs with ("NAME=value ...").
+Result Ortex(const std::string& arguments, const std::string& environment = "") {
     Result run;
-    const std::string command = std::string("'") + YRRA_ORTEX_EXE + "' " + arguments + " 2>&1";
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" +
+                                YRRA_ORTEX_EXE + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer{};
@@ -370,6 +372,37 @@ TEST_F(CommandFixture, LaterDialectsWithAScene) {
         Game("compile", "--scene " + Q(dir.Path() / "scene.txt") + " " + Q(plans / "Braced.txt")).status, 2);
     EXPECT_EQ(Game("compile", "--dialect 3 --object 0 " + Q(plans / "Braced.txt")).status, 2);
     EXPECT_EQ(Game("compile", with_scene + "--object 40000 " + Q(plans / "Braced.txt")).status, 2);
+}
+
+// The command's compile and decompile are loads as the game's are, each under
+// the budget of its file's bytes; a 1999 source whose names outgrow their rows
+// is refused by name.
+TEST_F(CommandFixture, CompileAndDecompileRunUnderTheirFilesBudget) {
+    std::string source = "END_PLAN\n";
+    while (source.size() + 11 <= 4321) source.insert(0, "// padding\n");
+    source.insert(0, std::string(4321 - source.size(), '\n'));
+    writers::WriteFileText(plans / "Short.txt", source);
+    const fs::path pbn = dir.Path() / "Short.pbn";
+    const std::string logged = "YRRA_LOAD_BUDGET_LOG=1";
+    Result run = Ortex("compile --game " + Q(game) + " " + Q(plans / "Short.txt") + " -o " + Q(pbn), logged);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("load budget: 4321 bytes"), std::string::npos) << run.output;
+    const std::string bytes = std::to_string(fs::file_size(pbn));
+    run = Ortex("decompile --game " + Q(game) + " " + Q(pbn), logged);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("load budget: " + bytes + " bytes"), std::string::npos) << run.output;
+
+    std::string names;
+    for (int i = 0; i < 300; ++i)
+        names +=
+            "DECLARE_BEHAVIOR 2 \"" + std::string(40, char('a' + i % 26)) + "\" {CHANGE_TO_BEHAVIOR \"x\"}\n";
+    writers::WriteFileText(plans / "Long.txt", names + "END_PLAN\n");
+    writers::WriteFileText(game / "RENUMIDS.H", "enum reservedMsgIDs { id_MSG_Start };\n");
+    run = Game("compile", "--dialect 2 " + Q(plans / "Long.txt") + " -o " + Q(dir.Path() / "Long.pbn"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\"" + std::string(40, 'a') + "\" in the behaviour names is longer than 31"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

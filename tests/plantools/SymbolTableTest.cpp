@@ -131,6 +131,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {"id_TXT_", 3, "InfoText"}}}),
     testsupport::NameFrom<&FillCase::name>());
 
+// An enumeration's type name may be most of a header: it is looked up once for
+// its block, not again (and copied) for each of its thousands of members.
+TEST(SymbolTable, ABlocksTypeNameIsFoundOnceForAllItsMembers) {
+    const std::string type(20000, 'T');
+    std::string header = "enum " + type + " {";
+    for (int i = 0; i < 3000; ++i) header += " id_M" + std::to_string(i) + ",";
+    header += " id_Last };\nenum B { id_B0, id_B1 };\n";
+    std::string sounds = "2 sounds\n";
+    for (int i = 0; i < 500; ++i) sounds += "snd" + std::to_string(i) + " 10 0 0\n";
+    Filled f = Fill(header, {}, sounds);
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_LE(f.table.enum_lookups, 3u);
+    const cc::SymbolRecord* last = f.table.find_symbol("id_Last");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->value, 3000);
+    EXPECT_EQ(last->source.str(), type);
+    ASSERT_NE(f.table.find_symbol("id_SND_snd499"), nullptr);
+    EXPECT_EQ(f.table.find_symbol("id_SND_snd499")->source.str(), "Sounds");
+    ASSERT_NE(f.table.vocabulary->find_enum(type), nullptr);
+    EXPECT_EQ(f.table.vocabulary->find_enum(type)->lookup("id_Last"), 3000);
+
+    TempDir dir;
+    WriteFileText(dir.Path() / "big.h", header);
+    SymbolTable table;
+    std::string error;
+    ASSERT_TRUE(load_enum_header(table, dir.File("big.h"), &error)) << error;
+    EXPECT_LE(table.enum_lookups, 2u);
+    EXPECT_EQ(table.vocabulary->find_enum(type)->lookup("id_M2999"), 2999);
+}
+
 TEST(SymbolTable, HeaderFailures) {
     Filled f = Fill("enum A {\n  X,\n  X };");
     EXPECT_FALSE(f.ok);

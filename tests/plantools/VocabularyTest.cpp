@@ -243,6 +243,34 @@ TEST(Enum, AMemberFarOutCostsItselfNotATableAsLongAsItsValue) {
     EXPECT_EQ(mixed.add("Next"), 900001);
 }
 
+// Names a file can aim: every one lands on the same slot under the hash the
+// table used to have (64-bit FNV-1a folded to 32 bits), so each look-up walked
+// all those inserted before it. Under the run's keyed hash they cost what any
+// names cost.
+TEST(NameIndex, NamesAimedAtOneSlotCostOrdinaryProbes) {
+    const auto fnv = [](const std::string& name) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    };
+    constexpr size_t kNames = 1500;  // a table of 2,048 slots
+    std::vector<std::string> names;
+    for (uint32_t i = 0; names.size() < kNames; ++i) {
+        std::string name = "id_SND_" + std::to_string(i);
+        if ((fnv(name) & 0x7FF) == 0) names.push_back(std::move(name));
+    }
+    ortex::NameIndex index;
+    for (size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(index.insert(names[i], int32_t(i)));
+    size_t probes = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(index.find(names[i]), nullptr);
+        EXPECT_EQ(*index.find(names[i]), int32_t(i));
+        probes += index.probes(names[i]);
+    }
+    // About two and a half a name at three quarters full; they were 750.
+    EXPECT_LT(probes, 4 * kNames);
+}
+
 TEST(Enum, FirstShortNameWins) {
     Enum e("E");
     e.add("id_MSG_Hit", 0);

@@ -481,4 +481,35 @@ TEST_F(AudioMgrTest, ANameInAnotherCaseOrAMissingTrackListsNoFolderAgain) {
     EXPECT_LE(door::Counts().listings, 3u);
 }
 
+// A list naming a sound in a spelling its folder holds many others of: the
+// looks warn once, naming a few spellings, and the rest are counted in one
+// closing line (they were a warning of every spelling for each look).
+TEST_F(AudioMgrTest, ManySpellingsOfOneSoundWarnOnceWithACount) {
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const door::WarningSink previous =
+        door::SetWarningSink([](const char* message) { warnings.emplace_back(message); });
+    const std::vector<uint8_t> tone =
+        writers::MakePcmWav(1, 44100, 16, writers::ToneSamples(16, 1, 44100, 10, 440, 0.5));
+    // Every spelling of "boomer" but the all-capital one the list gives.
+    for (int mask = 0; mask < 63; ++mask) {
+        std::string spelt = "boomer";
+        for (int b = 0; b < 6; ++b)
+            if ((mask >> b) & 1) spelt[size_t(b)] = char(spelt[size_t(b)] - 'a' + 'A');
+        WriteSound(spelt, tone);
+    }
+    WriteList(std::vector<SoundListLine>(300, SoundListLine{"BOOMER", 10, 0, 0}));
+    door::Reset();
+    AudioMgr& audio = MakeManager();
+    door::SetWarningSink(previous);
+    EXPECT_EQ(audio.GetSound(299)->loadAttempts, 0) << "found in another case";
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("\"BOOMEr.wav\" \"BOOMeR.wav\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(" and 55 more; using \"BOOMEr.wav\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("... and ", 0), 0u) << warnings[1];
+    EXPECT_NE(warnings[1].find(" more warnings of names that differ only in case for SndFiles.lst"),
+              std::string::npos)
+        << warnings[1];
+}
+
 }  // namespace
