@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/BoundedReader.h"
@@ -449,18 +450,29 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     // materials, by its own spelling); each list takes its textures anew.
     ReadStatus status = ReadStatus::kOk;
     std::string refusal;
-    const auto parsed = door::LoadShared<ParsedMaterials>(
-        file, kMaxMaterialFileBytes, "materials",
-        [&](const door::LoadedFile& text) -> std::shared_ptr<const ParsedMaterials> {
-            auto result = std::make_shared<ParsedMaterials>();
-            result->read =
-                ReadMaterialText(text.Bytes(), result->materials, result->names, result->textureNames);
-            const LoadEnd end = text.Budget().End();
-            if (end == LoadEnd::kWithin) return result;
-            if (end != LoadEnd::kStopped) refusal = text.Budget().Reason();
-            return nullptr;
-        },
-        &status);
+    std::shared_ptr<const ParsedMaterials> parsed;
+    const auto load = [&] {
+        parsed = door::LoadShared<ParsedMaterials>(
+            file, kMaxMaterialFileBytes, "materials",
+            [&](const door::LoadedFile& text) -> std::shared_ptr<const ParsedMaterials> {
+                auto result = std::make_shared<ParsedMaterials>();
+                result->read =
+                    ReadMaterialText(text.Bytes(), result->materials, result->names, result->textureNames);
+                const LoadEnd end = text.Budget().End();
+                if (end == LoadEnd::kWithin) return result;
+                if (end != LoadEnd::kStopped) refusal = text.Budget().Reason();
+                return nullptr;
+            },
+            &status);
+    };
+    // A material file may be a megabyte of names: the window reads it off its
+    // main thread, which keeps answering meanwhile. The parse touches nothing
+    // but its own result.
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
+    }
     if (status != ReadStatus::kOk)
         app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
     if (!refusal.empty())
