@@ -80,15 +80,15 @@ std::vector<uint8_t> PlanImage() {
 
 // A model whose component links the tree walk cuts on both sides of a
 // child's cuts, after the byte that picks the model reader: the root's links
-// 1, 2 and 4, then its child's only link.
+// 1 to 4, then its child's only link, then the root's seventh.
 std::vector<uint8_t> CutLinksModel() {
     writers::WbmModel m;
     m.name = "CUTLINKS";
     m.materialFile = "CUTLINKS";
     m.materials = {{128, 0.5f, 0.5f, 0.0f}};
-    const std::vector<std::vector<int16_t>> links = {{2, 2, 2, 1, 2}, {2}, {}};
+    const std::vector<std::vector<int16_t>> links = {{2, 2, 2, 2, 2, 1, 2}, {2}, {}, {}, {}};
     std::vector<writers::WbmComponent> lod;
-    for (int16_t c = 0; c < 3; ++c) {
+    for (int16_t c = 0; c < 5; ++c) {
         m.descs.push_back({c, {}, {1, 1, 1}, links[size_t(c)]});
         lod.push_back(writers::BoxComponent(c, {float(c), 0, 0}, {0.5f, 0.5f, 0.5f}, 0));
     }
