@@ -21,6 +21,9 @@
 #   hostile_loads.py ini-without-keys QUOBE.INI BYTES
 #                                                the settings without their [Keys] section, grown
 #                                                to BYTES by comment lines
+#   hostile_loads.py ini-long-section QUOBE.INI BYTES
+#                                                a section of a name of half the bytes appended,
+#                                                of keys of 4,080 bytes, half of them the same
 #   hostile_loads.py anim-links ANIMDATA FILES   26 links to the folder itself inside it, FILES
 #                                                more files, and AnimAssm.txt naming the glide
 #                                                animation by 1,698 spellings through the links
@@ -119,6 +122,16 @@ elif kind == "ini-without-keys":
     text = b"\r\n".join(kept).rstrip(b"\r\n") + b"\r\n"
     comment = b"; a comment line of the settings, kept as it is\r\n"
     text += comment * ((size - len(text)) // len(comment))
+    with open(path, "wb") as f:
+        f.write(text)
+elif kind == "ini-long-section":
+    with open(path, "rb") as f:
+        text = f.read()
+    text += b"[" + b"S" * (size // 2) + b"]\r\n"
+    i = 0
+    while len(text) + 4100 < size:
+        text += b"k" * 4080 + b"%d=%d\r\n" % (i % 60, i)
+        i += 1
     with open(path, "wb") as f:
         f.write(text)
 elif kind in ("anim-links", "team-links"):
