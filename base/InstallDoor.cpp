@@ -15,7 +15,6 @@
 #include <map>
 #include <mutex>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include "base/CaseBlind.h"
@@ -54,9 +53,11 @@ Key KeyOf(const FileId& id) {
 }
 
 struct Folder {
-    uint64_t stamp = 0;  // the folder's own identity and change times when listed
-    // Folded name -> the names that fold to it, in byte order.
-    std::unordered_map<std::string, std::vector<std::string>> byFolded;
+    uint64_t stamp = 0;  // the folder's own change times when listed
+    // Folded name -> the names that fold to it, in byte order. Ordered: the
+    // names are the installation's, and no spelling of them makes a look-up
+    // slow.
+    std::map<std::string, std::vector<std::string>, std::less<>> byFolded;
     std::vector<std::string> names;  // in byte order
 };
 
@@ -73,7 +74,9 @@ struct KeptResult {
 
 struct State {
     std::mutex lock;
-    std::unordered_map<std::string, Folder> folders;
+    // By the folder's device and inode: a folder reached through links, or
+    // spelt many ways, is one folder, listed once.
+    std::map<std::pair<uint64_t, uint64_t>, Folder> folders;
     std::map<Key, KeptBytes> bytes;
     std::list<Key> ages;  // oldest first
     uint64_t keptBytes = 0;
@@ -100,8 +103,8 @@ bool StatPath(const std::string& path, struct stat& st) {
     return ::stat(path.empty() ? "." : path.c_str(), &st) == 0;
 }
 
-uint64_t FolderStamp(const struct stat& st) {
-    return Mix(Mix(StampOf(st), uint64_t(st.st_dev)), uint64_t(st.st_ino));
+std::pair<uint64_t, uint64_t> FolderKey(const struct stat& st) {
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 // The index of folder ("" for the working folder, else ending in '/'),
@@ -109,8 +112,8 @@ uint64_t FolderStamp(const struct stat& st) {
 const Folder* IndexOf(State& state, const std::string& folder) {
     struct stat st {};
     if (!StatPath(folder, st) || !S_ISDIR(st.st_mode)) return nullptr;
-    const uint64_t stamp = FolderStamp(st);
-    auto found = state.folders.find(folder);
+    const uint64_t stamp = StampOf(st);
+    auto found = state.folders.find(FolderKey(st));
     if (found != state.folders.end() && found->second.stamp == stamp) return &found->second;
 
     Folder index;
@@ -131,7 +134,7 @@ const Folder* IndexOf(State& state, const std::string& folder) {
         for (char& c : folded) c = char(FoldAscii(static_cast<unsigned char>(c)));
         index.byFolded[folded].push_back(name);
     }
-    Folder& kept = state.folders[folder];
+    Folder& kept = state.folders[FolderKey(st)];
     kept = std::move(index);
     return &kept;
 }
@@ -392,10 +395,10 @@ void Wrote(std::string_view path) {
     const std::string folder = slash == std::string::npos ? std::string() : normal.substr(0, slash + 1);
     State& state = TheState();
     const std::lock_guard<std::mutex> hold(state.lock);
-    state.folders.erase(folder);
+    struct stat st {};
+    if (StatPath(folder, st)) state.folders.erase(FolderKey(st));
     // Kept bytes are keyed by identity and stamp, so a rewritten file is read
     // fresh anyway; this only lets go of the old bytes at once.
-    struct stat st {};
     if (::stat(normal.c_str(), &st) == 0)
         TakeKept(state, Key{uint64_t(st.st_dev), uint64_t(st.st_ino), {}}, 0);
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
@@ -236,10 +238,12 @@ void ApplyKeyDialog() {
         keyboard->SetKeyBindings(keys, kKeyBindingCount);
         return;
     }
+    std::vector<IniSetting> settings;
     for (int i = 0; i < kKeyBindingCount; ++i) {
         g_KeyBindings[i] = keys[i];
-        WriteIniInt("Keys", KeyBindingNames[i], static_cast<int32_t>(keys[i]));
+        settings.push_back({"Keys", KeyBindingNames[i], std::to_string(static_cast<int32_t>(keys[i]))});
     }
+    WriteIniSettings(settings);
 }
 
 // --- 318 physics values -----------------------------------------------------

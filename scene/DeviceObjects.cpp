@@ -1,5 +1,8 @@
 #include "scene/DeviceObjects.h"
 
+#include <string>
+#include <vector>
+
 #include "app/core/AppContext.h"
 #include "app/core/GameClock.h"
 #include "app/core/IniFile.h"
@@ -286,9 +289,11 @@ void KeyboardDeviceObj::SetKeyBindings(const uint32_t* keys, int count) {
         }
     }
     held = 0;
-    for (int i = 0; i < count; ++i) {
-        WriteIniInt("Keys", KeyBindingNames[i], static_cast<int32_t>(keys[i]));
-    }
+    // One write of the settings file for them all.
+    std::vector<IniSetting> settings;
+    for (int i = 0; i < count; ++i)
+        settings.push_back({"Keys", KeyBindingNames[i], std::to_string(static_cast<int32_t>(keys[i]))});
+    if (!settings.empty()) WriteIniSettings(settings);
 }
 
 uint32_t* KeyboardDeviceObj::GetKeyBindings() {

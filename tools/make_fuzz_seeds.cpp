@@ -17,6 +17,7 @@
 #include "tools/writers/AudioSeedVariants.h"
 #include "tools/writers/BitmapWriter.h"
 #include "tools/writers/FontWriter.h"
+#include "tools/writers/ModelWriter.h"
 #include "tools/writers/MusicWriter.h"
 #include "tools/writers/PeWriter.h"
 #include "tools/writers/PictureSeedVariants.h"
@@ -76,6 +77,46 @@ std::vector<uint8_t> PlanImage() {
         "END_PLAN\n",
         symbols, {});
     return result.pbn;
+}
+
+// A model whose component links the tree walk cuts on both sides of a
+// child's cuts, after the byte that picks the model reader: the root's links
+// 1 to 4, then its child's only link, then the root's seventh.
+std::vector<uint8_t> CutLinksModel() {
+    writers::WbmModel m;
+    m.name = "CUTLINKS";
+    m.materialFile = "CUTLINKS";
+    m.materials = {{128, 0.5f, 0.5f, 0.0f}};
+    const std::vector<std::vector<int16_t>> links = {{2, 2, 2, 2, 2, 1, 2}, {2}, {}, {}, {}};
+    std::vector<writers::WbmComponent> lod;
+    for (int16_t c = 0; c < 5; ++c) {
+        m.descs.push_back({c, {}, {1, 1, 1}, links[size_t(c)]});
+        lod.push_back(writers::BoxComponent(c, {float(c), 0, 0}, {0.5f, 0.5f, 0.5f}, 0));
+    }
+    m.lods.push_back(lod);
+    std::vector<uint8_t> bytes{1};
+    const std::vector<uint8_t> model = writers::ModelFileBytes(m);
+    bytes.insert(bytes.end(), model.begin(), model.end());
+    return bytes;
+}
+
+// A material file of one material and distinct texture names to the fuzz
+// length, after the byte that picks the material reader: a name looked for
+// among those before it cost the square of their count.
+std::vector<uint8_t> ManyTextureNames() {
+    std::string text(1, '\0');
+    text += "newmtl a\r\n";
+    for (int i = 0; text.size() < (1u << 20) - 16; ++i) text += "tx T" + std::to_string(i) + "\r\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// A settings file of one section of a long name and long keys, half of them
+// the same: a key that copied its section's name held gigabytes.
+std::vector<uint8_t> LongSectionSettings() {
+    std::string text = "[" + std::string(512u << 10, 'S') + "]\r\n";
+    for (int i = 0; text.size() + 4100 < (1u << 20); ++i)
+        text += std::string(4080, 'k') + std::to_string(i % 60) + "=" + std::to_string(i) + "\r\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // A small gradient picture of 3 bytes a pixel.
@@ -313,6 +354,9 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "fuzz_saves", "save-patch", patch);
     // The same save, applied to the scene whole.
     WriteSeed(folder, "fuzz_save_apply", "save.bin", save);
+    WriteSeed(folder, "fuzz_models", "cut-links.wbm", CutLinksModel());
+    WriteSeed(folder, "fuzz_models", "many-texture-names.mat", ManyTextureNames());
+    WriteSeed(folder, "fuzz_ini", "long-section.ini", LongSectionSettings());
     WriteSeed(folder, "fuzz_hud_sprites", "rle8.bmp", HudSprite(true));
     WriteSeed(folder, "fuzz_hud_sprites", "top-down.bmp", HudSprite(false));
     WriteSeed(folder, "fuzz_menu_jpeg", "small.jpg", Jpeg(16, 8));

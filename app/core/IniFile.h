@@ -1,15 +1,23 @@
 #pragma once
 // The original game's settings file, quobe.ini: sections of key=value lines.
-// Every read reads the file's bytes, but splits them into settings only when
-// they changed since the last read; every write reads it, changes one line
-// and writes it all back, each line with the line end it had (a new line with
-// the file's first).
+// The file is parsed once and kept: a read looks at the file's bytes but
+// parses them again only when they are not those kept (someone else wrote
+// it); a write changes what is kept and writes it all back, each line with
+// the line end it had (a new line with the file's first). Settings written
+// together are one write.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct IniSetting {
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 struct IniFileLocation {
     bool sectionFound = false;
@@ -40,6 +48,11 @@ public:
     // a write that failed. A file whose bytes would not change is not written.
     static bool SetValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value, int* writeError = nullptr);
+    // SetValue for each setting in turn, the file written once with them
+    // all; a setting that would carry the file past the reader's bound is
+    // left out (EFBIG), the others written.
+    static bool SetValues(const std::string& path, std::span<const IniSetting> settings,
+                          int* writeError = nullptr);
     // How many times settings files have been split into settings in this run.
     static size_t ParseCount();
 };
@@ -59,5 +72,7 @@ int32_t ReadIniIntInRange(const char* section, const char* key, int32_t defaultV
 std::string ReadIniString(const char* section, const char* key, const char* defaultValue);
 bool WriteIniInt(const char* section, const char* key, int32_t value);
 bool WriteIniString(const char* section, const char* key, const char* value);
+// Several settings as one write of the file.
+bool WriteIniSettings(std::span<const IniSetting> settings);
 // The path that ReadIniInt and the others use.
 std::string QuobeIniPath();

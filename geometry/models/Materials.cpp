@@ -1,9 +1,12 @@
 #include "geometry/models/Materials.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "base/CaseBlind.h"
+#include "base/LoadBudget.h"
 #include "base/PrintableName.h"
 #include "geometry/models/ModelRenderer.h"
 
@@ -65,6 +68,12 @@ std::string SlotName(const std::string& name) {
     return name.substr(0, kMaterialNameSize - 1);
 }
 
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = char(FoldAscii(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 }  // namespace
 
 bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
@@ -78,6 +87,7 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
     int materialCount = 0;
     int textureLines = 0;
     for (std::string_view line : lines) {
+        if (LoadBudgetSpent()) return false;
         if (line.size() > kMaterialLineMax) {
             app.ReportMessage("Read error: Material file line > 120 characters!");
             result = false;
@@ -91,9 +101,14 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
     names.assign(materialCount, std::string());
     textureNames.clear();
     textureNames.reserve(textureLines);
+    // Names are found by their folded spelling: a file of many names costs
+    // their bytes, not the names before each. The first of a spelling wins.
+    std::map<std::string, size_t, std::less<>> textureSlots;
+    std::map<std::string, int, std::less<>> materialsByName;
 
     int current = -1;
     for (std::string_view lineView : lines) {
+        if (LoadBudgetSpent()) return false;
         if (lineView.size() > kMaterialLineMax) {
             app.ReportMessage("Read error: Material file line > 120 characters!");
             result = false;
@@ -117,6 +132,7 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
                     result = false;
                 }
                 names[current] = SlotName(w[1]);
+                materialsByName.try_emplace(Folded(names[current]), current);
             }
             continue;
         }
@@ -196,10 +212,9 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
                 result = false;
                 continue;
             }
-            size_t slot = 0;
-            while (slot < textureNames.size() && !EqualsNoCase(textureNames[slot], w[1])) ++slot;
-            if (slot == textureNames.size()) textureNames.push_back(w[1]);
-            m.textureIndex = static_cast<int32_t>(slot + 1);
+            const auto [slot, added] = textureSlots.try_emplace(Folded(w[1]), textureNames.size());
+            if (added) textureNames.push_back(w[1]);
+            m.textureIndex = static_cast<int32_t>(slot->second + 1);
         } else {  // bf
             if (w.size() < 2) {
                 app.ReportMessage("Material File Error decoding backface material name for: %s %s!",
@@ -207,10 +222,8 @@ bool ReadMaterialText(std::string_view text, std::vector<Material>& materials,
                 result = false;
                 continue;
             }
-            int found = -1;
-            for (int i = 0; i <= current && found < 0; ++i) {
-                if (EqualsNoCase(names[i], w[1])) found = i;
-            }
+            const auto named = materialsByName.find(Folded(w[1]));
+            const int found = named == materialsByName.end() ? -1 : named->second;
             if (found < 0) {
                 app.ReportMessage("Material File Error backface material name - not found for: %s!", mname);
                 result = false;

@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameSingletons.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "app/core/ProcessHost.h"
 #include "base/BoundedReader.h"
@@ -61,6 +62,14 @@ bool LoadEnds(ScopedLoadBudget& budget, uint64_t steps) {
     if (!budget.Spent(steps)) return false;
     return budget.End() != LoadEnd::kStopped || LoadCalledOff();
 }
+
+// A material file as parsed, shared by every list made from it.
+struct ParsedMaterials {
+    std::vector<Material> materials;
+    std::vector<std::string> names;
+    std::vector<std::string> textureNames;
+    bool read = false;
+};
 
 void ReleaseListTextures(ModelDatabase& db, MaterialList& list) {
     for (Material& m : list.materials) {
@@ -437,19 +446,43 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     PathString path;
     path.JoinPath(app.modelFolder.c_str(), name, "mat");
     const std::string file = ResolveBackslashPath(path.c_str());
-    std::vector<Material> materials;
-    std::vector<std::string> names, textureNames;
-    bool read = false;
-    if (door::Load(file, kMaxMaterialFileBytes, [&](const door::LoadedFile& text) {
-            read = ReadMaterialText(text.Bytes(), materials, names, textureNames);
-        }) != ReadStatus::kOk) {
-        app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
-        read = ReadMaterialText({}, materials, names, textureNames);
+    // Parsed once a run however the file is named (each model names its
+    // materials, by its own spelling); each list takes its textures anew.
+    ReadStatus status = ReadStatus::kOk;
+    std::string refusal;
+    std::shared_ptr<const ParsedMaterials> parsed;
+    const auto load = [&] {
+        parsed = door::LoadShared<ParsedMaterials>(
+            file, kMaxMaterialFileBytes, "materials",
+            [&](const door::LoadedFile& text) -> std::shared_ptr<const ParsedMaterials> {
+                auto result = std::make_shared<ParsedMaterials>();
+                result->read =
+                    ReadMaterialText(text.Bytes(), result->materials, result->names, result->textureNames);
+                const LoadEnd end = text.Budget().End();
+                if (end == LoadEnd::kWithin) return result;
+                if (end != LoadEnd::kStopped) refusal = text.Budget().Reason();
+                return nullptr;
+            },
+            &status);
+    };
+    // A material file may be a megabyte of names: the window reads it off its
+    // main thread, which keeps answering meanwhile. The parse touches nothing
+    // but its own result.
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
     }
-    if (!read) {
+    if (status != ReadStatus::kOk)
+        app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
+    if (!refusal.empty())
+        app.ReportMessage("Material file %s is damaged: %s.", file.c_str(), refusal.c_str());
+    // Null and nothing refused: a stop called the parse off.
+    if (!parsed ? !refusal.empty() : !parsed->read) {
         app.ReportError("materialList File  %s in model directory could not be initialized!", file.c_str());
     }
-    ActivateTextures(last->next, std::move(materials), textureNames);
+    ActivateTextures(last->next, parsed ? parsed->materials : std::vector<Material>{},
+                     parsed ? parsed->textureNames : std::vector<std::string>{});
     last->next->name = name;
     last->next->refCount = 1;
     return last->next.get();

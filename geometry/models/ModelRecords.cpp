@@ -270,7 +270,7 @@ bool KeepTreeLinks(ModelHeader& header) {
         size_t next;
     };
     std::vector<Frame> frames;
-    // Links to leave out: component, link number; in order for each component.
+    // Links to leave out: component, link number.
     std::vector<std::pair<int, size_t>> cuts;
     for (int root = 0; root < count; ++root) {
         if (reached[root]) continue;
@@ -297,6 +297,9 @@ bool KeepTreeLinks(ModelHeader& header) {
             frames.push_back({child, d.id, 0});
         }
     }
+    // The walk finds a child's cuts between its parent's: each component's
+    // are brought together, in the order of its links, before any is applied.
+    std::sort(cuts.begin(), cuts.end());
     for (size_t i = 0; i < cuts.size();) {
         std::vector<int16_t>& links = header.descs[cuts[i].first].linkIds;
         std::vector<int16_t> kept;

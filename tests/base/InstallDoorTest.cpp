@@ -88,6 +88,31 @@ TEST_F(InstallDoorTest, AFileNamedManyWaysIsReadOnceAndItsFolderListedOnce) {
     EXPECT_EQ(door::Counts().listings, 3u);
 }
 
+// A folder is known by what it is: reached through any number of links to
+// itself or to it, by any spelling, it is listed once.
+TEST_F(InstallDoorTest, AFolderReachedByManySpellingsIsListedOnce) {
+    writers::WriteFileText(dir.Path() / "Data/AnimData/Big.wba", "bytes");
+    for (int i = 0; i < 26; ++i)
+        std::filesystem::create_symlink(".", dir.Path() / "Data/AnimData" / ("l" + std::to_string(i)));
+    std::filesystem::create_directory_symlink("Data/AnimData", dir.Path() / "anims");
+    Settle("Data/AnimData/Big.wba");
+    std::vector<std::string> spellings = {"anims/BIG.WBA", "./anims/l3/big.wba", "Data/AnimData/BIG.wba"};
+    for (int i = 0; i < 26; ++i) {
+        std::string path = "Data/AnimData";
+        for (int j = 0; j <= i; ++j) path += "/l" + std::to_string((i + j) % 26);
+        spellings.push_back(path + "/bIG.wba");
+    }
+    for (const std::string& name : spellings) EXPECT_EQ(Read(At(name)), "bytes") << name;
+    EXPECT_EQ(door::Counts().listings, 1u);
+    EXPECT_EQ(door::Counts().reads, 1u);
+
+    // A write in the folder under one spelling is seen under all of them.
+    writers::WriteFileText(dir.Path() / "Data/AnimData/l7/New.wba", "new");
+    door::Wrote(At("Data/AnimData/l7/New.wba"));
+    EXPECT_EQ(Read(At("anims/l1/NEW.WBA")), "new");
+    EXPECT_EQ(door::Counts().listings, 2u);
+}
+
 TEST_F(InstallDoorTest, AFileChangedOrWrittenIsReadFreshAndANewNameIsFound) {
     writers::WriteFileText(dir.Path() / "Data/settings.ini", "old");
     Settle("Data/settings.ini");

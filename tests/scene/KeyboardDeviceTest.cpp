@@ -191,7 +191,10 @@ TEST(KeyGroupIndexTest, HighestOfTheLowFifteenBits) {
 
 TEST_F(KeyboardDeviceTest, BindingsAreWrittenToTheIniAndReadBack) {
     const uint32_t keys[kKeyBindingCount] = {87, 88, 65, 68, 74, 75, 76, 77, 78, 79};
+    // The ten bindings are one write of the settings file, from its one parse.
+    const size_t parses = IniFile::ParseCount();
     device->SetKeyBindings(keys, kKeyBindingCount);
+    EXPECT_LE(IniFile::ParseCount() - parses, 1u);
     EXPECT_EQ(ReadIniInt("Keys", "Forward", 0), 87);
     EXPECT_EQ(ReadIniInt("Keys", "Attack", 0), 74);
     EXPECT_EQ(ReadIniInt("Keys", "Jump", 0), 79);

@@ -14,6 +14,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
 #include "app/core/IniFile.h"
+#include "base/LoadBudget.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParamName.h"
 #include "tests/support/ReporterCapture.h"
@@ -439,16 +440,75 @@ TEST_F(QuobeIni, TheFileIsParsedOnceUntilItsBytesChange) {
     EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 2));
     EXPECT_EQ(IniFile::ParseCount() - before, 1u);
     EXPECT_EQ(ReadText(ini), text);
-    // A write that changes the file is read back from it.
+    // A write that changes the file is written from what is kept, and the
+    // file it wrote is not parsed again.
     EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 0));
     EXPECT_EQ(options.GetDifficulty(), 0);
-    EXPECT_EQ(IniFile::ParseCount() - before, 2u);
-    // So is a change from outside the program, the same size as before.
+    EXPECT_TRUE(WriteIniInt("Options", "Difficulty", 1));
+    EXPECT_EQ(options.GetDifficulty(), 1);
+    EXPECT_EQ(IniFile::ParseCount() - before, 1u);
+    // A change from outside the program, the same size as before, is read.
     std::string edited = ReadText(ini);
     edited.replace(edited.find("InstallLevel=1"), 14, "InstallLevel=2");
     WriteFileText(ini, edited);
     EXPECT_EQ(ReadIniInt("Misc", "InstallLevel", 0), 2);
-    EXPECT_EQ(IniFile::ParseCount() - before, 3u);
+    EXPECT_EQ(IniFile::ParseCount() - before, 2u);
+}
+
+// Settings written together are the bytes the same settings written one by
+// one would give, in one write of the file: comments, unknown sections, line
+// ends, the case of keys and sections, a last line without its end all kept.
+TEST(IniFile, SettingsWrittenTogetherAreOneWriteOfTheSameBytes) {
+    const std::vector<IniSetting> keys = {{"Keys", "Forward", "38"}, {"Options", "Difficulty", "2"},
+                                          {"Keys", "Back", "40"},    {"keys", "FORWARD", "39"},
+                                          {"Misc", "Potatoe", "1"},  {"Options", "Brutality", "0"},
+                                          {"MISC", "potatoe", ""}};
+    const char* befores[] = {
+        nullptr,
+        "",
+        "[Options]\nBrutality=1\n\n[Misc]\nA=1\n",
+        "; settings\r\n[Unknown]\r\nX = 1 ; kept\r\n[OPTIONS]\r\n\r\n DIFFICULTY = "
+        "1\r\n[Options]\r\nBrutality=3\r\n",
+        "[Misc]\r\nA=1\n[Keys]\nBack=1\r\n\r\n",
+        "[Options]\nBrutality=1",
+        "[Keys]\r\nForward=1\r",
+        "[Misc]",
+    };
+    for (const char* before : befores) {
+        TempDir one, together;
+        const fs::path a = one.Path() / "quobe.ini", b = together.Path() / "quobe.ini";
+        if (before) {
+            WriteFileText(a, before);
+            WriteFileText(b, before);
+        }
+        for (const IniSetting& k : keys)
+            ASSERT_TRUE(IniFile::SetValue(a.string(), k.section, k.key, k.value));
+        const size_t parses = IniFile::ParseCount();
+        ASSERT_TRUE(IniFile::SetValues(b.string(), keys));
+        EXPECT_LE(IniFile::ParseCount() - parses, 1u);
+        EXPECT_EQ(ReadText(b), ReadText(a)) << (before ? before : "no file");
+        EXPECT_EQ(IniFile::GetInt(b.string(), "Keys", "forward", 0), 39);
+        EXPECT_EQ(IniFile::GetString(b.string(), "Misc", "Potatoe", "-"), "");
+    }
+}
+
+// A key line holds its section by number, never by a copy of its name: a
+// file of one section of a long name and many long keys, half of them the
+// same, holds a few times its bytes.
+TEST(IniFile, KeysDoNotCopyTheirSectionsName) {
+    TempDir dir;
+    const fs::path ini = dir.Path() / "quobe.ini";
+    std::string text = "[" + std::string(512 << 10, 's') + "]\r\n";
+    uint64_t lines = 1;
+    for (int i = 0; text.size() + 4100 < (1u << 20); ++i, ++lines)
+        text += std::string(4080, 'k') + std::to_string(i % 60) + "=" + std::to_string(i) + "\r\n";
+    WriteFileText(ini, text);
+    ScopedLoadBudget outer(text.size());
+    if (!outer.MemoryCounted()) GTEST_SKIP() << "the allocator does not count";
+    EXPECT_EQ(IniFile::GetInt(ini.string(), std::string(512 << 10, 'S'), std::string(4080, 'K') + "7", 0), 7);
+    EXPECT_LT(outer.Charged(), 6 * text.size());
+    // A step a line, counted by the load.
+    EXPECT_GE(outer.Steps(), lines);
 }
 
 // Only the first section of a name counts, and in it the first line of a key,

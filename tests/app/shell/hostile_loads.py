@@ -16,6 +16,22 @@
 #                                                one-letter lines appended to the list
 #   hostile_loads.py packtokens PACK COUNT       a plan fix for the coach, plans/COACH.diff, that
 #                                                inserts one line of COUNT "}", deflated at the most
+#   hostile_loads.py material-names AWAYKIT.MAT BYTES
+#                                                a material of distinct texture names appended
+#   hostile_loads.py ini-without-keys QUOBE.INI BYTES
+#                                                the settings without their [Keys] section, grown
+#                                                to BYTES by comment lines
+#   hostile_loads.py ini-long-section QUOBE.INI BYTES
+#                                                a section of a name of half the bytes appended,
+#                                                of keys of 4,080 bytes, half of them the same
+#   hostile_loads.py anim-links ANIMDATA FILES   26 links to the folder itself inside it, FILES
+#                                                more files, and AnimAssm.txt naming the glide
+#                                                animation by 1,698 spellings through the links
+#   hostile_loads.py team-links DATA FILES       28 links to the data folder inside it, FILES
+#                                                more files, and teams.cat naming its first team
+#                                                by a spelling through each link
+import os
+import string
 import sys
 
 kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -86,5 +102,61 @@ elif kind == "packtokens":
     import zipfile
     with zipfile.ZipFile(path, "a", zipfile.ZIP_DEFLATED, compresslevel=9) as pack:
         pack.writestr("plans/COACH.diff", b"@@ -1,0 +1 @@\n+" + b"}" * size + b"\n")
+elif kind == "material-names":
+    lines, total, i = [b"\r\nnewmtl hostile\r\n"], 0, 0
+    while total < size:
+        line = b"tx H%07d\r\n" % i
+        lines.append(line)
+        total += len(line)
+        i += 1
+    with open(path, "ab") as f:
+        f.write(b"".join(lines))
+elif kind == "ini-without-keys":
+    with open(path, "rb") as f:
+        kept, inside = [], False
+        for line in f.read().split(b"\r\n"):
+            if line.strip().startswith(b"["):
+                inside = line.strip().lower() == b"[keys]"
+            if not inside:
+                kept.append(line)
+    text = b"\r\n".join(kept).rstrip(b"\r\n") + b"\r\n"
+    comment = b"; a comment line of the settings, kept as it is\r\n"
+    text += comment * ((size - len(text)) // len(comment))
+    with open(path, "wb") as f:
+        f.write(text)
+elif kind == "ini-long-section":
+    with open(path, "rb") as f:
+        text = f.read()
+    text += b"[" + b"S" * (size // 2) + b"]\r\n"
+    i = 0
+    while len(text) + 4100 < size:
+        text += b"k" * 4080 + b"%d=%d\r\n" % (i % 60, i)
+        i += 1
+    with open(path, "wb") as f:
+        f.write(text)
+elif kind in ("anim-links", "team-links"):
+    letters = string.ascii_lowercase if kind == "anim-links" else [chr(ord("a") + i) for i in range(26)] + ["y0", "z0"]
+    for name in letters:
+        os.symlink(".", os.path.join(path, name))
+    for i in range(size):
+        open(os.path.join(path, "pad%05d.txt" % i), "wb").close()
+    if kind == "anim-links":
+        # 283 assemblies of six segments, each through another way to the folder.
+        spellings = ["%s/%s/%s" % (x, y, name) for name in ("SKATE", "Skate") for x in letters for y in letters]
+        spellings += ["%s/%s/%s/sKATE" % (x, y, z) for x in letters for y in letters for z in letters]
+        spellings = spellings[:283 * 6]
+        out = bytearray()
+        for a in range(283):
+            out += b"\tAA_Hostile%03d\t\r\n" % a
+            for s6 in spellings[a * 6:(a + 1) * 6]:
+                out += b"\t\t\t" + s6.encode() + b"\tglide\t0\t15\t30\t30\t0.2\t0\r\n"
+        with open(os.path.join(path, "AnimAssm.txt"), "ab") as f:
+            f.write(bytes(out))
+    else:
+        with open(os.path.join(path, "teams.cat"), "rb") as f:
+            catalog = f.read()
+        first = [l for l in catalog.split(b"\r\n") if l.strip() and not l.startswith(b"#")][0].strip()
+        with open(os.path.join(path, "teams.cat"), "ab") as f:
+            f.write(b"".join(b"%s/%s\r\n" % (name.encode(), first.lower()) for name in letters))
 else:
     sys.exit("unknown kind " + kind)

@@ -40,7 +40,8 @@
 # closes and SIGTERMs through a long start. period-end-files: a period's end
 # with a large career file and jumbotron list.
 # stop-in-costly-loads: files of a few bytes whose loads once multiplied
-# their work, SIGTERM 2 s into a start with each.
+# their work, SIGTERM 2 s into a start with each. aimed-lookups: files whose
+# names aimed a look-up, SIGTERM 8 s into a start with them.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -297,6 +298,43 @@ term_during_load() {  # kind size delay
     term_within_bound "Sanitizer|runtime error|could not|cannot|damaged" "expected 0, and no message"
     echo "SIGTERM $3 s into a start with a long $1 file: ended within $tenths tenths of a second"
     rm -rf Data && mv "$keep" Data
+}
+
+# Files whose look-ups a file could once aim (hostile_loads.py): the away
+# kit's material of 1 MB of distinct texture names, settings of 1 MiB without
+# their key bindings (the start writes all ten), animations named by 1,698
+# spellings through 26 links to their folder beside 3,000 files, the first
+# team by 28 link spellings beside 30,000 files. SIGTERM 8 s into the start
+# ends it within 2 s with 0. The main thread's longest busy stretch is an
+# outside measure on a shared machine: reported, and held to
+# YRRA_AIMED_BUSY_BOUND (1.5 s by default; each of these once held it for
+# seconds).
+term_with_aimed_lookups() {
+    local rc tenths=0 bound="${YRRA_TERM_BOUND_TENTHS:-20}" watcher busy keep="$game.aimed" f
+    rm -rf "$keep" && cp -a Data "$keep" || { echo "FAIL: no copy of the data folder"; exit 1; }
+    for f in Data/Models/*/AWAYKIT.mat; do
+        python3 "$here/hostile_loads.py" material-names "$f" 1000000 || { echo "FAIL: no material file"; exit 1; }
+    done
+    python3 "$here/hostile_loads.py" ini-without-keys Data/quobe.ini 1040000 &&
+        python3 "$here/hostile_loads.py" anim-links Data/AnimData 3000 &&
+        python3 "$here/hostile_loads.py" team-links Data 30000 || { echo "FAIL: no hostile files"; exit 1; }
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: SIGTERM 8 s into a start with aimed look-ups: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    "$here/busy_stretch.py" "$pid" >busy.txt &
+    watcher=$!
+    sleep 8
+    term_within_bound "Sanitizer|runtime error" "expected 0"
+    YRRA_BUSY_BOUND="${YRRA_AIMED_BUSY_BOUND:-1.5}" main_thread_within_bound "$watcher"
+    grep -q "^Forward=" Data/quobe.ini || fail "the key bindings were not written"
+    rm -rf Data && mv "$keep" Data
+    echo "SIGTERM 8 s into a start with aimed look-ups: ended within $tenths tenths of a second," \
+        "the main thread busy for at most $busy s at a stretch"
 }
 
 # Writes each FILE as a costly file of KIND (drivers/costly_files.cpp).
@@ -786,6 +824,9 @@ stop-in-loads)
     term_in_costly_load plan costly plan Data/Plans/OffWing.pbn
     term_in_costly_load pack python3 "$here/hostile_loads.py" packdiff Yrra_data.pak 64000000
     term_in_costly_load enums python3 "$here/hostile_loads.py" enums Data/EnumIDs.H 100000
+    ;;
+aimed-lookups)
+    term_with_aimed_lookups
     ;;
 stop-in-costly-loads)
     for kind in doubling-model wide-model shared-links-model; do

@@ -41,6 +41,10 @@
 #                          a team file of 80,000 collision lines, quobe.ini of
 #                          1 MiB of empty lines: SIGTERM 2 s into a start with
 #                          each ends it within 2 s with 0, by its main thread
+#   aimed-lookups          a material of 1 MB of texture names, quobe.ini of
+#                          1 MiB without key bindings, animations and a team
+#                          named through links beside thousands of files:
+#                          SIGTERM 8 s into a start ends it within 2 s with 0
 #   settings-rewritten     a valid quobe.ini of 900 KiB in LF lines: after a
 #                          window start, the batch still reads it
 #   slow-pictures          the first splash picture and the lounge's background
@@ -383,7 +387,7 @@ stop-in-costly-loads)
     export YRRA_TEST_DRIVERS="$(dirname "$render_drivers")"
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display | focus-lost | period-end-files)
+window | frontend-walk | quit-paths | aimed-lookups | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display | focus-lost | period-end-files)
     window_session "$mode"
     ;;
 slow-pictures)

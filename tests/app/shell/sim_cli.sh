@@ -308,7 +308,14 @@ costly-multiplied)
     # (25 s), one whose components share a descriptor of 32,767 links
     # (648 MB), a team file of 80,000 collision lines each appended by walking
     # the list (9.8 s), and quobe.ini at its 1 MiB bound in empty lines split
-    # again for every setting read (6.6 s). Each judged against the plain run.
+    # again for every setting read (6.6 s). And files whose look-ups a file
+    # could aim: the away kit's material of a million bytes of distinct
+    # texture names (each looked for among those before it: 65 s), quobe.ini
+    # of a long section's name and long keys (each key copied the name: 1.48
+    # GB held), animations named by 1,698 spellings through links to their
+    # folder beside 3,000 files (a listing each), the first team named
+    # through 28 links beside 30,000 files (hostile_loads.py). Each judged
+    # against the plain run.
     writer="${YRRA_TEST_DRIVERS:-}/costly_files"
     [ -x "$writer" ] || fail "no costly_files program"
     snapshot
@@ -328,6 +335,33 @@ costly-multiplied)
             "$writer" "$kind" "$f" || fail "costly_files $kind"
             bytes="$(stat -c %s "$f")"
         done
+        budget_run "$kind of $bytes bytes"
+        judge "$kind" "$(basename "$(echo "$files" | head -n 1)")" "$bytes"
+    done
+    for kind in material-names ini-long-section anim-links team-links; do
+        restore
+        case "$kind" in
+        material-names)
+            files="$(find Data/Models -iname AWAYKIT.mat)"
+            for f in $files; do python3 "$here/hostile_loads.py" "$kind" "$f" 1000000 || fail "no $kind"; done
+            bytes=1000000
+            ;;
+        ini-long-section)
+            files=Data/quobe.ini bytes="$(stat -c %s Data/quobe.ini)"
+            python3 "$here/hostile_loads.py" "$kind" Data/quobe.ini 1040000 || fail "no $kind"
+            bytes=$(($(stat -c %s Data/quobe.ini) - bytes))
+            ;;
+        anim-links)
+            files=Data/AnimData/AnimAssm.txt bytes="$(stat -c %s Data/AnimData/AnimAssm.txt)"
+            python3 "$here/hostile_loads.py" "$kind" Data/AnimData 3000 || fail "no $kind"
+            bytes=$(($(stat -c %s Data/AnimData/AnimAssm.txt) - bytes))
+            ;;
+        team-links)
+            files=Data/teams.cat bytes="$(stat -c %s Data/teams.cat)"
+            python3 "$here/hostile_loads.py" "$kind" Data 30000 || fail "no $kind"
+            bytes=$(($(stat -c %s Data/teams.cat) - bytes))
+            ;;
+        esac
         budget_run "$kind of $bytes bytes"
         judge "$kind" "$(basename "$(echo "$files" | head -n 1)")" "$bytes"
     done

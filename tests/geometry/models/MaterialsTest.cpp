@@ -1,3 +1,10 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "base/InstallDoor.h"
+#include "base/LoadBudget.h"
 #include "tests/geometry/models/ModelFixture.h"
 
 using namespace modeltest;
@@ -166,6 +173,49 @@ TEST_F(MaterialListTest, ListsAndTexturesAreCountedAndReleased) {
     EXPECT_EQ(db->Textures()->refCount, 1);
     EXPECT_EQ(db->Textures()->next, nullptr);
     EXPECT_FALSE(db->ReleaseMaterialList(model, first));
+}
+
+// Every line is a step of the load's work, and a name is found by its
+// spelling, not by a walk of those before it.
+TEST_F(MaterialListTest, LinesAreCountedAndNamesFoundWhateverTheirCase) {
+    constexpr int kNames = 20000;
+    std::string text = "newmtl first\nnewmtl second\n";
+    for (int i = 0; i < kNames; ++i) text += "tx T" + std::to_string(i) + "\n";
+    text += "tx t7\nbf FIRST\n";
+    std::vector<Material> materials;
+    std::vector<std::string> names, textures;
+    ScopedLoadBudget budget(text.size());
+    EXPECT_TRUE(ReadMaterialText(text, materials, names, textures));
+    EXPECT_GE(budget.Steps(), uint64_t(kNames + 4));
+    ASSERT_EQ(textures.size(), size_t(kNames));
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[1].textureIndex, 8);
+    EXPECT_EQ(materials[1].backFace, 0);
+}
+
+// A material file named many ways (another folder's link, "./", a hard link)
+// is parsed once a run: its one complaint is said once.
+TEST_F(MaterialListTest, AFileNamedManyWaysIsParsedOnce) {
+    door::Reset();
+    WriteModel(SimpleModel("CAR"));
+    WriteMaterials("KIT", "Cp 3\nnewmtl a\ntx W8x8\n");
+    const std::filesystem::path folder = tmp.Path() / "Models";
+    ASSERT_EQ(::link((folder / "KIT.mat").c_str(), (folder / "HARD.mat").c_str()), 0);
+    std::filesystem::create_directory_symlink(".", folder / "kits");
+    // A file changed a moment ago may change again unseen: only older ones are kept.
+    std::filesystem::last_write_time(folder / "KIT.mat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    LodSet* model = db->LoadModel("CAR");
+    ASSERT_NE(model, nullptr);
+    Shown().clear();
+    for (const char* name : {"KIT", "./KIT", "kits\\KIT", "HARD", "kits\\.\\hard"}) {
+        MaterialList* list = db->GetMaterialList(model, name);
+        ASSERT_NE(list, nullptr) << name;
+        ASSERT_EQ(list->count, 1) << name;
+        EXPECT_NE(list->materials[0].texture, nullptr) << name;
+    }
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Material File Error: Cp 3 before the first newmtl!"});
+    door::Reset();
 }
 
 TEST_F(MaterialListTest, TextureRemovalChecksTheChain) {

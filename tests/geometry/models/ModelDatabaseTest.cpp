@@ -449,6 +449,10 @@ const LinkShape kLinkShapes[] = {
     {"two parents", {{1, 2}, {3}, {3}, {}}, {{1, 2}, {3}, {}, {}}},
     {"a loop apart from the root", {{}, {2}, {1}}, {{}, {2}, {1}}},
     {"a loop of three apart from the root", {{}, {2}, {3}, {1}}, {{}, {2}, {3}, {}}},
+    // The walk cuts the root's links 1 to 4, then its child's, then the
+    // root's seventh: each component's links cut by its own link numbers,
+    // never the seventh of a list already cut to three.
+    {"cuts on both sides of a child's", {{2, 2, 2, 2, 2, 1, 2}, {2}, {}, {}, {}}, {{2, 1}, {}, {}, {}, {}}},
 };
 
 class ComponentLinksTest : public ModelTest, public ::testing::WithParamInterface<LinkShape> {};
