@@ -16,6 +16,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
 #include "app/core/GameText.h"
+#include "app/core/ThreadEnd.h"
 #include "app/shell/StopWatchdog.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
@@ -62,7 +63,7 @@ bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
     bool done = false, shown = false;
     std::thread box;
     try {
-        box = StartWorkerThread([&] {
+        box = StartWorkerThread(EndSdlThread, [&] {
             int button = -1;
             const bool ok = SDL_ShowMessageBox(&data, &button);
             const std::lock_guard<std::mutex> held(lock);

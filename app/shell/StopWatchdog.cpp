@@ -19,6 +19,7 @@
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/core/ProcessExit.h"
+#include "app/core/ThreadEnd.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
@@ -135,7 +136,7 @@ void StartStopWatchdog(BatchBackstop closeBatch) {
     // destroyed: the watchdog never ends the process while exit() runs.
     std::atexit(StandDownAtExit);
     g_Started.store(true);
-    StartWorkerThread(Watch, closeBatch).detach();
+    StartWorkerThread(EndSdlThread, Watch, closeBatch).detach();
 }
 
 void WakeStopWatchdog() {
