@@ -27,8 +27,6 @@ inline sigset_t StopSignalSet() {
     return stops;
 }
 
-// As std::thread(f, args...), and throws as it does; the new thread inherits
-// the mask, blocked here only around its creation.
 // The stop signals held off the calling thread while it lives; a signal that
 // comes meanwhile is delivered once it ends.
 class ScopedStopSignalsBlocked {
@@ -97,39 +95,37 @@ private:
     bool restore_ = false;
 };
 
-// What each thread the program starts does as it ends: a library that keeps
+// What a thread the program starts does as it ends: a library that keeps
 // state per thread, and frees it only for the threads it made itself, is
-// given the chance to free it for ours. Set once, early, by the layer that
-// knows the library.
-using ThreadEndHook = void (*)();
-inline std::atomic<ThreadEndHook>& ThreadEndHookSlot() {
-    static std::atomic<ThreadEndHook> hook{nullptr};
-    return hook;
-}
-inline void SetThreadEndHook(ThreadEndHook hook) {
-    ThreadEndHookSlot().store(hook);
-}
+// given the chance to free it for ours. Whoever starts the thread knows the
+// library and hands the duty; null for none.
+using ThreadEndDuty = void (*)();
 
 namespace worker_thread_detail {
-// Runs the hook when the thread's function returns or unwinds.
+// Runs the duty when the thread's function returns or unwinds.
 struct AtThreadEnd {
-    AtThreadEnd() = default;
+    explicit AtThreadEnd(ThreadEndDuty duty) : duty_(duty) {}
     AtThreadEnd(const AtThreadEnd&) = delete;
     AtThreadEnd& operator=(const AtThreadEnd&) = delete;
     ~AtThreadEnd() {
-        if (const ThreadEndHook hook = ThreadEndHookSlot().load()) hook();
+        if (duty_) duty_();
     }
+
+private:
+    ThreadEndDuty duty_;
 };
 }  // namespace worker_thread_detail
 
+// As std::thread(f, args...), and throws as it does; the new thread inherits
+// the mask, blocked here only around its creation, and runs atEnd last.
 template <class F, class... Args>
-std::thread StartWorkerThread(F&& f, Args&&... args) {
+std::thread StartWorkerThread(ThreadEndDuty atEnd, F&& f, Args&&... args) {
     ScopedStopSignalsBlocked blocked;
     ScopedProgramPriority atProgramPriority;
     return std::thread(
-        [](std::decay_t<F> body, std::decay_t<Args>... bodyArgs) {
-            const worker_thread_detail::AtThreadEnd atEnd;
+        [](ThreadEndDuty duty, std::decay_t<F> body, std::decay_t<Args>... bodyArgs) {
+            const worker_thread_detail::AtThreadEnd atEnd(duty);
             std::invoke(std::move(body), std::move(bodyArgs)...);
         },
-        std::forward<F>(f), std::forward<Args>(args)...);
+        atEnd, std::forward<F>(f), std::forward<Args>(args)...);
 }

@@ -82,6 +82,8 @@ void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
     };
     // Past the face-off, with the play under way.
     for (int i = 0; i < 300; ++i) tick();
+    // The HUD is laid out once, as in the window's run.
+    FrameState frames;
     for (auto _ : state) {
         state.PauseTiming();
         tick();
@@ -90,7 +92,7 @@ void BM_SoftwareFrameRunningMatch(benchmark::State& state) {
         camera->ViewIt();
         ClearSoftwareFrame();
         DrawInterpolatedViews(1.0f);
-        DrawMatchHud();
+        DrawMatchHud(&frames);
         benchmark::ClobberMemory();
     }
     StopGameSystems();

@@ -23,6 +23,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/ImageChecks.h"
 #include "app/core/PictureDecode.h"
+#include "app/core/ThreadEnd.h"
 #include "base/BoundedReader.h"
 #include "base/DecodeDeadline.h"
 #include "base/InstallDoor.h"
@@ -471,7 +472,7 @@ std::shared_ptr<PictureQueue> ThePictureQueue() {
     static std::shared_ptr<PictureQueue> queue = [] {
         auto made = std::make_shared<PictureQueue>();
         try {
-            StartWorkerThread(RunPictureWorker, made).detach();
+            StartWorkerThread(EndSdlThread, RunPictureWorker, made).detach();
         } catch (const std::system_error&) {
             return std::shared_ptr<PictureQueue>();
         }

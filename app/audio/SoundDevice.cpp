@@ -24,6 +24,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
+#include "app/core/ThreadEnd.h"
 #include "base/InstallDoor.h"
 #include "base/WorkerThread.h"
 
@@ -208,7 +209,7 @@ std::shared_ptr<MusicWorker> StartMusicWorker(MusicOpener opener) {
     std::call_once(prepared, PrepareMusicDecoders);
     auto worker = std::make_shared<MusicWorker>(std::move(opener));
     try {
-        StartWorkerThread([worker] { worker->Run(); }).detach();
+        StartWorkerThread(EndSdlThread, [worker] { worker->Run(); }).detach();
     } catch (const std::system_error&) {
         return nullptr;
     }

@@ -24,10 +24,6 @@
 
 namespace {
 
-// SDL keeps its error text per thread, and frees it only for the threads it
-// made: the program's own give theirs back as they end.
-[[maybe_unused]] const bool g_SdlThreadStateFreed = (SetThreadEndHook(SDL_CleanupTLS), true);
-
 bool g_BatchMode = false;
 // The batch's messages shown so far: a loader that fails the same way for
 // every object, or in every match, is reported once a run.

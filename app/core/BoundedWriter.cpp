@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core/ThreadEnd.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
@@ -480,7 +481,7 @@ void StartLogThread() {
     g_Log = new LogForwarder;
     g_Log->stream = stream;
     g_Log->reader = ends[0];
-    StartWorkerThread(ForwardLog).detach();
+    StartWorkerThread(EndSdlThread, ForwardLog).detach();
 }
 
 int StandardErrorDescriptor() {

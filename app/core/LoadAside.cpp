@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/core/ProcessHost.h"
+#include "app/core/ThreadEnd.h"
 #include "base/WorkerThread.h"
 
 namespace {
@@ -30,7 +31,7 @@ void RunLoadAside(const std::function<void()>& load) {
     std::exception_ptr failure;
     std::thread worker;
     try {
-        worker = StartWorkerThread([&] {
+        worker = StartWorkerThread(EndSdlThread, [&] {
             // What the load throws is thrown again on the calling thread, as if it had run there.
             try {
                 load();

@@ -5,8 +5,6 @@
 #include "app/core/AppContext.h"
 #include "app/shell/SimRunner.h"
 
-bool g_AutopilotRequested = false;
-
 namespace {
 // A word the switch reader takes whole: a dash and one of its letters.
 bool IsSwitchWord(const char* word) {
@@ -41,14 +39,15 @@ const char* SkipFiller(const char* p) {
 }
 }  // namespace
 
-void ParseCommandSwitches(const char* line) {
-    if (!line) return;
+CommandSwitches ParseCommandSwitches(const char* line) {
+    CommandSwitches switches;
+    if (!line) return switches;
     const char* p = SkipFiller(line);
     while (*p == '-') {
         const char* next = p + 2;
         switch (p[1]) {
             case 'b':
-                g_AutopilotRequested = true;
+                switches.autopilot = true;
                 break;
             case 'f':
                 g_FullScreen = true;
@@ -70,4 +69,5 @@ void ParseCommandSwitches(const char* line) {
         }
         p = SkipFiller(next);
     }
+    return switches;
 }

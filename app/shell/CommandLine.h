@@ -7,8 +7,10 @@
 // usage error.
 std::string BuildCommandLine(int argc, char** argv);
 
-// Sets the switch flags from the command line: "-b", "-f", "-m", "-s", "-w".
-void ParseCommandSwitches(const char* line);
-
-// "-b": every dromer plays on the AI plans from the start.
-extern bool g_AutopilotRequested;
+struct CommandSwitches {
+    // "-b": every dromer plays on the AI plans from the start.
+    bool autopilot = false;
+};
+// Reads the switches of the command line: "-b" into the value returned, and
+// "-f", "-m", "-s", "-w" into the application's flags.
+CommandSwitches ParseCommandSwitches(const char* line);

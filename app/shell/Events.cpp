@@ -10,13 +10,12 @@
 #include "app/core/GameSingletons.h"
 #include "app/shell/GameSystems.h"
 #include "app/shell/Hotkeys.h"
-#include "app/shell/MainLoop.h"
+#include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Splash.h"
-#include "app/shell/Startup.h"
-#include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
 #include "base/DecodeDeadline.h"
+#include "base/StopState.h"
 #include "base/WorkerThread.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
@@ -30,24 +29,13 @@
 #include "scene/MatchKeys.h"
 #include "scene/Sceneman.h"
 
-bool g_QuitRequested = false;
-bool g_InLiveResizeStep = false;
-uint8_t g_KeyDownTable[256];
-uint64_t g_DispatchedEventCount = 0;
-
 namespace {
-
-// Whole events are copied: deferring never allocates.
-SDL_Event g_EventQueue[kEventQueueSize];
-uint64_t g_EventQueueCount = 0;
-bool g_LoadingAside = false;
 
 // A stop signal is taken as SDL took it before the program caught the
 // signals itself: as its quit event, once.
-void PostQuitOnStopSignal() {
-    static bool posted = false;
-    if (posted || !StopSignal()) return;
-    posted = true;
+void PostQuitOnStopSignal(EventState& events) {
+    if (events.quitPostedForSignal || !StopSignal()) return;
+    events.quitPostedForSignal = true;
     SDL_Event quit{};
     quit.type = SDL_EVENT_QUIT;
     SDL_PushEvent(&quit);
@@ -74,21 +62,21 @@ bool MatchState() {
     return g_AppContext.appState == kAppStateMatch;
 }
 
-void OnKeyEvent(const SDL_KeyboardEvent& key) {
+void OnKeyEvent(WindowContext& context, const SDL_KeyboardEvent& key) {
     if (key.mod & (SDL_KMOD_LALT | SDL_KMOD_RALT)) return;
     int code = ScancodeToVirtualKey(key.scancode, key.key);
     if (code == 0) return;
     if (!key.down) {
         LogInputEvent("Keyboard", static_cast<uint32_t>(code), false, nullptr);
-        PostKeyUp(code);
+        PostKeyUp(context, code);
         return;
     }
     if (DebugOverlayWantsKeyboard() && code != kKeyF2) return;
     if (!key.repeat) LogInputEvent("Keyboard", static_cast<uint32_t>(code), true, nullptr);
-    PostKeyDown(code);
+    PostKeyDown(context, code);
 }
 
-void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
+void OnMouseButtonEvent(WindowContext& context, const SDL_MouseButtonEvent& button) {
     int message;
     if (button.button == SDL_BUTTON_LEFT) {
         message = kMsgLeftUp;
@@ -111,9 +99,9 @@ void OnMouseButtonEvent(const SDL_MouseButtonEvent& button) {
     FrontEndPoint p = ToPixels(button.x, button.y);
     LogInputEvent("Mouse", button.button == SDL_BUTTON_LEFT ? 1 : 2, button.down, nullptr);
     if (button.down) {
-        OnKeyDown(message, flags, p.x, p.y);
+        OnKeyDown(context, message, flags, p.x, p.y);
     } else {
-        OnKeyUp(message, flags, p.x, p.y);
+        OnKeyUp(context, message, flags, p.x, p.y);
     }
 }
 
@@ -140,8 +128,18 @@ bool MayRaisePriority() {
 
 }  // namespace
 
-bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
-    if (!g_AppContext.windowReady || !event) return true;
+void WatchWindowEvents(WindowContext& context) {
+    context.window.thread = std::this_thread::get_id();
+    SDL_AddEventWatch(OnSdlEvent, &context);
+}
+
+void StopWatchingWindowEvents(WindowContext& context) {
+    SDL_RemoveEventWatch(OnSdlEvent, &context);
+}
+
+bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event) {
+    if (!g_AppContext.windowReady || !event || !userdata) return true;
+    WindowContext& context = *static_cast<WindowContext*>(userdata);
     // A close ends the program whatever waits in the queue: no decode on any
     // thread is wanted any more, even one the main thread waits on while this
     // event is only queued.
@@ -151,120 +149,96 @@ bool SDLCALL OnSdlEvent(void*, SDL_Event* event) {
         WakeStopWatchdog();
     }
     // An event pushed on another thread (a box's, a library's own) is only
-    // looked at for the stop: the game's handlers and the queue are the
-    // window thread's.
-    if (!OnWindowThread()) return true;
-    DebugOverlayProcessEvent(*event);
-    // SDL marks the window's surface stale only after its watchers have seen
-    // a size change: a frame presented from here would hand the old surface,
-    // about to be freed, back to a software renderer. The change is handled
-    // at the next pump instead.
-    if (IsPresenting() || g_LoadingAside || event->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) {
-        QueueEvent(*event);
-    } else {
-        DrainEventQueue();
-        DispatchEvent(*event);
-    }
+    // looked at for the stop: the queue is the window thread's.
+    if (!OnWindowThread(context)) return true;
+    // SDL calls its watches with its own locks held: whatever the event leads
+    // to (a write that waits on a load aside, a shutdown that stops the
+    // gamepads) runs once the pump has returned. A size change waits too, as
+    // SDL marks the window's surface stale only after its watchers have seen it.
+    QueueEvent(context, *event);
     return true;
 }
 
-void QueueEvent(const SDL_Event& event) {
+void QueueEvent(WindowContext& context, const SDL_Event& event) {
+    EventState& events = context.events;
     // Only a move's last position counts: a burst of moves takes one place.
-    if (event.type == SDL_EVENT_MOUSE_MOTION && g_EventQueueCount > 0 &&
-        g_EventQueue[g_EventQueueCount - 1].type == SDL_EVENT_MOUSE_MOTION) {
-        std::memcpy(&g_EventQueue[g_EventQueueCount - 1], &event, sizeof(SDL_Event));
+    if (event.type == SDL_EVENT_MOUSE_MOTION && events.queued > 0 &&
+        events.queue[events.queued - 1].type == SDL_EVENT_MOUSE_MOTION) {
+        std::memcpy(&events.queue[events.queued - 1], &event, sizeof(SDL_Event));
         return;
     }
-    // Past the bound an event is dropped; a close or a quit is kept as the
-    // stop state, not here.
-    if (g_EventQueueCount >= kEventQueueSize) return;
-    std::memcpy(&g_EventQueue[g_EventQueueCount], &event, sizeof(SDL_Event));
-    ++g_EventQueueCount;
+    if (events.queued >= kEventQueueSize) return;
+    std::memcpy(&events.queue[events.queued], &event, sizeof(SDL_Event));
+    ++events.queued;
 }
 
-void DrainEventQueue() {
-    if (g_EventQueueCount == 0) return;
-    // Events that arrive while these are dispatched go into the emptied queue.
+void DrainEventQueue(WindowContext& context) {
+    EventState& events = context.events;
+    if (events.queued == 0) return;
+    // Events that arrive while these are dispatched (a box's, a load's pump)
+    // go into the emptied queue.
     SDL_Event pending[kEventQueueSize];
-    uint64_t count = g_EventQueueCount;
-    std::memcpy(pending, g_EventQueue, sizeof(SDL_Event) * count);
-    g_EventQueueCount = 0;
-    for (uint64_t i = 0; i < count; ++i) DispatchEvent(pending[i]);
+    const int count = events.queued;
+    std::memcpy(pending, events.queue, sizeof(SDL_Event) * count);
+    events.queued = 0;
+    // Nothing more is handled once the window is closing: the program ends.
+    for (int i = 0; i < count && !events.quitRequested; ++i) DispatchEvent(context, pending[i]);
 }
 
-int QueuedEventCount() {
-    return static_cast<int>(g_EventQueueCount);
+int QueuedEventCount(const WindowContext& context) {
+    return context.events.queued;
 }
 
-bool PumpEvents() {
+bool PumpEvents(WindowContext& context) {
     SDL_PumpEvents();
-    PostQuitOnStopSignal();
-    DrainEventQueue();
-    // The watch has already handled every event.
+    PostQuitOnStopSignal(context.events);
+    DrainEventQueue(context);
+    // The watch has already queued every event.
     SDL_FlushEvents(0, 0xFFFF);
-    return !g_QuitRequested && !StopRequested();
+    return !context.events.quitRequested && !StopRequested();
 }
 
-void KeepWindowAnsweringWhileLoading() {
-    EndStartIfStopped();
-    if (!g_AppContext.windowReady || IsBatchMode()) return;
-    {
-        DeferredEvents deferred;
-        SDL_PumpEvents();
-    }
+void KeepWindowAnsweringWhileLoading(WindowContext& context) {
+    if (!g_AppContext.windowReady) return;
+    // The watch only queues: the events wait for the loop's next drain.
+    SDL_PumpEvents();
     // The splash is the only picture of a start: a window uncovered meanwhile gets it back.
-    static uint64_t lastShownMs = 0;
     const uint64_t now = SDL_GetTicks();
-    if (g_SplashIndex != 0 && now - lastShownMs >= 100) {
-        lastShownMs = now;
+    if (context.splash.index != 0 && now - context.events.loadSplashShownMs >= 100) {
+        context.events.loadSplashShownMs = now;
         PresentFrontEnd();
     }
-    EndStartIfStopped();
 }
 
-DeferredEvents::DeferredEvents() : m_outer(g_LoadingAside) {
-    g_LoadingAside = true;
-}
-DeferredEvents::~DeferredEvents() {
-    g_LoadingAside = m_outer;
-}
-
-void DispatchEvent(const SDL_Event& event) {
-    ++g_DispatchedEventCount;
+void DispatchEvent(WindowContext& context, const SDL_Event& event) {
+    ++context.events.dispatched;
+    DebugOverlayProcessEvent(event);
     // Input that came before a stop, queued or not yet read, starts nothing
     // after it.
     if (StopRequested() && IsInputEvent(event.type)) return;
     switch (event.type) {
+        // The run's end shuts the game down, once the loop has ended.
         case SDL_EVENT_QUIT:
-            g_QuitRequested = true;
-            break;
         case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
-            if (!g_ClosingDown) OnCloseRequested();
-            g_QuitRequested = true;
+            context.events.quitRequested = true;
             break;
         case SDL_EVENT_WINDOW_EXPOSED:
             ForgetPresentedFrame();
-            RedrawExposedWindow();
-            // Nothing of the game runs once the program is asked to end.
-            if (event.window.data1 != 0 && !g_InLiveResizeStep && !StopRequested()) {
-                g_InLiveResizeStep = true;
-                MainLoopStep();
-                g_InLiveResizeStep = false;
-            }
+            RedrawExposedWindow(context);
             break;
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
             OnWindowPixelSizeChanged(event.window.data1, event.window.data2);
             break;
         case SDL_EVENT_WINDOW_FOCUS_GAINED:
             if (Screen* screen = CurrentScreen()) screen->SetFullRedraw(1);
-            OnFocusChanged(true);
+            OnFocusChanged(context, true);
             break;
         case SDL_EVENT_WINDOW_FOCUS_LOST:
-            OnFocusChanged(false);
+            OnFocusChanged(context, false);
             break;
         case SDL_EVENT_KEY_DOWN:
         case SDL_EVENT_KEY_UP:
-            OnKeyEvent(event.key);
+            OnKeyEvent(context, event.key);
             break;
         case SDL_EVENT_MOUSE_MOTION:
             if (!DebugOverlayWantsMouse()) {
@@ -274,23 +248,23 @@ void DispatchEvent(const SDL_Event& event) {
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
         case SDL_EVENT_MOUSE_BUTTON_UP:
-            OnMouseButtonEvent(event.button);
+            OnMouseButtonEvent(context, event.button);
             break;
         default:
             break;
     }
 }
 
-void PostKeyDown(int key) {
-    OnKeyDown(kMsgKeyDown, key, 0, 0);
+void PostKeyDown(WindowContext& context, int key) {
+    OnKeyDown(context, kMsgKeyDown, key, 0, 0);
 }
-void PostKeyUp(int key) {
-    OnKeyUp(kMsgKeyUp, key, 0, 0);
+void PostKeyUp(WindowContext& context, int key) {
+    OnKeyUp(context, kMsgKeyUp, key, 0, 0);
 }
 
-void OnKeyDown(int message, int key, int x, int y) {
-    if (g_SplashIndex != 0) {
-        AdvanceSplash();
+void OnKeyDown(WindowContext& context, int message, int key, int x, int y) {
+    if (context.splash.index != 0) {
+        if (AdvanceSplash(context.splash) == SplashStep::kEnded) RedrawExposedWindow(context);
         return;
     }
     if (message == kMsgKeyDown && key == kKeyF2) {
@@ -301,12 +275,12 @@ void OnKeyDown(int message, int key, int x, int y) {
         SetFreeCamera(!FreeCameraActive());
         return;
     }
-    RecordKeyState(message, key);
+    RecordKeyState(context, message, key);
     if (IsMatchRunning()) {
         if (HandleMatchKey(key)) return;
         // The autopilot and the free camera keep keys from the dromers.
         if (AutopilotOrFreeCamera() || !g_KeyboardDevice || g_KeyboardDevice->OnKeyDown(key) == -1)
-            HandleHotkey(key);
+            HandleHotkey(context.pausedByKey, key);
         return;
     }
     // A match is only ever running once the game systems exist; until then
@@ -323,11 +297,11 @@ void OnKeyDown(int message, int key, int x, int y) {
         }
     }
     if (message == kMsgKeyDown && (key == kKeyEnter || key == kKeyPause || key == kKeyEscape))
-        HandleHotkey(key);
+        HandleHotkey(context.pausedByKey, key);
 }
 
-void OnKeyUp(int message, int key, int x, int y) {
-    RecordKeyState(message, key);
+void OnKeyUp(WindowContext& context, int message, int key, int x, int y) {
+    RecordKeyState(context, message, key);
     if (MatchState()) {
         if (IsMatchRunning() && g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(key);
         return;
@@ -347,15 +321,16 @@ void OnMouseMove(int flags, int x, int y) {
     screen->RouteMouse(kMsgMouseMove, p.x, p.y);
 }
 
-void RecordKeyState(int message, int key) {
+void RecordKeyState(WindowContext& context, int message, int key) {
     if (key < 0 || key >= 256) return;
-    if (message == kMsgKeyDown || message == kMsgKeyUp) g_KeyDownTable[key] = message == kMsgKeyDown;
+    if (message == kMsgKeyDown || message == kMsgKeyUp) context.events.keyDown[key] = message == kMsgKeyDown;
 }
 
-void ReleaseHeldKeys() {
+void ReleaseHeldKeys(WindowContext& context) {
+    uint8_t* held = context.events.keyDown;
     for (int code = 0; code < 256; ++code) {
-        if (!g_KeyDownTable[code]) continue;
-        g_KeyDownTable[code] = 0;
+        if (!held[code]) continue;
+        held[code] = 0;
         if (g_KeyboardDevice) g_KeyboardDevice->OnKeyUp(code);
     }
 }
@@ -411,31 +386,31 @@ int ToWindowsMouseFlags(SDL_MouseButtonFlags mask) {
     return ToWindowsMouseFlags(mask, SDL_GetModState());
 }
 
-void OnFocusChanged(bool focused) {
-    if (g_ClosingDown || focused == g_AppContext.hasFocus) return;
+void OnFocusChanged(WindowContext& context, bool focused) {
+    if (context.closingDown || focused == g_AppContext.hasFocus) return;
     g_AppContext.hasFocus = focused;
     Match* match = TheSceneman() ? TheMatch() : nullptr;
     if (focused) {
         SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-        if (g_PausedByKey) {
+        if (context.pausedByKey) {
             // The player paused it: it stays paused, only its picture comes back.
             g_AppContext.screenSaverState = SetScreenSaverEnabled(false);
-            GameFrame();
+            GameFrame(&context.frames);
         } else if (match) {
             if (g_AppContext.savedMatchState == kMatchRunning) match->SetMatchPaused(1);
             if (match->GetMatchState() == kMatchRunning) {
                 g_AppContext.screenSaverState = SetScreenSaverEnabled(g_AppContext.screenSaverState != 0);
             }
         } else {
-            RedrawExposedWindow();
+            RedrawExposedWindow(context);
         }
     } else {
-        ReleaseHeldKeys();
+        ReleaseHeldKeys(context);
         // The main thread's alone: the threads started later begin at the
         // program's own (see StartWorkerThread).
         static const bool mayRaise = MayRaisePriority();
         if (mayRaise) SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_LOW);
-        if (!g_PausedByKey && match) {
+        if (!context.pausedByKey && match) {
             g_AppContext.savedMatchState = match->GetMatchState();
             if (match->GetMatchState() == kMatchRunning) match->SetMatchPaused(0);
         }
@@ -443,17 +418,17 @@ void OnFocusChanged(bool focused) {
     }
 }
 
-bool RedrawExposedWindow() {
-    if (g_SplashIndex != 0) {
+bool RedrawExposedWindow(WindowContext& context) {
+    if (context.splash.index != 0) {
         PresentFrontEnd();
         return true;
     }
     if (Screen* screen = CurrentScreen(); screen && !MatchState()) {
         screen->Draw();
-    } else if (g_AppStarted && MatchState() && g_ScreenSaverDisabled) {
-        GameFrame();
+    } else if (context.run.started && MatchState() && !SDL_ScreenSaverEnabled()) {
+        GameFrame(&context.frames);
     }
-    return !(g_AppStarted && MatchState());
+    return !(context.run.started && MatchState());
 }
 
 void OnWindowPixelSizeChanged(int width, int height) {
@@ -489,4 +464,24 @@ FrontEndFrame GetFrontEndFrameBuffer() {
 
 void RefreshFrontEnd() {
     if (!MatchState()) PresentFrontEnd();
+}
+
+void ShellInputKeys::PostKeyDown(int key) {
+    if (m_context) ::PostKeyDown(*m_context, key);
+}
+
+void ShellInputKeys::PostKeyUp(int key) {
+    if (m_context) ::PostKeyUp(*m_context, key);
+}
+
+const char* ShellInputKeys::KeyCodeName(int code) {
+    return ScancodeNameOfCode(code);
+}
+
+bool ShellInputKeys::ShiftHeld() {
+    return (SDL_GetModState() & SDL_KMOD_SHIFT) != 0;
+}
+
+bool ShellInputKeys::CtrlHeld() {
+    return (SDL_GetModState() & SDL_KMOD_CTRL) != 0;
 }

@@ -3,10 +3,10 @@
 // deferred queue, key and mouse translation, the routers, focus and render size.
 #include <SDL3/SDL_events.h>
 
-#include <atomic>
 #include <cstdint>
 
-#include "app/shell/KeyCodes.h"
+#include "app/shell/WindowContext.h"
+#include "scene/InputEventLog.h"
 
 // Window messages.
 enum : int {
@@ -30,52 +30,51 @@ enum : int {
     kMouseFlagX2 = 64,
 };
 
-constexpr int kEventQueueSize = 64;
+// The event watch only notes a close or a quit as the program's stop
+// (base/StopState.h) and queues the event: nothing of the game runs inside
+// SDL's callback, where SDL holds its own locks. The loop that owns the
+// events drains the queue after each pump. From a stop on the program only
+// ends; input that came before it starts nothing.
 
-extern bool g_QuitRequested;
-extern bool g_InLiveResizeStep;
-extern uint8_t g_KeyDownTable[256];
-// Every event dispatched so far: a screen that waits for a change looks here.
-extern uint64_t g_DispatchedEventCount;
-
-// The event watch notes a close or a quit as the program's stop
-// (base/StopState.h) before the event waits in any queue: a full queue cannot
-// lose it. From then on the program only ends; input that came before starts
-// nothing.
-
-bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event);
-void QueueEvent(const SDL_Event& event);
-void DrainEventQueue();
-int QueuedEventCount();
-// Pumps SDL events (the watch handles each), drains the deferred queue and
-// discards SDL's own queue. False once a quit was seen.
-bool PumpEvents();
+// Installs the watch for the window's events, on the thread that handles them.
+void WatchWindowEvents(WindowContext& context);
+void StopWatchingWindowEvents(WindowContext& context);
+// The watch itself; userdata is the WindowContext.
+bool SDLCALL OnSdlEvent(void* context, SDL_Event* event);
+void QueueEvent(WindowContext& context, const SDL_Event& event);
+void DrainEventQueue(WindowContext& context);
+int QueuedEventCount(const WindowContext& context);
+// Pumps SDL events (the watch queues each), drains the queue and discards
+// SDL's own queue. False once a quit was seen.
+bool PumpEvents(WindowContext& context);
 // While the main thread waits for a load running aside: the window's events
 // are taken and queued for the next pump (nothing of the game runs beside the
-// load), the splash picture is shown again now and then, and a start that was
-// asked to stop ends.
-void KeepWindowAnsweringWhileLoading();
-// While it lives, the watch queues every event for the next pump instead of
-// handing it on: nothing of the game runs beside a load running aside.
-class DeferredEvents {
+// load), and the splash picture is shown again now and then.
+void KeepWindowAnsweringWhileLoading(WindowContext& context);
+void DispatchEvent(WindowContext& context, const SDL_Event& event);
+
+void PostKeyDown(WindowContext& context, int key);
+void PostKeyUp(WindowContext& context, int key);
+void OnKeyDown(WindowContext& context, int message, int key, int x, int y);
+void OnKeyUp(WindowContext& context, int message, int key, int x, int y);
+void OnMouseMove(int flags, int x, int y);
+void RecordKeyState(WindowContext& context, int message, int key);
+void ReleaseHeldKeys(WindowContext& context);
+
+// Keys posted to the event layer's routers, named by SDL.
+class ShellInputKeys : public InputKeys {
 public:
-    DeferredEvents();
-    ~DeferredEvents();
-    DeferredEvents(const DeferredEvents&) = delete;
-    DeferredEvents& operator=(const DeferredEvents&) = delete;
+    // Without a window (the batch) posted keys go nowhere.
+    explicit ShellInputKeys(WindowContext* context) : m_context(context) {}
+    void PostKeyDown(int key) override;
+    void PostKeyUp(int key) override;
+    const char* KeyCodeName(int code) override;
+    bool ShiftHeld() override;
+    bool CtrlHeld() override;
 
 private:
-    bool m_outer;
+    WindowContext* m_context;
 };
-void DispatchEvent(const SDL_Event& event);
-
-void PostKeyDown(int key);
-void PostKeyUp(int key);
-void OnKeyDown(int message, int key, int x, int y);
-void OnKeyUp(int message, int key, int x, int y);
-void OnMouseMove(int flags, int x, int y);
-void RecordKeyState(int message, int key);
-void ReleaseHeldKeys();
 
 struct LetterboxRect {
     int x, y, width, height;
@@ -94,8 +93,8 @@ FrontEndPoint ToPixels(float x, float y);
 int ToWindowsMouseFlags(SDL_MouseButtonFlags mask, SDL_Keymod modifiers);
 int ToWindowsMouseFlags(SDL_MouseButtonFlags mask);
 
-void OnFocusChanged(bool focused);
-bool RedrawExposedWindow();
+void OnFocusChanged(WindowContext& context, bool focused);
+bool RedrawExposedWindow(WindowContext& context);
 
 // The render size follows the window's pixel size.
 void OnWindowPixelSizeChanged(int width, int height);

@@ -10,6 +10,7 @@ namespace {
 
 class SdlFreeCameraInput final : public FreeCameraInput {
 public:
+    explicit SdlFreeCameraInput(WindowContext* window) : m_window(window) {}
     FreeCameraInputState Read() override {
         FreeCameraInputState s;
         s.keyboardFree = !DebugOverlayWantsKeyboard();
@@ -45,7 +46,9 @@ public:
         float dx = 0.0f, dy = 0.0f;
         SDL_GetRelativeMouseState(&dx, &dy);
     }
-    void ReleaseHeldKeys() override { ::ReleaseHeldKeys(); }
+    void ReleaseHeldKeys() override {
+        if (m_window) ::ReleaseHeldKeys(*m_window);
+    }
 
 private:
     // The first connected gamepad, opened on first use.
@@ -61,11 +64,12 @@ private:
         SDL_free(ids);
         return m_pad;
     }
+    WindowContext* m_window;
     SDL_Gamepad* m_pad = nullptr;
 };
 
 }  // namespace
 
-FreeCameraInput* MakeFreeCameraInput() {
-    return new SdlFreeCameraInput;
+FreeCameraInput* MakeFreeCameraInput(WindowContext* window) {
+    return new SdlFreeCameraInput(window);
 }

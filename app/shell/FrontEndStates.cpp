@@ -25,27 +25,17 @@
 #include "frontend/TournamentSetupUIScreen.h"
 #include "frontend/TrainingEndScreen.h"
 
-int32_t g_MatchInfoReturnState = 0;
-int32_t g_SaveLoadReturnState = 0;
-int32_t g_GameConfigReturnState = 0;
-
 namespace {
 
-// The screens of each kind whose return state is kept, while they live.
-MatchInfoUIScreen* g_LiveMatchInfo = nullptr;
-SaveLoadUIScreen* g_LiveSaveLoad = nullptr;
-GameConfigUIScreen* g_LiveGameConfig = nullptr;
-
 template <class T>
-Screen* Build() {
+Screen* Build(int32_t) {
     return new T;
 }
 
-int32_t ResolveGameConfigReturn();
 // The options screen hides its difficulty arrows by its return state, so it
 // is given it before it builds its controls.
-Screen* BuildGameConfig() {
-    return new GameConfigUIScreen(ResolveGameConfigReturn());
+Screen* BuildGameConfig(int32_t returnState) {
+    return new GameConfigUIScreen(returnState);
 }
 
 constexpr FrontEndStateEntry kStates[] = {
@@ -71,10 +61,6 @@ constexpr FrontEndStateEntry kStates[] = {
     {kAppStateTrainingEnd, &Build<TrainingEndScreen>, ReturnRule::None},
 };
 constexpr FrontEndStateEntry kNoScreen = {0, nullptr, ReturnRule::None};
-
-int32_t ResolveGameConfigReturn() {
-    return ResolveReturnState(ReturnRule::PreviousOrKeptGameConfig, g_PreviousAppState);
-}
 
 void SetReturnState(int32_t state, Screen* screen, int32_t value) {
     switch (state) {
@@ -110,60 +96,67 @@ const FrontEndStateEntry& FindFrontEndState(int32_t state) {
     return kNoScreen;
 }
 
-int32_t ResolveReturnState(ReturnRule rule, int32_t previous) {
+int32_t ResolveReturnState(ReturnRule rule, int32_t previous, const FrontEndReturns& kept) {
     switch (rule) {
         case ReturnRule::PreviousOrKeptMatchInfo:
-            return previous == kAppStatePauseMinimal || previous == kAppStateSaveLoad ? g_MatchInfoReturnState
+            return previous == kAppStatePauseMinimal || previous == kAppStateSaveLoad ? kept.matchInfo
                                                                                       : previous;
         case ReturnRule::KeptMatchInfo:
-            return g_MatchInfoReturnState;
+            return kept.matchInfo;
         case ReturnRule::PreviousOrKeptGameConfig:
-            return previous == kAppStatePauseMinimal || previous == kAppStateKeyConfig
-                       ? g_GameConfigReturnState
-                       : previous;
+            return previous == kAppStatePauseMinimal || previous == kAppStateKeyConfig ? kept.gameConfig
+                                                                                       : previous;
         case ReturnRule::PreviousOrKeptSaveLoad:
-            return previous == kAppStatePauseMinimal ? g_SaveLoadReturnState : previous;
+            return previous == kAppStatePauseMinimal ? kept.saveLoad : previous;
         case ReturnRule::None:
             break;
     }
     return 0;
 }
 
-void DestroyCurrentScreen() {
+void DestroyCurrentScreen(FrontEndReturns* kept) {
     SingletonSlot& slot = g_GameSingletons[GameSingletons::CurrentScreen];
     // A live screen that someone else destroyed must not be read: only the
     // screen still in the slot gives its return state.
     Screen* current = slot.Get<Screen>();
-    if (current) {
+    if (current && kept) {
         // A new screen may sit where a destroyed one was: the type says
         // whether the address still means the screen that was recorded.
-        if (current == g_LiveMatchInfo && typeid(*current) == typeid(MatchInfoUIScreen))
-            g_MatchInfoReturnState = g_LiveMatchInfo->returnState;
-        if (current == g_LiveSaveLoad && typeid(*current) == typeid(SaveLoadUIScreen))
-            g_SaveLoadReturnState = g_LiveSaveLoad->returnState;
-        if (current == g_LiveGameConfig && typeid(*current) == typeid(GameConfigUIScreen))
-            g_GameConfigReturnState = g_LiveGameConfig->returnState;
+        if (current == kept->liveMatchInfo && typeid(*current) == typeid(MatchInfoUIScreen))
+            kept->matchInfo = kept->liveMatchInfo->returnState;
+        if (current == kept->liveSaveLoad && typeid(*current) == typeid(SaveLoadUIScreen))
+            kept->saveLoad = kept->liveSaveLoad->returnState;
+        if (current == kept->liveGameConfig && typeid(*current) == typeid(GameConfigUIScreen))
+            kept->gameConfig = kept->liveGameConfig->returnState;
     }
     slot.Destroy();
-    g_LiveMatchInfo = nullptr;
-    g_LiveSaveLoad = nullptr;
-    g_LiveGameConfig = nullptr;
+    if (kept) {
+        kept->liveMatchInfo = nullptr;
+        kept->liveSaveLoad = nullptr;
+        kept->liveGameConfig = nullptr;
+    }
 }
 
-void SwitchFrontEndScreen() {
-    DestroyCurrentScreen();
+void SwitchFrontEndScreen(FrontEndReturns* kept) {
+    DestroyCurrentScreen(kept);
 
     int32_t state = g_AppContext.appState;
     if (state == kAppStateClipsViewer) g_AppContext.ReportError("Invalid state detected: GameClipsViewer\n");
     const FrontEndStateEntry& entry = FindFrontEndState(state);
     if (!entry.build) return;
 
-    Screen* screen = entry.build();
-    if (state == kAppStateMatchInfo) g_LiveMatchInfo = static_cast<MatchInfoUIScreen*>(screen);
-    if (state == kAppStateGameConfig) g_LiveGameConfig = static_cast<GameConfigUIScreen*>(screen);
-    if (state == kAppStateSaveLoad) g_LiveSaveLoad = static_cast<SaveLoadUIScreen*>(screen);
-    if (entry.rule != ReturnRule::None)
-        SetReturnState(state, screen, ResolveReturnState(entry.rule, g_PreviousAppState));
+    // A run without kept states (the batch's) returns as if none were kept yet.
+    const FrontEndReturns none;
+    const int32_t returnState = entry.rule != ReturnRule::None
+                                    ? ResolveReturnState(entry.rule, g_PreviousAppState, kept ? *kept : none)
+                                    : 0;
+    Screen* screen = entry.build(returnState);
+    if (kept) {
+        if (state == kAppStateMatchInfo) kept->liveMatchInfo = static_cast<MatchInfoUIScreen*>(screen);
+        if (state == kAppStateGameConfig) kept->liveGameConfig = static_cast<GameConfigUIScreen*>(screen);
+        if (state == kAppStateSaveLoad) kept->liveSaveLoad = static_cast<SaveLoadUIScreen*>(screen);
+    }
+    if (entry.rule != ReturnRule::None) SetReturnState(state, screen, returnState);
 
     g_GameSingletons[GameSingletons::CurrentScreen].Reset(screen);
     screen->Refresh();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/shell/WindowContext.h"
+
 class Screen;
 
 // How a state's screen is given the state it returns to.
@@ -14,7 +16,7 @@ enum class ReturnRule {
 
 struct FrontEndStateEntry {
     int32_t state;
-    Screen* (*build)();  // null: no screen
+    Screen* (*build)(int32_t returnState);  // null: no screen
     ReturnRule rule;
 };
 
@@ -23,17 +25,11 @@ struct FrontEndStateEntry {
 const FrontEndStateEntry& FindFrontEndState(int32_t state);
 
 // The return state a new screen receives under a rule.
-int32_t ResolveReturnState(ReturnRule rule, int32_t previousState);
+int32_t ResolveReturnState(ReturnRule rule, int32_t previousState, const FrontEndReturns& kept);
 
 // Takes the current screen out of its slot and destroys it, keeping the return
-// state of a live match-info, save-load or game-config screen.
-void DestroyCurrentScreen();
+// state of a live match-info, save-load or game-config screen in kept.
+void DestroyCurrentScreen(FrontEndReturns* kept = nullptr);
 
 // Replaces the current screen by the one for g_AppContext.appState.
-void SwitchFrontEndScreen();
-
-// The kept return states, copied from the live screen of each kind just before
-// it is destroyed.
-extern int32_t g_MatchInfoReturnState;
-extern int32_t g_SaveLoadReturnState;
-extern int32_t g_GameConfigReturnState;
+void SwitchFrontEndScreen(FrontEndReturns* kept = nullptr);

@@ -12,10 +12,9 @@
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
-#include "app/shell/CommandLine.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/Startup.h"
+#include "base/StopState.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/BehaviorPools.h"
 #include "behaviours/CAvoidObjects.h"
@@ -53,9 +52,8 @@ namespace {
 constexpr int kMatchSound = 15;
 constexpr int kFrontEndBackground = 14;
 
-// The screen-saver setting that a full redraw of a front-end screen replaced;
-// the match runs with it.
-bool g_ScreenSaverBeforeFrontEnd = true;
+// The screen-saver setting the match runs with.
+constexpr bool kScreenSaverInMatch = true;
 
 void PlayFrontEndAudio(int previous) {
     AudioMgr* audio = TheAudioMgr();
@@ -71,13 +69,17 @@ void PlayFrontEndAudio(int previous) {
     }
 }
 
-void Switch() {
-    SwitchFrontEndScreen();
+FrontEndReturns* Returns(WindowContext* window) {
+    return window ? &window->returns : nullptr;
 }
 
-void ClearAndSwitch() {
+void Switch(WindowContext* window) {
+    SwitchFrontEndScreen(Returns(window));
+}
+
+void ClearAndSwitch(WindowContext* window) {
     ClearFrontEndFrame();
-    SwitchFrontEndScreen();
+    SwitchFrontEndScreen(Returns(window));
 }
 
 // What the plans, behaviours and steering keep from one tick to the next and
@@ -97,7 +99,7 @@ void ForgetLastMatch() {
     TheGamePoolFactory().RenewFreeObjects();
 }
 
-void EnterMatch() {
+void EnterMatch(WindowContext* window) {
     if (AudioMgr* audio = TheAudioMgr()) {
         audio->UnloadGroup(kFrontEndSoundGroup);
         audio->StopSound(kFrontEndBackground);
@@ -116,8 +118,8 @@ void EnterMatch() {
     motion::DerivePlanPositions();
     if (Match* match = TheMatch()) match->RestartPlay();
     ClearFrontEndFrame();
-    DestroyCurrentScreen();
-    SetScreenSaverEnabled(g_ScreenSaverBeforeFrontEnd);
+    DestroyCurrentScreen(Returns(window));
+    SetScreenSaverEnabled(kScreenSaverInMatch);
     if (Match* match = TheMatch()) match->SetMatchState(1);
     if (SetAppState(kAppStateMatch) != kAppStateMatch) {
         if (Match* match = TheMatch()) match->ResetPlayField();
@@ -129,21 +131,21 @@ void EnterMatch() {
     }
 }
 
-void ArriveAtDromeExterior(int previous) {
+void ArriveAtDromeExterior(WindowContext* window, int previous) {
     g_AppContext.appState = RedirectTournamentEntry(kAppStateDromeExterior, previous);
-    ClearAndSwitch();
+    ClearAndSwitch(window);
 }
 
-void AskToQuit(int previous) {
+void AskToQuit(WindowContext* window, int previous) {
     SetAppState(kAppStateLobby);
     const uint32_t h = RandomDrawHash();
     const std::string question = g_AppContext.texts.GetText(162 + ((h >> 1) % 3));
     const std::string title = g_AppContext.texts.GetText(165);
     Screen* screen = g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen);
-    if (AskYesNo(question.c_str(), title.c_str())) {
+    if (AskYesNo(question.c_str(), title.c_str(), window)) {
         ClearFrontEndFrame();
         if (screen) screen->Refresh();
-        DestroyCurrentScreen();
+        DestroyCurrentScreen(Returns(window));
         g_AppContext.Quit();
     } else {
         if (screen) {
@@ -170,7 +172,7 @@ void QueueMatchIntro(Sceneman& scene) {
     messages->QueueByIndex(90 + (match ? match->GetDifficulty() : 0), 1, kShownMs);
 }
 
-bool StartGameSystems() {
+bool StartGameSystems(bool autopilot) {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
@@ -183,24 +185,24 @@ bool StartGameSystems() {
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
     audio->Init();
-    // Each load can be long with a hostile file: a start asked to stop ends
-    // between them.
-    EndStartIfStopped();
+    // Each load can be long with a hostile file: a start asked to stop goes
+    // no further, and its caller ends it.
+    if (StopRequested()) return false;
     auto* animations = new AnimLibrary;
     g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
     animations->LoadAssemblies("animdata\\AnimAssm.txt");
-    EndStartIfStopped();
+    if (StopRequested()) return false;
     match->ResetScores();
     g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
     auto* messages = new InfoBarMessageList;
     g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
     const bool loaded = messages->Load("infobtxt.lst");
-    EndStartIfStopped();
+    if (StopRequested()) return false;
     ForgetLastMatch();
     scene->InitSceneman("game.cfg", true);
-    EndStartIfStopped();
+    if (StopRequested()) return false;
     motion::DerivePlanPositions();
-    SetAutopilot(g_AutopilotRequested);
+    SetAutopilot(autopilot);
     match->StartMatch();
     return loaded;
 }
@@ -239,13 +241,13 @@ void UpdateGame() {
     }
 }
 
-// Laid out again whenever the overlay's size changes.
-void DrawMatchHud() {
+void DrawMatchHud(FrameState* frames) {
     Renderer* hud = TheInfoBar();
     if (!hud) return;
     BeginHudOverlay();
     if (!HudOverlayActive()) return;
-    static int32_t laidOut[2] = {0, 0};
+    int32_t unkept[2] = {0, 0};
+    int32_t* laidOut = frames ? frames->hudLaidOut : unkept;
     if (laidOut[0] != g_RenderTarget8.width || laidOut[1] != g_RenderTarget8.height) {
         laidOut[0] = g_RenderTarget8.width;
         laidOut[1] = g_RenderTarget8.height;
@@ -257,12 +259,12 @@ void DrawMatchHud() {
     EndHudOverlay();
 }
 
-void DrawGame(float fraction) {
+void DrawGame(float fraction, FrameState* frames) {
     if (!IsBatchMode()) {
         PrepareMatchView();
         ClearSoftwareFrame();
         DrawInterpolatedViews(fraction);
-        DrawMatchHud();
+        DrawMatchHud(frames);
         PresentSoftwareFrame();
     }
     if (g_FpsCounter.enabled) {
@@ -272,12 +274,12 @@ void DrawGame(float fraction) {
     ++g_FpsCounter.drawnFrames;
 }
 
-void GameFrame() {
+void GameFrame(FrameState* frames) {
     UpdateGame();
-    DrawGame(1.0f);
+    DrawGame(1.0f, frames);
 }
 
-int OnAppStateChange() {
+int OnAppStateChange(WindowContext* window) {
     const int32_t current = g_AppContext.appState;
     const int32_t previous = g_PreviousAppState;
     if (current == previous) {
@@ -297,35 +299,35 @@ int OnAppStateChange() {
                 [[fallthrough]];
             case kAppStateJumbotron:
                 if (previous != 0 && previous != kAppStateMatch) ClearFrontEndFrame();
-                Switch();
+                Switch(window);
                 break;
             case kAppStateMainMenu:
                 if (previous != kAppStateMatch) ClearFrontEndFrame();
-                Switch();
+                Switch(window);
                 break;
             case kAppStateGameConfig:
                 if (previous != kAppStateKeyConfig) ClearFrontEndFrame();
-                Switch();
+                Switch(window);
                 break;
             case kAppStateClipsViewer:
             case kAppStateAwards:
             case kAppStateKeyConfig:
-                Switch();
+                Switch(window);
                 break;
             case kAppStateStartMatch:
-                EnterMatch();
+                EnterMatch(window);
                 break;
             case kAppStateMatch:
             case kAppStateUnused24:
                 break;
             case kAppStateDromeExterior:
-                ArriveAtDromeExterior(previous);
+                ArriveAtDromeExterior(window, previous);
                 break;
             case kAppStateQuitConfirm:
-                AskToQuit(previous);
+                AskToQuit(window, previous);
                 break;
             default:
-                ClearAndSwitch();
+                ClearAndSwitch(window);
                 break;
         }
     }

@@ -2,32 +2,24 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/shell/KeyCodes.h"
 #include "base/WorkerThread.h"
 #include "scene/GamepadMapping.h"
 
-namespace {
-
-bool g_GamepadWatchInstalled = false;
-
-}  // namespace
-
+// The watch lives exactly as long as SDL's gamepad subsystem, which nothing
+// else starts: SDL's own record of it says whether the watch is there.
 void StartGamepadInput() {
-    if (g_GamepadWatchInstalled) return;
+    if (SDL_WasInit(SDL_INIT_GAMEPAD)) return;
     if (!SDL_AddEventWatch(OnGamepadEvent, nullptr)) return;
-    g_GamepadWatchInstalled = true;
     // SDL's device threads start here.
     const ScopedProgramPriority atProgramPriority;
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
         SDL_RemoveEventWatch(OnGamepadEvent, nullptr);
-        g_GamepadWatchInstalled = false;
     }
 }
 
 void StopGamepadInput() {
-    if (!g_GamepadWatchInstalled) return;
+    if (!SDL_WasInit(SDL_INIT_GAMEPAD)) return;
     SDL_RemoveEventWatch(OnGamepadEvent, nullptr);
-    g_GamepadWatchInstalled = false;
     SDL_QuitSubSystem(SDL_INIT_GAMEPAD);
 }
 

@@ -13,8 +13,6 @@
 #include "scene/MatchKeys.h"
 #include "scene/Sceneman.h"
 
-bool g_PausedByKey = false;
-
 namespace {
 
 enum Key : int {
@@ -60,7 +58,7 @@ void LeaveForLobby(InfoBarBase& hud) {
     ResumeIfPaused(match);
 }
 
-void PauseKey(Match& match) {
+void PauseKey(bool& pausedByKey, Match& match) {
     InfoBarMessageList* messages = TheInfoBarMessages();
     if (match.GetMatchState() == kMatchRunning) {
         if (messages) {
@@ -69,18 +67,18 @@ void PauseKey(Match& match) {
         }
         // One frame so that the message shows before the match stands still.
         TheGameLoop().Frame();
-        g_PausedByKey = true;
+        pausedByKey = true;
         match.SetMatchPaused(0);
-    } else if (g_PausedByKey) {
+    } else if (pausedByKey) {
         if (messages) messages->Clear();
-        g_PausedByKey = false;
+        pausedByKey = false;
         match.SetMatchPaused(1);
     }
 }
 
 }  // namespace
 
-void HandleHotkey(int key) {
+void HandleHotkey(bool& pausedByKey, int key) {
     InfoBarBase* hud = Hud();
     Match* match = TheMatch();
     if (hud && hud->introShown) {
@@ -101,7 +99,7 @@ void HandleHotkey(int key) {
                     camera->PostMessageSimple(kMessageCameraMode, kPressView);
             break;
         case kKeyPause:
-            if (scene && InMatch() && hud && match) PauseKey(*match);
+            if (scene && InMatch() && hud && match) PauseKey(pausedByKey, *match);
             break;
         case kKeyEscape:
             if (hud && scene && InMatch() && match && match->GetMatchState() == kMatchRunning) {

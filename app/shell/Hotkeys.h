@@ -2,7 +2,6 @@
 // The keys that no screen and no key binding takes: in a running match those
 // the keyboard device refuses, outside it Enter, Pause and Escape.
 
-// The match was paused with the Pause key; a second Pause resumes it.
-extern bool g_PausedByKey;
-
-void HandleHotkey(int key);
+// pausedByKey: the match was paused with the Pause key; a second Pause
+// resumes it.
+void HandleHotkey(bool& pausedByKey, int key);

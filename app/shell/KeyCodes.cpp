@@ -1,8 +1,5 @@
 #include "app/shell/KeyCodes.h"
 
-#include "app/shell/Events.h"
-#include "scene/InputEventLog.h"
-
 namespace {
 
 // Searched in this order; Alt keys have no entry. F10 is here although a
@@ -100,24 +97,4 @@ const char* ScancodeNameOfCode(int code) {
         if (pair.virtualKey == code) return SDL_GetScancodeName(pair.scancode);
     }
     return nullptr;
-}
-
-void ShellInputKeys::PostKeyDown(int key) {
-    ::PostKeyDown(key);
-}
-
-void ShellInputKeys::PostKeyUp(int key) {
-    ::PostKeyUp(key);
-}
-
-const char* ShellInputKeys::KeyCodeName(int code) {
-    return ScancodeNameOfCode(code);
-}
-
-bool ShellInputKeys::ShiftHeld() {
-    return (SDL_GetModState() & SDL_KMOD_SHIFT) != 0;
-}
-
-bool ShellInputKeys::CtrlHeld() {
-    return (SDL_GetModState() & SDL_KMOD_CTRL) != 0;
 }

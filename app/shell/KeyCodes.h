@@ -1,11 +1,8 @@
 #pragma once
-// SDL keys to Windows virtual-key codes, translated once at the event layer,
-// and the port through which the scene injects keys and names them.
+// SDL keys to Windows virtual-key codes, translated once at the event layer.
 #include <SDL3/SDL_keyboard.h>
 
 #include <span>
-
-#include "scene/InputEventLog.h"
 
 struct ScancodeVirtualKey {
     SDL_Scancode scancode;
@@ -19,13 +16,3 @@ std::span<const ScancodeVirtualKey> ScancodeVirtualKeyTable();
 int ScancodeToVirtualKey(SDL_Scancode scancode, SDL_Keycode key);
 // SDL's name of the first scancode whose pair has this code, or null.
 const char* ScancodeNameOfCode(int code);
-
-// Keys posted to the event layer's routers, named by SDL.
-class ShellInputKeys : public InputKeys {
-public:
-    void PostKeyDown(int key) override;
-    void PostKeyUp(int key) override;
-    const char* KeyCodeName(int code) override;
-    bool ShiftHeld() override;
-    bool CtrlHeld() override;
-};

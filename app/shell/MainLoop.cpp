@@ -43,16 +43,15 @@ void RestartMusic() {
 // of them over the last five seconds, still screens included, the frames
 // presented in all and the debug window's tick figure go to the log every
 // five seconds, so that they can be read from outside.
-void LogFrameRate() {
+void LogFrameRate(FrameState& frames) {
     static const bool wanted = [] {
         const char* value = std::getenv("YRRA_LOG_FRAME_RATE");
         return value && std::strcmp(value, "1") == 0;
     }();
     if (!wanted) return;
-    static int64_t lastNs = 0;
     const int64_t now = ReadSteadyClockNs();
-    if (lastNs != 0 && now - lastNs < 5000000000LL) return;
-    lastNs = now;
+    if (frames.lastFrameRateLogNs != 0 && now - frames.lastFrameRateLogNs < 5000000000LL) return;
+    frames.lastFrameRateLogNs = now;
     const PresentedSpan span = TakePresentedFrameSpan(now);
     SDL_Log("Frames: %.1f a second, the slowest %.0f ms, %lld presented; %d ticks a second", span.perSecond,
             span.longestGapMs, static_cast<long long>(PresentedFrameRate().Total()), GetTicksPerSecond());
@@ -62,46 +61,47 @@ void LogFrameRate() {
 // picture is drawn again when an event came or a quarter of a second went by
 // (for the HUD's timed messages), and otherwise the loop waits for events.
 constexpr int64_t kPausedFrameNs = 250000000;
-int64_t g_LastPausedFrameNs = 0;
-uint64_t g_EventsAtPausedFrame = 0;
 
 bool MatchPaused() {
     const Match* match = TheMatch();
     return match && match->GetMatchState() == 2;
 }
 
-bool PausedFrameDue() {
+bool PausedFrameDue(WindowContext& context) {
     constexpr int64_t kFrameNs = 33333333;
+    FrameState& frames = context.frames;
     const int64_t now = ReadSteadyClockNs();
-    const int64_t since = now - g_LastPausedFrameNs;
-    const bool eventCame = g_DispatchedEventCount != g_EventsAtPausedFrame;
+    const int64_t since = now - frames.lastPausedFrameNs;
+    const bool eventCame = context.events.dispatched != frames.eventsAtPausedFrame;
     if (!DebugOverlayNeedsPresent() && since < kPausedFrameNs && !(eventCame && since >= kFrameNs))
         return false;
-    g_LastPausedFrameNs = now;
-    g_EventsAtPausedFrame = g_DispatchedEventCount;
+    frames.lastPausedFrameNs = now;
+    frames.eventsAtPausedFrame = context.events.dispatched;
     return true;
 }
 
 }  // namespace
 
-bool MainLoopStep() {
-    LogFrameRate();
+bool MainLoopStep(WindowContext& context) {
+    LogFrameRate(context.frames);
     RestartMusic();
     if (g_AppContext.hasFocus) {
         // Exactly one of: the splash, an open developer tool, the front end, a match.
-        if (UpdateSplash()) {
+        if (const SplashStep splash = UpdateSplash(context.splash); splash != SplashStep::kNone) {
+            if (splash == SplashStep::kEnded) RedrawExposedWindow(context);
+            WaitForNextFrame();
         } else if (RunDevToolFrame()) {
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (g_AppContext.appState != kAppStateMatch) {
             ResetInterpolation();
-            OnAppStateChange();
+            OnAppStateChange(&context);
             if (DebugOverlayNeedsPresent()) RefreshFrontEnd();
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
         } else if (MatchPaused()) {
-            if (!PausedFrameDue()) return true;
-            GameFrame();
+            if (!PausedFrameDue(context)) return true;
+            GameFrame(&context.frames);
             g_PreviousAppState = kAppStateMatch;
             g_FpsCounter.CountFrame();
             // Paced while something changes; the deadlines start again from
@@ -115,11 +115,11 @@ bool MainLoopStep() {
                 return true;
             }
         } else if (GetGraphicsFlag(2)) {
-            DrawGame(FixedStepClock());
+            DrawGame(FixedStepClock(), &context.frames);
             g_PreviousAppState = kAppStateMatch;
             g_FpsCounter.CountFrame();
         } else {
-            GameFrame();
+            GameFrame(&context.frames);
             g_PreviousAppState = kAppStateMatch;
             g_FpsCounter.CountFrame();
             WaitForNextFrame();
@@ -128,8 +128,8 @@ bool MainLoopStep() {
     return !g_AppContext.hasFocus;
 }
 
-void RunInteractiveLoop() {
-    while (PumpEvents()) {
-        if (MainLoopStep()) SDL_WaitEventTimeout(nullptr, 100);
+void RunInteractiveLoop(WindowContext& context) {
+    while (PumpEvents(context)) {
+        if (MainLoopStep(context)) SDL_WaitEventTimeout(nullptr, 100);
     }
 }

@@ -16,19 +16,12 @@
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
 #include "app/core/GameText.h"
-#include "app/shell/Events.h"
-#include "app/shell/StopSignals.h"
+#include "app/core/ThreadEnd.h"
 #include "app/shell/StopWatchdog.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
-bool g_ScreenSaverDisabled = false;
-
 namespace {
-
-SDL_Cursor* g_BusyCursor = nullptr;
-bool g_InitialSizeSet = false;
-std::thread::id g_WindowThread;
 
 // The program's icon, drawn rather than loaded: a rok on a dark tile.
 SDL_Surface* MakeAppIcon() {
@@ -59,8 +52,8 @@ bool BoxesToStandardError() {
 
 // The box waits on a thread of its own while this one, the window's, reads
 // the window's events: a close is heard while the box is up, and ends the box
-// as a stop signal does. The events are kept for the pump after the box, so
-// that nothing of the game runs beside it.
+// as a stop signal does. The event watch keeps the events for the loop's drain
+// after the box, so that nothing of the game runs beside it.
 bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
     // SDL lets go of the keys held down before it shows a box; done here, the
     // key-up events come on this thread, the one that handles them.
@@ -70,7 +63,7 @@ bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
     bool done = false, shown = false;
     std::thread box;
     try {
-        box = StartWorkerThread([&] {
+        box = StartWorkerThread(EndSdlThread, [&] {
             int button = -1;
             const bool ok = SDL_ShowMessageBox(&data, &button);
             const std::lock_guard<std::mutex> held(lock);
@@ -87,11 +80,8 @@ bool ShowBoxWhileWindowAnswers(const SDL_MessageBoxData& data, int& pressed) {
     std::unique_lock<std::mutex> held(lock);
     while (!done) {
         held.unlock();
-        {
-            const DeferredEvents deferred;
-            SDL_PumpEvents();
-        }
-        // The watch has taken every event.
+        SDL_PumpEvents();
+        // The watch has queued every event.
         SDL_FlushEvents(0, 0xFFFF);
         // A close noted before the box's processes began would find none to end.
         if (StopRequested()) WakeStopWatchdog();
@@ -121,13 +111,11 @@ bool CreateMainWindow(const char* title) {
         SDL_SetWindowIcon(g_MainWindow, icon);
         SDL_DestroySurface(icon);
     }
-    g_WindowThread = std::this_thread::get_id();
-    SDL_AddEventWatch(OnSdlEvent, nullptr);
     return true;
 }
 
-bool OnWindowThread() {
-    return g_WindowThread == std::thread::id() || g_WindowThread == std::this_thread::get_id();
+bool OnWindowThread(const WindowContext& context) {
+    return context.window.thread == std::thread::id() || context.window.thread == std::this_thread::get_id();
 }
 
 void DestroyMainWindow() {
@@ -150,9 +138,9 @@ WindowSize FitInitialWindowSize(int usableWidth, int usableHeight) {
     return {usableWidth, static_cast<int>(int64_t(usableWidth) * 9 / 16)};
 }
 
-void SetInitialWindowSize() {
-    if (g_InitialSizeSet || !g_MainWindow) return;
-    g_InitialSizeSet = true;
+void SetInitialWindowSize(bool& done) {
+    if (done || !g_MainWindow) return;
+    done = true;
     SDL_Rect usable{};
     const SDL_DisplayID display = SDL_GetDisplayForWindow(g_MainWindow);
     if (!display || !SDL_GetDisplayUsableBounds(display, &usable)) usable = {};
@@ -166,7 +154,8 @@ void SetInitialWindowSize() {
     }
 }
 
-int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind) {
+int ShowMessageBox(const char* message, const char* caption, int buttonSet, int kind,
+                   const WindowContext* window) {
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     int result = 0;
@@ -205,7 +194,7 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     // signal comes; a stop ends them.
     const BoxOnShow onShow;
     bool shown = false;
-    if (g_MainWindow && g_AppContext.windowReady && OnWindowThread()) {
+    if (window && g_MainWindow && g_AppContext.windowReady && OnWindowThread(*window)) {
         shown = ShowBoxWhileWindowAnswers(data, pressed);
     } else {
         shown = SDL_ShowMessageBox(&data, &pressed);
@@ -214,13 +203,12 @@ int ShowMessageBox(const char* message, const char* caption, int buttonSet, int 
     return result;
 }
 
-bool AskYesNo(const char* message, const char* caption) {
-    return ShowMessageBox(message, caption, 2, 0) == 2;
+bool AskYesNo(const char* message, const char* caption, const WindowContext* window) {
+    return ShowMessageBox(message, caption, 2, 0, window) == 2;
 }
 
 bool SetScreenSaverEnabled(bool enable) {
     bool wasEnabled = SDL_ScreenSaverEnabled();
-    g_ScreenSaverDisabled = !enable;
     if (enable) {
         SDL_EnableScreenSaver();
     } else {
@@ -229,11 +217,32 @@ bool SetScreenSaverEnabled(bool enable) {
     return wasEnabled;
 }
 
-void SetBusyCursor(bool busy) {
+void SetBusyCursor(WindowState& window, bool busy) {
     if (busy) {
-        if (!g_BusyCursor) g_BusyCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-        if (g_BusyCursor) SDL_SetCursor(g_BusyCursor);
+        if (!window.busyCursor) window.busyCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        if (window.busyCursor) SDL_SetCursor(window.busyCursor);
     } else {
         SDL_SetCursor(SDL_GetDefaultCursor());
     }
+}
+
+void ShowMessageInBox(const WindowContext* window, const char* message) {
+    if (IsBatchMode()) {
+        LogLine(std::string("error: ") + message);
+        return;
+    }
+    bool wasEnabled = SetScreenSaverEnabled(true);
+    PathString caption(g_AppContext.windowTitle);
+    const char* suffix = g_AppContext.texts.GetText(35);
+    caption.Append(1, " ");
+    caption.Append(static_cast<int>(std::strlen(suffix)), suffix);
+    ShowMessageBox(message, caption.c_str(), 0, 2, window);
+    SetScreenSaverEnabled(wasEnabled);
+}
+
+int ShowInfoBox(const WindowContext* window, const char* message, const char* caption, int buttonSet) {
+    bool wasEnabled = SetScreenSaverEnabled(true);
+    int pressed = ShowMessageBox(message, caption, buttonSet, 0, window);
+    SetScreenSaverEnabled(wasEnabled);
+    return pressed;
 }

@@ -1,12 +1,13 @@
 #pragma once
-#include <cstdint>
+#include "app/shell/WindowContext.h"
 
-// 0 while no splash is shown, else the splash bitmap on screen (1 to 3).
-extern int g_SplashIndex;
-// Game time at which the current splash bitmap appeared.
-extern int32_t g_SplashStartMs;
+enum class SplashStep {
+    kNone,   // no splash is shown
+    kShown,  // a picture is on screen or on its way
+    kEnded,  // the last picture has gone: the front end is to be drawn
+};
 
-// Shows the next splash bitmap; after the last one, the front end.
-void AdvanceSplash();
-// Keeps the splash on screen for 3000 ms a bitmap; false when none is shown.
-bool UpdateSplash();
+// Shows the next splash bitmap; after the last one, none.
+SplashStep AdvanceSplash(SplashState& splash);
+// Keeps the splash on screen for 3000 ms a bitmap.
+SplashStep UpdateSplash(SplashState& splash);

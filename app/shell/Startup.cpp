@@ -9,10 +9,6 @@
 #include <new>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/audio/AudioMgr.h"
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
@@ -24,14 +20,10 @@
 #include "app/core/ProcessExit.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Events.h"
-#include "app/shell/FreeCameraInput.h"
-#include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
-#include "app/shell/Gamepad.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/SimRunner.h"
+#include "app/shell/Shutdown.h"
 #include "app/shell/Splash.h"
-#include "app/shell/StopSignals.h"
 #include "app/shell/Wiring.h"
 #include "base/StopState.h"
 #include "devtools/DebugOverlay.h"
@@ -44,9 +36,6 @@
 #include "render/Rasteriser.h"
 #include "render/gpu/GpuRenderer.h"
 #include "scene/Match.h"
-
-bool g_AppStarted = false;
-bool g_ClosingDown = false;
 
 const char* const kTextsMissingMessage =
     "Torvane Yrra runs from your Torvane folder. Put torvane_Yrra.exe beside TORVEX.EXE and start it from "
@@ -84,24 +73,10 @@ constexpr int kBoxError = 2;
 }
 }  // namespace
 
-// A start that was asked to stop (a stop signal, the window's close) ends
-// here: until the start is done, nothing runs that a shutdown would have to
-// end and nothing is being written. The batch ends as a run stopped before
-// its table.
-void EndStartIfStopped() {
-    if (g_AppStarted || !StopRequested()) return;
-    if (IsBatchMode()) {
-        const int signal = StopSignal();
-        if (signal != 0) g_AppContext.EndProcess(CloseBatchStoppedBeforeTable(signal));
-        return;
-    }
-    g_AppContext.EndProcess(0);
-}
-
-bool StartApplication(const std::string& line) {
+bool StartApplication(BatchContext& run, WindowContext* window, const std::string& line) {
     g_CommandLine = line;
     InstallFatalHandlers();
-    InstallGameServices();
+    InstallGameServices(window);
     // The program has caught the stop signals since its first step; SDL's
     // handlers, which only ask for a quit at its next event pump, must not
     // take them over.
@@ -122,16 +97,16 @@ bool StartApplication(const std::string& line) {
         if (error.empty()) FailStartup(kDataPackMissingMessage, kDataPackMissingHint);
         FailStartup(error.c_str());
     }
-    EndStartIfStopped();
+    EndStartIfStopped(run);
 
     SetDataFolders();
-    ParseCommandSwitches(line.c_str());
+    const CommandSwitches switches = ParseCommandSwitches(line.c_str());
     g_FullScreen = false;
     // A batch has neither window nor sound, whatever else the line holds.
     if (IsBatchMode()) g_SoundOffSwitch = true;
 
     g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette);
-    bool windowOpen = OpenMainWindow(g_AppContext.windowTitle.c_str());
+    bool windowOpen = OpenMainWindow(window, g_AppContext.windowTitle.c_str());
     g_AppContext.BindWindow(windowOpen);
     InitApp(windowOpen);
     // The first splash picture must not wait for the renderer's probe of the
@@ -140,25 +115,29 @@ bool StartApplication(const std::string& line) {
     PresentWithStartupRenderer(true);
     InitGraphics();
 
-    if (!IsBatchMode()) {
+    if (window) {
         InstallInteractiveServices();
         ReadOverlayDialogs(base);
         SDL_ShowWindow(g_MainWindow);
         SetScreenSaverEnabled(true);
-        g_SplashIndex = 0;
-        AdvanceSplash();
+        window->splash.index = 0;
+        AdvanceSplash(window->splash);
         PresentWithStartupRenderer(false);
         // Timing the start-up from outside: the process ends as soon as the
         // first splash picture is on the screen.
         if (const char* end = std::getenv("YRRA_END_AT_FIRST_FRAME"); end && std::strcmp(end, "1") == 0)
             g_AppContext.EndProcess(0);
-        EndStartIfStopped();
+        EndStartIfStopped(run);
+        PumpEvents(*window);
+    } else {
+        SDL_PumpEvents();
+        SDL_FlushEvents(0, 0xFFFF);
     }
-    PumpEvents();
-    EndStartIfStopped();
+    EndStartIfStopped(run);
 
     ReadPreferences("Prefs.txt");
-    StartGameSystems();
+    StartGameSystems(switches.autopilot);
+    EndStartIfStopped(run);
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);
     if (Match* match = TheMatch()) match->ApplyScreenSizeOption();
@@ -189,103 +168,13 @@ void SelectModelFolder(int textured) {
         MakeDataPath(g_AppContext.dataFolder, textured ? "Models\\Mdltxt" : "Models\\Mdlshd");
 }
 
-bool OpenMainWindow(const char* title) {
-    return CreateMainWindow(title) && InitPaletteAndGamepads();
+bool OpenMainWindow(WindowContext* window, const char* title) {
+    if (!CreateMainWindow(title)) return false;
+    if (window) WatchWindowEvents(*window);
+    return InitPaletteAndGamepads();
 }
 
 void InitApp(bool windowReady) {
     if (!windowReady) g_AppContext.ReportError("InitApp - Null window handle.");
     InitLights();
-}
-
-void ExitApplication() {
-    // Quitting stops the music first; the core cannot reach the audio manager itself.
-    if (AudioMgr* audio = TheAudioMgr()) audio->StopMusic();
-    if (g_AppContext.QuitExitCode() == 0) {
-        // An asked-for quit shuts down as a closed window does; after a fatal
-        // error nothing more is touched.
-        if (!g_ClosingDown) OnCloseRequested();
-#if defined(__SANITIZE_ADDRESS__)
-        // The process ends without the exit handlers, where the leak check
-        // would otherwise run.
-        __lsan_do_leak_check();
-#endif
-    }
-    DestroyMainWindow();
-    g_AppContext.EndProcess(g_AppContext.QuitExitCode());
-}
-
-namespace {
-// Xlib ends the process with exit() when the window is destroyed from outside
-// or the display goes away, and any library may do the same. Until the
-// window-close shutdown has run, the static destructors would then free the
-// pools while the scene's objects still hold what they lent; the process ends
-// as the immediate exits do, without them, and with the status it was given.
-void EndWithoutStaticDestructors(int status, void*) {
-    if (g_ClosingDown) return;
-    FlushLog(kLogFlushAtEndMs);
-    std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-    // The exit handlers that would run the leak check are skipped too.
-    __lsan_do_leak_check();
-#endif
-    ExitNow(status);
-}
-}  // namespace
-
-void InstallExitGuard() {
-    static const bool installed = on_exit(EndWithoutStaticDestructors, nullptr) == 0;
-    (void)installed;
-}
-
-void OnOutOfMemory() {
-    // Reporting allocates a little; a second failure must not come back here.
-    std::set_new_handler(nullptr);
-    g_AppContext.ReportError("Out of memory: the memory pool of operator new is empty.");
-}
-
-void ShutdownOnClose() {
-    StopGamepadInput();
-    DestroyCurrentScreen();
-    StopGameSystems();
-    SingletonSlot& palette = g_GameSingletons[GameSingletons::Palette];
-    if (CGPalette* p = palette.Get<CGPalette>()) {
-        p->Release();
-        palette.Destroy();
-    }
-    FreeFrameBuffer();
-    FreeRenderEngineBuffers();
-    SDL_Event quit{};
-    quit.type = SDL_EVENT_QUIT;
-    SDL_PushEvent(&quit);
-}
-
-void OnCloseRequested() {
-    ShutdownOnClose();
-    g_ClosingDown = true;
-}
-
-void OpenPeekDialog() {
-    OpenOriginalDialog(462);
-}
-
-void ShowMessageInBox(const char* message) {
-    if (IsBatchMode()) {
-        LogLine(std::string("error: ") + message);
-        return;
-    }
-    bool wasEnabled = SetScreenSaverEnabled(true);
-    PathString caption(g_AppContext.windowTitle);
-    const char* suffix = g_AppContext.texts.GetText(35);
-    caption.Append(1, " ");
-    caption.Append(static_cast<int>(std::strlen(suffix)), suffix);
-    ShowMessageBox(message, caption.c_str(), 0, kBoxError);
-    SetScreenSaverEnabled(wasEnabled);
-}
-
-int ShowInfoBox(const char* message, const char* caption, int buttonSet) {
-    bool wasEnabled = SetScreenSaverEnabled(true);
-    int pressed = ShowMessageBox(message, caption, buttonSet, 0);
-    SetScreenSaverEnabled(wasEnabled);
-    return pressed;
 }

@@ -19,8 +19,7 @@
 #include "app/core/BoundedWriter.h"
 #include "app/core/FileSystem.h"
 #include "app/core/ProcessExit.h"
-#include "app/shell/SimRunner.h"
-#include "app/shell/StopSignals.h"
+#include "app/core/ThreadEnd.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
@@ -91,11 +90,11 @@ void EndWindow() {
 // The batch ends with its signal's status and the run's closing line, as a
 // run stopped in the same place ends, unless its main thread is writing that
 // end itself.
-void EndBatch() {
+void EndBatch(BatchBackstop closeBatch) {
     const int signal = StopSignal();
-    if (!signal || !TakeRunEndForBackstop()) return;
+    if (!closeBatch || !signal || !TakeRunEndForBackstop()) return;
     HoldFileWrites(kBackstopWriteWaitMs);
-    ExitNow(CloseBatchFromBackstop(signal));
+    ExitNow(closeBatch(signal));
 }
 
 // A main thread left at a low priority by a lost focus would leave the stop
@@ -106,7 +105,7 @@ void RaiseMainThreadToProgramPriority() {
     if (errno == 0 && now > ProgramNice()) setpriority(PRIO_PROCESS, id_t(getpid()), ProgramNice());
 }
 
-void Watch() {
+void Watch(BatchBackstop closeBatch) {
     WaitForStop();
     RaiseMainThreadToProgramPriority();
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
@@ -123,21 +122,21 @@ void Watch() {
         }
     }
     if (IsBatchMode())
-        EndBatch();
+        EndBatch(closeBatch);
     else
         EndWindow();
 }
 
 }  // namespace
 
-void StartStopWatchdog() {
+void StartStopWatchdog(BatchBackstop closeBatch) {
     if (g_Started.load()) return;
     if (sem_init(&g_Wake, 0, 0) != 0) return;
     // Registered after the log's state was made, so it runs before that is
     // destroyed: the watchdog never ends the process while exit() runs.
     std::atexit(StandDownAtExit);
     g_Started.store(true);
-    StartWorkerThread(Watch).detach();
+    StartWorkerThread(EndSdlThread, Watch, closeBatch).detach();
 }
 
 void WakeStopWatchdog() {

@@ -17,8 +17,11 @@ inline constexpr int kStopGraceMs = 1000;
 // the stop's bound in every build.
 inline constexpr int kBackstopWriteWaitMs = 250;
 
-// Starts the thread.
-void StartStopWatchdog();
+// How the batch's run is closed when the backstop ends it: its closing line
+// for the signal, and the status to end with.
+using BatchBackstop = int (*)(int signal);
+// Starts the thread; a batch's run hands its backstop.
+void StartStopWatchdog(BatchBackstop closeBatch = nullptr);
 // Called by the stop signals' handler (async-signal-safe) and on the window's
 // close, which ends a box on show but has no backstop.
 void WakeStopWatchdog();

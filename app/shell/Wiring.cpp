@@ -15,7 +15,7 @@
 #include "app/shell/Gamepad.h"
 #include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/Startup.h"
+#include "app/shell/Shutdown.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/EffectPorts.h"
 #include "devtools/DebugOverlay.h"
@@ -47,20 +47,30 @@ namespace {
 // The frame is presented and the time read as the inert shell does.
 class ShellFrontEnd : public InertFrontEndShell {
 public:
-    bool ShiftHeld() override { return g_KeyDownTable[16] != 0; }
+    explicit ShellFrontEnd(WindowContext* window) : m_window(window) {}
+    bool ShiftHeld() override { return m_window && m_window->events.keyDown[16] != 0; }
     bool SetScreenSaverEnabled(bool enable) override { return ::SetScreenSaverEnabled(enable); }
     void StartGamepadInput() override { ::StartGamepadInput(); }
-    void ShowInfoBox(const char* text, const char* caption) override { ::ShowInfoBox(text, caption, 0); }
+    void ShowInfoBox(const char* text, const char* caption) override {
+        ::ShowInfoBox(m_window, text, caption, 0);
+    }
+
+private:
+    WindowContext* m_window;
 };
 
 class ShellGameLoop : public GameLoop {
 public:
-    void Frame() override { GameFrame(); }
+    explicit ShellGameLoop(WindowContext* window) : m_window(window) {}
+    void Frame() override { GameFrame(m_window ? &m_window->frames : nullptr); }
     void Step() override { UpdateGame(); }
     int32_t MatchTimeMs() override {
         const Match* match = TheMatch();
         return match ? match->GetCurrentMatchTime() : GetGameTimeMs();
     }
+
+private:
+    WindowContext* m_window;
 };
 
 // The match's sounds, screen saver, priority, opening HUD messages and the
@@ -94,7 +104,8 @@ public:
     }
     void QueueMatchIntro(Sceneman& scene) override { ::QueueMatchIntro(scene); }
     void OpenAnimationPeek() override {
-        if (!IsBatchMode()) OpenPeekDialog();
+        // The original "Animation peek" dialog.
+        if (!IsBatchMode()) OpenOriginalDialog(462);
     }
     // The frame is cleared before every view is drawn: the band the view leaves
     // shows the clear, never a larger view's last picture.
@@ -105,25 +116,40 @@ public:
 // orderly quit closes the window and ends the program.
 class ShellProcessHost final : public ProcessHost {
 public:
+    ShellProcessHost(const BatchContext& run, WindowContext* window) : m_run(run), m_window(window) {}
     bool ShowMessage(const char* message) override {
-        ShowMessageInBox(message);
+        ShowMessageInBox(m_window, message);
         return true;
     }
     void Quit() override { ExitApplication(); }
-    void WhileLoading() override { KeepWindowAnsweringWhileLoading(); }
+    // A start asked to stop ends here, before and after the window's events
+    // are taken.
+    void WhileLoading() override {
+        EndStartIfStopped(m_run);
+        if (!m_window) return;
+        KeepWindowAnsweringWhileLoading(*m_window);
+        EndStartIfStopped(m_run);
+    }
+
+private:
+    const BatchContext& m_run;
+    WindowContext* m_window;
 };
 
 // The window's first size and its changes of pixel size.
 class ShellRenderWindow : public PresenterRenderShell {
 public:
-    void SetInitialWindowSize() override { ::SetInitialWindowSize(); }
+    void SetInitialWindowSize() override { ::SetInitialWindowSize(m_initialSizeSet); }
     void OnPixelSizeChanged(int width, int height) override { OnWindowPixelSizeChanged(width, height); }
+
+private:
+    bool m_initialSizeSet = false;
 };
 
 }  // namespace
 
-void InstallProcessHost() {
-    InstallGamePort<ProcessHost>(GameSingletons::ProcessPort, new ShellProcessHost);
+void InstallProcessHost(const BatchContext& run, WindowContext* window) {
+    InstallGamePort<ProcessHost>(GameSingletons::ProcessPort, new ShellProcessHost(run, window));
 }
 
 void InstallFatalHandlers() {
@@ -131,22 +157,22 @@ void InstallFatalHandlers() {
     SetGeometryFatalHandler([](const char* message) { g_AppContext.ReportErrorText(message); });
 }
 
-void InstallGameServices() {
+void InstallGameServices(WindowContext* window) {
     using namespace GameSingletons;
-    InstallGamePort<GameLoop>(GameLoopPort, new ShellGameLoop);
+    InstallGamePort<GameLoop>(GameLoopPort, new ShellGameLoop(window));
     InstallPlanService();
     InstallGamePort<ModelRenderer>(ModelRendererPort, new GpuModelRenderer);
     InstallGamePort<AnimHost>(AnimHostPort, new SceneAnimHost);
     InstallGamePort<BehaviorAnimations>(BehaviorAnimationsPort, new LibraryBehaviorAnimations);
     InstallGamePort<GamePoolFactory>(PoolFactoryPort, MakeGamePoolFactory());
     InstallGamePort<SaveGameHost>(SaveGamePort, new PlayerSaveGameHost);
-    InstallGamePort<InputKeys>(InputPort, new ShellInputKeys);
-    InstallGamePort<FrontEndShell>(FrontEndPort, new ShellFrontEnd);
+    InstallGamePort<InputKeys>(InputPort, new ShellInputKeys(window));
+    InstallGamePort<FrontEndShell>(FrontEndPort, new ShellFrontEnd(window));
     InstallGamePort<RenderShell>(RenderShellPort, new ShellRenderWindow);
     InstallGamePort<SceneViewDrawer>(SceneViewPort, new CameraSceneView);
     InstallGamePort<::MatchPort>(GameSingletons::MatchPort, new ShellMatchPort);
     InstallGamePort<CameraRenderer>(CameraRendererPort, MakeSoftwareCameraRenderer());
-    InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput());
+    InstallGamePort<FreeCameraInput>(FreeCameraInputPort, MakeFreeCameraInput(window));
     InstallGamePort<MatchMessages>(MatchMessagesPort, new HudMatchMessages);
     InstallGamePort<HudGauges>(HudGaugesPort, new InfoBarGauges);
     InstallGamePort<PaletteFades>(PaletteFadesPort, new GamePaletteFades);

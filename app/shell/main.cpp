@@ -10,12 +10,17 @@
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
 #include "app/core/ProcessExit.h"
+#include "app/shell/BatchContext.h"
 #include "app/shell/CommandLine.h"
+#include "app/shell/Events.h"
+#include "app/shell/ExitGuard.h"
 #include "app/shell/MainLoop.h"
+#include "app/shell/Shutdown.h"
 #include "app/shell/SimRunner.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StopSignals.h"
 #include "app/shell/StopWatchdog.h"
+#include "app/shell/WindowContext.h"
 #include "app/shell/Wiring.h"
 #include "base/WorkerThread.h"
 
@@ -52,27 +57,39 @@ int main(int argc, char** argv) {
     HoldClosedStandardDescriptors();
     RouteSdlLog();
     InstallExitGuard();
-    InstallProcessHost();
+    // The run's own state, made here and handed down: the plain context, and
+    // the window's around it once the run is known to open one.
+    BatchContext run;
+    InstallProcessHost(run);
     std::string line = BuildCommandLine(argc, argv);
     // The log never holds the window: a reader that stalls costs lines, not
     // frames. The batch writes its own lines in order.
     if (!IsBatchMode()) StartLogThread();
     // A stop ends the program within its bound whatever the main thread waits on.
-    StartStopWatchdog();
-    g_AppStarted = StartApplication(line);
-    if (g_AppStarted && IsBatchMode()) {
-        int status = RunBatchSimulation();
+    StartStopWatchdog(IsBatchMode() ? CloseBatchFromBackstop : nullptr);
+    if (IsBatchMode()) {
+        run.started = StartApplication(run, nullptr, line);
+        if (run.started) {
+            int status = RunBatchSimulation();
+            FlushLog(kLogFlushAtEndMs);
+            TakeRunEnd();
+            ExitNow(status);
+        }
         FlushLog(kLogFlushAtEndMs);
-        TakeRunEnd();
-        ExitNow(status);
+        return 0;
     }
-    if (g_AppStarted) {
-        RunInteractiveLoop();
-        // SDL's quit event (a stop signal, the desktop's logout) ends the loop
-        // without the window's close: the match's objects must still go
-        // before the static destructors free the pools they return to.
-        if (!g_ClosingDown) OnCloseRequested();
+    WindowContext window(run);
+    InstallProcessHost(run, &window);
+    run.started = StartApplication(run, &window, line);
+    if (run.started) {
+        RunInteractiveLoop(window);
+        // The loop ends on the window's close, or on SDL's quit event (a stop
+        // signal, the desktop's logout): the match's objects must go before
+        // the static destructors free the pools they return to.
+        if (!ShutdownDone()) OnCloseRequested();
     }
+    // Nothing may reach the window's context once main's frame has gone.
+    StopWatchingWindowEvents(window);
     FlushLog(kLogFlushAtEndMs);
     return 0;
 }

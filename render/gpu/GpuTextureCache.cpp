@@ -17,6 +17,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/ImageChecks.h"
 #include "app/core/PictureDecode.h"
+#include "app/core/ThreadEnd.h"
 #include "base/DecodeDeadline.h"
 #include "base/NameSafety.h"
 #include "base/WorkerThread.h"
@@ -181,7 +182,7 @@ GpuTextureCache::GpuTextureCache(Upload upload, bool aside) : m_upload(std::move
     if (!aside) return;
     auto queue = std::make_shared<TextureQueue>();
     try {
-        StartWorkerThread(RunTextureWorker, queue).detach();
+        StartWorkerThread(EndSdlThread, RunTextureWorker, queue).detach();
         m_queue = std::move(queue);
     } catch (const std::system_error&) {
         // No thread: the textures are decoded at once, as before.

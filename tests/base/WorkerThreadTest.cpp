@@ -22,7 +22,7 @@ TEST(WorkerThreadTest, AWorkerBeginsWithTheStopSignalsBlockedAndItsCreatorKeepsI
     sigset_t none, before, after, worker;
     sigemptyset(&none);
     ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &none, &before), 0);
-    StartWorkerThread([&worker] { pthread_sigmask(SIG_SETMASK, nullptr, &worker); }).join();
+    StartWorkerThread(nullptr, [&worker] { pthread_sigmask(SIG_SETMASK, nullptr, &worker); }).join();
     pthread_sigmask(SIG_SETMASK, nullptr, &after);
     for (int signal : kStopSignals) {
         EXPECT_TRUE(Blocked(worker, signal)) << signal;
@@ -52,7 +52,7 @@ TEST(WorkerThreadTest, AWorkerBeginsAtTheProgramsPriorityWhateverItsCreatorHas) 
         mayRaise = setpriority(PRIO_PROCESS, id_t(gettid()), program + 4) == 0;
         setpriority(PRIO_PROCESS, id_t(gettid()), program + 5);
         if (!mayRaise) return;
-        StartWorkerThread([&worker] { worker = OwnNice(); }).join();
+        StartWorkerThread(nullptr, [&worker] { worker = OwnNice(); }).join();
         creator = OwnNice();
     }).join();
     if (!mayRaise) GTEST_SKIP() << "this process may not raise a priority";
@@ -67,26 +67,27 @@ void NoteEnd() {
     ++g_Ends;
 }
 
-// The end hook runs once on each worker as its function returns, with the
-// function's arguments passed through as std::thread passes them.
-TEST(WorkerThreadTest, TheEndHookRunsOnTheWorkerAsItEnds) {
-    const ThreadEndHook before = ThreadEndHookSlot().load();
-    SetThreadEndHook(NoteEnd);
+// The duty its starter hands runs once on the worker as its function
+// returns, with the function's arguments passed through as std::thread
+// passes them; a thread started without one runs none.
+TEST(WorkerThreadTest, TheEndDutyRunsOnTheWorkerAsItEnds) {
     g_Ends = 0;
     std::thread::id ran;
     int sum = 0;
     StartWorkerThread(
+        NoteEnd,
         [&](int a, int b) {
             ran = std::this_thread::get_id();
             sum = a + b;
         },
         2, 3)
         .join();
-    SetThreadEndHook(before);
     EXPECT_EQ(sum, 5);
     EXPECT_EQ(g_Ends, 1);
     EXPECT_EQ(g_EndedOn, ran);
     EXPECT_NE(ran, std::this_thread::get_id());
+    StartWorkerThread(nullptr, [] {}).join();
+    EXPECT_EQ(g_Ends, 1);
 }
 
 }  // namespace

@@ -26,15 +26,12 @@ protected:
     void SetUp() override { ClearSwitches(); }
     // A switch left on would change how later tests start the game systems.
     void TearDown() override { ClearSwitches(); }
-    static void ClearSwitches() {
-        g_AutopilotRequested = g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false;
-    }
+    static void ClearSwitches() { g_FullScreen = g_KeepDromeShaded = g_SoundOffSwitch = false; }
 };
 
 TEST_P(SwitchParserTest, SetsTheFlagsOfTheSwitchesItReads) {
     const SwitchCase& c = GetParam();
-    ParseCommandSwitches(c.line);
-    EXPECT_EQ(g_AutopilotRequested, c.autopilot);
+    EXPECT_EQ(ParseCommandSwitches(c.line).autopilot, c.autopilot);
     EXPECT_EQ(g_FullScreen, c.fullScreen);
     EXPECT_EQ(g_KeepDromeShaded, c.shaded);
     EXPECT_EQ(g_SoundOffSwitch, c.soundOff);

@@ -8,14 +8,15 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/Events.h"
+#include "app/shell/KeyCodes.h"
 #include "app/shell/Splash.h"
-#include "app/shell/Startup.h"
 #include "base/DecodeDeadline.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/Screen.h"
 #include "render/Graphics.h"
 #include "render/Palette.h"
 #include "scene/InputEventLog.h"
+#include "tests/app/shell/WindowRunFixture.h"
 #include "tests/support/ParamName.h"
 
 namespace {
@@ -66,6 +67,14 @@ SDL_Event ButtonEvent(bool down, Uint8 button, float x, float y) {
     return e;
 }
 
+SDL_Event MotionEvent(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
 class EventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,10 +83,6 @@ protected:
         g_AppContext.appState = kAppStateLobby;
         g_AppContext.hasFocus = false;
         g_PreviousAppState = kAppStateLobby;
-        g_SplashIndex = 0;
-        g_QuitRequested = false;
-        g_ClosingDown = false;
-        ReleaseHeldKeys();
         g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
         g_calls.clear();
     }
@@ -85,17 +90,22 @@ protected:
         g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
         g_AppContext.windowReady = false;
         g_AppContext.hasFocus = false;
-        g_ClosingDown = false;
-        g_QuitRequested = false;
         if (IsDebugWindowOpen()) ToggleDebugWindow();
-        ReleaseHeldKeys();    // keys left down would be released into a later test's device
-        ClearStopForTests();  // a close calls off decodes for the rest of the process
-        DrainEventQueue();
+        ReleaseHeldKeys(ctx);  // keys left down would be released into a later test's device
+        ClearStopForTests();   // a close calls off decodes for the rest of the process
     }
-    static void Send(const SDL_Event& e) {
+    // As SDL hands an event to the watch.
+    void Watch(const SDL_Event& e) {
         SDL_Event copy = e;
-        OnSdlEvent(nullptr, &copy);
+        OnSdlEvent(&ctx, &copy);
     }
+    // As the loop gets it: watched during a pump, then drained.
+    void Send(const SDL_Event& e) {
+        Watch(e);
+        DrainEventQueue(ctx);
+    }
+    TestWindowRun m_run;
+    WindowContext& ctx = m_run.window;
 };
 
 TEST_F(EventsTest, KeysBecomeKeyDownMessagesWithVirtualKeyCodes) {
@@ -103,9 +113,9 @@ TEST_F(EventsTest, KeysBecomeKeyDownMessagesWithVirtualKeyCodes) {
     Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));
     Send(KeyEvent(true, SDL_SCANCODE_RETURN, SDLK_RETURN));  // repeats are posted too
     EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 65", "key 256 13", "key 256 13"}));
-    EXPECT_EQ(g_KeyDownTable[65], 1);
+    EXPECT_EQ(ctx.events.keyDown[65], 1);
     Send(KeyEvent(false, SDL_SCANCODE_Q, SDLK_A));
-    EXPECT_EQ(g_KeyDownTable[65], 0);
+    EXPECT_EQ(ctx.events.keyDown[65], 0);
     EXPECT_EQ(g_calls.size(), 3u);  // releases never reach a screen
 }
 
@@ -116,8 +126,8 @@ TEST_F(EventsTest, AltChordsF1AndUnmappedKeysGiveNothing) {
     Send(KeyEvent(true, SDL_SCANCODE_F13, SDLK_F13));
     Send(KeyEvent(true, SDL_SCANCODE_F1, SDLK_F1));
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_EQ(g_KeyDownTable[int{'X'}], 0);
-    EXPECT_EQ(g_KeyDownTable[112], 1);  // F1 is recorded though no screen sees it
+    EXPECT_EQ(ctx.events.keyDown[int{'X'}], 0);
+    EXPECT_EQ(ctx.events.keyDown[112], 1);  // F1 is recorded though no screen sees it
 }
 
 TEST_F(EventsTest, F2TogglesTheDebugWindowAndNeverReachesTheScreen) {
@@ -159,41 +169,51 @@ TEST_F(EventsTest, EventsAreIgnoredUntilTheWindowIsBound) {
     EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(EventsTest, DeferredQueueKeepsTheFirst64EventsInOrder) {
-    for (int i = 0; i < 70; ++i) QueueEvent(KeyEvent(true, SDL_SCANCODE_A, SDLK_A + (i % 26)));
-    EXPECT_EQ(QueuedEventCount(), kEventQueueSize);
-    DrainEventQueue();
-    EXPECT_EQ(QueuedEventCount(), 0);
-    ASSERT_EQ(g_calls.size(), 64u);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(g_calls[i], "key 256 " + std::to_string('A' + i % 26));
-    // The next event first drains what is queued, then is dispatched itself.
-    g_calls.clear();
-    QueueEvent(KeyEvent(true, SDL_SCANCODE_B, SDLK_B));
-    Send(KeyEvent(true, SDL_SCANCODE_C, SDLK_C));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 66", "key 256 67"}));
+TEST_F(EventsTest, TheQueueKeepsItsFirstEventsInOrder) {
+    for (int i = 0; i < kEventQueueSize + 6; ++i)
+        QueueEvent(ctx, KeyEvent(true, SDL_SCANCODE_A, SDLK_A + (i % 26)));
+    EXPECT_EQ(QueuedEventCount(ctx), kEventQueueSize);
+    DrainEventQueue(ctx);
+    EXPECT_EQ(QueuedEventCount(ctx), 0);
+    ASSERT_EQ(g_calls.size(), size_t(kEventQueueSize));
+    for (int i = 0; i < kEventQueueSize; ++i)
+        EXPECT_EQ(g_calls[i], "key 256 " + std::to_string('A' + i % 26));
+}
+
+// SDL calls its watches with its own locks held: the watch only queues, and
+// what an event leads to (a write that waits on a load, the close's shutdown)
+// runs when the loop drains the queue.
+TEST_F(EventsTest, TheWatchOnlyQueuesAndTheLoopDispatches) {
+    Watch(KeyEvent(true, SDL_SCANCODE_B, SDLK_B));
+    Watch(ButtonEvent(true, SDL_BUTTON_LEFT, 1, 2));
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(QueuedEventCount(ctx), 2);
+    DrainEventQueue(ctx);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"key 256 66", "mouse 513 1,2"}));
+    EXPECT_EQ(QueuedEventCount(ctx), 0);
 }
 
 TEST_F(EventsTest, EachPressDuringTheSplashSkipsOneBitmap) {
-    g_SplashIndex = 1;
+    ctx.splash.index = 1;
     Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
-    EXPECT_EQ(g_SplashIndex, 2);
+    EXPECT_EQ(ctx.splash.index, 2);
     Send(ButtonEvent(true, SDL_BUTTON_LEFT, 1, 1));
-    EXPECT_EQ(g_SplashIndex, 3);
+    EXPECT_EQ(ctx.splash.index, 3);
     EXPECT_TRUE(g_calls.empty());
     Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
-    EXPECT_EQ(g_SplashIndex, 0);
+    EXPECT_EQ(ctx.splash.index, 0);
     EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});  // the front end comes back
 }
 
 TEST_F(EventsTest, LosingTheFocusReleasesHeldKeys) {
     g_AppContext.hasFocus = true;
     Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
-    ASSERT_EQ(g_KeyDownTable[int{'A'}], 1);
+    ASSERT_EQ(ctx.events.keyDown[int{'A'}], 1);
     SDL_Event lost{};
     lost.type = SDL_EVENT_WINDOW_FOCUS_LOST;
     Send(lost);
     EXPECT_FALSE(g_AppContext.hasFocus);
-    EXPECT_EQ(g_KeyDownTable[int{'A'}], 0);
+    EXPECT_EQ(ctx.events.keyDown[int{'A'}], 0);
     SDL_Event gained{};
     gained.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
     g_calls.clear();
@@ -202,61 +222,44 @@ TEST_F(EventsTest, LosingTheFocusReleasesHeldKeys) {
     EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});
 }
 
-TEST_F(EventsTest, ALiveResizeExposeRunsOneStepButNeverANestedOne) {
+// The loop steps after every pump: an expose only redraws.
+TEST_F(EventsTest, AnExposeRedrawsAndLeavesTheStepToTheLoop) {
     g_AppContext.hasFocus = true;
     SDL_Event expose{};
     expose.type = SDL_EVENT_WINDOW_EXPOSED;
     expose.window.data1 = 1;
     Send(expose);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"draw", "tick"}));
-    EXPECT_FALSE(g_InLiveResizeStep);
-    g_calls.clear();
-    g_InLiveResizeStep = true;
-    Send(expose);
-    g_InLiveResizeStep = false;
     EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});
 }
 
-TEST_F(EventsTest, ClosingTheWindowShutsDownOnceAndAsksToQuit) {
-    g_GameSingletons[GameSingletons::Palette].Reset(new CGPalette(CGPalette::NoDefinition{}));
+// The close ends the loop; the run's end shuts the game down. What is queued
+// behind it is not handled.
+TEST_F(EventsTest, ClosingTheWindowAsksToQuitAndNothingAfterItIsHandled) {
     SDL_Event close{};
     close.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
-    Send(close);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"destroyed"});
-    EXPECT_TRUE(g_GameSingletons[GameSingletons::CurrentScreen].Empty());
-    EXPECT_TRUE(g_GameSingletons[GameSingletons::Palette].Empty());
-    EXPECT_TRUE(g_ClosingDown);
-    EXPECT_TRUE(g_QuitRequested);
+    Watch(close);
+    Watch(MotionEvent(3, 4));
+    SDL_Event gained{};
+    gained.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+    Watch(gained);
+    EXPECT_FALSE(PumpEvents(ctx));
+    EXPECT_TRUE(ctx.events.quitRequested);
     // No decode on any thread is wanted any more.
     EXPECT_TRUE(StopRequested());
-    // A second request finds everything already shut down.
-    g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new RecordingScreen);
-    g_calls.clear();
-    Send(close);
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_FALSE(g_GameSingletons[GameSingletons::CurrentScreen].Empty());
+    EXPECT_FALSE(g_AppContext.hasFocus);
+    EXPECT_EQ(QueuedEventCount(ctx), 0);
 }
 
-SDL_Event MotionEvent(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-// While a load runs aside, events wait for the next pump: a burst of moves
-// takes one place, so that a key behind it is not lost.
+// Events wait for the loop's drain (a load running aside waits longer): a
+// burst of moves takes one place, so that a key behind it is not lost.
 TEST_F(EventsTest, ABurstOfMovesWaitsAsItsLastMove) {
-    {
-        DeferredEvents deferred;
-        for (int i = 0; i < 300; ++i) Send(MotionEvent(float(i), 7));
-        Send(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
-        Send(MotionEvent(5, 6));
-        EXPECT_EQ(QueuedEventCount(), 3);
-        EXPECT_TRUE(g_calls.empty());
-    }
-    DrainEventQueue();
+    for (int i = 0; i < 300; ++i) Watch(MotionEvent(float(i), 7));
+    Watch(KeyEvent(true, SDL_SCANCODE_A, SDLK_A));
+    Watch(MotionEvent(5, 6));
+    EXPECT_EQ(QueuedEventCount(ctx), 3);
+    EXPECT_TRUE(g_calls.empty());
+    DrainEventQueue(ctx);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"mouse 512 299,7", "key 256 65", "mouse 512 5,6"}));
 }
 
@@ -264,24 +267,20 @@ TEST_F(EventsTest, ABurstOfMovesWaitsAsItsLastMove) {
 // still ends the program; the input that came before it starts nothing.
 TEST_F(EventsTest, ACloseBehindAFullQueueStopsAndTheInputBeforeItStartsNothing) {
     for (const Uint32 type : {SDL_EVENT_WINDOW_CLOSE_REQUESTED, SDL_EVENT_QUIT}) {
-        g_QuitRequested = false;
+        ctx.events.quitRequested = false;
         ClearStopForTests();
-        {
-            DeferredEvents deferred;
-            for (int i = 0; i < 300; ++i) Send(MotionEvent(float(i), 7));
-            for (int i = 0; i < kEventQueueSize; ++i) Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
-            EXPECT_EQ(QueuedEventCount(), kEventQueueSize);
-            EXPECT_FALSE(StopRequested());
-            SDL_Event stop{};
-            stop.type = type;
-            Send(stop);
-        }
-        EXPECT_TRUE(StopRequested());
+        for (int i = 0; i < 300; ++i) Watch(MotionEvent(float(i), 7));
+        for (int i = 0; i < kEventQueueSize; ++i) Watch(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
+        EXPECT_EQ(QueuedEventCount(ctx), kEventQueueSize);
+        EXPECT_FALSE(StopRequested());
+        SDL_Event stop{};
+        stop.type = type;
+        Watch(stop);
         EXPECT_TRUE(StopRequested());
         // A key read after the stop, not yet queued, starts nothing either.
-        Send(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
-        EXPECT_FALSE(PumpEvents());
-        EXPECT_EQ(QueuedEventCount(), 0);
+        Watch(KeyEvent(true, SDL_SCANCODE_SPACE, SDLK_SPACE));
+        EXPECT_FALSE(PumpEvents(ctx));
+        EXPECT_EQ(QueuedEventCount(ctx), 0);
         EXPECT_TRUE(g_calls.empty());
     }
 }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/core/AppContext.h"
+#include "app/shell/ExitGuard.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/GameSystems.h"
-#include "app/shell/Startup.h"
 #include "scene/FixedStepClock.h"
 #include "scene/GauntletLadder.h"
 #include "scene/Match.h"
@@ -24,7 +24,7 @@ TEST_F(ExitDuringMatchDeathTest, ExitEndsWithItsStatusWithoutTearingTheMatchDown
         {
             // As the program's first step.
             InstallExitGuard();
-            g_ClosingDown = false;
+            ClearShutdownForTests();
             if (!StartGameSystems()) std::_Exit(90);
             Sceneman* scene = TheSceneman();
             g_SelectedHomeTeam = scene->loadedHomeTeam;

@@ -28,25 +28,25 @@ using testsupport::ReporterCapture;
 class FrontEndStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_MatchInfoReturnState = g_SaveLoadReturnState = g_GameConfigReturnState = 0;
         // The jumbotron cannot be built without its advertisements list.
         writers::WriteFileBytes(m_tmp.Path() / "jumbo.txt", "Adrok\n", 6);
         m_savedData = g_AppContext.dataFolder;
         g_AppContext.dataFolder = PathString((m_tmp.Path().string() + "/").c_str());
     }
     void TearDown() override {
-        DestroyCurrentScreen();
+        DestroyCurrentScreen(&m_kept);
         g_AppContext.dataFolder = m_savedData;
         g_AppContext.appState = kAppStateLobby;
         g_PreviousAppState = 0;
     }
     // Switches to a state as the application-state handler does.
-    static Screen* Enter(int32_t state) {
+    Screen* Enter(int32_t state) {
         g_AppContext.appState = state;
-        SwitchFrontEndScreen();
+        SwitchFrontEndScreen(&m_kept);
         g_PreviousAppState = state;
         return Current();
     }
+    FrontEndReturns m_kept;
     static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
     template <class T>
     static int32_t ReturnOf(Screen* s) {
@@ -135,14 +135,14 @@ std::string ReturnCaseName(const ::testing::TestParamInfo<ReturnCase>& info) {
 
 TEST_P(ReturnStateTest, NewScreenReceivesItsReturnState) {
     const ReturnCase& c = GetParam();
-    g_MatchInfoReturnState = 101;
-    g_GameConfigReturnState = 102;
-    g_SaveLoadReturnState = 103;
+    m_kept.matchInfo = 101;
+    m_kept.gameConfig = 102;
+    m_kept.saveLoad = 103;
     g_PreviousAppState = c.previous;
     g_AppContext.appState = c.state;
     const FrontEndStateEntry& entry = FindFrontEndState(c.state);
     ASSERT_NE(entry.rule, ReturnRule::None);
-    EXPECT_EQ(ResolveReturnState(entry.rule, c.previous), c.expected);
+    EXPECT_EQ(ResolveReturnState(entry.rule, c.previous, m_kept), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReturnStateTest,
@@ -161,10 +161,10 @@ TEST_F(FrontEndStatesTest, MatchInfoComesBackFromTheSaveScreenWithItsOwnReturnSt
     EXPECT_EQ(ReturnOf<MatchInfoUIScreen>(info), 5);
     Screen* save = Enter(13);
     EXPECT_EQ(ReturnOf<SaveLoadUIScreen>(save), 7);
-    EXPECT_EQ(g_MatchInfoReturnState, 5);  // kept as the match-info screen went
+    EXPECT_EQ(m_kept.matchInfo, 5);  // kept as the match-info screen went
     Screen* again = Enter(7);
     EXPECT_EQ(ReturnOf<MatchInfoUIScreen>(again), 5);
-    EXPECT_EQ(g_SaveLoadReturnState, 7);
+    EXPECT_EQ(m_kept.saveLoad, 7);
     // The kept state follows what the live screen holds when it goes.
     dynamic_cast<MatchInfoUIScreen*>(again)->returnState = 9;
     Screen* awards = Enter(11);
@@ -184,7 +184,7 @@ TEST_F(FrontEndStatesTest, ALiveScreenDestroyedElsewhereIsNotRead) {
     g_GameSingletons[GameSingletons::CurrentScreen].Destroy();
     g_GameSingletons[GameSingletons::CurrentScreen].Reset<Screen>(new LobbyScreen);
     Enter(4);  // must not read the destroyed match-info screen
-    EXPECT_EQ(g_MatchInfoReturnState, 0);
+    EXPECT_EQ(m_kept.matchInfo, 0);
 }
 
 // The state step as the main loop runs it: Escape on the lobby opens the

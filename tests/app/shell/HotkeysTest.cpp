@@ -44,14 +44,13 @@ protected:
         g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
         g_AppContext.appState = kAppStateMatch;
         TheMatch()->SetMatchState(kRunning);
-        g_PausedByKey = false;
+        pausedByKey = false;
         ForgetEscapePauses();
     }
     void TearDown() override {
         g_GameSingletons[GameSingletons::InfoBarMessages].Destroy();
         g_GameSingletons[GameSingletons::InfoBar].Destroy();
         g_AppContext.appState = kAppStateLobby;
-        g_PausedByKey = false;
         ForgetEscapePauses();
         handlers.clear();
         SceneTest::TearDown();
@@ -68,29 +67,30 @@ protected:
     PortOverride<GamePoolFactory, InertGamePoolFactory> pools{GameSingletons::PoolFactoryPort};
     PortOverride<GameLoop, CountedFrames> loop{GameSingletons::GameLoopPort};
     HudDouble* hud = nullptr;
+    bool pausedByKey = false;
     InfoBarMessageList* messages = nullptr;
     std::vector<std::unique_ptr<scenetest::RecordingHandler>> handlers;
 };
 
 TEST_F(HotkeysTest, PauseTogglesWithItsMessageButNotAfterEscape) {
-    HandleHotkey(kPause);
+    HandleHotkey(pausedByKey, kPause);
     EXPECT_EQ(State(), kPaused);
-    EXPECT_TRUE(g_PausedByKey);
+    EXPECT_TRUE(pausedByKey);
     EXPECT_EQ(loop->frames, 1);
     ASSERT_EQ(messages->queue.size(), 1u);
     EXPECT_EQ(messages->queue.front().durationMs, 1500);
-    HandleHotkey(kPause);
+    HandleHotkey(pausedByKey, kPause);
     EXPECT_EQ(State(), kRunning);
-    EXPECT_FALSE(g_PausedByKey);
+    EXPECT_FALSE(pausedByKey);
     EXPECT_TRUE(messages->queue.empty());
 
     // Escape pauses (EscapePauses defaults to on) without the Pause key's flag.
-    HandleHotkey(kEscape);
+    HandleHotkey(pausedByKey, kEscape);
     EXPECT_EQ(State(), kPaused);
     EXPECT_EQ(hud->introShown, 1);
-    EXPECT_FALSE(g_PausedByKey);
+    EXPECT_FALSE(pausedByKey);
     hud->introShown = 0;
-    HandleHotkey(kPause);
+    HandleHotkey(pausedByKey, kPause);
     EXPECT_EQ(State(), kPaused);
 }
 
@@ -108,7 +108,7 @@ TEST_F(HotkeysTest, TheSampleListGivesEachShownEntryItsText) {
     g_AppContext.dataFolder = saved;
     ASSERT_TRUE(loaded);
 
-    HandleHotkey(kPause);
+    HandleHotkey(pausedByKey, kPause);
     ASSERT_EQ(messages->queue.size(), 1u);
     EXPECT_EQ(messages->queue.front().text, "Game paused");
 
@@ -130,24 +130,24 @@ TEST_F(HotkeysTest, TheSampleListGivesEachShownEntryItsText) {
 
 TEST_F(HotkeysTest, EscapeWithoutPausingShowsTheIntroTextsUntilEscapeAgain) {
     SetEscapePauses(false);
-    HandleHotkey(kEscape);
+    HandleHotkey(pausedByKey, kEscape);
     EXPECT_EQ(hud->introShown, 1);
     EXPECT_EQ(State(), kRunning);
     EXPECT_EQ(loop->frames, 0);
     // While they show only Enter and Escape act.
-    HandleHotkey(kPause);
+    HandleHotkey(pausedByKey, kPause);
     EXPECT_EQ(State(), kRunning);
-    HandleHotkey(kEscape);
+    HandleHotkey(pausedByKey, kEscape);
     EXPECT_EQ(hud->introShown, 0);
     EXPECT_EQ(State(), kRunning);
 }
 
 TEST_F(HotkeysTest, EnterLeavesForTheLobbyOnlyWhileTheIntroTextsShow) {
-    HandleHotkey(kEnter);
+    HandleHotkey(pausedByKey, kEnter);
     EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
-    HandleHotkey(kEscape);
+    HandleHotkey(pausedByKey, kEscape);
     ASSERT_EQ(State(), kPaused);
-    HandleHotkey(kEnter);
+    HandleHotkey(pausedByKey, kEnter);
     EXPECT_EQ(g_AppContext.appState, kAppStateLobby);
     EXPECT_TRUE(TheSceneman()->AreTeamsStale());
     EXPECT_EQ(TheMatch()->GetPeriod(), 1);
@@ -158,10 +158,10 @@ TEST_F(HotkeysTest, EnterLeavesForTheLobbyOnlyWhileTheIntroTextsShow) {
 TEST_F(HotkeysTest, GoalieKeysReachTheHumanSidesGoalie) {
     for (int message : {129, 130, 25}) Listen(message);
     g_FixedPlans = false;
-    HandleHotkey(kKeyG);
+    HandleHotkey(pausedByKey, kKeyG);
     g_FixedPlans = true;
-    HandleHotkey(kKeyG);
-    HandleHotkey(kF9);
+    HandleHotkey(pausedByKey, kKeyG);
+    HandleHotkey(pausedByKey, kF9);
     TheSceneman()->DispatchSceneMessages();
     TheSceneman()->ClearMessagesToProcess();
     std::vector<int> received;

@@ -17,6 +17,7 @@
 #include "scene/GamepadMapping.h"
 #include "scene/InputEventLog.h"
 #include "scene/Match.h"
+#include "tests/app/shell/WindowRunFixture.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/PortOverride.h"
 
@@ -108,7 +109,7 @@ TEST(ScancodeTableTest, The67PairsInSearchOrder) {
 }
 
 TEST(KeyNamesTest, PlatformNamesOfTheFirstPair) {
-    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort);
+    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort, nullptr);
     EXPECT_STREQ(GetKeyName(13), "Return");  // not "Keypad Enter"
     EXPECT_STREQ(GetKeyName(38), "Up");
     EXPECT_STREQ(GetKeyName(17), "Left Ctrl");
@@ -154,8 +155,7 @@ protected:
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
         ResetGamepadMapping();
         g_InputEventLog.Clear();
-        m_keys.emplace(GameSingletons::InputPort);
-        g_SplashIndex = 0;
+        m_keys.emplace(GameSingletons::InputPort, &ctx);
         g_AppContext.windowReady = true;
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
         MakeScene();
@@ -170,7 +170,7 @@ protected:
     void TearDown() override {
         g_AppContext.appState = kAppStateLobby;
         g_KeyboardDevice = nullptr;
-        ReleaseHeldKeys();
+        ReleaseHeldKeys(ctx);
         device.reset();
         ResetGamepadMapping();
         m_keys.reset();
@@ -179,9 +179,11 @@ protected:
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
         SceneTest::TearDown();
     }
-    static void Send(const SDL_Event& e) {
+    // Through the window's watch and the loop's drain, then the gamepads' watch.
+    void Send(const SDL_Event& e) {
         SDL_Event copy = e;
-        OnSdlEvent(nullptr, &copy);
+        OnSdlEvent(&ctx, &copy);
+        DrainEventQueue(ctx);
         OnGamepadEvent(nullptr, &copy);
     }
     static std::vector<int> Commands() {
@@ -191,6 +193,8 @@ protected:
         return out;
     }
 
+    TestWindowRun m_run;
+    WindowContext& ctx = m_run.window;
     ObjectDef def;
     std::unique_ptr<KeyboardDeviceObj> device;
     std::unique_ptr<RecordingHandler> handler;
@@ -272,11 +276,10 @@ TEST_F(MatchInputTest, TheFocusPausesAndResumesTheMatchUnlessThePauseKeyPausedIt
 
     // Paused by the Pause key: the focus leaves it to the key.
     g_AppContext.savedMatchState = 1;
-    g_PausedByKey = true;
+    ctx.pausedByKey = true;
     focus(false);
     focus(true);
     EXPECT_EQ(TheMatch()->GetMatchState(), 2);
-    g_PausedByKey = false;
 }
 
 // Gamepads through SDL's own virtual joysticks: plugged in and out while the
@@ -284,7 +287,8 @@ TEST_F(MatchInputTest, TheFocusPausesAndResumesTheMatchUnlessThePauseKeyPausedIt
 TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
-    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort);
+    TestWindowRun run;
+    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort, &run.window);
     ResetGamepadMapping();
     g_InputEventLog.Clear();
     g_AppContext.appState = kAppStateLobby;
@@ -306,7 +310,7 @@ TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
         SDL_Joystick* stick = SDL_GetGamepadJoystick(pad);
         ASSERT_TRUE(SDL_SetJoystickVirtualButton(stick, SDL_GAMEPAD_BUTTON_SOUTH, true));
         SDL_PumpEvents();
-        EXPECT_EQ(g_KeyDownTable[13], 1) << "round " << round;
+        EXPECT_EQ(run.window.events.keyDown[13], 1) << "round " << round;
         EXPECT_EQ(GetActiveGamepadId(), id);
         ASSERT_GE(GetInputLogCount(), 1);
         EXPECT_STREQ(GetInputLogEntry(0).source, "A");
@@ -315,7 +319,7 @@ TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
         ASSERT_TRUE(SDL_DetachVirtualJoystick(id));
         SDL_PumpEvents();
         EXPECT_EQ(SDL_GetGamepadFromID(id), nullptr);
-        EXPECT_EQ(g_KeyDownTable[13], 0) << "round " << round;  // unplugging released it
+        EXPECT_EQ(run.window.events.keyDown[13], 0) << "round " << round;  // unplugging released it
         EXPECT_FALSE(GetInputLogEntry(0).down);
         SDL_FlushEvents(0, 0xFFFF);
     }

@@ -19,6 +19,7 @@
 #include "app/shell/MainLoop.h"
 #include "scene/Match.h"
 #include "tests/app/audio/AudioFixture.h"
+#include "tests/app/shell/WindowRunFixture.h"
 #include "tests/support/Watchdog.h"
 #include "tools/writers/GameConfigWriter.h"
 #include "tools/writers/MusicWriter.h"
@@ -110,10 +111,11 @@ TEST_P(MusicStep, KeepsPlayingPastAnUnplayableTrack) {
     AudioMgr& audio = MakeManager();
     audio.PickMusicTrack(-1);
     if (GetParam().duringMatch) GetParam().duringMatch(dataDir / "Music" / GetParam().fileName);
+    TestWindowRun run;
     for (int end = 0; end < 12; ++end) {
         Mix(2500);
         g_FixedClockMs += 1000;
-        MainLoopStep();
+        MainLoopStep(run.window);
         ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << "after track end " << end;
     }
     EXPECT_FALSE(Listed(std::stoi(std::string(GetParam().fileName).substr(5, 2))));
@@ -170,9 +172,10 @@ TEST_F(SlowTrackStep, FramesGoOnWhileTheTrackOpens) {
                                        std::chrono::seconds(5));
         audio.PickMusicTrack(-1);
         float out[kMixBlockFrames * kMixerChannels];
+        TestWindowRun run;
         for (int frame = 0; frame < 90; ++frame) {
             MixBlock(*g_SoundDevice.Mixer(), out, kMixBlockFrames);
-            MainLoopStep();
+            MainLoopStep(run.window);
             ASSERT_TRUE(g_SoundDevice.Mixer()->musicPlaying) << "at frame " << frame;
         }
         g_SoundDevice.Close();

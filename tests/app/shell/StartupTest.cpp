@@ -12,6 +12,7 @@
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/Shutdown.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Startup.h"
 #include "app/shell/Wiring.h"
@@ -100,24 +101,24 @@ TEST(SplashTest, EachBitmapStaysThreeSecondsThenTheFrontEndComes) {
     setNowMs(0);
     g_FramePacerTarget = 0;
 
-    g_SplashIndex = 0;
-    AdvanceSplash();
-    EXPECT_EQ(g_SplashIndex, 1);
+    SplashState splash;
+    AdvanceSplash(splash);
+    EXPECT_EQ(splash.index, 1);
     for (int64_t t : {1000, 2999}) {
         setNowMs(t);
-        EXPECT_TRUE(UpdateSplash());
-        EXPECT_EQ(g_SplashIndex, 1) << t;
+        EXPECT_EQ(UpdateSplash(splash), SplashStep::kShown);
+        EXPECT_EQ(splash.index, 1) << t;
     }
     setNowMs(3000);
-    EXPECT_TRUE(UpdateSplash());
-    EXPECT_EQ(g_SplashIndex, 2);
-    EXPECT_EQ(g_SplashStartMs, 3000);
+    EXPECT_EQ(UpdateSplash(splash), SplashStep::kShown);
+    EXPECT_EQ(splash.index, 2);
+    EXPECT_EQ(splash.startMs, 3000);
     setNowMs(6000);
-    UpdateSplash();
+    UpdateSplash(splash);
     setNowMs(9000);
-    UpdateSplash();
-    EXPECT_EQ(g_SplashIndex, 0);
-    EXPECT_FALSE(UpdateSplash());
+    EXPECT_EQ(UpdateSplash(splash), SplashStep::kEnded);
+    EXPECT_EQ(splash.index, 0);
+    EXPECT_EQ(UpdateSplash(splash), SplashStep::kNone);
 
     g_FramePacerTarget = 0;
 }
@@ -139,28 +140,28 @@ TEST(SplashTest, ALargeJpegComesOnceDecodedAndThenStaysItsTime) {
     auto setNowMs = [&clock](int64_t ms) { clock->now = g_ProgramStartTime + ms * 1000000; };
     setNowMs(0);
     g_FramePacerTarget = 0;
-    g_SplashIndex = 0;
-    AdvanceSplash();
+    SplashState splash;
+    AdvanceSplash(splash);
     EXPECT_EQ(FrontEndFrameBuffer[0], 0u) << "the picture was decoded before the loop went on";
 
     // The decode's time passes on the game clock too; it does not count.
     int64_t now = 0;
     for (int step = 0; FrontEndFrameBuffer[0] == 0 && step < 20000; ++step) {
         setNowMs(now += 1000);
-        ASSERT_TRUE(UpdateSplash());
-        ASSERT_EQ(g_SplashIndex, 1);
+        ASSERT_EQ(UpdateSplash(splash), SplashStep::kShown);
+        ASSERT_EQ(splash.index, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_GT(FrontEndFrameBuffer[0] >> 16, 150u) << std::hex << FrontEndFrameBuffer[0];
-    EXPECT_EQ(g_SplashStartMs, now);
+    EXPECT_EQ(splash.startMs, now);
     setNowMs(now + 2999);
-    UpdateSplash();
-    EXPECT_EQ(g_SplashIndex, 1);
+    UpdateSplash(splash);
+    EXPECT_EQ(splash.index, 1);
     setNowMs(now + 3000);
-    UpdateSplash();
-    EXPECT_EQ(g_SplashIndex, 2);
+    UpdateSplash(splash);
+    EXPECT_EQ(splash.index, 2);
 
-    g_SplashIndex = 0;
+    splash.index = 0;
     g_FramePacerTarget = 0;
     g_AppContext.menuArtFolder = art;
 }

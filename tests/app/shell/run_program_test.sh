@@ -45,6 +45,9 @@
 #                          1 MiB without key bindings, animations and a team
 #                          named through links beside thousands of files:
 #                          SIGTERM 8 s into a start ends it within 2 s with 0
+#   view-size-stops        in a running match the view-size keys (writes of
+#                          quobe.ini aside), then the window's close: 3 times
+#                          (YRRA_VIEW_SIZE_STOPS), each ending with 0
 #   settings-rewritten     a valid quobe.ini of 900 KiB in LF lines: after a
 #                          window start, the batch still reads it
 #   slow-pictures          the first splash picture and the lounge's background
@@ -426,6 +429,10 @@ many-textures)
     # The GPU renderer on whatever device there is, a processor's included.
     sed -i 's/^Renderer=.*/Renderer=2\r/' "$game/Data/quobe.ini"
     window_session "$mode"
+    ;;
+view-size-stops)
+    "$here/under_xvfb.sh" "$here/quit_paths.sh" "$game" view-size
+    exit $?
     ;;
 close-burst)
     "$here/under_xvfb.sh" "$here/quit_paths.sh" "$game" burst || exit $?

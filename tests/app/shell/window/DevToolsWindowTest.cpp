@@ -97,9 +97,9 @@ protected:
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(PumpEvents()) << "the window was closed";
+            ASSERT_TRUE(PumpEvents(ctx)) << "the window was closed";
             g_AppContext.hasFocus = true;
-            MainLoopStep();
+            MainLoopStep(ctx);
         }
     }
     void Key(SDL_Scancode scancode, SDL_Keycode key) {

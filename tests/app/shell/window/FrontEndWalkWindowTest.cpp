@@ -48,12 +48,12 @@ using Frame = std::vector<uint32_t>;
 class FrontEndWalkTest : public shelltest::SampleWindowTest {
 protected:
     // Steps for a while on the real clock, so that widgets finish their moves.
-    static void Settle(int ms) {
+    void Settle(int ms) {
         const Uint64 until = SDL_GetTicks() + Uint64(ms);
         while (SDL_GetTicks() < until) Steps(1);
     }
     // Tab until the control has the focus; false when it never comes.
-    static bool FocusOn(int index) {
+    bool FocusOn(int index) {
         for (int i = 0; i < 8; ++i) {
             const Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
             if (w && w->IsHovered()) return true;

@@ -32,13 +32,9 @@ namespace {
 
 class MatchInfoWindowTest : public shelltest::SampleWindowTest {
 protected:
-    void TearDown() override {
-        g_AutopilotRequested = false;
-        SampleWindowTest::TearDown();
-    }
     // Steps until the widgets of the screen stop moving (their frames are
     // drawn by then), or a few seconds.
-    static void SettleWidgets() {
+    void SettleWidgets() {
         const Uint64 giveUpMs = SDL_GetTicks() + 5000;
         Screen* s = Current();
         std::vector<int> last;
@@ -68,7 +64,7 @@ TEST_F(MatchInfoWindowTest, AFinishedMatchShowsItsStatisticsAndTheRosterClearsTh
     ASSERT_TRUE(WriteIniInt("Options", "PeriodLength", 1000));
     writers::WriteSampleFrontEnd(folder.tmp.Path());
     writers::WriteSampleTeamCards(folder.tmp.Path());
-    g_AutopilotRequested = true;
+    autopilot = true;
     OpenMatchWindow();
     ASSERT_FALSE(HasFatalFailure());
     g_AppContext.windowReady = true;

@@ -59,7 +59,7 @@ std::string ShotKeyListener() {
 
 // A key event through the window's event watch, which takes events once the
 // window is bound; this test never binds it otherwise.
-void PushKey(SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
+void PushKey(WindowContext& ctx, SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
     g_AppContext.windowReady = true;
     SDL_Event e{};
     e.type = type;
@@ -68,7 +68,7 @@ void PushKey(SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
     e.key.scancode = scancode;
     e.key.down = type == SDL_EVENT_KEY_DOWN;
     SDL_PushEvent(&e);
-    PumpEvents();
+    PumpEvents(ctx);
     g_AppContext.windowReady = false;
 }
 
@@ -84,15 +84,15 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
 
     g_PreviousAppState = 4;
     g_AppContext.appState = kAppStateStartMatch;
-    ASSERT_TRUE(PumpEvents());
-    MainLoopStep();
+    ASSERT_TRUE(PumpEvents(ctx));
+    MainLoopStep(ctx);
     ASSERT_EQ(g_AppContext.appState, kAppStateMatch);
     EXPECT_EQ(g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen), nullptr);
     scene->BroadcastSceneMessage(0, 0, 23);  // the face-off starts the clock
 
     auto* hud = dynamic_cast<InfoBar*>(g_GameSingletons.Get<Renderer>(GameSingletons::InfoBar));
     ASSERT_NE(hud, nullptr);
-    MainLoopStep();
+    MainLoopStep(ctx);
     const std::string firstClock = hud->clockText.text;
 
     const int32_t ticks = g_TickCount;
@@ -106,9 +106,9 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     const Uint64 giveUpMs = SDL_GetTicks() + 20000;
     while ((elapsed <= 0 || g_TickCount <= ticks || TheMatch()->GetCurrentMatchTime() <= matchTime) &&
            SDL_GetTicks() < giveUpMs) {
-        ASSERT_TRUE(PumpEvents()) << "the window was closed";
+        ASSERT_TRUE(PumpEvents(ctx)) << "the window was closed";
         g_AppContext.hasFocus = true;  // a focus loss from the bare X server would idle the loop
-        MainLoopStep();
+        MainLoopStep(ctx);
         elapsed = TheMatch()->GetClockStopTime() - TheMatch()->GetPeriodStart();
     }
     EXPECT_EQ(g_AppContext.appState, kAppStateMatch);
@@ -120,12 +120,12 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
 
     const SoftwareFrameBufferData& frame = SoftwareFrameBuffer;
     ASSERT_GT(frame.width, 0);
-    auto runTicks = [](int n) {
+    auto runTicks = [this](int n) {
         const int32_t until = g_TickCount + n;
         const Uint64 stopMs = SDL_GetTicks() + 20000;
-        while (g_TickCount < until && SDL_GetTicks() < stopMs && PumpEvents()) {
+        while (g_TickCount < until && SDL_GetTicks() < stopMs && PumpEvents(ctx)) {
             g_AppContext.hasFocus = true;
-            MainLoopStep();
+            MainLoopStep(ctx);
         }
     };
     runTicks(2);
@@ -153,8 +153,8 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     const Uint64 clockGiveUpMs = SDL_GetTicks() + 20000;
     do {
         g_AppContext.hasFocus = true;
-        MainLoopStep();
-    } while (hud->clockText.text == firstClock && SDL_GetTicks() < clockGiveUpMs && PumpEvents());
+        MainLoopStep(ctx);
+    } while (hud->clockText.text == firstClock && SDL_GetTicks() < clockGiveUpMs && PumpEvents(ctx));
     EXPECT_NE(hud->clockText.text, firstClock);
     EXPECT_EQ(hud->homeScoreText.text, "0");
     EXPECT_EQ(hud->awayScoreText.text, "0");
@@ -177,14 +177,14 @@ TEST_F(MatchWindowTest, StateFourteenStartsTheMatchInTheWindowAndItsClockRuns) {
     // is let go.
     runTicks(2);
     EXPECT_EQ(hud->shotPowerShown, 0);
-    PushKey(SDL_EVENT_KEY_DOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    PushKey(ctx, SDL_EVENT_KEY_DOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
     for (int step = 0; step < 3; ++step) {
         runTicks(1);
         EXPECT_EQ(hud->shotPowerShown, 1) << step;
     }
     // The display starts the head camera's power at 1 percent.
     EXPECT_FLOAT_EQ(hud->shotPowerGauge.fill, static_cast<float>(hud->shotPowerGauge.maximum) * 0.01f);
-    PushKey(SDL_EVENT_KEY_UP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    PushKey(ctx, SDL_EVENT_KEY_UP, SDLK_SPACE, SDL_SCANCODE_SPACE);
     runTicks(2);
     EXPECT_EQ(hud->shotPowerShown, 0);
 }

@@ -61,7 +61,7 @@ TEST_F(PauseWindowTest, GamePausedStaysOnTheHudForAsLongAsThePauseLasts) {
 
     PressKey(SDL_SCANCODE_PAUSE);
     ASSERT_EQ(match->GetMatchState(), 2);
-    ASSERT_TRUE(g_PausedByKey);
+    ASSERT_TRUE(ctx.pausedByKey);
     EXPECT_EQ(hud->messageShown, 1);
     EXPECT_EQ(hud->messageText.text, "Game paused");
 
@@ -87,7 +87,7 @@ TEST_F(PauseWindowTest, GamePausedStaysOnTheHudForAsLongAsThePauseLasts) {
     // The second Pause plays on, and the message goes.
     PressKey(SDL_SCANCODE_PAUSE);
     EXPECT_EQ(match->GetMatchState(), 1);
-    EXPECT_FALSE(g_PausedByKey);
+    EXPECT_FALSE(ctx.pausedByKey);
     EXPECT_EQ(hud->messageShown, 0);
 }
 

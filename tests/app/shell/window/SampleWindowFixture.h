@@ -15,7 +15,7 @@
 #include "app/shell/GameSystems.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/Startup.h"
+#include "app/shell/Shutdown.h"
 #include "app/shell/Wiring.h"
 #include "frontend/Screen.h"
 #include "frontend/Widget.h"
@@ -28,6 +28,7 @@
 #include "scene/GauntletLadder.h"
 #include "scene/Sceneman.h"
 #include "tests/app/shell/GameSystemsFixture.h"
+#include "tests/app/shell/WindowRunFixture.h"
 #include "tools/writers/SampleGraphics.h"
 #include "tools/writers/SampleMenus.h"
 #include "tools/writers/ZipWriter.h"
@@ -36,8 +37,13 @@ namespace shelltest {
 
 class SampleWindowTest : public ::testing::Test {
 protected:
+    TestWindowRun run;
+    WindowContext& ctx = run.window;
+    // "-b": the dromers play on the AI plans from the start.
+    bool autopilot = false;
+
     // A press and release of one key, as the keyboard would give them.
-    static void PressKey(SDL_Scancode scancode) {
+    void PressKey(SDL_Scancode scancode) {
         for (bool down : {true, false}) {
             SDL_Event event{};
             event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
@@ -50,20 +56,20 @@ protected:
         Steps(1);
     }
     // Main-loop steps, each after the events that came.
-    static void Steps(int n) {
+    void Steps(int n) {
         for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(PumpEvents()) << "the window was closed";
+            ASSERT_TRUE(PumpEvents(ctx)) << "the window was closed";
             g_AppContext.hasFocus = true;
-            MainLoopStep();
+            MainLoopStep(ctx);
         }
     }
     // Steps on the real clock until the state is reached; false after the time given.
-    static bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
+    bool StepUntil(int32_t state, Uint64 giveUpAfterMs = 20000) {
         const Uint64 giveUpMs = SDL_GetTicks() + giveUpAfterMs;
         while (g_AppContext.appState != state && SDL_GetTicks() < giveUpMs) {
-            if (!PumpEvents()) return false;
+            if (!PumpEvents(ctx)) return false;
             g_AppContext.hasFocus = true;
-            MainLoopStep();
+            MainLoopStep(ctx);
         }
         return g_AppContext.appState == state;
     }
@@ -77,13 +83,16 @@ protected:
         SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
         setenv("YRRA_MESSAGE_BOXES", "stderr", 1);
         g_FixedClockEnabled = false;
-        InstallGameServices();
+        InstallGameServices(&ctx);
     }
     void TearDown() override {
         // As the program closes its window. The window and SDL itself stay up
         // until the process ends: quitting SDL unloads the X libraries, whose
         // own allocations would then look like leaks to the sanitizer.
         ShutdownOnClose();
+        // The context goes with the test.
+        StopWatchingWindowEvents(ctx);
+        InstallGameServices();
         unsetenv("YRRA_MESSAGE_BOXES");
         g_AppContext.appState = kAppStateLobby;
         g_AppContext.hasFocus = false;
@@ -107,6 +116,7 @@ protected:
         InitLights();
         ResizeFrameBuffer(320, 240);
         ASSERT_TRUE(CreateMainWindow("Torvane")) << SDL_GetError();
+        WatchWindowEvents(ctx);
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         window = GetMainWindow();
         SDL_ShowWindow(window);
@@ -118,12 +128,12 @@ protected:
             zip.AddStored(name, writers::ReadFileBytes(std::string(YRRA_SOURCE_DIR) + "/pack/" + name));
         ASSERT_TRUE(DataPack::OpenBytes(zip.Build().bytes));
         CreateRenderEngineBuffers(1);
-        ASSERT_TRUE(StartGameSystems());
+        ASSERT_TRUE(StartGameSystems(autopilot));
         // Without a window manager the focus may never be handed over; the loop
         // only runs a focused window.
         for (int i = 0; i < 20 && !g_AppContext.hasFocus; ++i) {
             SDL_RaiseWindow(window);
-            PumpEvents();
+            PumpEvents(ctx);
             SDL_Delay(50);
         }
         g_AppContext.hasFocus = true;
@@ -166,7 +176,7 @@ protected:
     static Screen* Current() { return g_GameSingletons.Get<Screen>(GameSingletons::CurrentScreen); }
     // A left click at a point of the 640 x 480 front end, sent as the window
     // gets it: a move there, the button down and up; then a step.
-    static void ClickAt(int fx, int fy) {
+    void ClickAt(int fx, int fy) {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(GetMainWindow(), &w, &h);
         SDL_GetWindowSizeInPixels(GetMainWindow(), &pw, &ph);
@@ -179,7 +189,7 @@ protected:
         Steps(1);
     }
     // A click on the middle of a control of the current screen.
-    static void Click(int index) {
+    void Click(int index) {
         Widget* w = Current() ? Current()->GetWidget(index) : nullptr;
         ASSERT_NE(w, nullptr) << index;
         ASSERT_FALSE(w->IsHidden()) << index;

@@ -52,13 +52,13 @@ namespace {
 class SetupWindowTest : public shelltest::SampleWindowTest {
 protected:
     // One step of the main loop with the focus kept (a bare X server may take it away).
-    static void Step() {
-        ASSERT_TRUE(PumpEvents()) << "the window was closed";
+    void Step() {
+        ASSERT_TRUE(PumpEvents(ctx)) << "the window was closed";
         g_AppContext.hasFocus = true;
-        MainLoopStep();
+        MainLoopStep(ctx);
     }
     // Enters a state as the button that leads there would, and builds its screen.
-    static void Enter(int32_t state) {
+    void Enter(int32_t state) {
         SetFrontEndState(state);
         Step();
     }
