@@ -561,9 +561,17 @@ SharedHeader parse_header_once(std::string_view text) {
         // The header's own load, whoever asks for it: the same verdict for
         // each, kept with the parse.
         ScopedLoadBudget budget(text.size());
-        auto vocabulary = std::make_shared<Vocabulary>();
-        vocabulary->short_names = false;
-        header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
+        std::shared_ptr<Vocabulary> vocabulary;
+        // Past its memory, the allocation is refused and what the parse
+        // built unwinds with it.
+        RefuseAtAllocation(budget, [&] {
+            auto parsing = std::make_shared<Vocabulary>();
+            parsing->short_names = false;
+            std::string error;
+            header.parsed = parsing->parse_header(text, &error, &header.error_line);
+            header.error = std::move(error);
+            vocabulary = std::move(parsing);
+        });
         if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
             header.parsed = false;
             header.error = "its parse is damaged: " + budget.Reason();

@@ -21,6 +21,7 @@
 #include "app/core/ProcessExit.h"
 #include "app/shell/SimRunner.h"
 #include "app/shell/StopSignals.h"
+#include "base/LoadBudget.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
@@ -128,9 +129,26 @@ void Watch() {
         EndWindow();
 }
 
+// A load spent its CPU time without its loop's knowing: the batch ends with
+// problems naming the file, the window says which file and ends.
+void EndLoadPastTime(const char* file, const char* reason) {
+    if (pthread_mutex_trylock(&g_EndLock) != 0) return;
+    if (IsBatchMode()) {
+        if (!TakeRunEndForBackstop()) return;
+        HoldFileWrites(kBackstopWriteWaitMs);
+        ExitNow(CloseBatchForLoadPastTime(file, reason));
+    }
+    HoldFileWrites(kBackstopWriteWaitMs);
+    EndChildProcesses();
+    LogLine(std::string(file) + " is damaged: " + reason + "; the program ends");
+    FlushLog(kLogFlushAtEndMs);
+    std::_Exit(3);
+}
+
 }  // namespace
 
 void StartStopWatchdog() {
+    load_budget::SetPastTime(EndLoadPastTime);
     if (g_Started.load()) return;
     if (sem_init(&g_Wake, 0, 0) != 0) return;
     // Registered after the log's state was made, so it runs before that is
