@@ -200,7 +200,12 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         far_names[value] = name;
     }
     m_next = std::max(m_next, value + 1);
-    if (short_names) by_short_name.insert(short_name(name), value);  // keeps an existing entry
+    // A name that is its own short name answers from by_name, which lookup
+    // asks first: holding it again would only double a header of plain names.
+    if (short_names) {
+        const std::string shortened = short_name(name);
+        if (shortened != name) by_short_name.insert(shortened, value);  // keeps an existing entry
+    }
     return value;
 }
 
