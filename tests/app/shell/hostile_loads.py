@@ -16,6 +16,8 @@
 #                                                one-letter lines appended to the list
 #   hostile_loads.py packtokens PACK COUNT       a plan fix for the coach, plans/COACH.diff, that
 #                                                inserts one line of COUNT "}", deflated at the most
+#   hostile_loads.py comments FILE BYTES         comment lines appended to a list (teams.cat, the
+#                                                text cache)
 import sys
 
 kind, path, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -86,5 +88,8 @@ elif kind == "packtokens":
     import zipfile
     with zipfile.ZipFile(path, "a", zipfile.ZIP_DEFLATED, compresslevel=9) as pack:
         pack.writestr("plans/COACH.diff", b"@@ -1,0 +1 @@\n+" + b"}" * size + b"\n")
+elif kind == "comments":
+    with open(path, "ab") as f:
+        f.write(b"\r\n" + b"#\r\n" * (size // 3))
 else:
     sys.exit("unknown kind " + kind)
