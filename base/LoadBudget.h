@@ -44,8 +44,10 @@ inline constexpr uint64_t kLoadStepsPerByte = 8;
 // And hold kLoadBaseMemory plus kLoadMemoryPerByte for each byte at once:
 // tables of names, records and pointers made from a file are a few times its
 // size, never a thousand times. Counted as the most bytes live at any moment
-// of the load among those it allocated.
-inline constexpr uint64_t kLoadBaseMemory = uint64_t(64) << 20;
+// of the load among those it allocated. The process beside the load holds the
+// file's bytes and what it had before: half the 64 MB a batch may hold past
+// its plain run is left for them.
+inline constexpr uint64_t kLoadBaseMemory = uint64_t(32) << 20;
 inline constexpr uint64_t kLoadMemoryPerByte = 16;
 
 // The backstop: ten times the CPU time the costliest valid file takes.

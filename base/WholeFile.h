@@ -132,7 +132,7 @@ inline std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
         case ReadStatus::kLinkLoop:
             return "is reached through a loop of symbolic links";
         case ReadStatus::kRefused:
-            return "is damaged: its load asked for more memory than 64 MB and 16 bytes for each of its bytes";
+            return "is damaged: its load asked for more memory than 32 MB and 16 bytes for each of its bytes";
     }
     char size[32];
     if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0) {

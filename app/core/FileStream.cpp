@@ -61,6 +61,16 @@ bool FileStream::Load(const char* path, const std::function<void(FileStream&)>& 
         }
         Close();
     });
+    if (m_openStatus == ReadStatus::kRefused) {
+        // Read, then refused for the memory its parse asked for: damaged, as a
+        // parse past its budget is, not a file that could not be opened.
+        Close();
+        m_openStatus = ReadStatus::kOk;
+        ReportLocation where(door::Resolve(asked));
+        const std::string why = DescribeReadStatus(ReadStatus::kRefused, kMaxInstallFileBytes);
+        g_AppContext.ReportMessage("The file %s.", why.c_str());
+        return false;
+    }
     if (m_openStatus != ReadStatus::kOk) {
         // The last error names the file, for a caller that shows it; a
         // missing file is the caller's to report, in its own words.

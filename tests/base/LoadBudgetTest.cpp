@@ -69,7 +69,7 @@ TEST(LoadBudget, MemoryIsCountedWhereItIsAllocated) {
         EXPECT_TRUE(load.Spent());
     }
     EXPECT_EQ(load.End(), LoadEnd::kOverMemory);
-    EXPECT_NE(load.Reason().find("more than 64 MB for its 0 bytes"), std::string::npos) << load.Reason();
+    EXPECT_NE(load.Reason().find("more than 32 MB for its 0 bytes"), std::string::npos) << load.Reason();
 }
 
 // Memory made outside every load, or by another thread, is no load's.
