@@ -334,10 +334,10 @@ ReadStatus LoadBytes(const Key& key, uint64_t stamp, const std::string& path, co
         state.counts.bytesRead += bytes->size();
         if (keep == Keep::kBytes) KeepBytes(state, key, stamp, bytes);
     }
-    ScopedLoadBudget budget(bytes->size());
+    ScopedLoadBudget budget(bytes->size(), path);
     const LoadedFile file(bytes, path, id, stamp, budget);
-    parse(file);
-    return ReadStatus::kOk;
+    // What the parse built unwinds with it; the caller names the file.
+    return RefuseAtAllocation(budget, [&] { parse(file); }) ? ReadStatus::kOk : ReadStatus::kRefused;
 }
 
 }  // namespace

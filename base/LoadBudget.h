@@ -9,9 +9,12 @@
 // The budget counts, it does not time: each look at it from a parse loop (per
 // record, token, segment) is a step, and every byte allocated on the thread
 // while it is open is counted where it is allocated (LoadBudgetAlloc.cpp).
-// A file is then loaded or refused the same way on every machine and at any
-// load. The thread's CPU time is only a backstop, far above what any valid
-// file costs, for a loop that forgot to count.
+// A scope that refuses by allocation (the door's, RefuseByAllocation) has the
+// allocation that would pass its bound refused there, by LoadRefused, which
+// its owner catches: no loop has to ask. A file is then loaded or refused
+// the same way on every machine and at any load. The thread's CPU time is
+// only a backstop, far above what any valid file costs, watched from outside
+// the loop (LoadWatch.h) for a loop that counts nothing.
 //
 // A load past its budget is refused as a damaged file, named with Reason();
 // a stop ends every load too, and then the load is only called off.
@@ -19,9 +22,14 @@
 // Scopes nest (a pack's entry read while a team loads): steps and memory
 // count against every scope open on the thread, so an inner file cannot
 // spend its outer's budget twice over.
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -36,9 +44,11 @@ inline constexpr uint64_t kLoadStepsPerByte = 8;
 // And hold kLoadBaseMemory plus kLoadMemoryPerByte for each byte at once:
 // tables of names, records and pointers made from a file are a few times its
 // size, never a thousand times. Counted as the most bytes live at any moment
-// of the load among those it allocated.
+// of the load among those it allocated. The process beside the load holds the
+// file's bytes and what it had before: half the 64 MB a batch may hold past
+// its plain run is left for them.
 inline constexpr uint64_t kLoadBaseMemory = uint64_t(32) << 20;
-inline constexpr uint64_t kLoadMemoryPerByte = 12;
+inline constexpr uint64_t kLoadMemoryPerByte = 16;
 
 // The backstop: ten times the CPU time the costliest valid file takes.
 // kLoadTimeFactor is what a sanitizer build gives a decode that runs in an
@@ -54,8 +64,8 @@ inline constexpr uint64_t kLoadBudgetFactor = 1;
 #endif
 inline constexpr uint64_t kLoadBaseCpuNs = 2'500'000'000 * kLoadBudgetFactor;
 inline constexpr uint64_t kLoadCpuNsPerByte = 500 * kLoadBudgetFactor;
-// The backstop's clock is a system call: read once every so many steps.
-inline constexpr uint64_t kStepsPerClockRead = 4096;
+// How often the backstop reads the clocks of the open loads' threads.
+inline constexpr int kLoadWatchMs = 50;
 
 enum class LoadEnd {
     kWithin,
@@ -63,6 +73,13 @@ enum class LoadEnd {
     kOverMemory,  // it asked for more memory than its bytes are worth
     kOverTime,    // the backstop: its CPU time is spent
     kStopped,     // the program is stopping: called off, not damaged
+};
+
+// What the allocator throws for the allocation that would take a load that
+// refuses by allocation past its memory bound. A bad_alloc, so that code which
+// cannot tell it from running out of memory still unwinds.
+struct LoadRefused : std::bad_alloc {
+    const char* what() const noexcept override { return "a load passed its memory bound"; }
 };
 
 class ScopedLoadBudget;
@@ -73,22 +90,42 @@ namespace load_budget {
 // operator new (a sanitizer's), which would otherwise be taken instead.
 extern const bool g_memoryCounted;
 inline thread_local ScopedLoadBudget* t_innermost = nullptr;
+// The backstop (LoadWatch.cpp): a thread of its own reads the CPU clock of
+// every open scope's thread, and ends the program when one has spent its
+// time, whether or not its loop counts. Allocate nothing.
+void Watch(ScopedLoadBudget& scope);
+void Unwatch(ScopedLoadBudget& scope);
+struct WatchList;
+// What ends the program when a load's CPU time is spent, called on the
+// backstop's thread with the file's name and the reason; it does not return.
+// The default writes them to standard error and ends the process with 4.
+using PastTime = void (*)(const char* file, const char* reason);
+void SetPastTime(PastTime end);
+// For tests: a scope's CPU allowance, in nanoseconds from its start.
+void SetCpuAllowanceForTests(ScopedLoadBudget& scope, uint64_t ns);
 // Set from YRRA_LOAD_BUDGET_LOG: each scope says what it counted as it ends.
 inline const bool kLogEachLoad = std::getenv("YRRA_LOAD_BUDGET_LOG") != nullptr;
 }  // namespace load_budget
 
 class ScopedLoadBudget {
 public:
-    explicit ScopedLoadBudget(uint64_t fileBytes)
+    // name: the file, for the backstop's message; a scope without one is
+    // named by the nearest around it that has one.
+    explicit ScopedLoadBudget(uint64_t fileBytes, std::string_view name = {})
         : m_fileBytes(fileBytes), m_startNs(ThreadCpuNs()), m_outer(load_budget::t_innermost) {
         m_stepAllowance = Saturated(kLoadBaseSteps, fileBytes, kLoadStepsPerByte);
         m_memory = Saturated(kLoadBaseMemory, fileBytes, kLoadMemoryPerByte);
         m_cpuNs = Saturated(kLoadBaseCpuNs, fileBytes, kLoadCpuNsPerByte);
         m_memoryCounted = load_budget::g_memoryCounted;
+        const size_t kept = std::min(name.size(), sizeof m_name - 1);
+        name.copy(m_name, kept);
+        m_name[kept] = '\0';
+        load_budget::Watch(*this);
         load_budget::t_innermost = this;
     }
     ~ScopedLoadBudget() {
         load_budget::t_innermost = m_outer;
+        load_budget::Unwatch(*this);
         if (load_budget::kLogEachLoad) {
             std::fprintf(stderr, "load budget: %llu bytes, %llu of %llu steps, %llu of %llu bytes held\n",
                          static_cast<unsigned long long>(m_fileBytes),
@@ -121,8 +158,27 @@ public:
         return !Spent();
     }
 
+    // From here on an allocation that would take this scope past its memory
+    // bound is refused where it is made (LoadRefused): for an owner that
+    // catches it around everything the scope runs (RefuseAtAllocation).
+    void RefuseByAllocation() { m_refuses = true; }
+    // For the allocator, before it counts a block of `bytes`: false when the
+    // block would take a scope that refuses by allocation past its bound.
+    // A scope that only counts is marked over its memory, as by Allocated.
+    bool Admit(uint64_t bytes) {
+        for (ScopedLoadBudget* scope = this; scope; scope = scope->m_outer) {
+            const uint64_t live = scope->m_live > 0 ? uint64_t(scope->m_live) : 0;
+            if (bytes <= scope->m_memory && live <= scope->m_memory - bytes) continue;
+            if (scope->m_end == LoadEnd::kWithin) scope->m_end = LoadEnd::kOverMemory;
+            if (scope->m_refuses) return false;
+        }
+        return true;
+    }
+    // This scope's own end, not one around it.
+    LoadEnd OwnEnd() const { return m_end; }
+
     // Counts `steps` steps of work; true once this load or one around it must
-    // end. Cheap: the clock is read once in kStepsPerClockRead steps.
+    // end.
     bool Spent(uint64_t steps = 1) {
         bool spent = false;
         for (ScopedLoadBudget* scope = this; scope; scope = scope->m_outer) spent |= scope->CheckOwn(steps);
@@ -166,6 +222,15 @@ public:
     }
 
     uint64_t FileBytes() const { return m_fileBytes; }
+    // The file it is named for: its own name, or the nearest scope's around it.
+    const char* Name() const {
+        for (const ScopedLoadBudget* scope = this; scope; scope = scope->m_outer)
+            if (scope->m_name[0]) return scope->m_name;
+        return "a file";
+    }
+    // For the backstop: the CPU time this load may take, from its start.
+    uint64_t StartCpuNs() const { return m_startNs; }
+    uint64_t CpuAllowanceNs() const { return m_cpuNs; }
     // The most bytes the load held at once, of those it allocated or charged.
     uint64_t Charged() const { return m_peak; }
     uint64_t Steps() const { return m_steps; }
@@ -201,9 +266,6 @@ private:
                 m_end = LoadEnd::kStopped;
             } else if (m_steps > m_stepAllowance) {
                 m_end = LoadEnd::kOverWork;
-            } else if (m_steps >= m_nextClockRead) {
-                m_nextClockRead = m_steps + kStepsPerClockRead;
-                if (ThreadCpuNs() - m_startNs > m_cpuNs) m_end = LoadEnd::kOverTime;
             }
         }
         return m_end != LoadEnd::kWithin;
@@ -213,7 +275,6 @@ private:
     uint64_t m_startNs;
     uint64_t m_stepAllowance = 0;
     uint64_t m_steps = 0;
-    uint64_t m_nextClockRead = kStepsPerClockRead;
     uint64_t m_memory = 0;
     int64_t m_live = 0;
     uint64_t m_peak = 0;
@@ -221,7 +282,30 @@ private:
     LoadEnd m_end = LoadEnd::kWithin;
     ScopedLoadBudget* m_outer;
     bool m_memoryCounted = false;
+    bool m_refuses = false;
+    char m_name[240];
+    // The backstop's list of open scopes, kept by LoadWatch.cpp.
+    friend struct load_budget::WatchList;
+    clockid_t m_clock{};
+    ScopedLoadBudget* m_watchPrev = nullptr;
+    ScopedLoadBudget* m_watchNext = nullptr;
 };
+
+// Runs work with budget refusing by allocation: true when it ran to its end,
+// false when an allocation past budget's bound ended it (the budget then says
+// why). What the work built is let go as it unwinds; a refusal for a scope
+// around budget goes on to that scope's owner.
+template <typename Work>
+bool RefuseAtAllocation(ScopedLoadBudget& budget, Work&& work) {
+    budget.RefuseByAllocation();
+    try {
+        work();
+    } catch (const LoadRefused&) {
+        if (budget.OwnEnd() != LoadEnd::kOverMemory) throw;
+        return false;
+    }
+    return true;
+}
 
 // For code deep in a load that does not hold its scope: counts `steps` steps.
 // Outside any load, only a stop ends the work.

@@ -2,7 +2,9 @@
 // a thread while a load's budget is open there is counted against it, so no
 // loader has to remember to charge what it builds. Counted by the
 // allocator's own size of each block, on both sides, so that a block freed
-// counts what it counted when it was allocated.
+// counts what it counted when it was allocated. A block that would take a
+// load that refuses by allocation past its bound is not handed out: operator
+// new throws LoadRefused, the nothrow forms give null.
 //
 // A sanitizer build intercepts malloc and free underneath, and still checks
 // every block; it lets a program give its own operator new.
@@ -19,35 +21,56 @@ const bool g_memoryCounted = true;
 
 namespace {
 
-void Count(void* block, int sign) {
-    if (!block) return;
-    if (ScopedLoadBudget* scope = load_budget::t_innermost)
-        scope->Allocated(sign * static_cast<int64_t>(malloc_usable_size(block)));
-}
-
-void* Allocate(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    Count(block, 1);
+// Counts a new block, or lets it go and gives null when its load refuses it
+// (refused then true).
+void* Admitted(void* block, bool& refused) {
+    if (!block) return nullptr;
+    if (ScopedLoadBudget* scope = load_budget::t_innermost) {
+        const std::size_t bytes = malloc_usable_size(block);
+        if (!scope->Admit(bytes)) {
+            std::free(block);
+            refused = true;
+            return nullptr;
+        }
+        scope->Allocated(static_cast<int64_t>(bytes));
+    }
     return block;
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+void* Allocate(std::size_t size, bool& refused) {
+    return Admitted(std::malloc(size ? size : 1), refused);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment, bool& refused) {
     void* block = nullptr;
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     if (posix_memalign(&block, align, size ? size : 1) != 0) return nullptr;
-    Count(block, 1);
-    return block;
+    return Admitted(block, refused);
+}
+
+void* Allocate(std::size_t size) {
+    bool refused = false;
+    return Allocate(size, refused);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    bool refused = false;
+    return AllocateAligned(size, alignment, refused);
 }
 
 void Free(void* block) {
-    Count(block, -1);
+    if (!block) return;
+    if (ScopedLoadBudget* scope = load_budget::t_innermost)
+        scope->Allocated(-static_cast<int64_t>(malloc_usable_size(block)));
     std::free(block);
 }
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (void* block = Allocate(size)) return block;
+    bool refused = false;
+    if (void* block = Allocate(size, refused)) return block;
+    if (refused) throw LoadRefused();
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
@@ -60,7 +83,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    if (void* block = AllocateAligned(size, alignment)) return block;
+    bool refused = false;
+    if (void* block = AllocateAligned(size, alignment, refused)) return block;
+    if (refused) throw LoadRefused();
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {

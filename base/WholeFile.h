@@ -20,6 +20,7 @@ enum class ReadStatus {
     kTooLarge,    // more bytes than the format's cap
     kUnreadable,  // there, but it cannot be opened or read
     kLinkLoop,    // the path runs through a loop of symbolic links
+    kRefused,     // read, but its load asked for more memory than its bytes are worth
 };
 
 // No file of the installation, nor a plan or symbol file, comes near this;
@@ -130,6 +131,8 @@ inline std::string DescribeReadStatus(ReadStatus status, uint64_t maxBytes) {
             return "cannot be read";
         case ReadStatus::kLinkLoop:
             return "is reached through a loop of symbolic links";
+        case ReadStatus::kRefused:
+            return "is damaged: its load asked for more memory than 32 MB and 16 bytes for each of its bytes";
     }
     char size[32];
     if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0) {

@@ -350,6 +350,20 @@ std::shared_ptr<const SymbolTable> shared_vocabulary(const std::string& game_dir
     return kept;
 }
 
+namespace {
+
+// The budgets below count their file's bytes twice, for the two structures
+// of its names; the reason names the file's own bytes.
+std::string own_bytes_reason(const ScopedLoadBudget& budget) {
+    std::string reason = budget.Reason();
+    const std::string counted = "for its " + std::to_string(budget.FileBytes()) + " bytes";
+    if (const size_t at = reason.find(counted); at != std::string::npos)
+        reason.replace(at, counted.size(), "for its " + std::to_string(budget.FileBytes() / 2) + " bytes");
+    return reason;
+}
+
+}  // namespace
+
 bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std::string& anim_assm,
                      const std::string& snd_files, const std::string& info_text, std::string* error,
                      const std::string& reserved_ids, cc::Scene* scene, cc::OriginalSymbols* original) {
@@ -397,7 +411,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     std::optional<ScopedLoadBudget> budget(std::in_place, 2 * header.size());
     const SharedHeader parsed = parse_header_once(header);
     if (budget->End() != LoadEnd::kWithin && budget->End() != LoadEnd::kStopped) {
-        if (error != nullptr) *error = enum_ids + " is damaged: " + budget->Reason();
+        if (error != nullptr) *error = enum_ids + " is damaged: " + own_bytes_reason(*budget);
         return false;
     }
     if (!parsed.parsed) {
@@ -412,8 +426,8 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
     auto called_off = [&](const std::string& path) {
         if (!budget->Spent()) return false;
         if (error != nullptr)
-            *error =
-                budget->End() == LoadEnd::kStopped ? "called off" : path + " is damaged: " + budget->Reason();
+            *error = budget->End() == LoadEnd::kStopped ? "called off"
+                                                        : path + " is damaged: " + own_bytes_reason(*budget);
         return true;
     };
     // Each block's source and enumeration are found once, not for each of

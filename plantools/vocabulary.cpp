@@ -205,7 +205,12 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         far_names[value] = name;
     }
     m_next = std::max(m_next, value + 1);
-    if (short_names) by_short_name.insert(short_name(name), value);  // keeps an existing entry
+    // A name that is its own short name answers from by_name, which lookup
+    // asks first: holding it again would only double a header of plain names.
+    if (short_names) {
+        const std::string shortened = short_name(name);
+        if (shortened != name) by_short_name.insert(shortened, value);  // keeps an existing entry
+    }
     return value;
 }
 
@@ -566,9 +571,17 @@ SharedHeader parse_header_once(std::string_view text) {
         // The header's own load, whoever asks for it: the same verdict for
         // each, kept with the parse.
         ScopedLoadBudget budget(text.size());
-        auto vocabulary = std::make_shared<Vocabulary>();
-        vocabulary->short_names = false;
-        header.parsed = vocabulary->parse_header(text, &header.error, &header.error_line);
+        std::shared_ptr<Vocabulary> vocabulary;
+        // Past its memory, the allocation is refused and what the parse
+        // built unwinds with it.
+        RefuseAtAllocation(budget, [&] {
+            auto parsing = std::make_shared<Vocabulary>();
+            parsing->short_names = false;
+            std::string error;
+            header.parsed = parsing->parse_header(text, &error, &header.error_line);
+            header.error = std::move(error);
+            vocabulary = std::move(parsing);
+        });
         if (budget.End() != LoadEnd::kWithin && budget.End() != LoadEnd::kStopped) {
             header.parsed = false;
             header.error = "its parse is damaged: " + budget.Reason();

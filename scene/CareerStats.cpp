@@ -216,6 +216,8 @@ void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMa
                      std::vector<std::string>* unread) {
     size_t start = 0;
     while (start < text.size()) {
+        // A step of the load's budget a line; past it, the load is refused.
+        if (LoadBudgetSpent()) return;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string line(text.substr(start, end - start));
@@ -246,18 +248,26 @@ CareerStatsFile& LoadCareerFile(CareerStatsFile& career) {
     if (!career.loaded) {
         career.loaded = true;
         if (career.path.empty()) return career;
+        std::string overBudget;
         const ReadStatus status =
             door::Load(career.path, kMaxCareerFileBytes, [&](const door::LoadedFile& file) {
                 ParseCareerText(file.Bytes(), career.teams, career.players);
+                const LoadEnd end = file.Budget().End();
+                if (end != LoadEnd::kWithin && end != LoadEnd::kStopped) overBudget = file.Budget().Reason();
             });
-        if (status != ReadStatus::kOk && status != ReadStatus::kMissing) {
+        if ((status != ReadStatus::kOk && status != ReadStatus::kMissing) || !overBudget.empty()) {
             // Rewriting it from what could be read would lose it.
+            career.teams.clear();
+            career.players.clear();
             const ReportWithoutLocation named;
+            const std::string why = !overBudget.empty()               ? overBudget
+                                    : status == ReadStatus::kTooLarge ? "larger than 16 MiB"
+                                    : status == ReadStatus::kRefused  ? DescribeReadStatus(status, 0)
+                                                                      : "not a readable file";
             g_AppContext.ReportMessage(
                 "Career file \"%s\" cannot be read whole (%s); it is kept as it is and this run's career "
                 "statistics are not recorded.",
-                PrintableName(career.path).c_str(),
-                status == ReadStatus::kTooLarge ? "larger than 16 MiB" : "not a readable file");
+                PrintableName(career.path).c_str(), why.c_str());
             return career;
         }
         career.writable = true;

@@ -671,10 +671,10 @@ int CollisionObjectOwner(int index) {
     return -1;
 }
 
-std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
-    // A block's lines may number millions; what its objects then make (their
-    // models and plans) is charged to the files those come from.
-    ScopedLoadBudget budget(file.Size());
+namespace {
+
+std::unique_ptr<ObjectDef> ReadObjectDefLines(ConfigFile& file, ScopedLoadBudget& budget, int& id,
+                                              bool rokBlock) {
     std::unique_ptr<ObjectDef> def;
     std::string line;
     char keyword[kConfigTokenSize];
@@ -748,4 +748,18 @@ std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rok
                                  FileText(def->name).c_str());
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ObjectDef> ReadNextObjectDef(ConfigFile& file, int& id, bool rokBlock) {
+    // A block's lines may number millions; what its objects then make (their
+    // models and plans) is charged to the files those come from, and to this
+    // block's budget around them.
+    ScopedLoadBudget budget(file.Size(), file.Path());
+    std::unique_ptr<ObjectDef> def;
+    // Past its memory, the allocation is refused and the file with it.
+    if (!RefuseAtAllocation(budget, [&] { def = ReadObjectDefLines(file, budget, id, rokBlock); }))
+        CheckLoadBudget(file, budget);
+    return def;
 }

@@ -70,9 +70,9 @@ uint64_t TeamFileParses() {
     return s_teamParses.load();
 }
 
-std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
-    ++s_teamParses;
-    ScopedLoadBudget budget(file.Size());
+namespace {
+
+std::unique_ptr<TeamRecord> ParseTeamLines(ConfigFile& file, ScopedLoadBudget& budget) {
     std::string line;
     char token[kConfigTokenSize];
     while (file.ReadLine(line)) {
@@ -113,6 +113,18 @@ std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
         return record;
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TeamRecord> ParseTeamDefinition(ConfigFile& file) {
+    ++s_teamParses;
+    ScopedLoadBudget budget(file.Size(), file.Path());
+    std::unique_ptr<TeamRecord> record;
+    // Past its memory, the allocation is refused and the file with it.
+    if (!RefuseAtAllocation(budget, [&] { record = ParseTeamLines(file, budget); }))
+        CheckLoadBudget(file, budget);
+    return record;
 }
 
 std::unique_ptr<TeamRecord> ReadTeamDefinitionFile(const char* path, int side) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,7 +33,14 @@ bool FileStream::Open(const char* path, int mode) {
         if (m_handle == nullptr) m_openStatus = ReadStatus::kUnreadable;
         return m_handle != nullptr;
     }
-    return Load(path, nullptr);
+    if (!Load(path, nullptr)) return false;
+    // Read after its load: its lines are counted here, a step each, as a
+    // load's are. A line takes a byte at least, so the count stays within
+    // the budget of the bytes; it is said with the loads' counts.
+    m_lineSteps = 0;
+    m_lineAllowance = kLoadBaseSteps + kLoadStepsPerByte * uint64_t(m_bytes->size());
+    m_countsOwnLines = true;
+    return true;
 }
 
 bool FileStream::Load(const char* path, const std::function<void(FileStream&)>& parse) {
@@ -53,6 +61,16 @@ bool FileStream::Load(const char* path, const std::function<void(FileStream&)>& 
         }
         Close();
     });
+    if (m_openStatus == ReadStatus::kRefused) {
+        // Read, then refused for the memory its parse asked for: damaged, as a
+        // parse past its budget is, not a file that could not be opened.
+        Close();
+        m_openStatus = ReadStatus::kOk;
+        ReportLocation where(door::Resolve(asked));
+        const std::string why = DescribeReadStatus(ReadStatus::kRefused, kMaxInstallFileBytes);
+        g_AppContext.ReportMessage("The file %s.", why.c_str());
+        return false;
+    }
     if (m_openStatus != ReadStatus::kOk) {
         // The last error names the file, for a caller that shows it; a
         // missing file is the caller's to report, in its own words.
@@ -136,6 +154,7 @@ int FileStream::ReadLine(const char** line) {
     // otherwise hold a stopping program, or a load past its budget; the list
     // ends there, and the load says why.
     if (LoadCalledOff()) return 0;
+    if (m_countsOwnLines) ++m_lineSteps;
     if (m_bytes && LoadBudgetSpent()) {
         // A stop ends only the loads it calls off: the batch's go on to their
         // end. A spent budget ends any.
@@ -181,6 +200,13 @@ void FileStream::Close() {
 
 bool FileStream::CloseWithResult() {
     m_aheadPos = m_aheadLen = 0;
+    if (m_countsOwnLines && load_budget::kLogEachLoad) {
+        std::fprintf(stderr, "load budget: %llu bytes, %llu of %llu steps, 0 of 0 bytes held\n",
+                     static_cast<unsigned long long>(m_bytes ? m_bytes->size() : 0),
+                     static_cast<unsigned long long>(m_lineSteps),
+                     static_cast<unsigned long long>(m_lineAllowance));
+    }
+    m_countsOwnLines = false;
     if (m_bytes) {
         m_bytes.reset();
         return true;

@@ -87,4 +87,8 @@ private:
     char m_line[kLineMax + 1] = {};
     ReadStatus m_openStatus = ReadStatus::kOk;
     int m_lineEnds = 0;
+    // A file opened for reading outside a load counts its lines itself.
+    bool m_countsOwnLines = false;
+    uint64_t m_lineSteps = 0;
+    uint64_t m_lineAllowance = 0;
 };

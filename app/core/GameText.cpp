@@ -169,6 +169,8 @@ void ParseGameTexts(std::string_view cache) {
     g_GameTextMap.clear();
     size_t start = 0;
     while (start < cache.size()) {
+        // A step of the load's budget a line; past it, the load is refused.
+        if (LoadBudgetSpent()) return;
         size_t end = cache.find('\n', start);
         if (end == std::string_view::npos) end = cache.size();
         std::string_view line = cache.substr(start, end - start);
@@ -187,17 +189,24 @@ void ParseGameTexts(std::string_view cache) {
 bool LoadGameTexts(const char* folder, std::string* error) {
     const std::string base = folder ? folder : "";
     const std::string cachePath = ResolveInstallPath(ToForwardSlashPath((base + kCacheName).c_str()));
-    const auto parse = [](const door::LoadedFile& cache) { ParseGameTexts(cache.Bytes()); };
+    std::string overBudget;
+    const auto parse = [&](const door::LoadedFile& cache) {
+        ParseGameTexts(cache.Bytes());
+        const LoadEnd end = cache.Budget().End();
+        if (end != LoadEnd::kWithin && end != LoadEnd::kStopped) overBudget = cache.Budget().Reason();
+    };
     ReadStatus status = door::Load(cachePath, kMaxGameTextCacheBytes, parse);
     if (status == ReadStatus::kMissing) {
         const std::string exePath = ResolveInstallPath(ToForwardSlashPath((base + kExecutableName).c_str()));
         if (!WriteGameTextsFile(exePath, cachePath, error)) return false;
         status = door::Load(cachePath, kMaxGameTextCacheBytes, parse);
     }
-    if (status != ReadStatus::kOk) {
+    if (status != ReadStatus::kOk || !overBudget.empty()) {
         if (error)
             *error = std::string("Torvane Yrra cannot read its text cache: ") + kCacheName + " " +
-                     DescribeReadStatus(status, kMaxGameTextCacheBytes) + ".";
+                     (overBudget.empty() ? DescribeReadStatus(status, kMaxGameTextCacheBytes)
+                                         : "is damaged: " + overBudget) +
+                     ".";
         return false;
     }
     return true;

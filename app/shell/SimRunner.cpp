@@ -1061,6 +1061,34 @@ struct FixedLine {
 
 }  // namespace
 
+int CloseBatchForLoadPastTime(const char* file, const char* reason) {
+    // The message names the file as a refused load's does; the closing line
+    // is a stopped run's, with the table as it stands.
+    FixedLine message;
+    message.Add(file);
+    message.Add(" is damaged: ");
+    message.Add(reason);
+    message.Add("\n");
+    WriteBounded(StandardErrorDescriptor(), std::string_view(message.text, message.size));
+    FixedLine closing;
+    closing.Add("stopped: a file's load took too long");
+    const int matches = g_MatchesInTable.load();
+    if (matches < 0) {
+        closing.Add("; no match was played; the CSV was left as it was");
+    } else {
+        closing.Add("; the CSV holds ");
+        closing.Add(matches);
+        closing.Add(matches == 1 ? " match" : " matches");
+    }
+    closing.Add("\n");
+    ResultLines& results = TheResultLines();
+    int error = 0;
+    if (!results.Stuck() && !results.Failed(error))
+        WriteBounded(STDOUT_FILENO, std::string_view(closing.text, closing.size));
+    WriteBounded(StandardErrorDescriptor(), std::string_view(closing.text, closing.size));
+    return kSimProblems;
+}
+
 int CloseBatchFromBackstop(int signal) {
     // The same closing lines as a run stopped where this one stands.
     FixedLine closing;

@@ -57,6 +57,10 @@ int CloseBatchStoppedBeforeTable(int signal);
 // this one stands, on standard output and standard error, written without
 // taking a lock or memory; returns the exit status.
 int CloseBatchFromBackstop(int signal);
+// The load budget's backstop, on its own thread: a load has spent its CPU
+// time. The file named, the closing line of a run stopped where this one
+// stands; returns the exit status (problems).
+int CloseBatchForLoadPastTime(const char* file, const char* reason);
 
 // A catalog entry chosen by a word of the command line.
 struct SimTeam {

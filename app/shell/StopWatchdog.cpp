@@ -20,6 +20,7 @@
 #include "app/core/FileSystem.h"
 #include "app/core/ProcessExit.h"
 #include "app/core/ThreadEnd.h"
+#include "base/LoadBudget.h"
 #include "base/StopState.h"
 #include "base/WorkerThread.h"
 
@@ -34,6 +35,9 @@ std::atomic<unsigned> g_RunSteps{0};
 // Taken for good by whichever comes first: the watchdog's end, or the
 // program's own exit, which the watchdog then leaves alone.
 pthread_mutex_t g_EndLock = PTHREAD_MUTEX_INITIALIZER;
+// The batch's closing for a load past its CPU time, read on the load watch's
+// thread, which has no context to ask.
+std::atomic<BatchLoadPastTime> g_CloseBatchForLoad{nullptr};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "read by a signal handler");
 
@@ -127,9 +131,28 @@ void Watch(BatchBackstop closeBatch) {
         EndWindow();
 }
 
+// A load spent its CPU time without its loop's knowing: the batch ends with
+// problems naming the file, the window says which file and ends.
+void EndLoadPastTime(const char* file, const char* reason) {
+    if (pthread_mutex_trylock(&g_EndLock) != 0) return;
+    if (IsBatchMode()) {
+        if (!TakeRunEndForBackstop()) return;
+        HoldFileWrites(kBackstopWriteWaitMs);
+        const BatchLoadPastTime close = g_CloseBatchForLoad.load();
+        ExitNow(close ? close(file, reason) : 4);
+    }
+    HoldFileWrites(kBackstopWriteWaitMs);
+    EndChildProcesses();
+    LogLine(std::string(file) + " is damaged: " + reason + "; the program ends");
+    FlushLog(kLogFlushAtEndMs);
+    std::_Exit(3);
+}
+
 }  // namespace
 
-void StartStopWatchdog(BatchBackstop closeBatch) {
+void StartStopWatchdog(BatchBackstop closeBatch, BatchLoadPastTime closeBatchForLoad) {
+    g_CloseBatchForLoad.store(closeBatchForLoad);
+    load_budget::SetPastTime(EndLoadPastTime);
     if (g_Started.load()) return;
     if (sem_init(&g_Wake, 0, 0) != 0) return;
     // Registered after the log's state was made, so it runs before that is

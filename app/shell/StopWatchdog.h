@@ -20,8 +20,12 @@ inline constexpr int kBackstopWriteWaitMs = 250;
 // How the batch's run is closed when the backstop ends it: its closing line
 // for the signal, and the status to end with.
 using BatchBackstop = int (*)(int signal);
-// Starts the thread; a batch's run hands its backstop.
-void StartStopWatchdog(BatchBackstop closeBatch = nullptr);
+// How the batch's run is closed when a load spends its CPU time: its closing
+// line naming the file, and the status to end with.
+using BatchLoadPastTime = int (*)(const char* file, const char* reason);
+// Starts the thread; a batch's run hands its backstop and its end for a load
+// past its time.
+void StartStopWatchdog(BatchBackstop closeBatch = nullptr, BatchLoadPastTime closeBatchForLoad = nullptr);
 // Called by the stop signals' handler (async-signal-safe) and on the window's
 // close, which ends a box on show but has no backstop.
 void WakeStopWatchdog();

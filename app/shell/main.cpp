@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     // frames. The batch writes its own lines in order.
     if (!IsBatchMode()) StartLogThread();
     // A stop ends the program within its bound whatever the main thread waits on.
-    StartStopWatchdog(IsBatchMode() ? CloseBatchFromBackstop : nullptr);
+    StartStopWatchdog(IsBatchMode() ? CloseBatchFromBackstop : nullptr,
+                      IsBatchMode() ? CloseBatchForLoadPastTime : nullptr);
     if (IsBatchMode()) {
         run.started = StartApplication(run, nullptr, line);
         if (run.started) {

@@ -160,6 +160,24 @@ TEST_F(InstallDoorTest, TheParseRunsUnderTheBudgetOfTheFilesBytes) {
     EXPECT_EQ(CurrentLoadBudget(), nullptr);
 }
 
+// A parse that asks for more memory than its file's bytes are worth is
+// ended at that allocation, and the door refuses the file for it.
+TEST_F(InstallDoorTest, AParsePastItsMemoryIsRefusedAtTheAllocation) {
+    writers::WriteFileText(dir.Path() / "list.lst", std::string(1000, 'x'));
+    bool after = false;
+    const ReadStatus status = door::Load(At("list.lst"), 1 << 20, [&](const door::LoadedFile& file) {
+        std::string copies;
+        while (true) copies += file.Bytes();  // no step counted, no end but memory
+        after = true;
+    });
+    EXPECT_EQ(status, ReadStatus::kRefused);
+    EXPECT_FALSE(after);
+    EXPECT_NE(DescribeReadStatus(status, 1 << 20).find("is damaged"), std::string::npos);
+    EXPECT_EQ(CurrentLoadBudget(), nullptr);
+    // The file itself is fine to read again.
+    EXPECT_EQ(Read(At("list.lst")).size(), 1000u);
+}
+
 TEST_F(InstallDoorTest, ASharedResultIsParsedOncePerFileAndKind) {
     writers::WriteFileText(dir.Path() / "Plans/OffWing.pbn", "plan");
     Settle("Plans/OffWing.pbn");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -97,4 +99,79 @@ TEST(LoadBudget, AStopCallsTheLoadOffAndIsNotDamage) {
     ClearStopForTests();
     EXPECT_FALSE(LoadBudgetSpent());
     EXPECT_TRUE(ChargeLoad(UINT64_MAX));  // nothing to charge outside a load
+}
+
+// A load that refuses by allocation is refused at the allocation that would
+// pass its bound, not at its loop's next look: what follows never runs, and
+// what it built is let go as it unwinds.
+TEST(LoadBudget, TheAllocationPastTheBoundIsRefusedWhereItIsMade) {
+    ScopedLoadBudget load(1000);
+    const uint64_t bound = load.MemoryAllowance();
+    bool after = false;
+    std::vector<std::unique_ptr<char[]>> built;
+    const bool finished = RefuseAtAllocation(load, [&] {
+        for (int i = 0; i < 4; ++i) built.push_back(std::make_unique<char[]>(bound / 4 - (1 << 18)));
+        // Asked without a loop's step: the allocator alone refuses it.
+        built.push_back(std::make_unique<char[]>(2 << 20));
+        after = true;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(load.End(), LoadEnd::kOverMemory);
+    EXPECT_LE(load.Charged(), bound);
+    EXPECT_NE(load.Reason().find("for its 1000 bytes"), std::string::npos) << load.Reason();
+    // The nothrow form gives null rather than throwing.
+    EXPECT_TRUE(RefuseAtAllocation(load, [&] { EXPECT_EQ(new (std::nothrow) char[bound + 1], nullptr); }));
+    built.clear();
+}
+
+// The refusal belongs to the scope whose bound it passes: an inner load
+// within its own bound hands it on to the outer load's owner.
+TEST(LoadBudget, ARefusalForAnOuterLoadGoesToItsOwner) {
+    ScopedLoadBudget outer(0);
+    bool innerFinished = true;
+    const bool outerFinished = RefuseAtAllocation(outer, [&] {
+        ScopedLoadBudget inner(uint64_t(1) << 30);
+        innerFinished = RefuseAtAllocation(inner, [&] {
+            const auto block = std::make_unique<char[]>(kLoadBaseMemory + (1 << 20));
+            block[0] = 1;
+        });
+    });
+    EXPECT_FALSE(outerFinished);
+    EXPECT_TRUE(innerFinished);  // never came back
+    EXPECT_EQ(outer.End(), LoadEnd::kOverMemory);
+    EXPECT_EQ(CurrentLoadBudget(), &outer);
+}
+
+// A scope that only counts (no owner catches for it) is marked over its
+// memory and left to its loop, as before.
+TEST(LoadBudget, AScopeThatOnlyCountsIsMarkedNotThrown) {
+    ScopedLoadBudget load(0);
+    const auto block = std::make_unique<char[]>(kLoadBaseMemory + (1 << 20));
+    block[0] = 1;
+    EXPECT_TRUE(load.Spent());
+    EXPECT_EQ(load.End(), LoadEnd::kOverMemory);
+}
+
+namespace {
+std::atomic<bool> g_pastTime{false};
+char g_pastFile[64];
+}  // namespace
+
+// A load whose loop counts nothing is still seen from outside once its
+// thread's CPU time passes its allowance, and named.
+TEST(LoadBudget, ALoadPastItsTimeIsEndedFromOutsideItsLoop) {
+    load_budget::SetPastTime([](const char* file, const char*) {
+        if (!g_pastTime.exchange(true)) std::snprintf(g_pastFile, sizeof g_pastFile, "%s", file);
+    });
+    {
+        ScopedLoadBudget outer(10, "Data/teams.cat");
+        ScopedLoadBudget load(10);
+        load_budget::SetCpuAllowanceForTests(load, 1'000'000);
+        // Counts no step: only the watcher can see it.
+        volatile uint64_t spin = 0;
+        while (!g_pastTime.load()) spin = spin + 1;
+    }
+    load_budget::SetPastTime(nullptr);
+    EXPECT_STREQ(g_pastFile, "Data/teams.cat");
 }

@@ -30,6 +30,8 @@
 #   hostile_loads.py team-links DATA FILES       28 links to the data folder inside it, FILES
 #                                                more files, and teams.cat naming its first team
 #                                                by a spelling through each link
+#   hostile_loads.py comments FILE BYTES         comment lines appended to a list (teams.cat, the
+#                                                text cache)
 import os
 import string
 import sys
@@ -158,5 +160,8 @@ elif kind in ("anim-links", "team-links"):
         first = [l for l in catalog.split(b"\r\n") if l.strip() and not l.startswith(b"#")][0].strip()
         with open(os.path.join(path, "teams.cat"), "ab") as f:
             f.write(b"".join(b"%s/%s\r\n" % (name.encode(), first.lower()) for name in letters))
+elif kind == "comments":
+    with open(path, "ab") as f:
+        f.write(b"\r\n" + b"#\r\n" * (size // 3))
 else:
     sys.exit("unknown kind " + kind)

@@ -8,7 +8,7 @@
 # late-failure, late-disk, enum-header, elsewhere, stuck-output, stop-at-lock,
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
-# first-match, stats, costly-lists,
+# first-match, stats, costly-lists, costly-counted,
 # door-counts, multiplied-names,
 # plan-fixes.
 set -uo pipefail
@@ -299,6 +299,32 @@ costly-lists)
             grep -iE "refused|damaged" err.txt | head -n 3
             fail "$1 ($3): valid, but something was refused"
         fi
+    done
+    ;;
+costly-counted)
+    # Loops that counted nothing: teams.cat and the text cache of comment
+    # lines (a 64 MiB teams.cat took 2.76 s, no step counted), each now a
+    # step a line. Judged by status, peak and counted steps.
+    snapshot
+    plain_figures
+    for what in "comments Data/teams.cat 16000000" "comments torvane_Yrra_strings.txt 3000000"; do
+        restore
+        set -- $what
+        # The text cache is written by the first start; the steps counted
+        # with the file as it was are the case's own baseline.
+        [ -e torvane_Yrra_strings.txt ] || budget_run "the start that writes the text cache"
+        list="$(find . -maxdepth 2 -ipath "./$2" | head -n 1)"
+        [ -n "$list" ] || fail "no $2"
+        budget_run "$2 as it was"
+        before_steps="$steps"
+        before="$(stat -c %s "$list")"
+        python3 "$here/hostile_loads.py" "$1" "$list" "$3" || fail "$1: no hostile file"
+        added=$(($(stat -c %s "$list") - before))
+        budget_run "$1 of $added bytes in $2"
+        judge "$1 in $2" "$(basename "$list")" "$added" valid
+        # Every line a step: the loop counts what it reads.
+        [ "$steps" -ge $((before_steps + added / 3)) ] ||
+            fail "$1 in $2: $steps steps counted, expected at least the $before_steps counted before + one a line, $((added / 3))"
     done
     ;;
 costly-multiplied)
