@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
 #include "app/core/ProcessExit.h"
+#include "app/shell/BatchContext.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/MainLoop.h"
 #include "app/shell/SimRunner.h"
@@ -53,7 +55,12 @@ int main(int argc, char** argv) {
     RouteSdlLog();
     InstallExitGuard();
     InstallProcessHost();
-    std::string line = BuildCommandLine(argc, argv);
+    ParsedCommandLine parsed = BuildCommandLine(argc, argv);
+    // The run's context: what the command line asked for, owned here.
+    BatchContext batch;
+    batch.options = std::move(parsed.sim);
+    if (batch.options.filled) SetBatchMode(true);
+    const std::string& line = parsed.line;
     // The log never holds the window: a reader that stalls costs lines, not
     // frames. The batch writes its own lines in order.
     if (!IsBatchMode()) StartLogThread();
@@ -61,7 +68,7 @@ int main(int argc, char** argv) {
     StartStopWatchdog();
     g_AppStarted = StartApplication(line);
     if (g_AppStarted && IsBatchMode()) {
-        int status = RunBatchSimulation();
+        int status = RunBatchSimulation(batch);
         FlushLog(kLogFlushAtEndMs);
         TakeRunEnd();
         ExitNow(status);
