@@ -502,7 +502,8 @@ SimClosing CloseSimRun(const SimRunEnd& end) {
             closing.status = kSimProblems;
         }
         // The rows say fixed whatever ran: the status is what a reader of
-        // the table cannot miss.
+        // the table cannot miss. Problems keep their 4, which sends the
+        // reader to standard error, and the line names the fixes beside them.
         if (!end.unappliedFixes.empty() && end.written > 0) {
             const int plans = static_cast<int>(end.unappliedFixes.size());
             std::string names;
@@ -511,7 +512,7 @@ SimClosing CloseSimRun(const SimRunEnd& end) {
                             std::string(Plural(plans, "the fixes for plan ", "the fixes for plans ")) +
                             names + " did not apply: " + Plural(plans, "it", "they") +
                             " ran as shipped in the rows that say fixed";
-            closing.status = kSimFixNotApplied;
+            if (closing.status == kSimComplete) closing.status = kSimFixNotApplied;
         }
     }
     return closing;

@@ -30,10 +30,10 @@ enum SimStatus : int {
     kSimUsage = 2,
     kSimFatal = 3,
     kSimProblems = 4,  // completed, but matches were dropped as stalled or messages were reported
-    // Completed, but the fixed plans were asked for and a plan's fixes from
-    // the data pack could not be applied: that plan ran as shipped in rows
-    // whose plans column says fixed. Before 4, whose problems the closing line
-    // names beside it.
+    // Completed without problems, but the fixed plans were asked for and a
+    // plan's fixes from the data pack could not be applied: that plan ran as
+    // shipped in rows whose plans column says fixed. With problems the run
+    // ends with 4, and its closing line names the fixes beside them.
     kSimFixNotApplied = 5,
 };
 

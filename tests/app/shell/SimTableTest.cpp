@@ -357,7 +357,7 @@ TEST(SimClosingTest, TheClosingLineAndStatusFollowHowTheRunEnded) {
          "completed with problems: 2 matches dropped as stalled, 0 messages on standard error; the fixes for "
          "plans DEFENSE, OFFENSE did not apply: they ran as shipped in the rows that say fixed",
          false,
-         kSimFixNotApplied},
+         kSimProblems},
         {"FixNotAppliedAndAStop",
          {.written = 2, .named = true, .signal = SIGTERM, .unappliedFixes = defense},
          "interrupted by SIGTERM: the CSV holds 2 matches",
