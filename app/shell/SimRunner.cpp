@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <locale>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"

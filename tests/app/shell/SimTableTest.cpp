@@ -226,6 +226,8 @@ TEST(SimCsvFileTest, AFolderThatCannotTakeASecondFileHasTheTableReplacedInPlace)
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            // A temporary folder under one only its owner may enter.
+            if (access(folder.csv.c_str(), W_OK) != 0) _exit(77);
             SimCsvFile file;
             if (file.Begin(folder.csv, kHeader) != SimCsvFile::Start::kStarted) _exit(11);
             if (file.Named()) _exit(12);
@@ -238,6 +240,7 @@ TEST(SimCsvFileTest, AFolderThatCannotTakeASecondFileHasTheTableReplacedInPlace)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         fs::permissions(folder.tmp.Path(), fs::perms(0700));
         ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "another user cannot reach " << folder.tmp.Str();
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(ReadText(folder.csv), matches > 0 ? HeaderWith(matches) : kEarlier);
         EXPECT_EQ(FolderNames(folder.tmp.Path()), std::vector<std::string>{"results.csv"});
