@@ -58,8 +58,14 @@ std::vector<uint32_t> WordsFrom(const std::vector<uint8_t>& bytes) {
     return words;
 }
 
-std::map<std::string, std::optional<std::vector<uint32_t>>>& FixCache() {
-    static std::map<std::string, std::optional<std::vector<uint32_t>>> cache;
+// A plan's fix, and whether the pack had one that is not in play.
+struct CachedFix {
+    std::optional<std::vector<uint32_t>> words;
+    bool missed = false;
+};
+
+std::map<std::string, CachedFix>& FixCache() {
+    static std::map<std::string, CachedFix> cache;
     return cache;
 }
 
@@ -195,8 +201,9 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
                                                         const std::vector<uint32_t>& shipped) {
     const std::string upper = UpperCase(name);
     auto& cache = FixCache();
-    if (auto it = cache.find(upper); it != cache.end()) return it->second;
-    auto& entry = cache[upper];
+    if (auto it = cache.find(upper); it != cache.end()) return it->second.words;
+    auto& entry = cache[upper].words;
+    bool& missed = cache[upper].missed;
     const std::string entryName = "plans/" + upper + ".diff";
     const auto found = g_DataPackIndex.find(std::string_view(entryName));
     if (found == g_DataPackIndex.end()) return entry;
@@ -207,6 +214,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
             "more than a plan's fixes can be (%llu).",
             upper.c_str(), entryName.c_str(), unsigned(found->second.uncompressedSize),
             static_cast<unsigned long long>(kMaxPlanFixBytes));
+        missed = true;
         return entry;
     }
     // The symbols are their own files' loads, not the entry's.
@@ -235,7 +243,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
     };
     const std::vector<uint8_t> diff = DataPack::Extract(entryName, kMaxPlanFixBytes);
     if (diff.empty()) {
-        refused();
+        missed = refused();
         return entry;
     }
     if (context->usable) {
@@ -250,11 +258,20 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
             static const std::optional<std::vector<uint32_t>> kCalledOff;
             return kCalledOff;
         }
-        refused();
+        missed = refused();
         return entry;
     }
+    missed = !entry;
     if (!entry) SDL_Log("The fixes for plan %s did not apply, so it runs as shipped.", upper.c_str());
     return entry;
+}
+
+std::vector<std::string> PlanFixesNotApplied() {
+    std::vector<std::string> names;
+    for (const auto& [name, fix] : FixCache()) {
+        if (fix.missed) names.push_back(name);
+    }
+    return names;
 }
 
 void ResetPlanFixCache() {

@@ -51,6 +51,9 @@ PlanWords WidenPlanWords(const std::vector<uint32_t>& words);
 // The cached fix of a plan, computed on the first call for its upper-cased name.
 const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
                                                         const std::vector<uint32_t>& shipped);
+// The upper-cased names of the plans whose fixes the data pack holds but that
+// run as shipped: the fixes did not apply or were refused. In name order.
+std::vector<std::string> PlanFixesNotApplied();
 // Forgets every cached fix, the symbol context and the plans read (for tests).
 void ResetPlanFixCache();
 // Forgets the decodes kept of each plan's words (for tests).

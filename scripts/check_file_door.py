@@ -53,7 +53,7 @@ ALLOWED = {
     "app/core/FileSystem.cpp": "the writers of settings, saves and career (through a temporary file)",
     "app/core/FileStream.cpp": "the stream writer (kCreate, kUpdate); its reads go through the door",
     "app/core/BoundedWriter.cpp": "the writer of the text cache and the plan fixes",
-    "app/shell/SimRunner.cpp": "the batch's table of results (a CSV it appends to)",
+    "app/shell/SimTable.cpp": "the batch's table of results (a CSV it appends to)",
     # Reads that are not of the installation.
     "app/shell/StopWatchdog.cpp": "/proc/self/task, the process's own threads",
     "app/shell/main.cpp": "/dev/null held open for the standard streams",

@@ -31,13 +31,8 @@ ALLOWED = {
     "app/shell/StopWatchdog.cpp:g_CloseBatchForLoad": "the batch's end for a load past its time, read by the load watch's thread",
     # The exit handler runs from exit(), after main's frame and the context have gone.
     "app/shell/ExitGuard.cpp:g_ShutdownDone": "read by the exit handler, which runs after main has returned",
-    # batch: until the batch's context lands (the batch's own list replaces these).
-    "app/shell/SimRunner.cpp:g_SimOptions": "batch",
-    "app/shell/SimRunner.h:g_SimOptions": "batch",
-    "app/shell/SimRunner.cpp:g_ReaderEndedByStop": "batch",
-    "app/shell/SimRunner.cpp:g_MatchCalledOff": "batch",
-    "app/shell/SimRunner.cpp:g_MatchesInTable": "batch",
-    "app/shell/SimRunner.cpp:counter": "batch",
+    # The batch's table as it stands, read by the backstops' threads.
+    "app/shell/SimTable.cpp:g_MatchesInTable": "the matches in the table, read by the stop's and the load watch's backstops",
 }
 
 COMMENT_LINE = re.compile(r"//.*$", re.M)

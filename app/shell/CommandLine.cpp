@@ -1,9 +1,9 @@
 #include "app/shell/CommandLine.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/core/AppContext.h"
-#include "app/shell/SimRunner.h"
 
 namespace {
 // A word the switch reader takes whole: a dash and one of its letters.
@@ -12,13 +12,15 @@ bool IsSwitchWord(const char* word) {
 }
 }  // namespace
 
-std::string BuildCommandLine(int argc, char** argv) {
-    std::string line;
+ParsedCommandLine BuildCommandLine(int argc, char** argv) {
+    ParsedCommandLine parsed;
+    std::string& line = parsed.line;
     const char* stray = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-sim") == 0) {
-            int taken = ParseSimArguments(argc - i - 1, argv + i + 1);
-            if (taken > 0) i += taken < argc - i - 1 ? taken : argc - i - 1;
+            SimWords words = ParseSimArguments(argc - i - 1, argv + i + 1);
+            if (words.options.filled) parsed.sim = std::move(words.options);
+            if (words.taken > 0) i += words.taken < argc - i - 1 ? words.taken : argc - i - 1;
             continue;
         }
         if (!stray && !IsSwitchWord(argv[i])) stray = argv[i];
@@ -27,8 +29,8 @@ std::string BuildCommandLine(int argc, char** argv) {
     }
     // The switch reader stops at the first word it does not take, so in a
     // batch any word of the line but a switch is one the run would ignore.
-    if (IsBatchMode() && stray && !g_SimOptions.unknownWord) g_SimOptions.strayWord = stray;
-    return line;
+    if (parsed.sim.filled && stray && !parsed.sim.unknownWord) parsed.sim.strayWord = stray;
+    return parsed;
 }
 
 namespace {

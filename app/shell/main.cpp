@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/core/AppContext.h"
 #include "app/core/BoundedWriter.h"
@@ -57,11 +58,17 @@ int main(int argc, char** argv) {
     HoldClosedStandardDescriptors();
     RouteSdlLog();
     InstallExitGuard();
+    std::string line;
     // The run's own state, made here and handed down: the plain context, and
     // the window's around it once the run is known to open one.
     BatchContext run;
     InstallProcessHost(run);
-    std::string line = BuildCommandLine(argc, argv);
+    {
+        ParsedCommandLine parsed = BuildCommandLine(argc, argv);
+        run.options = std::move(parsed.sim);
+        line = std::move(parsed.line);
+    }
+    if (run.options.filled) SetBatchMode(true);
     // The log never holds the window: a reader that stalls costs lines, not
     // frames. The batch writes its own lines in order.
     if (!IsBatchMode()) StartLogThread();
@@ -71,7 +78,7 @@ int main(int argc, char** argv) {
     if (IsBatchMode()) {
         run.started = StartApplication(run, nullptr, line);
         if (run.started) {
-            int status = RunBatchSimulation();
+            int status = RunBatchSimulation(run);
             FlushLog(kLogFlushAtEndMs);
             TakeRunEnd();
             ExitNow(status);

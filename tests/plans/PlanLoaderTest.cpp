@@ -236,8 +236,9 @@ TEST_F(PlanFiles, FixFromTheDataPackIsAppliedOnceAndSharedByCase) {
     const auto& again = FindPlanFix("keeper", {1, 2, 3});
     ASSERT_TRUE(again);
     EXPECT_EQ(WidenPlanWords(*again), *plan.fixed);
-    // A plan without a diff has no fixed variant.
+    // A plan without a diff has no fixed variant, and none that did not apply.
     EXPECT_FALSE(LoadBinaryPlan("KEEPER2").fixed);
+    EXPECT_TRUE(PlanFixesNotApplied().empty());
 }
 
 // Every object that names a plan loads it: the file is read once, whatever
@@ -270,6 +271,7 @@ TEST_F(PlanFiles, FixThatDoesNotMatchLeavesThePlanAsShipped) {
     const LoadedPlan plan = LoadBinaryPlan("Keeper");
     EXPECT_TRUE(plan.shipped);
     EXPECT_FALSE(plan.fixed);
+    EXPECT_EQ(PlanFixesNotApplied(), std::vector<std::string>{"KEEPER"});
 }
 
 std::string Junk(std::size_t n) {
@@ -319,6 +321,8 @@ TEST_F(PlanFiles, AFixEntryIsBoundedByWhatAFixCanBe) {
         ASSERT_EQ(Shown().size(), 1u) << c.name;
         EXPECT_NE(Shown()[0].find("plans/KEEPER.diff"), std::string::npos) << Shown()[0];
         EXPECT_NE(Shown()[0].find(c.said), std::string::npos) << Shown()[0];
+        // A refused fix is one that did not apply.
+        EXPECT_EQ(PlanFixesNotApplied(), std::vector<std::string>{"KEEPER"}) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/shell/CommandLine.h"
-#include "app/shell/SimRunner.h"
+#include "app/shell/SimArguments.h"
 #include "tests/support/ParamName.h"
 
 namespace {
@@ -60,10 +61,7 @@ std::string Build(std::vector<const char*> words) {
     std::vector<char*> argv;
     for (const char* w : words) argv.push_back(const_cast<char*>(w));
     argv.push_back(nullptr);
-    std::string line = BuildCommandLine(static_cast<int>(words.size()), argv.data());
-    SetBatchMode(false);
-    g_SimOptions = SimOptions{};
-    return line;
+    return BuildCommandLine(static_cast<int>(words.size()), argv.data()).line;
 }
 
 TEST(CommandLineTest, JoinsTheArgumentsWithSingleBlanks) {
@@ -78,6 +76,25 @@ TEST(CommandLineTest, WordsTheBatchRunnerTakesNeverReachTheLine) {
     // Too few words for a batch run: they are taken and the program starts interactively.
     EXPECT_EQ(Build({"torvane_Yrra", "-sim"}), "");
     EXPECT_EQ(Build({"torvane_Yrra", "-m", "-sim", "HOME", "AWAY"}), "-m");
+}
+
+// The batch's words come back to the caller as a value; the parser sets
+// nothing the run reads.
+TEST(CommandLineTest, TheBatchsWordsComeBackAsAValue) {
+    const char* words[] = {"torvane_Yrra", "-sim", "HOME", "AWAY", "3", "7", "shipped", "-m", "-sim", "X"};
+    std::vector<char*> argv;
+    for (const char* w : words) argv.push_back(const_cast<char*>(w));
+    argv.push_back(nullptr);
+    SetBatchMode(false);
+    const ParsedCommandLine parsed = BuildCommandLine(static_cast<int>(std::size(words)), argv.data());
+    EXPECT_FALSE(IsBatchMode());
+    EXPECT_EQ(parsed.line, "-m");
+    // A later "-sim" of too few words leaves the batch that came before.
+    EXPECT_TRUE(parsed.sim.filled);
+    EXPECT_EQ(parsed.sim.home, "HOME");
+    EXPECT_EQ(parsed.sim.count, 3);
+    EXPECT_EQ(parsed.sim.seed, 7u);
+    EXPECT_FALSE(parsed.sim.fixed);
 }
 
 // In a batch the switch reader would stop at any other word and drop the rest
@@ -101,10 +118,8 @@ TEST(CommandLineTest, InABatchEveryWordOutsideTheBatchsWordsIsASwitch) {
         std::vector<char*> argv;
         for (const char* w : c.words) argv.push_back(const_cast<char*>(w));
         argv.push_back(nullptr);
-        BuildCommandLine(static_cast<int>(c.words.size()), argv.data());
-        const std::optional<std::string> stray = g_SimOptions.strayWord;
-        SetBatchMode(false);
-        g_SimOptions = SimOptions{};
+        const std::optional<std::string> stray =
+            BuildCommandLine(static_cast<int>(c.words.size()), argv.data()).sim.strayWord;
         SCOPED_TRACE(c.words.back());
         EXPECT_EQ(stray.has_value(), c.stray != nullptr);
         if (stray && c.stray) {
@@ -112,8 +127,12 @@ TEST(CommandLineTest, InABatchEveryWordOutsideTheBatchsWordsIsASwitch) {
         }
     }
     // Outside a batch the line is the switch reader's alone.
-    EXPECT_EQ(Build({"torvane_Yrra", "play", "-m"}), "play -m");
-    EXPECT_FALSE(g_SimOptions.strayWord);
+    std::vector<char*> play = {const_cast<char*>("torvane_Yrra"), const_cast<char*>("play"),
+                               const_cast<char*>("-m"), nullptr};
+    const ParsedCommandLine parsed = BuildCommandLine(3, play.data());
+    EXPECT_EQ(parsed.line, "play -m");
+    EXPECT_FALSE(parsed.sim.filled);
+    EXPECT_FALSE(parsed.sim.strayWord);
 }
 
 struct SimCase {
@@ -138,26 +157,23 @@ TEST_P(SimArgumentsTest, FillsTheOptionsAndSaysHowManyWordsItTook) {
     const SimCase& c = GetParam();
     std::vector<char*> words;
     for (const char* w : c.words) words.push_back(const_cast<char*>(w));
-    g_SimOptions = SimOptions{};
-    SetBatchMode(false);
-    EXPECT_EQ(ParseSimArguments(static_cast<int>(words.size()), words.data()), c.taken);
-    EXPECT_EQ(g_SimOptions.filled, c.filled);
-    EXPECT_EQ(IsBatchMode(), c.filled);
+    const SimWords parsed = ParseSimArguments(static_cast<int>(words.size()), words.data());
+    const SimOptions& options = parsed.options;
+    EXPECT_EQ(parsed.taken, c.taken);
+    EXPECT_EQ(options.filled, c.filled);
     if (c.filled) {
-        EXPECT_EQ(g_SimOptions.home, "HOME");
-        EXPECT_EQ(g_SimOptions.away, "AWAY");
-        EXPECT_EQ(g_SimOptions.count, c.count);
-        EXPECT_EQ(g_SimOptions.seed, c.seed);
-        EXPECT_EQ(g_SimOptions.fixed, c.fixed);
-        EXPECT_EQ(g_SimOptions.output, c.output);
-        EXPECT_EQ(g_SimOptions.arena, c.arena);
-        EXPECT_EQ(g_SimOptions.unknownWord.has_value(), c.unknownWord != nullptr);
+        EXPECT_EQ(options.home, "HOME");
+        EXPECT_EQ(options.away, "AWAY");
+        EXPECT_EQ(options.count, c.count);
+        EXPECT_EQ(options.seed, c.seed);
+        EXPECT_EQ(options.fixed, c.fixed);
+        EXPECT_EQ(options.output, c.output);
+        EXPECT_EQ(options.arena, c.arena);
+        EXPECT_EQ(options.unknownWord.has_value(), c.unknownWord != nullptr);
         if (c.unknownWord) {
-            EXPECT_EQ(g_SimOptions.unknownWord, c.unknownWord);
+            EXPECT_EQ(options.unknownWord, c.unknownWord);
         }
     }
-    g_SimOptions = SimOptions{};
-    SetBatchMode(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(

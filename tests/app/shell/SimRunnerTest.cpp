@@ -188,24 +188,21 @@ std::ostream& operator<<(std::ostream& out, const UsageCase& c) {
 
 class SimUsageTest : public shelltest::GameSystemsTest, public ::testing::WithParamInterface<UsageCase> {
 protected:
-    void TearDown() override {
-        g_SimOptions = SimOptions{};
-        shelltest::GameSystemsTest::TearDown();
-    }
+    BatchContext context;
 };
 
 TEST_P(SimUsageTest, PrintsTheUsageAndTheTeamsAndEndsWithTwo) {
     const UsageCase& c = GetParam();
     ASSERT_TRUE(StartGameSystems());
-    g_SimOptions.home = c.home;
-    g_SimOptions.away = c.away;
-    g_SimOptions.countWord = c.count;
-    g_SimOptions.count = std::atoi(c.count);
-    g_SimOptions.arena = c.arena;
-    g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
+    context.options.home = c.home;
+    context.options.away = c.away;
+    context.options.countWord = c.count;
+    context.options.count = std::atoi(c.count);
+    context.options.arena = c.arena;
+    context.options.output = (folder.tmp.Path() / "never.csv").string();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = RunBatchSimulation();
+    const int status = RunBatchSimulation(context);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 2);
@@ -232,15 +229,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
     ASSERT_TRUE(StartGameSystems());
-    g_SimOptions.home = "0";
-    g_SimOptions.away = "1";
-    g_SimOptions.count = 1;
+    context.options.home = "0";
+    context.options.away = "1";
+    context.options.count = 1;
     const std::string path = (folder.tmp.Path() / "missing" / "out.csv").string();
-    g_SimOptions.output = path;
+    context.options.output = path;
     SetBatchMode(true);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = RunBatchSimulation();
+    const int status = RunBatchSimulation(context);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     SetBatchMode(false);
@@ -252,15 +249,15 @@ TEST_F(SimUsageTest, AnUncreatableCsvStopsTheRunBeforeItPlays) {
 
 TEST_F(SimUsageTest, AWordTheParserDidNotKnowIsNamedAndGivesTheUsage) {
     ASSERT_TRUE(StartGameSystems());
-    g_SimOptions.home = "0";
-    g_SimOptions.away = "1";
-    g_SimOptions.count = 1;
-    g_SimOptions.countWord = "1";
-    g_SimOptions.unknownWord = "OUT.CSV2";
-    g_SimOptions.output = (folder.tmp.Path() / "never.csv").string();
+    context.options.home = "0";
+    context.options.away = "1";
+    context.options.count = 1;
+    context.options.countWord = "1";
+    context.options.unknownWord = "OUT.CSV2";
+    context.options.output = (folder.tmp.Path() / "never.csv").string();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = RunBatchSimulation();
+    const int status = RunBatchSimulation(context);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, kSimUsage);
@@ -268,7 +265,7 @@ TEST_F(SimUsageTest, AWordTheParserDidNotKnowIsNamedAndGivesTheUsage) {
               "error: -sim: \"OUT.CSV2\" is not a seed, shipped, fixed, arena=TEAM or a file name ending in "
               ".csv\n");
     EXPECT_EQ(out.rfind("usage: torvane_Yrra -sim HOME AWAY", 0), 0u) << out;
-    EXPECT_FALSE(std::filesystem::exists(g_SimOptions.output));
+    EXPECT_FALSE(std::filesystem::exists(context.options.output));
 }
 
 TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall) {
@@ -285,14 +282,14 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
 
     // Periods that never end: each match gives up after its first 54,000 steps.
     g_NoPeriodEnd = true;
-    g_SimOptions.home = "homers";
-    g_SimOptions.away = "1";
-    g_SimOptions.count = 2;
-    g_SimOptions.countWord = "2";
-    g_SimOptions.seed = 4294967295u;
-    g_SimOptions.output = (folder.tmp.Path() / "stalls.csv").string();
+    context.options.home = "homers";
+    context.options.away = "1";
+    context.options.count = 2;
+    context.options.countWord = "2";
+    context.options.seed = 4294967295u;
+    context.options.output = (folder.tmp.Path() / "stalls.csv").string();
     ::testing::internal::CaptureStdout();
-    const int status = RunBatchSimulation();
+    const int status = RunBatchSimulation(context);
     g_NoPeriodEnd = false;
     SetAutopilot(false);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -305,7 +302,7 @@ TEST_F(SimUsageTest, EachPeriodIsSeededFromTheMatchSeedAndTheRunGoesOnPastAStall
         out.find("\ncompleted with problems: 2 matches dropped as stalled, 0 messages on standard error\n"),
         std::string::npos)
         << out;
-    std::ifstream csv(g_SimOptions.output);
+    std::ifstream csv(context.options.output);
     std::string header, more;
     EXPECT_TRUE(std::getline(csv, header));
     EXPECT_EQ(header.rfind(kFixedColumns, 0), 0u);

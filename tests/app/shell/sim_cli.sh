@@ -778,6 +778,28 @@ plan-fixes)
     echo "rows differing but for the plans column: $differing of $((n * 8))"
     [ "$differing" -gt 0 ] || fail "shipped and fixed play the same matches"
     ;;
+fix-not-applied)
+    # A plan replaced so that the pack's fix no longer finds its lines: the
+    # plan runs as shipped, the table is written as ever (its rows say
+    # fixed), and the run ends with a status of its own that names the plan.
+    ortex="${YRRA_ORTEX:-}"
+    [ -x "$ortex" ] || fail "no ortex program (YRRA_ORTEX)"
+    plan="$(find Data -ipath '*/plans/defense.pbn' | head -1)"
+    [ -n "$plan" ] || fail "the sample has no DEFENSE plan"
+    "$ortex" decompile --game Data "$plan" >defense.txt || fail "the DEFENSE plan does not decompile"
+    sed -i 's/"Chase"$/"Chasing"/' defense.txt
+    grep -q '"Chasing"$' defense.txt || fail "the DEFENSE plan has no Chase behaviour to rename"
+    "$ortex" compile --game Data -o "$plan" defense.txt || fail "the replaced DEFENSE plan does not compile"
+    sim 5 homers aways 2 7 fix.csv
+    grep -qxF "The fixes for plan DEFENSE did not apply, so it runs as shipped." err.txt ||
+        fail "standard error does not say the fix did not apply"
+    [ "$(tail -n 1 out.txt)" = "completed, but the fixes for plan DEFENSE did not apply: it ran as shipped in the rows that say fixed" ] ||
+        fail "the closing line does not name the plan"
+    [ "$(matches_in fix.csv)" = 2 ] || fail "the table is not whole"
+    [ "$(cut -d, -f3 fix.csv | sed 1d | sort -u)" = fixed ] || fail "the rows do not say fixed"
+    # The same installation as shipped runs as its rows say.
+    sim 0 homers aways 1 7 shipped shipped.csv
+    ;;
 bytes)
     # A run writes about the size of its table: three times the matches write
     # about three times the bytes. The kernel counts a process's writes and
