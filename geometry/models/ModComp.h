@@ -121,7 +121,8 @@ struct TreeStep {
 // A planned walk: its compositions in the walk's order, then the components
 // whose scale follows. A scale changes only its own component's world, which
 // no later step of the walk reads (its children come before it), so the scales
-// wait until every composition is made.
+// wait until every composition is made. Only the components rescaled when the
+// walk is planned are listed: one rescaled later needs the walk planned again.
 struct TreeSteps {
     std::vector<TreeStep> compose;
     std::vector<int16_t> scale;
