@@ -8,7 +8,9 @@
 // A 4x4 row-major matrix applied to column vectors (element mRC is matrix[R * 4 + C]; a point p becomes
 // M p, the translation is column 3), with the values callers build it from. Every building operation
 // post-multiplies, so of a sequence the one applied last acts first on a point.
-class TransformObject {
+// Aligned to a cache line, the version first: the version and the rows an affine product reads (0 to 2)
+// share the first line, so a walk that checks a kept product, or makes it, reads one line of each.
+class alignas(64) TransformObject {
 public:
     TransformObject() : issued(NewVersionRange()) { TransformObject::Init(false); }
     TransformObject(const TransformObject& other);
@@ -60,19 +62,19 @@ public:
     void InverseRotateVector(const Vec3* src, Vec3* dst) const;
     void TransformPoint(const Vec3* src, Vec3* dst) const;
 
+    // The matrix and the projective flag are a function of the version: every change takes a new one
+    // (a copy too), never given before to this transform. A product of unchanged versions need not be
+    // made again. Code that writes the matrix directly calls NoteWritten().
+    uint64_t version;
     float matrix[16];
+    uint32_t changeCount;
+    bool identity;
+    bool projective;
     Vec3 scale;
     Vec3 translation;
     float cosY, sinY;
     float cosX, sinX;
     float cosZ, sinZ;
-    bool identity;
-    bool projective;
-    uint32_t changeCount;
-    // The matrix and the projective flag are a function of the version: every change takes a new one
-    // (a copy too), never given before to this transform. A product of unchanged versions need not be
-    // made again. Code that writes the matrix directly calls NoteWritten().
-    uint64_t version;
 
     void MarkChanged() {
         identity = false;

@@ -162,6 +162,9 @@ public:
     // Model-component access for the motion code; null when the object has no such component.
     // The world transform of component `index` (its place in the model's component array).
     const TransformObject* ComponentWorldTransform(int index) const;
+    // The batch's walk is planned again before its next run: a component was
+    // rescaled, and its scale has to be applied.
+    void ForgetPlannedWalk() { playStepsKnown = false; }
     // The root component's local transform, with a pending pivot scale applied first; `world` gets
     // its world transform.
     TransformObject* PrepareRootComponent(const TransformObject** world);

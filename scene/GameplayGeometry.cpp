@@ -295,6 +295,7 @@ const int32_t* RescaleDromerParts(const int* partIndices, int count, float sx, f
     for (int32_t dromerId : kDromerOrder) {
         EngineObject* dromer = scene ? scene->GetObject(dromerId) : nullptr;
         if (!dromer) continue;
+        dromer->ForgetPlannedWalk();
         for (int k = 0; k < count; ++k) {
             ModComp* c = dromer->GetComponent(partIndices[k]);
             if (!c || (c->GetFlags() & kModCompNoGeometry)) continue;

@@ -30,14 +30,21 @@ extern SteeringLatches g_SteeringLatches;
 // The per-object motion record: position, velocity, heading, the surface the object moves on and the
 // head of its agenda-item list. Speeds are per tick, accelerations per tick squared; every tick starts
 // by rescaling them to that tick's length.
-struct SurfaceMotion {
+struct alignas(64) SurfaceMotion {
+    // What every tick reads (the rescale of the speeds, the owner and its
+    // agenda) in the first cache line.
     EngineObject* owner = nullptr;
     AgendaItem* agendaHead = nullptr;
+    float speed = 0.0f;
+    Vec3 velocity;
     float acceleration = 0.0f;
+    float gravity = 0.0f;
+    float gravityFactor = 0.0f;
     float speedLimit = 0.0f;
     float baseSpeed = 0.0f;
+    float accelerationPerTick = 0.0f;
+    float baseAcceleration = 0.0f;
     Vec3 accelerationVector;
-    Vec3 velocity;
     Vec3 heading;
     Vec3 travelDirection;
     Vec3 position;
@@ -45,7 +52,6 @@ struct SurfaceMotion {
     const BubbleAttach* attachment = nullptr;
     const CollisionShape* surface = nullptr;
     Vec3 surfaceNormal;
-    float gravity = 0.0f;
     Vec3 sideForce;
     float restitution = 0.0f;
     Vec3 glideVelocity;  // units per second, read by the gliding item
@@ -58,13 +64,9 @@ struct SurfaceMotion {
     float reservedRate = 0.0f;
     uint16_t controlFlags = 0;
     uint16_t previousControlFlags = 0;
-    float gravityFactor = 0.0f;
     float headingAngle = 0.0f;
     float steeringScale = 0.0f;
-    float accelerationPerTick = 0.0f;
-    float baseAcceleration = 0.0f;
     float friction = 0.0f;  // 1 or more makes keyboard turns instant
-    float speed = 0.0f;
     uint8_t reservedByte = 0;
     void* inputSource = nullptr;  // network play only; never set here
     Vec3 followDirection;

@@ -255,9 +255,10 @@ bool PlanTreeSteps(ModComp* components, int count, int root, const std::vector<u
     std::vector<TreeStep> walk;
     if (!PlanSteps(components, count, root, read, walk)) return false;
     for (const TreeStep& step : walk) {
-        if (step.scale)
-            steps.scale.push_back(step.component);
-        else
+        if (step.scale) {
+            // A component not rescaled now has no scale to apply.
+            if (components[step.component].rescaled) steps.scale.push_back(step.component);
+        } else
             steps.compose.push_back(step);
     }
     return true;

@@ -76,6 +76,14 @@ public:
     ModComp* Child(int i) const { return i >= 0 && i < childCount ? children[i] : nullptr; }
     const uint32_t* LightValues() const { return lightValues.get(); }
 
+    // What a walk reads first, together at the front: whether a pivot scale
+    // is pending, whether a scale follows, and what world was last composed
+    // of by the batch's walk; then the two transforms.
+    uint16_t flags = 0;
+    uint8_t rescaled = 0;
+    ComposeStamp worldStamp;
+    TransformObject local;
+    TransformObject world;
     ModelOwner* owner = nullptr;
     int16_t index = 0;
     ComponentRecord* record = nullptr;
@@ -85,14 +93,8 @@ public:
     uint8_t boundsValid = 0;
     Vec3 boundsMin;
     Vec3 boundsMax;
-    uint8_t rescaled = 0;
     Vec3 sphereCentre;
     float sphereRadius = 0.0f;
-    TransformObject world;
-    uint16_t flags = 0;
-    TransformObject local;
-    // What world was last composed of by the batch's walk.
-    ComposeStamp worldStamp;
 
 private:
     void ApplyPivotScale();
@@ -119,7 +121,8 @@ struct TreeStep {
 // A planned walk: its compositions in the walk's order, then the components
 // whose scale follows. A scale changes only its own component's world, which
 // no later step of the walk reads (its children come before it), so the scales
-// wait until every composition is made.
+// wait until every composition is made. Only the components rescaled when the
+// walk is planned are listed: one rescaled later needs the walk planned again.
 struct TreeSteps {
     std::vector<TreeStep> compose;
     std::vector<int16_t> scale;

@@ -355,6 +355,22 @@ TEST_F(ModelBindingTest, ABatchScalesRescaledComponentsAsDrawingDoes) {
         object.UpdateTransformAtLod();
         EXPECT_EQ(worlds(), drawn) << "round " << round;
     }
+
+    // A part rescaled once the batch's walk is planned (as the rescaling keys
+    // do) is scaled by the next walk too, the walk planned again.
+    ModComp& late = *object.GetComponent(3);
+    late.world.scale = {1.5f, 1.5f, 1.5f};
+    late.rescaled = 1;
+    object.ForgetPlannedWalk();
+    SetBatchMode(false);
+    object.UpdateTransformAtLod();
+    const std::vector<float> rescaledDrawn = worlds();
+    object.GetMotion()->position = {0, 0, 0};
+    object.UpdateTransformAtLod();
+    SetBatchMode(true);
+    object.GetMotion()->position = {4, 5, 6};
+    object.UpdateTransformAtLod();
+    EXPECT_EQ(worlds(), rescaledDrawn);
 }
 
 // Component c linked twice to c + 1 at each of 12 levels: walked link by link,
