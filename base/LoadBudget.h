@@ -313,6 +313,13 @@ inline bool LoadBudgetSpent(uint64_t steps = 1) {
     ScopedLoadBudget* scope = load_budget::t_innermost;
     return scope ? scope->Spent(steps) : StopRequested();
 }
+// As LoadBudgetSpent, for a read the run needs whole and whose loops are
+// bounded anyway (the executable's resource tables): a stop does not cut it
+// short, so that the start ends its own way after it; only a spent budget does.
+inline bool LoadBudgetSpentBeyondStop(uint64_t steps = 1) {
+    ScopedLoadBudget* scope = load_budget::t_innermost;
+    return scope && scope->Spent(steps) && scope->End() != LoadEnd::kStopped;
+}
 inline bool ChargeLoad(uint64_t bytes) {
     ScopedLoadBudget* scope = load_budget::t_innermost;
     return scope ? scope->Charge(bytes) : !StopRequested();

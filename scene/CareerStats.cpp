@@ -217,7 +217,7 @@ void ParseCareerText(std::string_view text, CareerTeamMap& teams, CareerPlayerMa
     size_t start = 0;
     while (start < text.size()) {
         // A step of the load's budget a line; past it, the load is refused.
-        if (LoadBudgetSpent()) return;
+        if (LoadBudgetSpentBeyondStop()) return;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string line(text.substr(start, end - start));

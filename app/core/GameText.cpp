@@ -170,7 +170,7 @@ void ParseGameTexts(std::string_view cache) {
     size_t start = 0;
     while (start < cache.size()) {
         // A step of the load's budget a line; past it, the load is refused.
-        if (LoadBudgetSpent()) return;
+        if (LoadBudgetSpentBeyondStop()) return;
         size_t end = cache.find('\n', start);
         if (end == std::string_view::npos) end = cache.size();
         std::string_view line = cache.substr(start, end - start);

@@ -119,7 +119,7 @@ std::vector<DirEntry> PeImage::ReadDirectory(uint64_t offset) {
     const uint32_t count = std::min(named + ids, kMaxDirectoryEntries);
     for (uint32_t i = 0; i < count && m_r.Ok(); ++i) {
         // A step of the load's budget an entry: past it, the read fails.
-        if (LoadBudgetSpent()) m_r.Fail();
+        if (LoadBudgetSpentBeyondStop()) m_r.Fail();
         const uint64_t at = offset + 16 + 8ull * i;
         DirEntry e{m_r.U32At(at), m_r.U32At(at + 4)};
         if (m_r.Ok()) entries.push_back(e);
@@ -171,7 +171,7 @@ PeResourceList PeImage::Read() {
         // A section cut off by the end of the file ends the table; an
         // address that only it could hold fails below.
         if (!m_r.Fits(s + 8, 16)) break;
-        if (LoadBudgetSpent()) return result;
+        if (LoadBudgetSpentBeyondStop()) return result;
         m_sections.push_back({m_r.U32At(s + 8), m_r.U32At(s + 12), m_r.U32At(s + 16), m_r.U32At(s + 20)});
     }
 
@@ -185,7 +185,7 @@ PeResourceList PeImage::Read() {
         if (!m_r.Ok()) break;
         if ((type.nameOrId & kHighBit) || !(type.offset & kHighBit)) continue;
         for (const DirEntry& name : ReadDirectory(root + (type.offset & ~kHighBit))) {
-            if (!m_r.Ok() || LoadBudgetSpent()) return result;
+            if (!m_r.Ok() || LoadBudgetSpentBeyondStop()) return result;
             if (!(name.offset & kHighBit)) continue;
             DirEntry language;
             const bool hasLanguage = FirstDirectoryEntry(root + (name.offset & ~kHighBit), language);
