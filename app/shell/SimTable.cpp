@@ -541,6 +541,19 @@ struct FixedLine {
     }
 };
 
+// What the table holds as a backstop ends the run, after `separator`.
+void AddTableAsItStands(FixedLine& line, const char* separator) {
+    line.Add(separator);
+    const int matches = g_MatchesInTable.load();
+    if (matches < 0) {
+        line.Add("no match was played; the CSV was left as it was");
+    } else {
+        line.Add("the CSV holds ");
+        line.Add(matches);
+        line.Add(matches == 1 ? " match" : " matches");
+    }
+}
+
 }  // namespace
 
 int CloseBatchFromBackstop(int signal) {
@@ -548,14 +561,7 @@ int CloseBatchFromBackstop(int signal) {
     FixedLine closing;
     closing.Add("interrupted by ");
     closing.Add(StopSignalName(signal));
-    const int matches = g_MatchesInTable.load();
-    if (matches < 0) {
-        closing.Add(": no match was played; the CSV was left as it was");
-    } else {
-        closing.Add(": the CSV holds ");
-        closing.Add(matches);
-        closing.Add(matches == 1 ? " match" : " matches");
-    }
+    AddTableAsItStands(closing, ": ");
     FixedLine out = closing;
     out.Add("\n");
     ResultLines& results = TheResultLines();
@@ -586,14 +592,7 @@ int CloseBatchForLoadPastTime(const char* file, const char* reason) {
     WriteBounded(StandardErrorDescriptor(), std::string_view(message.text, message.size));
     FixedLine closing;
     closing.Add("stopped: a file's load took too long");
-    const int matches = g_MatchesInTable.load();
-    if (matches < 0) {
-        closing.Add("; no match was played; the CSV was left as it was");
-    } else {
-        closing.Add("; the CSV holds ");
-        closing.Add(matches);
-        closing.Add(matches == 1 ? " match" : " matches");
-    }
+    AddTableAsItStands(closing, "; ");
     closing.Add("\n");
     ResultLines& results = TheResultLines();
     int error = 0;
