@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/GameSingletons.h"
 #include "app/shell/GameSystems.h"
+#include "app/shell/Gamepad.h"
 #include "app/shell/Hotkeys.h"
 #include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
@@ -44,7 +45,24 @@ void PostQuitOnStopSignal(EventState& events) {
 bool IsInputEvent(Uint32 type) {
     return type == SDL_EVENT_KEY_DOWN || type == SDL_EVENT_KEY_UP || type == SDL_EVENT_MOUSE_MOTION ||
            type == SDL_EVENT_MOUSE_BUTTON_DOWN || type == SDL_EVENT_MOUSE_BUTTON_UP ||
-           type == SDL_EVENT_MOUSE_WHEEL || type == SDL_EVENT_TEXT_INPUT;
+           type == SDL_EVENT_MOUSE_WHEEL || type == SDL_EVENT_TEXT_INPUT ||
+           type == SDL_EVENT_GAMEPAD_AXIS_MOTION || type == SDL_EVENT_GAMEPAD_BUTTON_DOWN ||
+           type == SDL_EVENT_GAMEPAD_BUTTON_UP;
+}
+
+// Past half the queue a pad's motions take one place per pad and axis, among
+// the motions queued last: a button or a key behind a burst (a stick moved
+// through a load aside) is not lost, and short of that every motion counts,
+// as a trigger's quick pull must.
+bool MergedWithQueuedAxisMotion(EventState& events, const SDL_Event& event) {
+    if (event.type != SDL_EVENT_GAMEPAD_AXIS_MOTION || events.queued < kEventQueueSize / 2) return false;
+    for (int i = events.queued - 1; i >= 0 && events.queue[i].type == SDL_EVENT_GAMEPAD_AXIS_MOTION; --i) {
+        SDL_Event& queued = events.queue[i];
+        if (queued.gaxis.which != event.gaxis.which || queued.gaxis.axis != event.gaxis.axis) continue;
+        std::memcpy(&queued, &event, sizeof(SDL_Event));
+        return true;
+    }
+    return false;
 }
 
 constexpr int kKeyF1 = 112;
@@ -153,8 +171,9 @@ bool SDLCALL OnSdlEvent(void* userdata, SDL_Event* event) {
     if (!OnWindowThread(context)) return true;
     // SDL calls its watches with its own locks held: whatever the event leads
     // to (a write that waits on a load aside, a shutdown that stops the
-    // gamepads) runs once the pump has returned. A size change waits too, as
-    // SDL marks the window's surface stale only after its watchers have seen it.
+    // gamepads, a pad opened as it comes) runs once the pump has returned. A
+    // size change waits too, as SDL marks the window's surface stale only
+    // after its watchers have seen it.
     QueueEvent(context, *event);
     return true;
 }
@@ -167,6 +186,7 @@ void QueueEvent(WindowContext& context, const SDL_Event& event) {
         std::memcpy(&events.queue[events.queued - 1], &event, sizeof(SDL_Event));
         return;
     }
+    if (MergedWithQueuedAxisMotion(events, event)) return;
     if (events.queued >= kEventQueueSize) return;
     std::memcpy(&events.queue[events.queued], &event, sizeof(SDL_Event));
     ++events.queued;
@@ -249,6 +269,13 @@ void DispatchEvent(WindowContext& context, const SDL_Event& event) {
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
         case SDL_EVENT_MOUSE_BUTTON_UP:
             OnMouseButtonEvent(context, event.button);
+            break;
+        case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+        case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+        case SDL_EVENT_GAMEPAD_BUTTON_UP:
+        case SDL_EVENT_GAMEPAD_ADDED:
+        case SDL_EVENT_GAMEPAD_REMOVED:
+            HandleGamepadEvent(event);
             break;
         default:
             break;

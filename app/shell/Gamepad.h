@@ -1,11 +1,12 @@
 #pragma once
-// The SDL side of the gamepads: an event watch that opens and closes pads as
-// they come and go and hands their buttons and axes to the gamepad mapping.
+// The SDL side of the gamepads: pads are opened and closed as they come and
+// go, and their buttons and axes handed to the gamepad mapping. Their events
+// reach here as the window's do: queued by the window's watch, handled when
+// the loop drains the queue, never inside SDL's callback.
 #include <SDL3/SDL_events.h>
 
-// Installs the watch and starts SDL's gamepad subsystem; without the
-// subsystem the watch is removed again and gamepads stay unused.
+// Starts SDL's gamepad subsystem once; without it gamepads stay unused.
 void StartGamepadInput();
 void StopGamepadInput();
-// Always true: the event stays in the queue.
-bool SDLCALL OnGamepadEvent(void* userdata, SDL_Event* event);
+// One drained gamepad event; any other is left alone.
+void HandleGamepadEvent(const SDL_Event& event);

@@ -179,12 +179,11 @@ protected:
         std::copy(std::begin(kDefaultBindings), std::end(kDefaultBindings), g_KeyBindings);
         SceneTest::TearDown();
     }
-    // Through the window's watch and the loop's drain, then the gamepads' watch.
+    // Through the window's watch and the loop's drain, the gamepads' too.
     void Send(const SDL_Event& e) {
         SDL_Event copy = e;
         OnSdlEvent(&ctx, &copy);
         DrainEventQueue(ctx);
-        OnGamepadEvent(nullptr, &copy);
     }
     static std::vector<int> Commands() {
         std::vector<int> out;
@@ -231,6 +230,25 @@ TEST_F(MatchInputTest, KeyEventsReachTheKeyboardDevice) {
     EXPECT_STREQ(GetInputLogEntry(0).source, "RightTrigger");
     EXPECT_STREQ(GetInputLogEntry(4).source, "Keyboard");
     EXPECT_EQ(GetInputLogEntry(4).code, 83u);
+}
+
+// Queued for the loop as every event is: past half the queue a burst of stick
+// motions (a stick moved through a load aside) takes one place per axis, so
+// that the button behind it is not lost, and the stick ends where it went last.
+TEST_F(MatchInputTest, ABurstOfStickMotionsKeepsTheButtonBehindIt) {
+    const int motions = 2 * kEventQueueSize;
+    for (int i = 0; i < motions; ++i) {
+        SDL_Event e = PadAxis(3, i % 2 ? SDL_GAMEPAD_AXIS_LEFTX : SDL_GAMEPAD_AXIS_LEFTY,
+                              Sint16(i >= motions - 2 ? -32000 : 0));
+        OnSdlEvent(&ctx, &e);
+    }
+    SDL_Event press = PadButton(3, SDL_GAMEPAD_BUTTON_SOUTH, true);
+    OnSdlEvent(&ctx, &press);
+    EXPECT_EQ(QueuedEventCount(ctx), kEventQueueSize / 2 + 1);
+    DrainEventQueue(ctx);
+    EXPECT_TRUE(GetStickSource(0).held);  // up
+    EXPECT_TRUE(GetStickSource(2).held);  // left
+    EXPECT_TRUE(GetGamepadSource(GamepadButtonToBinding(SDL_GAMEPAD_BUTTON_SOUTH)).held);
 }
 
 TEST_F(MatchInputTest, HoldingStopGivesEightAtTheFirstTickPast250) {
@@ -282,51 +300,112 @@ TEST_F(MatchInputTest, TheFocusPausesAndResumesTheMatchUnlessThePauseKeyPausedIt
     EXPECT_EQ(TheMatch()->GetMatchState(), 2);
 }
 
-// Gamepads through SDL's own virtual joysticks: plugged in and out while the
-// program runs.
-TEST(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
-    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
-    TestWindowRun run;
-    PortOverride<InputKeys, ShellInputKeys> keys(GameSingletons::InputPort, &run.window);
-    ResetGamepadMapping();
-    g_InputEventLog.Clear();
-    g_AppContext.appState = kAppStateLobby;
-    StartGamepadInput();
-    ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMEPAD));
+// Gamepads through SDL's own virtual joysticks, their events through the
+// window's watch and the loop's pump.
+class VirtualGamepadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+        ResetGamepadMapping();
+        g_InputEventLog.Clear();
+        g_AppContext.appState = kAppStateLobby;
+        g_AppContext.windowReady = true;
+        WatchWindowEvents(ctx);
+        StartGamepadInput();
+        ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMEPAD));
+        SDL_INIT_INTERFACE(&desc);
+        desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
+        desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
+        desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
+        desc.name = "Test pad";
+    }
+    void TearDown() override {
+        StopGamepadInput();
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
+        StopWatchingWindowEvents(ctx);
+        g_AppContext.windowReady = false;
+        SDL_FlushEvents(0, 0xFFFF);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        ReleaseHeldKeys(ctx);
+        ResetGamepadMapping();
+    }
 
+    TestWindowRun run;
+    WindowContext& ctx = run.window;
     SDL_VirtualJoystickDesc desc;
-    SDL_INIT_INTERFACE(&desc);
-    desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
-    desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
-    desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
-    desc.name = "Test pad";
+
+private:
+    PortOverride<InputKeys, ShellInputKeys> m_keys{GameSingletons::InputPort, &ctx};
+};
+
+// Plugged in and out while the program runs.
+TEST_F(VirtualGamepadTest, AddedAndRemovedWithoutARestart) {
     for (int round = 0; round < 2; ++round) {
         SDL_JoystickID id = SDL_AttachVirtualJoystick(&desc);
         ASSERT_NE(id, 0u) << SDL_GetError();
-        SDL_PumpEvents();
+        PumpEvents(ctx);
         SDL_Gamepad* pad = SDL_GetGamepadFromID(id);
-        ASSERT_NE(pad, nullptr) << "round " << round;  // the watch opened it
+        ASSERT_NE(pad, nullptr) << "round " << round;  // the loop opened it
         SDL_Joystick* stick = SDL_GetGamepadJoystick(pad);
         ASSERT_TRUE(SDL_SetJoystickVirtualButton(stick, SDL_GAMEPAD_BUTTON_SOUTH, true));
-        SDL_PumpEvents();
-        EXPECT_EQ(run.window.events.keyDown[13], 1) << "round " << round;
+        PumpEvents(ctx);
+        EXPECT_EQ(ctx.events.keyDown[13], 1) << "round " << round;
         EXPECT_EQ(GetActiveGamepadId(), id);
         ASSERT_GE(GetInputLogCount(), 1);
         EXPECT_STREQ(GetInputLogEntry(0).source, "A");
         EXPECT_TRUE(GetInputLogEntry(0).down);
 
         ASSERT_TRUE(SDL_DetachVirtualJoystick(id));
-        SDL_PumpEvents();
+        PumpEvents(ctx);
         EXPECT_EQ(SDL_GetGamepadFromID(id), nullptr);
-        EXPECT_EQ(run.window.events.keyDown[13], 0) << "round " << round;  // unplugging released it
+        EXPECT_EQ(ctx.events.keyDown[13], 0) << "round " << round;  // unplugging released it
         EXPECT_FALSE(GetInputLogEntry(0).down);
-        SDL_FlushEvents(0, 0xFFFF);
     }
+}
+
+// A pad plugged in before the start is announced before the window takes
+// events: the start opens it.
+TEST_F(VirtualGamepadTest, APadPluggedInBeforeTheStartIsOpenedByIt) {
     StopGamepadInput();
-    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    ResetGamepadMapping();
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_JOYSTICK)) << SDL_GetError();
+    SDL_JoystickID id = SDL_AttachVirtualJoystick(&desc);
+    ASSERT_NE(id, 0u) << SDL_GetError();
+    StartGamepadInput();
+    EXPECT_NE(SDL_GetGamepadFromID(id), nullptr);
+    ASSERT_TRUE(SDL_DetachVirtualJoystick(id));
+    PumpEvents(ctx);
+    EXPECT_EQ(SDL_GetGamepadFromID(id), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// SDL calls its watches with its own locks held (the joystick lock among
+// them): a pad is opened and its buttons posted when the loop drains the
+// queue, never inside the watch, and never by SDL's pump alone.
+TEST_F(VirtualGamepadTest, TheWatchOnlyQueuesAndTheLoopOpensAndPosts) {
+    SDL_JoystickID id = SDL_AttachVirtualJoystick(&desc);
+    ASSERT_NE(id, 0u) << SDL_GetError();
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_GetGamepadFromID(id), nullptr);
+    EXPECT_GE(QueuedEventCount(ctx), 1);
+    DrainEventQueue(ctx);
+    SDL_Gamepad* pad = SDL_GetGamepadFromID(id);
+    ASSERT_NE(pad, nullptr);
+
+    ASSERT_TRUE(SDL_SetJoystickVirtualButton(SDL_GetGamepadJoystick(pad), SDL_GAMEPAD_BUTTON_SOUTH, true));
+    SDL_PumpEvents();
+    EXPECT_EQ(ctx.events.keyDown[13], 0);
+    EXPECT_EQ(GetInputLogCount(), 0);
+    DrainEventQueue(ctx);
+    EXPECT_EQ(ctx.events.keyDown[13], 1);
+    EXPECT_EQ(GetInputLogCount(), 1);
+
+    ASSERT_TRUE(SDL_DetachVirtualJoystick(id));
+    SDL_PumpEvents();
+    EXPECT_EQ(ctx.events.keyDown[13], 1);
+    PumpEvents(ctx);
+    EXPECT_EQ(SDL_GetGamepadFromID(id), nullptr);
+    EXPECT_EQ(ctx.events.keyDown[13], 0);
 }
 
 }  // namespace
