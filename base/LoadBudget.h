@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -98,9 +99,14 @@ void Unwatch(ScopedLoadBudget& scope);
 struct WatchList;
 // What ends the program when a load's CPU time is spent, called on the
 // backstop's thread with the file's name and the reason; it does not return.
-// The default writes them to standard error and ends the process with 4.
-using PastTime = void (*)(const char* file, const char* reason);
-void SetPastTime(PastTime end);
+using PastTime = std::function<void(const char* file, const char* reason)>;
+// Writes them to standard error and ends the process with 4.
+[[noreturn]] void EndPastTime(const char* file, const char* reason);
+// Starts the backstop's thread with what ends a load past its time; it keeps
+// that end for good. A program that has an end of its own starts it before
+// its first load; a load opened before any start starts it with EndPastTime.
+// False when it had already started.
+bool StartWatch(PastTime end);
 // For tests: a scope's CPU allowance, in nanoseconds from its start.
 void SetCpuAllowanceForTests(ScopedLoadBudget& scope, uint64_t ns);
 // Set from YRRA_LOAD_BUDGET_LOG: each scope says what it counted as it ends.

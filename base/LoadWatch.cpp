@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <time.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +26,6 @@ struct WatchList {
     std::mutex lock;
     ScopedLoadBudget* first = nullptr;
     std::once_flag started;
-    std::atomic<PastTime> end{EndPastTime};
 
     static WatchList& The() {
         // Never destroyed: loads may open while the process ends.
@@ -69,22 +67,31 @@ struct WatchList {
         return false;
     }
 
-    void Run() {
+    void Run(const PastTime& end) {
         char file[256];
         char reason[160];
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kLoadWatchMs));
-            if (FindPastTime(file, sizeof file, reason, sizeof reason)) end.load()(file, reason);
+            if (FindPastTime(file, sizeof file, reason, sizeof reason)) end(file, reason);
         }
     }
 };
 
-void Watch(ScopedLoadBudget& scope) {
+bool StartWatch(PastTime end) {
     WatchList& list = WatchList::The();
-    // Started by the first load, outside its scope's count (not yet open). It
-    // never ends, so it has no end duty.
-    std::call_once(list.started, [&list] { StartWorkerThread(nullptr, [&list] { list.Run(); }).detach(); });
-    list.Add(scope);
+    bool started = false;
+    // It never ends, so it has no end duty; the end it was handed lives in it.
+    std::call_once(list.started, [&] {
+        StartWorkerThread(nullptr, [&list, end = std::move(end)] { list.Run(end); }).detach();
+        started = true;
+    });
+    return started;
+}
+
+void Watch(ScopedLoadBudget& scope) {
+    // Outside the first load's count: its scope is not yet open.
+    StartWatch(EndPastTime);
+    WatchList::The().Add(scope);
 }
 
 void Unwatch(ScopedLoadBudget& scope) {
@@ -95,10 +102,6 @@ void SetCpuAllowanceForTests(ScopedLoadBudget& scope, uint64_t ns) {
     WatchList& list = WatchList::The();
     const std::lock_guard<std::mutex> hold(list.lock);
     WatchList::SetAllowance(scope, ns);
-}
-
-void SetPastTime(PastTime end) {
-    WatchList::The().end.store(end ? end : EndPastTime);
 }
 
 }  // namespace load_budget

@@ -28,7 +28,6 @@ ALLOWED = {
     "app/shell/StopWatchdog.cpp:g_BoxesOnShow": "the boxes on show, read by the watchdog's thread",
     "app/shell/StopWatchdog.cpp:g_RunSteps": "the batch's steps after a stop, read by the watchdog's thread",
     "app/shell/StopWatchdog.cpp:g_EndLock": "the end taken once, by the watchdog or by the program's exit",
-    "app/shell/StopWatchdog.cpp:g_CloseBatchForLoad": "the batch's end for a load past its time, read by the load watch's thread",
     # The exit handler runs from exit(), after main's frame and the context have gone.
     "app/shell/ExitGuard.cpp:g_ShutdownDone": "read by the exit handler, which runs after main has returned",
     # The batch's table as it stands, read by the backstops' threads.

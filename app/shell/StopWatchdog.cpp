@@ -35,9 +35,6 @@ std::atomic<unsigned> g_RunSteps{0};
 // Taken for good by whichever comes first: the watchdog's end, or the
 // program's own exit, which the watchdog then leaves alone.
 pthread_mutex_t g_EndLock = PTHREAD_MUTEX_INITIALIZER;
-// The batch's closing for a load past its CPU time, read on the load watch's
-// thread, which has no context to ask.
-std::atomic<BatchLoadPastTime> g_CloseBatchForLoad{nullptr};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "read by a signal handler");
 
@@ -133,13 +130,12 @@ void Watch(BatchBackstop closeBatch) {
 
 // A load spent its CPU time without its loop's knowing: the batch ends with
 // problems naming the file, the window says which file and ends.
-void EndLoadPastTime(const char* file, const char* reason) {
+void EndLoadPastTime(BatchLoadPastTime closeBatch, const char* file, const char* reason) {
     if (pthread_mutex_trylock(&g_EndLock) != 0) return;
     if (IsBatchMode()) {
         if (!TakeRunEndForBackstop()) return;
         HoldFileWrites(kBackstopWriteWaitMs);
-        const BatchLoadPastTime close = g_CloseBatchForLoad.load();
-        ExitNow(close ? close(file, reason) : 4);
+        ExitNow(closeBatch ? closeBatch(file, reason) : 4);
     }
     HoldFileWrites(kBackstopWriteWaitMs);
     EndChildProcesses();
@@ -151,8 +147,11 @@ void EndLoadPastTime(const char* file, const char* reason) {
 }  // namespace
 
 void StartStopWatchdog(BatchBackstop closeBatch, BatchLoadPastTime closeBatchForLoad) {
-    g_CloseBatchForLoad.store(closeBatchForLoad);
-    load_budget::SetPastTime(EndLoadPastTime);
+    // The load watch keeps the end it is started with: it must start before
+    // the run's first load, or a load past its time ends the default way.
+    load_budget::StartWatch([closeBatchForLoad](const char* file, const char* reason) {
+        EndLoadPastTime(closeBatchForLoad, file, reason);
+    });
     if (g_Started.load()) return;
     if (sem_init(&g_Wake, 0, 0) != 0) return;
     // Registered after the log's state was made, so it runs before that is

@@ -23,8 +23,9 @@ using BatchBackstop = int (*)(int signal);
 // How the batch's run is closed when a load spends its CPU time: its closing
 // line naming the file, and the status to end with.
 using BatchLoadPastTime = int (*)(const char* file, const char* reason);
-// Starts the thread; a batch's run hands its backstop and its end for a load
-// past its time.
+// Starts the thread, and the load watch (base/LoadBudget.h) with the end for
+// a load past its time; a batch's run hands its backstop and its closing for
+// such a load. Called before the run's first load.
 void StartStopWatchdog(BatchBackstop closeBatch = nullptr, BatchLoadPastTime closeBatchForLoad = nullptr);
 // Called by the stop signals' handler (async-signal-safe) and on the window's
 // close, which ends a box on show but has no backstop.

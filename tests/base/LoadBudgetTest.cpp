@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -154,24 +155,36 @@ TEST(LoadBudget, AScopeThatOnlyCountsIsMarkedNotThrown) {
 }
 
 namespace {
-std::atomic<bool> g_pastTime{false};
-char g_pastFile[64];
+// Spends CPU time in a load that counts no step: only the watch can see it.
+[[noreturn]] void SpinInALoadPastItsTime() {
+    ScopedLoadBudget outer(10, "Data/teams.cat");
+    ScopedLoadBudget load(10);
+    load_budget::SetCpuAllowanceForTests(load, 1'000'000);
+    volatile uint64_t spin = 0;
+    for (;;) spin = spin + 1;
+}
+
+[[noreturn]] void EndForTheTest(const char* file, const char*) {
+    std::fprintf(stderr, "the test's end for %s\n", file);
+    std::fflush(stderr);
+    std::_Exit(7);
+}
 }  // namespace
 
 // A load whose loop counts nothing is still seen from outside once its
-// thread's CPU time passes its allowance, and named.
-TEST(LoadBudget, ALoadPastItsTimeIsEndedFromOutsideItsLoop) {
-    load_budget::SetPastTime([](const char* file, const char*) {
-        if (!g_pastTime.exchange(true)) std::snprintf(g_pastFile, sizeof g_pastFile, "%s", file);
-    });
-    {
-        ScopedLoadBudget outer(10, "Data/teams.cat");
-        ScopedLoadBudget load(10);
-        load_budget::SetCpuAllowanceForTests(load, 1'000'000);
-        // Counts no step: only the watcher can see it.
-        volatile uint64_t spin = 0;
-        while (!g_pastTime.load()) spin = spin + 1;
-    }
-    load_budget::SetPastTime(nullptr);
-    EXPECT_STREQ(g_pastFile, "Data/teams.cat");
+// thread's CPU time passes its allowance, and ended, named, by the end the
+// watch was started with; a later start changes nothing. Without a start of
+// its own the first load starts it with the default end. Each case in a
+// process of its own: the watch keeps its end for good.
+TEST(LoadBudgetDeathTest, ALoadPastItsTimeIsEndedFromOutsideItsLoopByTheWatchsEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!load_budget::StartWatch(EndForTheTest)) std::_Exit(1);
+            if (load_budget::StartWatch([](const char*, const char*) { std::_Exit(2); })) std::_Exit(3);
+            SpinInALoadPastItsTime();
+        },
+        testing::ExitedWithCode(7), "the test's end for Data/teams.cat");
+    EXPECT_EXIT(SpinInALoadPastItsTime(), testing::ExitedWithCode(4),
+                "Data/teams.cat is damaged: its load took more than 0.00 s of CPU time for its 10 bytes");
 }
