@@ -64,12 +64,12 @@ void SymbolTable::add_symbol(const std::string& name, int32_t value, const cc::S
     if (name.empty()) return;
     // The same name given again keeps its first record: a list of one name
     // repeated costs one record, not one a line.
-    const std::string lower = lower_case(name);
-    const int32_t* first = by_lower_name.find(lower);
-    if (!first || records[static_cast<size_t>(*first)].name != name) {
-        records.push_back(cc::SymbolRecord{name, value, source});
-        by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
-    }
+    // One probe finds the lower-case name or takes it for the new record.
+    records.push_back(cc::SymbolRecord{name, value, source});
+    bool inserted = false;
+    const int32_t* first =
+        by_lower_name.emplace(lower_case(name), static_cast<int32_t>(records.size() - 1), inserted);
+    if (!inserted && first && records[static_cast<size_t>(*first)].name == name) records.pop_back();
     target.add(name, value);
 }
 
@@ -420,6 +420,13 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::vector<std::string> block_names = parsed.vocabulary->enum_names();
+    // The parse counted the members: the tables are sized once for them.
+    std::size_t header_members = 0, header_text = 0;
+    for (const auto& e : parsed.vocabulary->enums) {
+        header_members += e->members();
+        header_text += e->by_name.text().size();
+    }
+    table.by_lower_name.reserve(table.by_lower_name.size() + header_members, header_text);
     // A step of the load's budget a token. Lists of millions of names must
     // not hold a program asked to stop: the read ends there, as a damaged one
     // does; past its budget, the file is refused.
@@ -441,7 +448,13 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return Target{cc::SymbolSource(type_name), &table.vocabulary->ensure_enum(type_name)};
     };
     auto block_target = [&](size_t block) {
-        return target_of(block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block));
+        Target target =
+            target_of(block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block));
+        if (block < block_names.size())
+            if (const Enum* members = parsed.vocabulary->find_enum(block_names[block]))
+                target.members->reserve(target.members->members() + members->members(),
+                                        members->by_name.text().size());
+        return target;
     };
 
     // Every token between braces counts, initialisers included, numbered from
