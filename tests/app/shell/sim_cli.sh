@@ -259,10 +259,13 @@ costly-lists)
     # a 16 MB SndFiles.lst of names (489 MB), InfoBTxt.LST of 16 MB of
     # one-letter lines (767 MB), a 12 KB plan fix of one line of 12 million
     # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list is
-    # valid: status 0 (the long valid plans are multiplied-names' cases).
+    # valid: status 0 (the long valid plans are multiplied-names' cases), and
+    # so is an 8.8 MB header of four enumerations of 200,000 plain names,
+    # once refused and then held in five copies (299 MB).
     cases=("anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0"
         "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000"
-        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000")
+        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000"
+        "short-enums Data/EnumIDs.H 200000")
     snapshot
     plain_figures
     ortex="${YRRA_ORTEX:-}"
@@ -293,7 +296,7 @@ costly-lists)
         # compile-time image that the sample's plan fix compiles against: both
         # within the one bound.
         valid=""
-        [ "$1" = noop-fix-long-sounds ] && valid=valid
+        case "$1" in noop-fix-long-sounds | short-enums) valid=valid ;; esac
         judge "$1 ($3)" "$name" "$added" $valid
         if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
             grep -iE "refused|damaged" err.txt | head -n 3
