@@ -69,7 +69,10 @@ std::size_t RecordIndex::slot_of(std::string_view lower, uint32_t hash,
     for (std::size_t i = static_cast<std::size_t>((uint64_t{hash} * n) >> 32);; i = i + 1 == n ? 0 : i + 1) {
         const Slot& slot = m_slots[i];
         if (slot.record == kEmpty) return i;
-        if (slot.hash == hash && equals_lower(records[slot.record].name, lower)) return i;
+        // A record whose push was refused after its slot was taken is no match.
+        if (slot.hash == hash && slot.record < records.size() &&
+            equals_lower(records[slot.record].name, lower))
+            return i;
     }
 }
 
@@ -129,17 +132,17 @@ void SymbolTable::add_symbol(const std::string& name, int32_t value, const cc::S
     // The same name given again keeps its first record: a list of one name
     // repeated costs one record, not one a line.
     // One probe finds the lower-case name or takes it for the new record.
-    records.push_back(cc::SymbolRecord{name, value, source});
     bool inserted = false;
     const uint32_t first =
-        by_lower_name.emplace(lower_case(name), static_cast<uint32_t>(records.size() - 1), records, inserted);
-    if (!inserted && records[first].name == name) records.pop_back();
+        by_lower_name.emplace(lower_case(name), static_cast<uint32_t>(records.size()), records, inserted);
+    if (inserted || first >= records.size() || records[first].name != name)
+        records.push_back(cc::SymbolRecord{name, value, source});
     target.add(name, value);
 }
 
 const cc::SymbolRecord* SymbolTable::find_symbol(const std::string& name) const {
     const uint32_t* index = by_lower_name.find(lower_case(name), records);
-    return index ? &records[*index] : nullptr;
+    return index && *index < records.size() ? &records[*index] : nullptr;
 }
 
 std::string SymbolTable::name_of(const std::string& enum_spec, int32_t value) const {
