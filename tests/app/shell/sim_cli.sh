@@ -9,7 +9,7 @@
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
 # first-match, stats, costly-lists, costly-counted,
-# door-counts, multiplied-names,
+# door-counts, multiplied-names, load-past-time,
 # plan-fixes.
 set -uo pipefail
 game="$1" case="$2"
@@ -1948,6 +1948,32 @@ removed-csv)
     1) [ ! -e raced.csv ] || fail "refused, but a file was made" ;;
     *) fail "exit status $rc" ;;
     esac
+    ;;
+load-past-time)
+    # A load that burns its thread's CPU time without counting a step (the
+    # stalled-files stand-in spins as the load of the file begins): the
+    # backstop ends the run with 4 naming the file, before the first match,
+    # and an earlier table is left as it was.
+    shim="${YRRA_STALLED_FILES_LIB:-}"
+    [ -f "$shim" ] || fail "no stalled-files library: \"$shim\""
+    printf 'match,seed\r\n0,"an ""earlier"" table"\n' >early.bytes
+    plain=("${clean_env[@]}")
+    for file in teams.cat EnumIDs.H; do
+        cp early.bytes early.csv
+        rm -f stall.mark
+        clean_env=("${plain[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0 "YRRA_BURN_OPEN=$file"
+            "YRRA_STALL_MARK=$game/stall.mark")
+        sim 4 0 1 3 7 early.csv
+        [ -e stall.mark ] || fail "$file: the stand-in never burned"
+        said="$(grep -F "$game/Data/$file is damaged: its load took more than " err.txt)"
+        grep -qE " [0-9.]+ s of CPU time for its [0-9]+ bytes\$" <<<"$said" ||
+            fail "$file: standard error does not name the file and the reason"
+        closing="stopped: a file's load took too long; no match was played; the CSV was left as it was"
+        [ "$(tail -n 1 err.txt)" = "$closing" ] || fail "$file: standard error does not end with: $closing"
+        [ "$(tail -n 1 out.txt)" = "$closing" ] || fail "$file: standard output does not end with: $closing"
+        cmp early.bytes early.csv || fail "$file: the earlier table was changed"
+    done
+    clean_env=("${plain[@]}")
     ;;
 stop-backstop)
     # A stop that the run's main thread does not act on, held in a load that
