@@ -431,6 +431,25 @@ print(rc, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "${clean_env[
             'BEGIN { exit !(f - b < k * (65536 + 16 * n / 1024)) }' ||
             fail "$what: a peak of $peak KiB against $plain_peak KiB for the plain run"
     done
+    # A plan named again by an object is looked for once: the files the
+    # repeated names make the run look at, counted as stat calls, against
+    # the plain run's (once 6 a name: 198,000 more).
+    if "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        stats() {  # the batch of one match -> its stat calls
+            "${clean_env[@]}" strace -f -qq -o "$game/trace.txt" -e trace=/stat \
+                timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >/dev/null 2>&1
+            grep -c . "$game/trace.txt"
+        }
+        restore
+        plain_stats="$(stats)"
+        python3 "$here/multiplied_names.py" repeated-plans "$team_file" 1100 || fail "repeated-plans: not written"
+        named_stats="$(stats)"
+        echo "stat calls: $plain_stats plain, $named_stats with 33,000 plan names"
+        [ "$named_stats" -le $((plain_stats + 1100)) ] ||
+            fail "33,000 plan names: $named_stats stat calls, expected at most the plain run's $plain_stats + one a line"
+    else
+        echo "strace cannot trace here: the stat calls are not counted"
+    fi
     ;;
 headless)
     sim 0 0 1 1 one.csv
