@@ -584,7 +584,11 @@ load_past_time_once() {  # file
     start_plain LD_PRELOAD="$shim${LD_PRELOAD:+:$LD_PRELOAD}" ASAN_OPTIONS=verify_asan_link_order=0 YRRA_BURN_OPEN="$1" \
         YRRA_STALL_MARK="$game/stall.mark" ./torvane_Yrra >program.log 2>&1
     find_window || fail "$1" "no window appeared"
-    ended || fail "$1" "still running $wait_bound s after the window came"
+    # A sanitizer build's backstop is twenty times later.
+    local bound="${YRRA_BACKSTOP_WAIT:-$wait_bound}" deadline
+    deadline=$((SECONDS + bound))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "$1" "still running $bound s after the window came"
     wait "$pid"
     rc=$?
     [ -e stall.mark ] || fail "$1" "the stand-in never burned"
@@ -820,7 +824,9 @@ view-size)
     view_size_stops
     ;;
 load-past-time)
-    for file in teams.cat EnumIDs.H; do load_past_time_once "$file"; done
+    files="teams.cat EnumIDs.H"
+    [ -n "${YRRA_SANITIZED:-}" ] && files=teams.cat
+    for file in $files; do load_past_time_once "$file"; done
     ;;
 stalled-write)
     # The start stores the sound's volume as it plays it: one out of range is

@@ -1976,13 +1976,19 @@ load-past-time)
     shim="${YRRA_STALLED_FILES_LIB:-}"
     [ -f "$shim" ] || fail "no stalled-files library: \"$shim\""
     printf 'match,seed\r\n0,"an ""earlier"" table"\n' >early.bytes
-    plain=("${clean_env[@]}")
-    for file in teams.cat EnumIDs.H; do
+    # A sanitizer build's backstop is twenty times later: one file there,
+    # and a longer wait for it.
+    files="teams.cat EnumIDs.H"
+    [ -n "${YRRA_SANITIZED:-}" ] && files=teams.cat
+    for file in $files; do
         cp early.bytes early.csv
         rm -f stall.mark
-        clean_env=("${plain[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0 "YRRA_BURN_OPEN=$file"
-            "YRRA_STALL_MARK=$game/stall.mark")
-        sim 4 0 1 3 7 early.csv
+        "${clean_env[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0 "YRRA_BURN_OPEN=$file" \
+            "YRRA_STALL_MARK=$game/stall.mark" timeout "${YRRA_BACKSTOP_WAIT:-300}" \
+            ./torvane_Yrra -sim 0 1 3 7 early.csv >out.txt 2>err.txt
+        rc=$?
+        cat out.txt err.txt
+        [ "$rc" -eq 4 ] || fail "$file: exit status $rc, expected 4"
         [ -e stall.mark ] || fail "$file: the stand-in never burned"
         said="$(grep -F "$game/Data/$file is damaged: its load took more than " err.txt)"
         grep -qE " [0-9.]+ s of CPU time for its [0-9]+ bytes\$" <<<"$said" ||
@@ -1992,7 +1998,6 @@ load-past-time)
         [ "$(tail -n 1 out.txt)" = "$closing" ] || fail "$file: standard output does not end with: $closing"
         cmp early.bytes early.csv || fail "$file: the earlier table was changed"
     done
-    clean_env=("${plain[@]}")
     ;;
 stop-backstop)
     # A stop that the run's main thread does not act on, held in a load that
