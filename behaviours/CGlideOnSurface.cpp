@@ -20,12 +20,11 @@ namespace {
 constexpr int kMessageOffFloor = 9;
 constexpr int kMessageSlowGlide = 94;
 
-bool IsSkaterOrGoalie(const EngineObject* object) {
-    return object->GetId() < 6;
+bool IsSkaterOrGoalie(int id) {
+    return id < 6;
 }
 
-bool IsSlowGlider(const EngineObject* object) {
-    const int id = object->GetId();
+bool IsSlowGlider(int id) {
     return id < 6 || (id >= 94 && id <= 101);
 }
 
@@ -99,7 +98,8 @@ void CGlideOnSurface::Step() {
         Vec3 slope =
             Mul(Vec3{normal.x * normal.z, normal.y * normal.z, -(normal.x * normal.x + normal.y * normal.y)},
                 m->gravity);
-        const bool dromer = IsSkaterOrGoalie(owner);
+        const int id = owner->GetId();
+        const bool dromer = IsSkaterOrGoalie(id);
         if (dromer) {
             // A dromer only loses speed uphill; it never drifts sideways or down.
             const float k = Dot(slope, m->heading);
@@ -107,7 +107,7 @@ void CGlideOnSurface::Step() {
         }
         const float loss = 24.0f * m->friction * m->gravity * t * normal.z;
 
-        if (m->speed * perSecond < 30.0f && IsSlowGlider(owner)) {
+        if (m->speed * perSecond < 30.0f && IsSlowGlider(id)) {
             if (m->controlFlags == 0) {
                 const float d = Dot(m->travelDirection, m->heading);
                 if (d > 0.0f) {
@@ -123,9 +123,9 @@ void CGlideOnSurface::Step() {
         m->sideForce = Vec3{};
 
         float rating = 1.0f;
-        const PlayerObject* player = owner->GetTypeCode() == 1 ? AsPlayer(owner) : nullptr;
+        const PlayerObject* player = owner->GetTypeCode() == 1 && dromer ? owner->AsPlayerObject() : nullptr;
         if (player) rating = 0.65f + 0.05f * GetScaledRating(player->ratings, 4);
-        const float holding = HoldsRok(owner) ? 0.9f : 1.0f;
+        const float holding = RokHolderId() == id ? 0.9f : 1.0f;
         const float burst = m->position.z > 0.0f ? 1.0f : m->steeringScale;
         const float cap = rating * m->speedLimit * holding * burst * g_PhysicsTuning[2];
         if (m->speed > cap) {

@@ -18,48 +18,13 @@
 namespace motion {
 
 namespace {
-constexpr float kFixedStep = 1.0f / 30.0f;
 Vec3 g_PlanPositions[kPlanPositionCount];
 bool g_PlanPositionsDerived = false;
 }  // namespace
 
-float TickTime() {
-    const float tickTime = MatchTickTime();
-    return tickTime > 0.0f ? tickTime : kFixedStep;
-}
-
 int32_t TickTimeMs() {
     const Match* match = TheMatch();
     return match ? match->GetTickMatchTimeMs() : 0;
-}
-
-EngineObject* ObjectById(int32_t id) {
-    if (id < 0 || id >= kObjectIdCount) return nullptr;
-    const Sceneman* scene = TheSceneman();
-    return scene ? scene->GetObject(id) : nullptr;
-}
-
-SurfaceMotion* MotionOf(EngineObject* object) {
-    return object ? object->GetMotion() : nullptr;
-}
-
-Vec3 PositionOf(EngineObject* object) {
-    const float* p = object ? object->GetPosition() : nullptr;
-    return p ? Vec3{p[0], p[1], p[2]} : Vec3{};
-}
-
-PlayerObject* AsPlayer(EngineObject* object) {
-    return object && object->GetId() < 6 ? object->AsPlayerObject() : nullptr;
-}
-
-int RokHolderId() {
-    const SurfaceMotion* rok = MotionOf(ObjectById(kRokId));
-    if (!rok || !rok->attachment) return -1;
-    return rok->attachment->ownerWord < 6 ? rok->attachment->ownerWord : -1;
-}
-
-bool HoldsRok(EngineObject* object) {
-    return object && RokHolderId() == static_cast<int>(object->GetId());
 }
 
 float SteeringRandomFactor() {

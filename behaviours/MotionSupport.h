@@ -6,9 +6,13 @@
 
 #include "behaviours/base/AgendaItem.h"
 #include "geometry/Vec3.h"
+#include "scene/EngineObject.h"
+#include "scene/Match.h"
+#include "scene/ObjectDef.h"
+#include "scene/Sceneman.h"
+#include "scene/SurfaceMotion.h"
 
 class PlayerObject;
-struct SurfaceMotion;
 
 namespace motion {
 
@@ -43,17 +47,37 @@ inline float CrossZ(const Vec3& a, const Vec3& b) {
 }
 
 // The scene's tick time in seconds; the fixed step when no scene runs.
-float TickTime();
+inline float TickTime() {
+    const float tickTime = MatchTickTime();
+    return tickTime > 0.0f ? tickTime : 1.0f / 30.0f;
+}
 // The match time of the running tick in milliseconds; 0 without a match.
 int32_t TickTimeMs();
 // The object with that id, or null (ids outside 0..101 name none).
-EngineObject* ObjectById(int32_t id);
-SurfaceMotion* MotionOf(EngineObject* object);
-Vec3 PositionOf(EngineObject* object);
-PlayerObject* AsPlayer(EngineObject* object);
+inline EngineObject* ObjectById(int32_t id) {
+    if (id < 0 || id >= kObjectIdCount) return nullptr;
+    const Sceneman* scene = TheSceneman();
+    return scene ? scene->GetObject(id) : nullptr;
+}
+inline SurfaceMotion* MotionOf(EngineObject* object) {
+    return object ? object->GetMotion() : nullptr;
+}
+inline Vec3 PositionOf(EngineObject* object) {
+    const float* p = object ? object->GetPosition() : nullptr;
+    return p ? Vec3{p[0], p[1], p[2]} : Vec3{};
+}
+inline PlayerObject* AsPlayer(EngineObject* object) {
+    return object && object->GetId() < 6 ? object->AsPlayerObject() : nullptr;
+}
 // The id of the dromer holding the rok, or -1.
-int RokHolderId();
-bool HoldsRok(EngineObject* object);
+inline int RokHolderId() {
+    const SurfaceMotion* rok = MotionOf(ObjectById(kRokId));
+    if (!rok || !rok->attachment) return -1;
+    return rok->attachment->ownerWord < 6 ? rok->attachment->ownerWord : -1;
+}
+inline bool HoldsRok(EngineObject* object) {
+    return object && RokHolderId() == static_cast<int>(object->GetId());
+}
 // 1 + 0.01 (u mod 50) of one fresh draw u of the shared stream.
 float SteeringRandomFactor();
 // Posts message m with value to object; nothing for a null object.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "app/core/AppContext.h"
@@ -18,8 +19,17 @@
 void ObjectPlanSet::LoadWords(const std::vector<std::string>& names) {
     m_shippedWords.clear();
     m_fixedWords.clear();
+    // A list may name one plan thousands of times: each spelling is looked
+    // for in the plans folder once.
+    std::map<std::string_view, std::size_t> firstBySpelling;
     for (const std::string& name : names) {
         if (LoadCalledOff()) break;
+        const auto [seen, added] = firstBySpelling.try_emplace(name, m_shippedWords.size());
+        if (!added) {
+            m_shippedWords.push_back(m_shippedWords[seen->second]);
+            m_fixedWords.push_back(m_fixedWords[seen->second]);
+            continue;
+        }
         SharedPlan plan = LoadSharedPlan(name.c_str());
         m_shippedWords.push_back(plan.shipped ? std::move(plan.shipped)
                                               : std::make_shared<const PlanWords>());

@@ -1,5 +1,6 @@
 #include "plantools/OriginalImage.h"
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -98,15 +99,32 @@ OriginalImage build_original_image() {
     return image;
 }
 
+struct SymbolSource::Text {
+    std::atomic<std::size_t> holders{1};
+    const std::string text;
+};
+
 SymbolSource::SymbolSource(const std::string& text) {
-    thread_local std::shared_ptr<const std::string> last;
-    if (!last || *last != text) last = std::make_shared<const std::string>(text);
-    m_text = last;
+    thread_local SymbolSource last;
+    if (last.m_text == nullptr || last.m_text->text != text) {
+        SymbolSource made;
+        made.m_text = new Text{1, text};
+        last = std::move(made);
+    }
+    *this = last;
+}
+
+SymbolSource::SymbolSource(const SymbolSource& other) noexcept : m_text(other.m_text) {
+    if (m_text != nullptr) m_text->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+SymbolSource::~SymbolSource() {
+    if (m_text != nullptr && m_text->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_text;
 }
 
 const std::string& SymbolSource::str() const {
     static const std::string kNone;
-    return m_text ? *m_text : kNone;
+    return m_text ? m_text->text : kNone;
 }
 
 OriginalSymbols::OriginalSymbols() : image(std::make_unique<SymbolImage>()) {

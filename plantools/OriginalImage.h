@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ortex::cc {
@@ -151,18 +152,28 @@ struct SymbolImage : OriginalImage {
 // Where a symbol came from (its file or enumeration): a few texts for a
 // million records, each held once. A source equal to the last one made on
 // the same thread shares its text.
+// One pointer wide, its text counted by its holders: a record of a short name
+// is 48 bytes.
 class SymbolSource {
 public:
     SymbolSource() = default;
     SymbolSource(const std::string& text);
     SymbolSource(const char* text) : SymbolSource(std::string(text)) {}
+    SymbolSource(const SymbolSource& other) noexcept;
+    SymbolSource(SymbolSource&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
+    SymbolSource& operator=(SymbolSource other) noexcept {
+        std::swap(m_text, other.m_text);
+        return *this;
+    }
+    ~SymbolSource();
 
     const std::string& str() const;
     operator const std::string&() const { return str(); }
     friend bool operator==(const SymbolSource& a, const SymbolSource& b) { return a.str() == b.str(); }
 
 private:
-    std::shared_ptr<const std::string> m_text;
+    struct Text;
+    Text* m_text = nullptr;
 };
 
 struct SymbolRecord {

@@ -8,6 +8,7 @@
 
 #include "base/DecodeDeadline.h"
 #include "base/InstallDoor.h"
+#include "base/KeyedHash.h"
 #include "base/LoadBudget.h"
 #include "plantools/Messages1996.h"
 #include "plantools/SceneCompile.h"
@@ -47,6 +48,72 @@ bool enter_block(TokenCursor& cursor) {
 
 }  // namespace
 
+// --- Record index -----------------------------------------------------------
+
+namespace {
+
+bool equals_lower(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t RecordIndex::slot_of(std::string_view lower, uint32_t hash,
+                                 const cc::SymbolRecords& records) const {
+    const std::size_t n = m_slots.size();
+    for (std::size_t i = static_cast<std::size_t>((uint64_t{hash} * n) >> 32);; i = i + 1 == n ? 0 : i + 1) {
+        const Slot& slot = m_slots[i];
+        if (slot.record == kEmpty) return i;
+        // A record whose push was refused after its slot was taken is no match.
+        if (slot.hash == hash && slot.record < records.size() &&
+            equals_lower(records[slot.record].name, lower))
+            return i;
+    }
+}
+
+void RecordIndex::rehash(std::size_t slots) {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(slots, Slot{});
+    const std::size_t n = m_slots.size();
+    for (const Slot& slot : old) {
+        if (slot.record == kEmpty) continue;
+        std::size_t i = static_cast<std::size_t>((uint64_t{slot.hash} * n) >> 32);
+        while (m_slots[i].record != kEmpty) i = i + 1 == n ? 0 : i + 1;
+        m_slots[i] = slot;
+    }
+}
+
+void RecordIndex::reserve(std::size_t names) {
+    // At most three quarters full, as growth keeps it.
+    const std::size_t wanted = std::max<std::size_t>(16, names + names / 3 + 1);
+    if (wanted > m_slots.size() && names < kEmpty) rehash(wanted);
+}
+
+uint32_t RecordIndex::emplace(std::string_view lower, uint32_t record, const cc::SymbolRecords& records,
+                              bool& inserted) {
+    inserted = false;
+    if (4 * (m_count + 1) > 3 * m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
+    const auto hash = static_cast<uint32_t>(keyed_hash::Hash(lower));
+    Slot& slot = m_slots[slot_of(lower, hash, records)];
+    if (slot.record != kEmpty) return slot.record;
+    slot.record = record;
+    slot.hash = hash;
+    ++m_count;
+    inserted = true;
+    return record;
+}
+
+const uint32_t* RecordIndex::find(std::string_view lower, const cc::SymbolRecords& records) const {
+    if (m_slots.empty()) return nullptr;
+    const Slot& slot = m_slots[slot_of(lower, static_cast<uint32_t>(keyed_hash::Hash(lower)), records)];
+    return slot.record == kEmpty ? nullptr : &slot.record;
+}
+
 // --- Symbol table ---------------------------------------------------------
 
 SymbolTable::SymbolTable() : vocabulary(std::make_shared<Vocabulary>()) {
@@ -64,18 +131,18 @@ void SymbolTable::add_symbol(const std::string& name, int32_t value, const cc::S
     if (name.empty()) return;
     // The same name given again keeps its first record: a list of one name
     // repeated costs one record, not one a line.
-    const std::string lower = lower_case(name);
-    const int32_t* first = by_lower_name.find(lower);
-    if (!first || records[static_cast<size_t>(*first)].name != name) {
+    // One probe finds the lower-case name or takes it for the new record.
+    bool inserted = false;
+    const uint32_t first =
+        by_lower_name.emplace(lower_case(name), static_cast<uint32_t>(records.size()), records, inserted);
+    if (inserted || first >= records.size() || records[first].name != name)
         records.push_back(cc::SymbolRecord{name, value, source});
-        by_lower_name.insert(lower, static_cast<int32_t>(records.size() - 1));
-    }
     target.add(name, value);
 }
 
 const cc::SymbolRecord* SymbolTable::find_symbol(const std::string& name) const {
-    const int32_t* index = by_lower_name.find(lower_case(name));
-    return index ? &records[static_cast<size_t>(*index)] : nullptr;
+    const uint32_t* index = by_lower_name.find(lower_case(name), records);
+    return index && *index < records.size() ? &records[*index] : nullptr;
 }
 
 std::string SymbolTable::name_of(const std::string& enum_spec, int32_t value) const {
@@ -420,6 +487,10 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return false;
     }
     const std::vector<std::string> block_names = parsed.vocabulary->enum_names();
+    // The parse counted the members: the tables are sized once for them.
+    std::size_t header_members = 0;
+    for (const auto& e : parsed.vocabulary->enums) header_members += e->members();
+    table.by_lower_name.reserve(table.by_lower_name.size() + header_members);
     // A step of the load's budget a token. Lists of millions of names must
     // not hold a program asked to stop: the read ends there, as a damaged one
     // does; past its budget, the file is refused.
@@ -441,7 +512,13 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         return Target{cc::SymbolSource(type_name), &table.vocabulary->ensure_enum(type_name)};
     };
     auto block_target = [&](size_t block) {
-        return target_of(block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block));
+        Target target =
+            target_of(block < block_names.size() ? block_names[block] : "ENUM" + std::to_string(block));
+        if (block < block_names.size())
+            if (const Enum* members = parsed.vocabulary->find_enum(block_names[block]))
+                target.members->reserve(target.members->members() + members->members(),
+                                        members->by_name.text().size());
+        return target;
     };
 
     // Every token between braces counts, initialisers included, numbered from

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plantools/OriginalImage.h"
@@ -24,6 +25,31 @@ struct HintKey {
     bool operator<(const HintKey& other) const {
         return action != other.action ? action < other.action : position < other.position;
     }
+};
+
+// Records by the lower case of their names: slots of a record's number and
+// the name's keyed hash, the names themselves the records' own.
+class RecordIndex {
+public:
+    void reserve(std::size_t names);
+    // The record kept for the lower-case name: the one there already, or
+    // record, newly taken.
+    uint32_t emplace(std::string_view lower, uint32_t record, const cc::SymbolRecords& records,
+                     bool& inserted);
+    const uint32_t* find(std::string_view lower, const cc::SymbolRecords& records) const;
+    std::size_t size() const { return m_count; }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        uint32_t record = kEmpty;
+        uint32_t hash = 0;
+    };
+    std::size_t slot_of(std::string_view lower, uint32_t hash, const cc::SymbolRecords& records) const;
+    void rehash(std::size_t slots);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
 };
 
 class SymbolTable {
@@ -51,8 +77,7 @@ public:
     std::map<HintKey, std::string> hints;
     std::shared_ptr<Vocabulary> vocabulary;
     cc::SymbolRecords records;
-    // Indexes into records.
-    NameIndex by_lower_name;
+    RecordIndex by_lower_name;
 };
 
 // The read position of the symbol-file reader.

@@ -61,7 +61,10 @@ void load_plan_source(OriginalImage& image, const std::string& text) {
         // Positions are 32-bit; a text that could not be addressed is refused.
         if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 2))
             throw std::runtime_error("plan source of 2 GiB or more");
-        if (image.source.size() < n + 2) image.source.resize(n + 2, 0);
+        // Nothing past the text is read here: a long symbol file's copy is
+        // let go when a shorter text follows, not kept for the run.
+        if (image.source.size() < n + 2 || image.source.size() > 2 * (n + 2) + source_buffer_size)
+            std::vector<char>(n + 2, 0).swap(image.source);
         std::memcpy(image.source.data(), text.data(), n);
         image.source_length = static_cast<int32_t>(n);
         image.source[n] = 0;

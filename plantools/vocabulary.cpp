@@ -115,46 +115,73 @@ std::uint32_t hash_name(std::string_view name) {
 
 }  // namespace
 
+std::string_view NameIndex::name_at(std::uint32_t at) const {
+    // The length in seven-bit groups, lowest first: one byte below 128.
+    std::size_t length = 0;
+    int shift = 0;
+    unsigned char c = 0;
+    do {
+        c = static_cast<unsigned char>(m_text[at++]);
+        length |= std::size_t{c & 0x7Fu} << shift;
+        shift += 7;
+    } while (c & 0x80u);
+    return std::string_view(m_text).substr(at, length);
+}
+
 std::size_t NameIndex::slot_of(std::string_view name, std::uint32_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::size_t n = m_slots.size();
+    for (std::size_t i = home(hash);; i = i + 1 == n ? 0 : i + 1) {
         const Slot& slot = m_slots[i];
-        if (slot.length == kEmpty) return i;
-        if (slot.hash == hash && slot.length == name.size() &&
-            m_text.compare(slot.offset, slot.length, name) == 0)
-            return i;
+        if (slot.at == kEmpty) return i;
+        if (slot.hash == hash && name_at(slot.at) == name) return i;
     }
 }
 
-void NameIndex::grow() {
+void NameIndex::rehash(std::size_t slots) {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    const std::size_t mask = m_slots.size() - 1;
+    m_slots.assign(slots, Slot{});
+    const std::size_t n = m_slots.size();
     for (const Slot& slot : old) {
-        if (slot.length == kEmpty) continue;
-        std::size_t i = slot.hash & mask;
-        while (m_slots[i].length != kEmpty) i = (i + 1) & mask;
+        if (slot.at == kEmpty) continue;
+        std::size_t i = home(slot.hash);
+        while (m_slots[i].at != kEmpty) i = i + 1 == n ? 0 : i + 1;
         m_slots[i] = slot;
     }
 }
 
+void NameIndex::reserve(std::size_t names, std::size_t more_text) {
+    // At most three quarters full, as growth keeps it.
+    const std::size_t wanted = std::max<std::size_t>(16, names + names / 3 + 1);
+    if (wanted > m_slots.size() && names < kEmpty) rehash(wanted);
+    if (more_text < kEmpty && m_text.size() + more_text > m_text.capacity())
+        m_text.reserve(m_text.size() + more_text);
+}
+
 const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value, bool& inserted,
-                                       std::uint32_t* offset) {
+                                       std::uint32_t* where) {
     inserted = false;
     // Offsets of 32 bits: the names of one table stay far below 4 GB, as the
     // files they come from do.
-    if (name.size() >= kEmpty || m_text.size() + name.size() >= kEmpty) return nullptr;
+    if (name.size() >= kEmpty || m_text.size() + name.size() + 5 >= kEmpty) return nullptr;
     // At most three quarters full: a probe compares stored hashes, and ends soon.
-    if (4 * (m_count + 1) > 3 * m_slots.size()) grow();
+    if (4 * (m_count + 1) > 3 * m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
     const std::uint32_t hash = hash_name(name);
     Slot& slot = m_slots[slot_of(name, hash)];
-    if (slot.length != kEmpty) return &slot.value;
-    slot.offset = static_cast<std::uint32_t>(m_text.size());
-    slot.length = static_cast<std::uint32_t>(name.size());
+    if (slot.at != kEmpty) return &slot.value;
+    const auto at = static_cast<std::uint32_t>(m_text.size());
+    for (std::size_t length = name.size();; length >>= 7) {
+        const auto group = static_cast<unsigned char>(length & 0x7Fu);
+        if (length < 0x80u) {
+            m_text.push_back(static_cast<char>(group));
+            break;
+        }
+        m_text.push_back(static_cast<char>(group | 0x80u));
+    }
+    m_text.append(name);
+    if (where != nullptr) *where = at;
+    slot.at = at;
     slot.value = value;
     slot.hash = hash;
-    if (offset != nullptr) *offset = slot.offset;
-    m_text.append(name);
     ++m_count;
     inserted = true;
     return &slot.value;
@@ -168,16 +195,17 @@ bool NameIndex::insert(std::string_view name, std::int32_t value) {
 
 std::size_t NameIndex::probes(std::string_view name) const {
     if (m_slots.empty()) return 0;
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t n = m_slots.size();
     const std::uint32_t hash = hash_name(name);
+    const std::size_t start = home(hash);
     const std::size_t end = slot_of(name, hash);
-    return ((end - (hash & mask)) & mask) + 1;
+    return (end + n - start) % n + 1;
 }
 
 const std::int32_t* NameIndex::find(std::string_view name) const {
     if (m_slots.empty()) return nullptr;
     const Slot& slot = m_slots[slot_of(name, hash_name(name))];
-    return slot.length == kEmpty ? nullptr : &slot.value;
+    return slot.at == kEmpty ? nullptr : &slot.value;
 }
 
 // ---------------------------------------------------------------------------
@@ -198,9 +226,8 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
     // A name the index had no room for keeps its own text.
     if (InDenseTable(value) && (inserted || name.empty())) {
         if (static_cast<std::size_t>(value) >= names.size())
-            names.resize(static_cast<std::size_t>(value) + 1);
-        if (!name.empty())
-            names[static_cast<std::size_t>(value)] = NameAt{offset, static_cast<std::uint32_t>(name.size())};
+            names.resize(static_cast<std::size_t>(value) + 1, kNoName);
+        if (!name.empty()) names[static_cast<std::size_t>(value)] = offset;
     } else {
         far_names[value] = name;
     }
@@ -212,6 +239,12 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
         if (shortened != name) by_short_name.insert(shortened, value);  // keeps an existing entry
     }
     return value;
+}
+
+void Enum::reserve(std::size_t members, std::size_t more_text) {
+    by_name.reserve(members, more_text);
+    if (members <= static_cast<std::size_t>(kMaxEnumValue) + 1 && members > names.size())
+        names.reserve(members);
 }
 
 bool Enum::InDenseTable(std::int32_t value) const {
@@ -233,8 +266,8 @@ std::int32_t Enum::lookup(std::string_view name) const {
 std::string_view Enum::name(std::int32_t value) const {
     if (value < 0) return {};
     if (static_cast<std::size_t>(value) < names.size()) {
-        const NameAt at = names[static_cast<std::size_t>(value)];
-        if (at.length != 0) return by_name.text().substr(at.offset, at.length);
+        const std::uint32_t at = names[static_cast<std::size_t>(value)];
+        if (at != kNoName) return by_name.name_at(at);
     }
     const auto far = far_names.find(value);
     return far == far_names.end() ? std::string_view() : std::string_view(far->second);
@@ -486,7 +519,28 @@ private:
         return true;
     }
 
+    // The members a body can hold: a name after its '{' or a ',' (beyond
+    // what the parse accepts, never fewer), and the bytes up to its '}'.
+    std::pair<std::size_t, std::size_t> BodyExtent() const {
+        std::size_t members = 0;
+        bool after_separator = true;
+        std::size_t i = m_pos;
+        for (; i < m_text.size() && m_text[i] != '}'; ++i) {
+            const auto c = static_cast<unsigned char>(m_text[i]);
+            if (c == ',') {
+                after_separator = true;
+            } else if (!is_space(c)) {
+                members += after_separator && starts_identifier(c);
+                after_separator = false;
+            }
+        }
+        return {members, i - m_pos};
+    }
+
     bool ParseBody(Enum& e) {
+        // Sized once for the body: a block of a million members grows no table.
+        const auto [members, bytes] = BodyExtent();
+        e.reserve(e.members() + members, bytes + members);
         // 64 bits, so that counting on from a large explicit value cannot wrap.
         std::int64_t running = e.size();
         for (;;) {

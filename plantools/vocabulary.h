@@ -47,35 +47,46 @@ bool parse_text_file(const std::string& path, std::string* error,
 constexpr std::int32_t kMaxEnumValue = (1 << 20) - 1;
 
 // Names to values in one open-addressed hash table, the names themselves kept
-// end to end in one buffer: a header of a million names costs a few tens of
-// bytes a name, not a tree node and a string each. Its hash is keyed per run,
-// so no choice of names makes the probes long.
+// end to end in one buffer, each behind its length: a header of a million
+// names costs a few tens of bytes a name, not a tree node and a string each.
+// Its hash is keyed per run, so no choice of names makes the probes long; each
+// name is hashed once, and the table grows by half again without hashing any
+// name again, or is sized once up front by reserve.
 class NameIndex {
 public:
+    // Room for this many names in all, and this many more bytes of them,
+    // without growing.
+    void reserve(std::size_t names, std::size_t more_text = 0);
     // False, and nothing changes, when the name is there already.
     bool insert(std::string_view name, std::int32_t value);
     // The value kept for the name: the one there already, or this one, newly
     // inserted. Null when the table can take no more text.
-    // offset, when given, receives where a newly inserted name lies in text().
+    // at, when given, receives where a newly inserted name is kept: name_at
+    // gives it back.
     const std::int32_t* emplace(std::string_view name, std::int32_t value, bool& inserted,
-                                std::uint32_t* offset = nullptr);
+                                std::uint32_t* at = nullptr);
+    std::string_view name_at(std::uint32_t at) const;
     const std::int32_t* find(std::string_view name) const;
     // The slots a look-up of the name walks: the table's cost for it.
     std::size_t probes(std::string_view name) const;
     std::size_t size() const { return m_count; }
-    // Every name inserted, end to end.
+    // The table's slots: its memory is twelve bytes each.
+    std::size_t slots() const { return m_slots.size(); }
+    // Every name inserted, end to end, each after its length.
     std::string_view text() const { return m_text; }
 
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
     struct Slot {
-        std::uint32_t offset = 0;
-        std::uint32_t length = kEmpty;
+        std::uint32_t at = kEmpty;  // where the name's length lies in m_text
         std::int32_t value = 0;
         std::uint32_t hash = 0;  // compared before the name, and where it goes on growth
     };
+    std::size_t home(std::uint32_t hash) const {
+        return static_cast<std::size_t>((std::uint64_t{hash} * m_slots.size()) >> 32);
+    }
     std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
-    void grow();
+    void rehash(std::size_t slots);
 
     std::vector<Slot> m_slots;
     std::string m_text;
@@ -99,26 +110,28 @@ public:
     std::int64_t slots_for(std::int32_t value) const;
     // The next free value: one past the largest member's.
     std::int32_t size() const { return m_next; }
+    // Room for this many members in all, and this many more bytes of their
+    // names (as by_name keeps them), made once.
+    void reserve(std::size_t members, std::size_t more_text = 0);
+    // Members kept in the dense table and by name (far ones aside).
+    std::size_t members() const { return by_name.size(); }
     // Calls f(value, name) for each member, in the order of their values.
     template <class F>
     void for_each_member(F&& f) const {
         for (std::size_t v = 0; v < names.size(); ++v)
-            if (names[v].length != 0) f(static_cast<std::int32_t>(v), name(static_cast<std::int32_t>(v)));
+            if (names[v] != kNoName) f(static_cast<std::int32_t>(v), by_name.name_at(names[v]));
         for (const auto& [value, name] : far_names) f(value, std::string_view(name));
     }
 
     std::string type_name;
-    // Where a member's name lies in by_name's text.
-    struct NameAt {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
-    // Indexed by value; a length of 0 marks a value without a member. Dense
+    // Indexed by value: where by_name keeps the member's name, kNoName for a
+    // value without a member. Dense
     // up to twice the members and a margin: a member far beyond that is kept
     // in far_names, so that a few members valued near the top of the range
     // cost what they are, not a table as long as their value. The names
     // themselves are by_name's: a header of a million members holds each once.
-    std::vector<NameAt> names;
+    static constexpr std::uint32_t kNoName = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> names;
     std::map<std::int32_t, std::string> far_names;
     NameIndex by_name;
     // The first member that produced a short name keeps it.

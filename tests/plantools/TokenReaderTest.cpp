@@ -202,13 +202,17 @@ TEST(TokenReader, SourceBytes) {
     for (const Case& c : plain) EXPECT_EQ(image.source_byte(c.pos), c.byte) << c.pos;
 }
 
-TEST(TokenReader, PlainLoadGrowsButNeverShrinks) {
+// The plain reader reads nothing past the text: a symbol file of megabytes is
+// not held on once a short text follows it.
+TEST(TokenReader, PlainLoadLetsALongCopyGo) {
     OriginalImage image = build_original_image();
     image.faithful = false;
     load_plan_source(image, std::string(100000, 'a'));
     EXPECT_EQ(image.source.size(), 100002u);
-    load_plan_source(image, "b");
+    load_plan_source(image, std::string(90000, 'c'));
     EXPECT_EQ(image.source.size(), 100002u);
+    load_plan_source(image, "b");
+    EXPECT_EQ(image.source.size(), 3u);
     EXPECT_EQ(image.source_length, 1);
     EXPECT_EQ(image.source_byte(1), 0);
     EXPECT_EQ(image.source_byte(2), 0);  // stale, but past the text

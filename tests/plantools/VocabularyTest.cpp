@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,34 @@ TEST(NameIndex, NamesAimedAtOneSlotCostOrdinaryProbes) {
     }
     // About two and a half a name at three quarters full; they were 750.
     EXPECT_LT(probes, 4 * kNames);
+}
+
+// Each name is kept behind its length: lengths of one byte and of several
+// come back whole, from the index and from the enumeration by value.
+TEST(NameIndex, NamesOfEveryLengthComeBackWhole) {
+    Enum e("E");
+    const size_t lengths[] = {1, 127, 128, 300, 16383, 16384, 70000};
+    for (size_t i = 0; i < std::size(lengths); ++i)
+        ASSERT_EQ(e.add(std::string(lengths[i], char('a' + i)), int32_t(i)), int32_t(i));
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        const std::string name(lengths[i], char('a' + i));
+        EXPECT_EQ(e.lookup(name), int32_t(i)) << lengths[i];
+        EXPECT_EQ(e.name(int32_t(i)), name) << lengths[i];
+        EXPECT_EQ(e.lookup(name.substr(1)), -1) << lengths[i];
+    }
+}
+
+// Sized once for a count known up front, the table takes that many names
+// without growing, and holds about four slots for three names.
+TEST(NameIndex, AReservedTableDoesNotGrow) {
+    ortex::NameIndex index;
+    constexpr size_t kNames = 100000;
+    index.reserve(kNames);
+    const size_t slots = index.slots();
+    EXPECT_LE(slots, kNames * 4 / 3 + 2);
+    for (size_t i = 0; i < kNames; ++i) ASSERT_TRUE(index.insert("n" + std::to_string(i), int32_t(i)));
+    EXPECT_EQ(index.slots(), slots);
+    EXPECT_EQ(*index.find("n99999"), 99999);
 }
 
 TEST(Enum, FirstShortNameWins) {

@@ -5,6 +5,8 @@
 #   hostile_loads.py sound-names SNDFILES.LST BYTES
 #                                                sounds of distinct names appended to the list
 #   hostile_loads.py enums ENUMIDS.H NAMES       four more enumerations of NAMES names each
+#   hostile_loads.py short-enums ENUMIDS.H NAMES four more enumerations of NAMES names each, every
+#                                                name its own short name (8 bytes, no `id_` prefix)
 #   hostile_loads.py packdiff PACK BYTES          a plan fix for the rok, plans/ROK.diff, of
 #                                                BYTES line ends, deflated at the most
 #   hostile_loads.py typedefs ENUMIDS.H LINES    LINES more `typedef int pad_N;` lines, between
@@ -60,6 +62,17 @@ elif kind == "enums":
         out += b"enum Hostile%d\r\n{\r\n" % e
         out += b"".join(b"    id_H%d_%07d,\r\n" % (e, i) for i in range(size - 1))
         out += b"    id_H%d_last\r\n};\r\n\r\n" % e
+    with open(path, "wb") as f:
+        f.write(data[:at] + bytes(out) + data[at:])
+elif kind == "short-enums":
+    with open(path, "rb") as f:
+        data = f.read()
+    at = data.rindex(b"#endif")
+    out = bytearray()
+    for e in range(4):
+        out += b"enum Plain%d\r\n{\r\n" % e
+        out += b"".join(b"a%07d,\r\n" % (e * size + i) for i in range(size))
+        out += b"};\r\n\r\n"
     with open(path, "wb") as f:
         f.write(data[:at] + bytes(out) + data[at:])
 elif kind == "packdiff":

@@ -38,7 +38,9 @@
 # stop signal or the window's close. focus-lost: a window that loses the focus
 # to another as it appears, beside busy loops: the threads' priorities, and
 # closes and SIGTERMs through a long start. period-end-files: a period's end
-# with a large career file and jumbotron list.
+# with a large career file and jumbotron list. load-past-time: a start
+# whose load of a list or of the enum header burns the processor without
+# counting: the backstop ends it with 3, naming the file.
 # stop-in-costly-loads: files of a few bytes whose loads once multiplied
 # their work, SIGTERM 2 s into a start with each. aimed-lookups: files whose
 # names aimed a look-up, SIGTERM 8 s into a start with them.
@@ -566,6 +568,38 @@ stalled_write_once() {  # ms signal|close
     echo "$how behind a quobe.ini write held for $1 ms: ended within $tenths tenths of a second"
 }
 
+# A load that burns its thread's CPU time without counting a step (the
+# stalled-files stand-in spins as the load of FILE begins): the backstop ends
+# the window with 3, its log naming the file and the reason.
+load_past_time_once() {  # file
+    local rc shim="${YRRA_STALLED_FILES_LIB:-}"
+    [ -f "$shim" ] || { echo "FAIL: no stalled-files library: \"$shim\""; exit 1; }
+    fail() {
+        cat program.log
+        echo "FAIL: a load of $1 past its CPU time: $2"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    rm -f stall.mark
+    start_plain LD_PRELOAD="$shim${LD_PRELOAD:+:$LD_PRELOAD}" ASAN_OPTIONS=verify_asan_link_order=0 YRRA_BURN_OPEN="$1" \
+        YRRA_STALL_MARK="$game/stall.mark" ./torvane_Yrra >program.log 2>&1
+    find_window || fail "$1" "no window appeared"
+    # A sanitizer build's backstop is twenty times later.
+    local bound="${YRRA_BACKSTOP_WAIT:-$wait_bound}" deadline
+    deadline=$((SECONDS + bound))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "$1" "still running $bound s after the window came"
+    wait "$pid"
+    rc=$?
+    [ -e stall.mark ] || fail "$1" "the stand-in never burned"
+    [ "$rc" -eq 3 ] || fail "$1" "exit code $rc, expected 3"
+    local said
+    said="$(grep -F "$game/Data/$1 is damaged: its load took more than " program.log)"
+    grep -qE " [0-9.]+ s of CPU time for its [0-9]+ bytes; the program ends\$" <<<"$said" ||
+        fail "$1" "the log does not name the file and the reason"
+    echo "a load of $1 past its CPU time: $said"
+}
+
 # Busy loops of the test's own beside the program, as on a loaded machine;
 # ended by end_busy_loops (or the session's exit).
 busy_loops=()
@@ -788,6 +822,11 @@ view_size_stops() {
 case "$cases" in
 view-size)
     view_size_stops
+    ;;
+load-past-time)
+    files="teams.cat EnumIDs.H"
+    [ -n "${YRRA_SANITIZED:-}" ] && files=teams.cat
+    for file in $files; do load_past_time_once "$file"; done
     ;;
 stalled-write)
     # The start stores the sound's volume as it plays it: one out of range is

@@ -86,6 +86,9 @@
 #   stalled-write          a write of quobe.ini that storage holds for ever or
 #                          for 10 s: SIGTERM, SIGINT and SIGHUP each end the
 #                          program within 2 s with exit code 0, quobe.ini whole
+#   load-past-time         a load of teams.cat, then of EnumIDs.H, that burns the
+#                          processor without counting a step: the window ends
+#                          with 3, its log naming the file
 #   focus-lost             the window loses the focus to a second one as it
 #                          appears, four busy loops beside it: every thread but
 #                          the main one at the program's nice value, and closes
@@ -390,7 +393,7 @@ stop-in-costly-loads)
     export YRRA_TEST_DRIVERS="$(dirname "$render_drivers")"
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | aimed-lookups | early-signals | stuck-log | tostop-log | stalled-write | lost-window | lost-display | focus-lost | period-end-files)
+window | frontend-walk | quit-paths | aimed-lookups | early-signals | stuck-log | tostop-log | stalled-write | load-past-time | lost-window | lost-display | focus-lost | period-end-files)
     window_session "$mode"
     ;;
 slow-pictures)

@@ -9,7 +9,7 @@
 # stuck-streams, hangup, costly-files, stop-in-loads, stop-pipeline, stop-terminals,
 # stop-closed-output, stop-writes, removed-csv, stop-backstop, costly-multiplied,
 # first-match, stats, costly-lists, costly-counted,
-# door-counts, multiplied-names,
+# door-counts, multiplied-names, load-past-time,
 # plan-fixes.
 set -uo pipefail
 game="$1" case="$2"
@@ -259,10 +259,13 @@ costly-lists)
     # a 16 MB SndFiles.lst of names (489 MB), InfoBTxt.LST of 16 MB of
     # one-letter lines (767 MB), a 12 KB plan fix of one line of 12 million
     # "}" (33 s and 1.9 GB). A no-op plan fix beside the 16 MB sound list is
-    # valid: status 0 (the long valid plans are multiplied-names' cases).
+    # valid: status 0 (the long valid plans are multiplied-names' cases), and
+    # so is an 8.8 MB header of four enumerations of 200,000 plain names,
+    # once refused and then held in five copies (299 MB).
     cases=("anon-enums Data/EnumIDs.H 8000000" "high-enums Data/EnumIDs.H 0"
         "sound-names Data/SndFiles.lst 16000000" "info-letters Data/InfoBTxt.LST 16000000"
-        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000")
+        "packtokens Yrra_data.pak 12000000" "noop-fix-long-sounds Yrra_data.pak 16000000"
+        "short-enums Data/EnumIDs.H 200000")
     snapshot
     plain_figures
     ortex="${YRRA_ORTEX:-}"
@@ -293,7 +296,7 @@ costly-lists)
         # compile-time image that the sample's plan fix compiles against: both
         # within the one bound.
         valid=""
-        [ "$1" = noop-fix-long-sounds ] && valid=valid
+        case "$1" in noop-fix-long-sounds | short-enums) valid=valid ;; esac
         judge "$1 ($3)" "$name" "$added" $valid
         if [ -n "$valid" ] && grep -qiE "refused|damaged" err.txt; then
             grep -iE "refused|damaged" err.txt | head -n 3
@@ -431,6 +434,25 @@ print(rc, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "${clean_env[
             'BEGIN { exit !(f - b < k * (65536 + 16 * n / 1024)) }' ||
             fail "$what: a peak of $peak KiB against $plain_peak KiB for the plain run"
     done
+    # A plan named again by an object is looked for once: the files the
+    # repeated names make the run look at, counted as stat calls, against
+    # the plain run's (once 6 a name: 198,000 more).
+    if "${clean_env[@]}" strace -qq -o /dev/null true 2>/dev/null; then
+        stats() {  # the batch of one match -> its stat calls
+            "${clean_env[@]}" strace -f -qq -o "$game/trace.txt" -e trace=/stat \
+                timeout 300 ./torvane_Yrra -sim 0 1 1 1 one.csv >/dev/null 2>&1
+            grep -c . "$game/trace.txt"
+        }
+        restore
+        plain_stats="$(stats)"
+        python3 "$here/multiplied_names.py" repeated-plans "$team_file" 1100 || fail "repeated-plans: not written"
+        named_stats="$(stats)"
+        echo "stat calls: $plain_stats plain, $named_stats with 33,000 plan names"
+        [ "$named_stats" -le $((plain_stats + 1100)) ] ||
+            fail "33,000 plan names: $named_stats stat calls, expected at most the plain run's $plain_stats + one a line"
+    else
+        echo "strace cannot trace here: the stat calls are not counted"
+    fi
     ;;
 headless)
     sim 0 0 1 1 one.csv
@@ -1948,6 +1970,37 @@ removed-csv)
     1) [ ! -e raced.csv ] || fail "refused, but a file was made" ;;
     *) fail "exit status $rc" ;;
     esac
+    ;;
+load-past-time)
+    # A load that burns its thread's CPU time without counting a step (the
+    # stalled-files stand-in spins as the load of the file begins): the
+    # backstop ends the run with 4 naming the file, before the first match,
+    # and an earlier table is left as it was.
+    shim="${YRRA_STALLED_FILES_LIB:-}"
+    [ -f "$shim" ] || fail "no stalled-files library: \"$shim\""
+    printf 'match,seed\r\n0,"an ""earlier"" table"\n' >early.bytes
+    # A sanitizer build's backstop is twenty times later: one file there,
+    # and a longer wait for it.
+    files="teams.cat EnumIDs.H"
+    [ -n "${YRRA_SANITIZED:-}" ] && files=teams.cat
+    for file in $files; do
+        cp early.bytes early.csv
+        rm -f stall.mark
+        "${clean_env[@]}" "LD_PRELOAD=$shim" ASAN_OPTIONS=verify_asan_link_order=0 "YRRA_BURN_OPEN=$file" \
+            "YRRA_STALL_MARK=$game/stall.mark" timeout "${YRRA_BACKSTOP_WAIT:-300}" \
+            ./torvane_Yrra -sim 0 1 3 7 early.csv >out.txt 2>err.txt
+        rc=$?
+        cat out.txt err.txt
+        [ "$rc" -eq 4 ] || fail "$file: exit status $rc, expected 4"
+        [ -e stall.mark ] || fail "$file: the stand-in never burned"
+        said="$(grep -F "$game/Data/$file is damaged: its load took more than " err.txt)"
+        grep -qE " [0-9.]+ s of CPU time for its [0-9]+ bytes\$" <<<"$said" ||
+            fail "$file: standard error does not name the file and the reason"
+        closing="stopped: a file's load took too long; no match was played; the CSV was left as it was"
+        [ "$(tail -n 1 err.txt)" = "$closing" ] || fail "$file: standard error does not end with: $closing"
+        [ "$(tail -n 1 out.txt)" = "$closing" ] || fail "$file: standard output does not end with: $closing"
+        cmp early.bytes early.csv || fail "$file: the earlier table was changed"
+    done
     ;;
 stop-backstop)
     # A stop that the run's main thread does not act on, held in a load that

@@ -42,7 +42,7 @@ fi
 if [ "$mode" = stop-in-costly-loads ] || [ "$mode" = aimed-lookups ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
-if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ] ||
+if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ] || [ "$mode" = load-past-time ] ||
     [ "$mode" = focus-lost ] || [ "$mode" = period-end-files ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi

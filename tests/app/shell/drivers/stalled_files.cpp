@@ -9,13 +9,22 @@
 //   YRRA_STALL_MS     how long, through any signal; "never" for ever
 //                     (default 20,000)
 //   YRRA_STALL_MARK   a file made as a wait begins
+// And for a load whose loop counts nothing while it burns the processor:
+//   YRRA_BURN_OPEN    once the first file whose name ends so is opened, the
+//                     thread's next block counted against a load (the first
+//                     the allocator measures) spins on the processor first
+//   YRRA_BURN_S       for that many seconds of the thread's CPU time (default
+//                     600, past every backstop)
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +64,36 @@ bool StallsWrite(int fd) {
            std::string_view(target, static_cast<size_t>(length)).find(part) != std::string_view::npos;
 }
 
+// Set on the thread that opened the file, taken by its next measured block.
+thread_local bool t_burnArmed = false;
+
+void MaybeArmBurn(const char* path) {
+    static bool armed = false;
+    const char* suffix = std::getenv("YRRA_BURN_OPEN");
+    if (armed || !suffix || !*suffix || !path || !std::string_view(path).ends_with(suffix)) return;
+    armed = true;
+    t_burnArmed = true;
+}
+
+uint64_t ThreadCpuNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1'000'000'000u + uint64_t(now.tv_nsec);
+}
+
+void Burn() {
+    if (const char* mark = std::getenv("YRRA_STALL_MARK")) {
+        if (FILE* made = std::fopen(mark, "w")) std::fclose(made);
+    }
+    const char* text = std::getenv("YRRA_BURN_S");
+    const uint64_t spend = uint64_t(text ? std::atol(text) : 600) * 1'000'000'000u;
+    const uint64_t start = ThreadCpuNs();
+    volatile uint64_t sum = 0;
+    while (ThreadCpuNs() - start < spend) {
+        for (int i = 0; i < 100000; ++i) sum = sum + uint64_t(i);
+    }
+}
+
 template <typename Function>
 Function Next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -72,6 +111,7 @@ extern "C" int open(const char* path, int flags, ...) {
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
     MaybeStallOpen(path);
+    MaybeArmBurn(path);
     static const auto next = Next<int (*)(const char*, int, ...)>("open");
     return next(path, flags, mode);
 }
@@ -82,6 +122,7 @@ extern "C" int open64(const char* path, int flags, ...) {
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
     MaybeStallOpen(path);
+    MaybeArmBurn(path);
     static const auto next = Next<int (*)(const char*, int, ...)>("open64");
     return next(path, flags, mode);
 }
@@ -90,4 +131,15 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     if (StallsWrite(fd)) WaitThroughSignals();
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
     return next(fd, bytes, count);
+}
+
+// The program's allocator asks this of every block it counts against an open
+// load, so the burn happens inside the load's scope and counts no step.
+extern "C" size_t malloc_usable_size(void* block) {
+    if (t_burnArmed) {
+        t_burnArmed = false;
+        Burn();
+    }
+    static const auto next = Next<size_t (*)(void*)>("malloc_usable_size");
+    return next(block);
 }
