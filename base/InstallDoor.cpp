@@ -35,6 +35,8 @@ constexpr size_t kMaxFolderNames = 1'000'000;
 constexpr uint64_t kRacyNs = 50'000'000;
 // The spellings a warning about names that differ only in case names.
 constexpr size_t kSpellingsNamed = 8;
+// The distinct names of loads on the watched thread that are named.
+constexpr size_t kWatchedNamed = 64;
 
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
@@ -82,6 +84,8 @@ struct State {
     uint64_t keptBytes = 0;
     std::map<std::pair<Key, std::string>, KeptResult, std::less<>> results;
     DoorCounts counts;
+    std::vector<std::string> watchedNames;
+    std::atomic<pid_t> watched{0};  // the watched thread's id, 0 for none
     std::atomic<WarningSink> sink{nullptr};
 };
 
@@ -179,6 +183,17 @@ void KeepBytes(State& state, const Key& key, uint64_t stamp,
     state.ages.push_back(key);
     state.bytes[key] = KeptBytes{stamp, bytes, std::prev(state.ages.end())};
     state.keptBytes += bytes->size();
+}
+
+// Counts a load asked for on the watched thread. Called unlocked.
+void NoteWatched(State& state, std::string_view name) {
+    const pid_t watched = state.watched.load(std::memory_order_relaxed);
+    if (watched == 0 || watched != ::gettid()) return;
+    const std::lock_guard<std::mutex> hold(state.lock);
+    ++state.counts.watchedLoads;
+    if (state.watchedNames.size() < kWatchedNamed &&
+        std::find(state.watchedNames.begin(), state.watchedNames.end(), name) == state.watchedNames.end())
+        state.watchedNames.emplace_back(name);
 }
 
 struct FdCloser {
@@ -343,6 +358,7 @@ ReadStatus LoadBytes(const Key& key, uint64_t stamp, const std::string& path, co
 }  // namespace
 
 ReadStatus Load(std::string_view name, uint64_t maxBytes, const Parse& parse, Keep keep) {
+    NoteWatched(TheState(), name);
     const std::string path = Resolve(name);
     if (path.empty()) return ReadStatus::kMissing;
     int fd = -1;
@@ -363,6 +379,7 @@ ReadStatus Load(std::string_view name, uint64_t maxBytes, const Parse& parse, Ke
 
 ReadStatus LoadEntry(const FileId& pack, std::string_view entry, const std::function<std::string()>& produce,
                      const Parse& parse) {
+    NoteWatched(TheState(), entry);
     FileId id = pack;
     id.entry = std::string(entry);
     return LoadBytes(
@@ -418,6 +435,18 @@ void Reset() {
     state.keptBytes = 0;
     state.results.clear();
     state.counts = {};
+    state.watchedNames.clear();
+    state.watched = 0;
+}
+
+void WatchThisThread() {
+    TheState().watched = ::gettid();
+}
+
+std::vector<std::string> WatchedLoadNames() {
+    State& state = TheState();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    return state.watchedNames;
 }
 
 WarningSink SetWarningSink(WarningSink sink) {

@@ -19,6 +19,9 @@
 //   objects is parsed once and shared.
 // - Counts() gives the reads and folder listings made, for tests; setting
 //   YRRA_DOOR_COUNTS in the environment makes the program print them at exit.
+// - WatchThisThread marks a thread that must load nothing from then on (the
+//   window's main thread once its first picture is up); loads made on it are
+//   counted and the first few named, so that a test can hold it to none.
 //
 // API (stable):
 //   ReadStatus Load(name, maxBytes, parse(const LoadedFile&), keep = Keep::kBytes)
@@ -29,6 +32,7 @@
 //   std::vector<std::string> ListFolder(folder)   the names in a folder, from the index
 //   ReadStatus OpenStream(name, maxBytes, fd, size, resolved)  for a decode that streams (music)
 //   void Wrote(path)               a writer of this program changed path
+//   void WatchThisThread()         count the loads made on the calling thread
 //   DoorCounts Counts()
 #include <cstdint>
 #include <functional>
@@ -169,13 +173,22 @@ ReadStatus OpenStream(std::string_view name, uint64_t maxBytes, int& fd, uint64_
 void Wrote(std::string_view path);
 
 struct DoorCounts {
-    uint64_t reads = 0;      // files whose bytes were read from the disk
-    uint64_t bytesRead = 0;  // their bytes
-    uint64_t listings = 0;   // folders listed
-    uint64_t streams = 0;    // files opened for a streamed decode
-    uint64_t loads = 0;      // loads asked for, read or not
+    uint64_t reads = 0;         // files whose bytes were read from the disk
+    uint64_t bytesRead = 0;     // their bytes
+    uint64_t listings = 0;      // folders listed
+    uint64_t streams = 0;       // files opened for a streamed decode
+    uint64_t loads = 0;         // loads asked for, read or not
+    uint64_t watchedLoads = 0;  // of the loads, those asked for on the watched thread
 };
 DoorCounts Counts();
+// From now on, each load asked for on the calling thread is counted in
+// watchedLoads, and the first few files are named by WatchedLoadNames. A
+// stream is not: a picture's read is bounded by its decode's deadline, and
+// music is read on a thread of its own.
+void WatchThisThread();
+// The names the first loads counted in watchedLoads asked for, each once, in
+// their order.
+std::vector<std::string> WatchedLoadNames();
 // Forgets every index, byte and result kept (and the counts): for tests.
 void Reset();
 

@@ -431,6 +431,8 @@ void Screen::Refresh() {
 }
 
 void ClearFrontEndFrame() {
+    // A batch never shows the frame: clearing it would only push the match's data out of the caches.
+    if (IsBatchMode()) return;
     std::memset(FrontEndFrameBuffer, 0, sizeof FrontEndFrameBuffer);
     PresentFrontEnd();
 }

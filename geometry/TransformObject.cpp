@@ -36,15 +36,21 @@ Row Splat(float x) {
 [[gnu::always_inline]] inline void Multiply(const float* a, bool aProjective, const float* b,
                                             bool bProjective, float* __restrict out) {
     const Row b0 = LoadRow(b, 0), b1 = LoadRow(b, 1), b2 = LoadRow(b, 2);
-    const int rows = aProjective ? 4 : 3;
     if (!bProjective) {
-        // Adding -0 leaves every value as it is, so only column 3 takes a's translation.
-        for (int r = 0; r < rows; ++r) {
+        // Only column 3 takes a's translation; the rows are written out so that the usual three need no
+        // loop.
+        const auto row = [&](int r) {
             const Row sum = Splat(a[At(r, 0)]) * b0 + Splat(a[At(r, 1)]) * b1 + Splat(a[At(r, 2)]) * b2;
-            StoreRow(out, r, sum + Row{-0.0f, -0.0f, -0.0f, a[At(r, 3)]});
-        }
+            StoreRow(out, r, sum);
+            out[At(r, 3)] = sum[3] + a[At(r, 3)];
+        };
+        row(0);
+        row(1);
+        row(2);
+        if (aProjective) row(3);
         return;
     }
+    const int rows = aProjective ? 4 : 3;
     const Row b3 = LoadRow(b, 3);
     for (int r = 0; r < rows; ++r) {
         StoreRow(out, r,

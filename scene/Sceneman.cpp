@@ -209,19 +209,16 @@ void Sceneman::RemoveLoadedObject(int id) {
     ForgetObject(object.get());
 }
 
-BoundBubble* Sceneman::GetColObjPtr(int16_t index) {
-    BoundBubble* bubble = PeekColObj(index);
-    if (!bubble) {
-        // Named with the block that should have given the record.
-        std::optional<ReportLocation> where;
-        const int owner = CollisionObjectOwner(index);
-        if (GetObject(owner) && !m_definedAt[owner].file.empty()) {
-            where.emplace(m_definedAt[owner].file);
-            where->SetLine(m_definedAt[owner].line);
-        }
-        g_AppContext.ReportError("ERROR: GetColObjPtr: NULL Pointer\n");
+BoundBubble* Sceneman::ReportMissingColObj(int16_t index) {
+    // Named with the block that should have given the record.
+    std::optional<ReportLocation> where;
+    const int owner = CollisionObjectOwner(index);
+    if (GetObject(owner) && !m_definedAt[owner].file.empty()) {
+        where.emplace(m_definedAt[owner].file);
+        where->SetLine(m_definedAt[owner].line);
     }
-    return bubble;
+    g_AppContext.ReportError("ERROR: GetColObjPtr: NULL Pointer\n");
+    return nullptr;
 }
 
 BoundBubble* Sceneman::PeekColObj(int16_t index) const {

@@ -65,7 +65,10 @@ public:
     void RemoveLoadedObject(int id);
 
     // Collision objects.
-    BoundBubble* GetColObjPtr(int16_t index);
+    BoundBubble* GetColObjPtr(int16_t index) {
+        BoundBubble* bubble = m_objects.PeekColObj(index);
+        return bubble ? bubble : ReportMissingColObj(index);
+    }
     void RegisterColObj(int16_t index, BoundBubble* bubble);
     void ForgetColObj(int16_t index, const BoundBubble* bubble);
     BoundBubble* PeekColObj(int16_t index) const;
@@ -132,6 +135,8 @@ public:
     int16_t loadedArena = 1;
 
 private:
+    // The error of a collision-object id with no bubble: null after the report.
+    BoundBubble* ReportMissingColObj(int16_t index);
     // Where the definition of each object id begins, for the messages that
     // trace a fault of a match back to it; empty for objects made in code.
     struct DefinitionPlace {

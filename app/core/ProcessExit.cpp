@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/core/Sanitizers.h"
 #include "base/InstallDoor.h"
@@ -21,15 +22,23 @@ extern "C" void __tsan_on_report(const void*) {
 }
 #endif
 
+void ReportDoorCounts() {
+    const char* ask = std::getenv("YRRA_DOOR_COUNTS");
+    if (!ask || !*ask) return;
+    const door::DoorCounts c = door::Counts();
+    std::fprintf(stderr, "door: %llu loads, %llu reads (%llu bytes), %llu listings, %llu streams\n",
+                 static_cast<unsigned long long>(c.loads), static_cast<unsigned long long>(c.reads),
+                 static_cast<unsigned long long>(c.bytesRead), static_cast<unsigned long long>(c.listings),
+                 static_cast<unsigned long long>(c.streams));
+    std::string named;
+    for (const std::string& name : door::WatchedLoadNames()) named += " " + name;
+    std::fprintf(stderr, "door: %llu loads on the window's thread after its first picture:%s\n",
+                 static_cast<unsigned long long>(c.watchedLoads), named.c_str());
+}
+
 void ExitNow(int status) {
     // The door's counted work, for the tests that ask for it.
-    if (const char* ask = std::getenv("YRRA_DOOR_COUNTS"); ask && *ask) {
-        const door::DoorCounts c = door::Counts();
-        std::fprintf(stderr, "door: %llu loads, %llu reads (%llu bytes), %llu listings, %llu streams\n",
-                     static_cast<unsigned long long>(c.loads), static_cast<unsigned long long>(c.reads),
-                     static_cast<unsigned long long>(c.bytesRead),
-                     static_cast<unsigned long long>(c.listings), static_cast<unsigned long long>(c.streams));
-    }
+    ReportDoorCounts();
 #ifdef YRRA_THREAD_SANITIZER
     if (const int reports = g_ThreadSanitizerReports.load(); reports > 0) {
         char line[64];

@@ -99,5 +99,6 @@ int main(int argc, char** argv) {
     // Nothing may reach the window's context once main's frame has gone.
     StopWatchingWindowEvents(window);
     FlushLog(kLogFlushAtEndMs);
+    ReportDoorCounts();
     return 0;
 }

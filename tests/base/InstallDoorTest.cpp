@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/InstallDoor.h"
@@ -223,6 +224,30 @@ TEST_F(InstallDoorTest, APackEntryIsProducedOnceByItsNameInThePack) {
         EXPECT_EQ(got, "diff");
     }
     EXPECT_EQ(produced, 1);
+}
+
+// Once a thread is watched, each load asked for on it (a missing file's and a
+// pack entry's included) is counted and its name kept once; another thread's
+// loads and every load before the watch are not.
+TEST_F(InstallDoorTest, LoadsOnTheWatchedThreadAreCountedAndNamed) {
+    std::ofstream(At("a.txt")) << "a";
+    std::ofstream(At("b.txt")) << "b";
+    Read(At("a.txt"));
+    EXPECT_EQ(door::Counts().watchedLoads, 0u);
+    door::WatchThisThread();
+    Read(At("a.txt"));
+    Read(At("a.txt"));
+    Read(At("missing.txt"));
+    door::LoadEntry(
+        door::FileId{1, 2, {}}, "fonts/x.ttf", [] { return std::string("x"); },
+        [](const door::LoadedFile&) {});
+    std::thread([&] { Read(At("b.txt")); }).join();
+    EXPECT_EQ(door::Counts().watchedLoads, 4u);
+    const std::vector<std::string> named{At("a.txt"), At("missing.txt"), "fonts/x.ttf"};
+    EXPECT_EQ(door::WatchedLoadNames(), named);
+    door::Reset();
+    Read(At("a.txt"));
+    EXPECT_EQ(door::Counts().watchedLoads, 0u) << "the watch ends with the reset";
 }
 
 TEST_F(InstallDoorTest, WhatIsNotAReadableFileIsRefusedUnread) {

@@ -348,4 +348,20 @@ TEST_F(ScreenTest, AWidgetBeyondTheLastSlotIsDroppedWithItsArt) {
     EXPECT_EQ(s.LastIndex(), kMaxWidgets - 1);
 }
 
+// A batch shows no frame: clearing it writes nothing and presents nothing.
+TEST_F(ScreenTest, ClearingTheFrameIsSkippedInABatch) {
+    for (const bool batch : {false, true}) {
+        std::fill(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), 0x123456u);
+        const int presents = Presents();
+        SetBatchMode(batch);
+        ClearFrontEndFrame();
+        SetBatchMode(false);
+        const uint32_t expected = batch ? 0x123456u : 0u;
+        EXPECT_EQ(std::count(std::begin(FrontEndFrameBuffer), std::end(FrontEndFrameBuffer), expected),
+                  std::ssize(FrontEndFrameBuffer))
+            << batch;
+        EXPECT_EQ(Presents() - presents, batch ? 0 : 1) << batch;
+    }
+}
+
 }  // namespace
