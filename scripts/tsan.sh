@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program and the tests of its threaded parts with ThreadSanitizer
 # into BUILD_DIR (default: build-tsan) and runs those tests: the workers'
-# signal mask, the bounded writer and the log's thread, the music, picture and
-# texture workers, a stop calling off every thread's decode, the batch stopped
-# behind stuck streams and a closed terminal, and the window stopped by
-# signals (one at a time, all three at once, with its log on a stuck pipe) and
-# closed in a match after the view-size keys, twenty times.
+# signal mask, the load watch, the bounded writer and the log's thread, the
+# music, picture and texture workers, a stop calling off every thread's
+# decode, the batch stopped behind stuck streams and a closed terminal, and
+# the window stopped by signals (one at a time, all three at once, with its
+# log on a stuck pipe) and closed in a match after the view-size keys, twenty
+# times.
 # Every report goes to a file of its own in the build folder, the window's
 # too; the script ends with 1 when a test fails or there is any report. The
 # reports of the libraries built without the sanitizer (the sound server's
@@ -20,7 +21,8 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tsan}"
 cmake -S "$root" -B "$build" -G Ninja -DYRRA_SANITIZE=thread -DYRRA_BUILD_BENCH=OFF "$@" >/dev/null || exit 1
-cmake --build "$build" --target test_base test_core test_audio test_render test_render_gpu yrra_program render_drivers || exit 1
+cmake --build "$build" --target test_base test_core test_audio test_render test_render_gpu yrra_program render_drivers \
+    keep_libraries || exit 1
 
 reports="$build/tsan-reports"
 rm -rf "$reports" && mkdir -p "$reports"
@@ -33,7 +35,7 @@ run() {  # program filter
         failed=1
     }
 }
-run "$build/tests/base/test_base" 'WorkerThreadTest.*:DecodeCancel.*'
+run "$build/tests/base/test_base" 'WorkerThreadTest.*:DecodeCancel.*:LoadBudgetDeathTest.*'
 run "$build/tests/app/core/test_core" '*BoundedWriter*'
 run "$build/tests/app/audio/test_audio" 'Music/HighRateTrackPlays.*:Music/WideTrack.*:AudioTest.Track*:SoundDeviceOutput.*'
 run "$build/tests/render/test_render" 'FrontEndBitmapTest.*WorkerOnly:HostilePictureTest.PicturesThatMayComeLater*'
