@@ -11,6 +11,7 @@
 #include "base/KeyedHash.h"
 #include "base/LoadBudget.h"
 #include "plantools/Messages1996.h"
+#include "plantools/ProbedSlots.h"
 #include "plantools/SceneCompile.h"
 #include "plantools/Symbols1996.h"
 #include "plantools/numbers.h"
@@ -66,7 +67,7 @@ bool equals_lower(std::string_view name, std::string_view lower) {
 std::size_t RecordIndex::slot_of(std::string_view lower, uint32_t hash,
                                  const cc::SymbolRecords& records) const {
     const std::size_t n = m_slots.size();
-    for (std::size_t i = static_cast<std::size_t>((uint64_t{hash} * n) >> 32);; i = i + 1 == n ? 0 : i + 1) {
+    for (std::size_t i = probed_slots::Home(hash, n);; i = probed_slots::Next(i, n)) {
         const Slot& slot = m_slots[i];
         if (slot.record == kEmpty) return i;
         // A record whose push was refused after its slot was taken is no match.
@@ -77,27 +78,18 @@ std::size_t RecordIndex::slot_of(std::string_view lower, uint32_t hash,
 }
 
 void RecordIndex::rehash(std::size_t slots) {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(slots, Slot{});
-    const std::size_t n = m_slots.size();
-    for (const Slot& slot : old) {
-        if (slot.record == kEmpty) continue;
-        std::size_t i = static_cast<std::size_t>((uint64_t{slot.hash} * n) >> 32);
-        while (m_slots[i].record != kEmpty) i = i + 1 == n ? 0 : i + 1;
-        m_slots[i] = slot;
-    }
+    probed_slots::Rehash(m_slots, slots, [](const Slot& slot) { return slot.record == kEmpty; });
 }
 
 void RecordIndex::reserve(std::size_t names) {
-    // At most three quarters full, as growth keeps it.
-    const std::size_t wanted = std::max<std::size_t>(16, names + names / 3 + 1);
+    const std::size_t wanted = probed_slots::ForNames(names);
     if (wanted > m_slots.size() && names < kEmpty) rehash(wanted);
 }
 
 uint32_t RecordIndex::emplace(std::string_view lower, uint32_t record, const cc::SymbolRecords& records,
                               bool& inserted) {
     inserted = false;
-    if (4 * (m_count + 1) > 3 * m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
+    if (const std::size_t grown = probed_slots::GrowthFor(m_count, m_slots.size())) rehash(grown);
     const auto hash = static_cast<uint32_t>(keyed_hash::Hash(lower));
     Slot& slot = m_slots[slot_of(lower, hash, records)];
     if (slot.record != kEmpty) return slot.record;

@@ -9,6 +9,7 @@
 #include "base/KeyedHash.h"
 #include "base/LoadBudget.h"
 #include "base/WholeFile.h"
+#include "plantools/ProbedSlots.h"
 
 namespace ortex {
 
@@ -130,7 +131,7 @@ std::string_view NameIndex::name_at(std::uint32_t at) const {
 
 std::size_t NameIndex::slot_of(std::string_view name, std::uint32_t hash) const {
     const std::size_t n = m_slots.size();
-    for (std::size_t i = home(hash);; i = i + 1 == n ? 0 : i + 1) {
+    for (std::size_t i = probed_slots::Home(hash, n);; i = probed_slots::Next(i, n)) {
         const Slot& slot = m_slots[i];
         if (slot.at == kEmpty) return i;
         if (slot.hash == hash && name_at(slot.at) == name) return i;
@@ -138,20 +139,11 @@ std::size_t NameIndex::slot_of(std::string_view name, std::uint32_t hash) const 
 }
 
 void NameIndex::rehash(std::size_t slots) {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(slots, Slot{});
-    const std::size_t n = m_slots.size();
-    for (const Slot& slot : old) {
-        if (slot.at == kEmpty) continue;
-        std::size_t i = home(slot.hash);
-        while (m_slots[i].at != kEmpty) i = i + 1 == n ? 0 : i + 1;
-        m_slots[i] = slot;
-    }
+    probed_slots::Rehash(m_slots, slots, [](const Slot& slot) { return slot.at == kEmpty; });
 }
 
 void NameIndex::reserve(std::size_t names, std::size_t more_text) {
-    // At most three quarters full, as growth keeps it.
-    const std::size_t wanted = std::max<std::size_t>(16, names + names / 3 + 1);
+    const std::size_t wanted = probed_slots::ForNames(names);
     if (wanted > m_slots.size() && names < kEmpty) rehash(wanted);
     if (more_text < kEmpty && m_text.size() + more_text > m_text.capacity())
         m_text.reserve(m_text.size() + more_text);
@@ -163,8 +155,8 @@ const std::int32_t* NameIndex::emplace(std::string_view name, std::int32_t value
     // Offsets of 32 bits: the names of one table stay far below 4 GB, as the
     // files they come from do.
     if (name.size() >= kEmpty || m_text.size() + name.size() + 5 >= kEmpty) return nullptr;
-    // At most three quarters full: a probe compares stored hashes, and ends soon.
-    if (4 * (m_count + 1) > 3 * m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
+    // A probe compares stored hashes, and ends soon.
+    if (const std::size_t grown = probed_slots::GrowthFor(m_count, m_slots.size())) rehash(grown);
     const std::uint32_t hash = hash_name(name);
     Slot& slot = m_slots[slot_of(name, hash)];
     if (slot.at != kEmpty) return &slot.value;
@@ -197,7 +189,7 @@ std::size_t NameIndex::probes(std::string_view name) const {
     if (m_slots.empty()) return 0;
     const std::size_t n = m_slots.size();
     const std::uint32_t hash = hash_name(name);
-    const std::size_t start = home(hash);
+    const std::size_t start = probed_slots::Home(hash, n);
     const std::size_t end = slot_of(name, hash);
     return (end + n - start) % n + 1;
 }

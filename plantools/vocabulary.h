@@ -82,9 +82,6 @@ private:
         std::int32_t value = 0;
         std::uint32_t hash = 0;  // compared before the name, and where it goes on growth
     };
-    std::size_t home(std::uint32_t hash) const {
-        return static_cast<std::size_t>((std::uint64_t{hash} * m_slots.size()) >> 32);
-    }
     std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
     void rehash(std::size_t slots);
 

@@ -53,25 +53,21 @@ elif kind == "sound-names":
         i += 1
     with open(path, "ab") as f:
         f.write(b"\r\n" + b"".join(lines))
-elif kind == "enums":
+elif kind in ("enums", "short-enums"):
+    # Four enumerations before the header's #endif: hostile long names with a
+    # closing member, or plain short ones.
     with open(path, "rb") as f:
         data = f.read()
     at = data.rindex(b"#endif")
     out = bytearray()
     for e in range(4):
-        out += b"enum Hostile%d\r\n{\r\n" % e
-        out += b"".join(b"    id_H%d_%07d,\r\n" % (e, i) for i in range(size - 1))
-        out += b"    id_H%d_last\r\n};\r\n\r\n" % e
-    with open(path, "wb") as f:
-        f.write(data[:at] + bytes(out) + data[at:])
-elif kind == "short-enums":
-    with open(path, "rb") as f:
-        data = f.read()
-    at = data.rindex(b"#endif")
-    out = bytearray()
-    for e in range(4):
-        out += b"enum Plain%d\r\n{\r\n" % e
-        out += b"".join(b"a%07d,\r\n" % (e * size + i) for i in range(size))
+        if kind == "enums":
+            out += b"enum Hostile%d\r\n{\r\n" % e
+            out += b"".join(b"    id_H%d_%07d,\r\n" % (e, i) for i in range(size - 1))
+            out += b"    id_H%d_last\r\n" % e
+        else:
+            out += b"enum Plain%d\r\n{\r\n" % e
+            out += b"".join(b"a%07d,\r\n" % (e * size + i) for i in range(size))
         out += b"};\r\n\r\n"
     with open(path, "wb") as f:
         f.write(data[:at] + bytes(out) + data[at:])

@@ -796,40 +796,22 @@ PY
 # (3; ThreadSanitizer's run asks for 20): each start ends with 0 and no
 # sanitizer report.
 view_size_stops() {
-    local round rc
+    local round
     for round in $(seq "${YRRA_VIEW_SIZE_STOPS:-3}"); do
-        start_plain ./torvane_Yrra >program.log 2>&1
-        fail() {
-            cat program.log
-            echo "FAIL: view-size keys and the close, round $round: $1"
-            kill -KILL "$pid" 2>/dev/null
-            exit 1
-        }
-        find_window || fail "no window appeared"
-        drawn splash >/dev/null || fail "no splash picture came"
-        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
-        to_match || fail "no running match came"
-        send_keys KP_Subtract KP_Add minus KP_Add KP_Subtract
-        python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
-        ended || fail "the program did not end"
-        wait "$pid"
-        rc=$?
-        if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
-            fail "exit code $rc, expected 0"
-        fi
+        match_keys_close "view-size keys and the close, round $round" KP_Subtract KP_Add minus KP_Add KP_Subtract
     done
     echo "view-size keys and the close: $round stops, exit code 0"
 }
 
-# The sample installation's start into a running match, a view-size key's
-# setting written on the way, and the window's close: the window's main thread
-# loads no file after its first splash picture, the door's count says.
-main_thread_loads() {
-    local rc line
-    YRRA_DOOR_COUNTS=1 start_plain ./torvane_Yrra >program.log 2>&1
+# A start into a running match, KEYS pressed there, then the window's close:
+# fails naming WHAT unless the program ends with 0 and no sanitizer report.
+match_keys_close() {  # what keys...
+    local what="$1" rc
+    shift
+    start_plain ./torvane_Yrra >program.log 2>&1
     fail() {
         cat program.log
-        echo "FAIL: the window's thread's loads: $1"
+        echo "FAIL: $what: $1"
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
@@ -837,12 +819,20 @@ main_thread_loads() {
     drawn splash >/dev/null || fail "no splash picture came"
     to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
     to_match || fail "no running match came"
-    send_keys KP_Subtract
+    send_keys "$@"
     python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
     ended || fail "the program did not end"
     wait "$pid"
     rc=$?
     [ "$rc" -eq 0 ] && ! grep -qE "Sanitizer|runtime error" program.log || fail "exit code $rc, expected 0"
+}
+
+# The sample installation's start into a running match, a view-size key's
+# setting written on the way, and the window's close: the window's main thread
+# loads no file after its first splash picture, the door's count says.
+main_thread_loads() {
+    local line
+    YRRA_DOOR_COUNTS=1 match_keys_close "the window's thread's loads" KP_Subtract
     line="$(grep "^door: [0-9]* loads on the window's thread" program.log)" || fail "no count of its loads"
     [[ "$line" == "door: 0 loads "* ]] || fail "$line"
     echo "$line"
