@@ -16,7 +16,6 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
-#include "app/core/LoadAside.h"
 #include "app/core/Preferences.h"
 #include "app/core/ProcessExit.h"
 #include "app/shell/CommandLine.h"
@@ -26,7 +25,6 @@
 #include "app/shell/Shutdown.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Wiring.h"
-#include "base/InstallDoor.h"
 #include "base/StopState.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
@@ -125,8 +123,6 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
         window->splash.index = 0;
         AdvanceSplash(window->splash);
         PresentWithStartupRenderer(false);
-        // From here on the window's thread answers the window: its loads run aside.
-        door::WatchThisThread();
         // Timing the start-up from outside: the process ends as soon as the
         // first splash picture is on the screen.
         if (const char* end = std::getenv("YRRA_END_AT_FIRST_FRAME"); end && std::strcmp(end, "1") == 0)
@@ -139,17 +135,8 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
     }
     EndStartIfStopped(run);
 
-    // The window's thread answers the window from its first picture on: the
-    // preferences and the game's files load aside meanwhile.
-    const auto load = [&] {
-        ReadPreferences("Prefs.txt");
-        StartGameSystems(switches.autopilot);
-    };
-    if (window) {
-        RunLoadAside(load);
-    } else {
-        load();
-    }
+    ReadPreferences("Prefs.txt");
+    StartGameSystems(switches.autopilot);
     EndStartIfStopped(run);
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);

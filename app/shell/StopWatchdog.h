@@ -43,6 +43,4 @@ public:
     ~BoxOnShow();
     BoxOnShow(const BoxOnShow&) = delete;
     BoxOnShow& operator=(const BoxOnShow&) = delete;
-    // Whether a box is on show, on any thread.
-    static bool Any();
 };

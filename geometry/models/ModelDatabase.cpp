@@ -135,19 +135,9 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
         if (it != modelFiles.end()) return it->second;
     }
     LodSet* model = nullptr;
-    ReadStatus status = ReadStatus::kOk;
-    // In the window, read off the main thread, which keeps answering meanwhile.
-    const auto load = [&] {
-        status = door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
+    if (door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
             model = LoadModelBytes(door::AsBytes(bytes.Bytes()), file.c_str(), name);
-        });
-    };
-    if (IsBatchMode()) {
-        load();
-    } else {
-        RunLoadAside(load);
-    }
-    if (status != ReadStatus::kOk) {
+        }) != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }
