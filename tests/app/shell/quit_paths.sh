@@ -794,35 +794,29 @@ PY
 # (3; ThreadSanitizer's run asks for 20): each start ends with 0 and no
 # sanitizer report.
 view_size_stops() {
-    local round
+    local round rc
     for round in $(seq "${YRRA_VIEW_SIZE_STOPS:-3}"); do
-        match_keys_close "view-size keys and the close, round $round" KP_Subtract KP_Add minus KP_Add KP_Subtract
+        start_plain ./torvane_Yrra >program.log 2>&1
+        fail() {
+            cat program.log
+            echo "FAIL: view-size keys and the close, round $round: $1"
+            kill -KILL "$pid" 2>/dev/null
+            exit 1
+        }
+        find_window || fail "no window appeared"
+        drawn splash >/dev/null || fail "no splash picture came"
+        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+        to_match || fail "no running match came"
+        send_keys KP_Subtract KP_Add minus KP_Add KP_Subtract
+        python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
+        ended || fail "the program did not end"
+        wait "$pid"
+        rc=$?
+        if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
+            fail "exit code $rc, expected 0"
+        fi
     done
     echo "view-size keys and the close: $round stops, exit code 0"
-}
-
-# A start into a running match, KEYS pressed there, then the window's close:
-# fails naming WHAT unless the program ends with 0 and no sanitizer report.
-match_keys_close() {  # what keys...
-    local what="$1" rc
-    shift
-    start_plain ./torvane_Yrra >program.log 2>&1
-    fail() {
-        cat program.log
-        echo "FAIL: $what: $1"
-        kill -KILL "$pid" 2>/dev/null
-        exit 1
-    }
-    find_window || fail "no window appeared"
-    drawn splash >/dev/null || fail "no splash picture came"
-    to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
-    to_match || fail "no running match came"
-    send_keys "$@"
-    python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
-    ended || fail "the program did not end"
-    wait "$pid"
-    rc=$?
-    [ "$rc" -eq 0 ] && ! grep -qE "Sanitizer|runtime error" program.log || fail "exit code $rc, expected 0"
 }
 
 case "$cases" in
