@@ -25,6 +25,7 @@
 #include "app/shell/Shutdown.h"
 #include "app/shell/Splash.h"
 #include "app/shell/Wiring.h"
+#include "base/InstallDoor.h"
 #include "base/StopState.h"
 #include "devtools/DebugOverlay.h"
 #include "frontend/FrontEndFlow.h"
@@ -123,6 +124,9 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
         window->splash.index = 0;
         AdvanceSplash(window->splash);
         PresentWithStartupRenderer(false);
+        // From here on the window's thread should load nothing: the door
+        // counts what it still loads (YRRA_DOOR_COUNTS prints it).
+        door::WatchThisThread();
         // Timing the start-up from outside: the process ends as soon as the
         // first splash picture is on the screen.
         if (const char* end = std::getenv("YRRA_END_AT_FIRST_FRAME"); end && std::strcmp(end, "1") == 0)
