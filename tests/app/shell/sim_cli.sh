@@ -2078,7 +2078,11 @@ stop-backstop)
     stop_background TERM
     cat out.txt err.txt
     [ "$rc" -eq 143 ] || fail "a long match: exit status $rc, expected 143"
-    [ "$(matches_in long.csv)" = 2 ] || fail "a long match: the match under way was not written ($(matches_in long.csv))"
+    # The match under way at the stop is the second, or the third where the
+    # second ends within the wait: either way it is played out and written.
+    held="$(matches_in long.csv)"
+    [ "$held" -ge 2 ] && [ "$held" = "$(grep -c '^match [0-9]*: ' out.txt)" ] ||
+        fail "a long match: the match under way was not written ($held)"
     grep -qE "^2 of 100 matches, " out.txt || fail "a long match: no summary of the two matches"
     ;;
 *)
