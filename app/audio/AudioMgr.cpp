@@ -187,6 +187,18 @@ void AudioMgr::Init() {
     SetMusicVolume(options.GetMusicVolume());
 }
 
+namespace {
+// A sound's first play reads its file: in the window, off the main thread,
+// which keeps answering meanwhile. The read touches nothing but the entry.
+void LoadSoundAside(AudioMgr& audio, SoundEntry& sound) {
+    if (IsBatchMode()) {
+        audio.LoadSoundData(sound);
+    } else {
+        RunLoadAside([&] { audio.LoadSoundData(sound); });
+    }
+}
+}  // namespace
+
 uint32_t AudioMgr::LoadSoundData(SoundEntry& sound) {
     if (sound.loadAttempts >= 2 || sound.loadAttempts == -1) return 0;
     sound.sampleRate = sound.bitsPerSample = sound.channels = 0;
@@ -232,7 +244,7 @@ void AudioMgr::PlaySound(int index) {
     // is read from its file on every play.
     if (sound->playState == kSoundPlaying && (sound->group == kBackgroundSoundGroup || !sound->samples))
         return;
-    if (sound->dataSize == 0) LoadSoundData(*sound);
+    if (sound->dataSize == 0) LoadSoundAside(*this, *sound);
     g_SoundDevice.Play(*sound);
 }
 
@@ -240,7 +252,7 @@ void AudioMgr::PlayGroupSound(int group) {
     if (soundOff || !soundList) return;
     SoundEntry* sound = soundList->PickVariant(group);
     if (!sound) return;
-    if (sound->dataSize == 0) LoadSoundData(*sound);
+    if (sound->dataSize == 0) LoadSoundAside(*this, *sound);
     g_SoundDevice.Play(*sound);
 }
 
@@ -260,20 +272,28 @@ void AudioMgr::StopAllSounds() {
 int AudioMgr::PreloadGroup(int group) {
     if (!soundList || soundOff) return 0;
     int held = 0;
-    for (auto& entry : soundList->entries) {
-        SoundEntry& sound = *entry;
-        if (sound.group != group) continue;
-        if (sound.dataSize == 0 && sound.loadAttempts < 2) LoadSoundData(sound);
-        if (sound.dataSize == 0) continue;
-        if (sound.samples) {
-            ++held;
-            continue;
+    // The group's files are read off the window's main thread, as a first play's.
+    const auto load = [&] {
+        for (auto& entry : soundList->entries) {
+            SoundEntry& sound = *entry;
+            if (sound.group != group) continue;
+            if (sound.dataSize == 0 && sound.loadAttempts < 2) LoadSoundData(sound);
+            if (sound.dataSize == 0) continue;
+            if (sound.samples) {
+                ++held;
+                continue;
+            }
+            if (ReadSamples(sound, SoundFilePath(sound).c_str())) {
+                ++held;
+            } else {
+                sound.dataSize = 0;
+            }
         }
-        if (ReadSamples(sound, SoundFilePath(sound).c_str())) {
-            ++held;
-        } else {
-            sound.dataSize = 0;
-        }
+    };
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
     }
     return held;
 }

@@ -24,6 +24,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
 #include "app/core/GameOptions.h"
+#include "app/core/LoadAside.h"
 #include "app/core/ThreadEnd.h"
 #include "base/InstallDoor.h"
 #include "base/WorkerThread.h"
@@ -539,8 +540,13 @@ void SoundDevice::Play(SoundEntry& sound) {
     if (!voice) return;
     if (!samples) {
         std::shared_ptr<uint8_t[]> read(new (std::nothrow) uint8_t[sound.dataSize]);
-        if (!read || !ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, read.get()))
-            return;
+        if (!read) return;
+        // Off the window's main thread, which keeps answering meanwhile.
+        bool readOk = false;
+        RunLoadAside([&] {
+            readOk = ReadWavData(SoundFilePath(sound).c_str(), sound.dataOffset, sound.dataSize, read.get());
+        });
+        if (!readOk) return;
         samples = std::move(read);
         sound.lastRead = samples;
     }

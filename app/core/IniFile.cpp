@@ -16,6 +16,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileSystem.h"
+#include "app/core/LoadAside.h"
 #include "app/core/PathString.h"
 #include "base/CaseBlind.h"
 #include "base/InstallDoor.h"
@@ -384,6 +385,16 @@ std::string Settings::Render() const {
     return out;
 }
 
+// The window's main thread answers the window while the file is read and
+// parsed; the batch, and a start before its window, read where they are.
+void ReadAside(const std::function<void()>& read) {
+    if (IsBatchMode() || !g_AppContext.windowReady) {
+        read();
+    } else {
+        RunLoadAside(read);
+    }
+}
+
 // Reads the file and runs use on its settings, parsed again only when its
 // bytes are not those kept. Called with the lock held.
 ReadStatus WithSettings(const std::string& path, std::string& reason, const std::function<void()>& use) {
@@ -414,10 +425,10 @@ std::optional<std::string> SettingLine(const std::string& path, std::string_view
     std::string reason;
     std::optional<std::string> line;
     ReadStatus status = ReadStatus::kOk;
-    {
+    ReadAside([&] {
         const std::lock_guard<std::mutex> hold(g_ParsedLock);
         status = WithSettings(path, reason, [&] { line = g_Parsed.Line(section, key); });
-    }
+    });
     // Reported with the lock let go: a report may read a setting.
     if (status != ReadStatus::kOk && status != ReadStatus::kMissing) ReportUnreadableOnce(path, status);
     if (!reason.empty()) ReportDamagedOnce(path, reason);
@@ -499,7 +510,7 @@ bool IniFile::SetValues(const std::string& path, std::span<const IniSetting> set
     bool fits = true, changed = false;
     int error = 0;
     ReadStatus status = ReadStatus::kOk;
-    {
+    ReadAside([&] {
         const std::lock_guard<std::mutex> hold(g_ParsedLock);
         status = WithSettings(path, reason, [] {});
         if (status == ReadStatus::kMissing) {
@@ -516,7 +527,7 @@ bool IniFile::SetValues(const std::string& path, std::span<const IniSetting> set
             changed = text != g_Parsed.Current();
             if (changed) g_Parsed.Written(text);
         }
-    }
+    });
     if (status != ReadStatus::kOk) {
         ReportUnreadableOnce(path, status);
         return false;

@@ -12,6 +12,7 @@
 #include "app/core/GameOptions.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
+#include "app/core/LoadAside.h"
 #include "app/shell/FrontEndStates.h"
 #include "app/shell/MainWindow.h"
 #include "base/StopState.h"
@@ -110,12 +111,20 @@ void EnterMatch(WindowContext* window) {
         match->ResetTickTime();
         ForgetLastMatch();
     }
-    if (Sceneman* scene = TheSceneman()) {
-        scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
-        scene->SelectArena(g_SelectedArena);
+    // The teams' and the arena's files load aside while the window answers.
+    const auto load = [] {
+        if (Sceneman* scene = TheSceneman()) {
+            scene->LoadTeams(g_SelectedHomeTeam, g_SelectedAwayTeam);
+            scene->SelectArena(g_SelectedArena);
+        }
+        // What an earlier match's plans wrote to the position table goes.
+        motion::DerivePlanPositions();
+    };
+    if (window) {
+        RunLoadAside(load);
+    } else {
+        load();
     }
-    // What an earlier match's plans wrote to the position table goes.
-    motion::DerivePlanPositions();
     if (Match* match = TheMatch()) match->RestartPlay();
     ClearFrontEndFrame();
     DestroyCurrentScreen(Returns(window));

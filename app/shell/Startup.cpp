@@ -16,6 +16,7 @@
 #include "app/core/GameClock.h"
 #include "app/core/GameSingletons.h"
 #include "app/core/GameText.h"
+#include "app/core/LoadAside.h"
 #include "app/core/Preferences.h"
 #include "app/core/ProcessExit.h"
 #include "app/shell/CommandLine.h"
@@ -124,8 +125,7 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
         window->splash.index = 0;
         AdvanceSplash(window->splash);
         PresentWithStartupRenderer(false);
-        // From here on the window's thread should load nothing: the door
-        // counts what it still loads (YRRA_DOOR_COUNTS prints it).
+        // From here on the window's thread answers the window: its loads run aside.
         door::WatchThisThread();
         // Timing the start-up from outside: the process ends as soon as the
         // first splash picture is on the screen.
@@ -139,8 +139,17 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
     }
     EndStartIfStopped(run);
 
-    ReadPreferences("Prefs.txt");
-    StartGameSystems(switches.autopilot);
+    // The window's thread answers the window from its first picture on: the
+    // preferences and the game's files load aside meanwhile.
+    const auto load = [&] {
+        ReadPreferences("Prefs.txt");
+        StartGameSystems(switches.autopilot);
+    };
+    if (window) {
+        RunLoadAside(load);
+    } else {
+        load();
+    }
     EndStartIfStopped(run);
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);

@@ -176,3 +176,7 @@ BoxOnShow::BoxOnShow() {
 BoxOnShow::~BoxOnShow() {
     g_BoxesOnShow.fetch_sub(1, std::memory_order_relaxed);
 }
+
+bool BoxOnShow::Any() {
+    return g_BoxesOnShow.load(std::memory_order_relaxed) > 0;
+}

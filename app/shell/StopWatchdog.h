@@ -43,4 +43,6 @@ public:
     ~BoxOnShow();
     BoxOnShow(const BoxOnShow&) = delete;
     BoxOnShow& operator=(const BoxOnShow&) = delete;
+    // Whether a box is on show, on any thread.
+    static bool Any();
 };

@@ -16,6 +16,7 @@
 #include "app/shell/KeyCodes.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Shutdown.h"
+#include "app/shell/StopWatchdog.h"
 #include "behaviours/BehaviorAnimation.h"
 #include "behaviours/EffectPorts.h"
 #include "devtools/DebugOverlay.h"
@@ -125,6 +126,12 @@ public:
     // A start asked to stop ends here, before and after the window's events
     // are taken.
     void WhileLoading() override {
+        // A box the load shows is ended by the watchdog after a stop; the
+        // start ends once it has gone, never leaving its processes behind.
+        if (BoxOnShow::Any()) {
+            if (m_window) KeepWindowAnsweringWhileLoading(*m_window);
+            return;
+        }
         EndStartIfStopped(m_run);
         if (!m_window) return;
         KeepWindowAnsweringWhileLoading(*m_window);

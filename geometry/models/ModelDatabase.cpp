@@ -135,9 +135,19 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
         if (it != modelFiles.end()) return it->second;
     }
     LodSet* model = nullptr;
-    if (door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
+    ReadStatus status = ReadStatus::kOk;
+    // In the window, read off the main thread, which keeps answering meanwhile.
+    const auto load = [&] {
+        status = door::Load(file, kMaxModelFileBytes, [&](const door::LoadedFile& bytes) {
             model = LoadModelBytes(door::AsBytes(bytes.Bytes()), file.c_str(), name);
-        }) != ReadStatus::kOk) {
+        });
+    };
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
+    }
+    if (status != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
     }

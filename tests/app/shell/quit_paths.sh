@@ -6,7 +6,7 @@
 # a window destroyed from outside (a window manager's kill) or a display that
 # goes away ends with 1, the status Xlib ends the process with. None may crash
 # or leave a sanitizer report.
-#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|padded|many|gpu|gpu-textures|stuck-log|burst|...]
+#   quit_paths.sh GAME_FOLDER [asked|window|display|early|slow|padded|many|gpu|gpu-textures|stuck-log|burst|main-thread-loads|...]
 # asked (the default): the window's close, SIGTERM, SIGHUP and the three stop
 # signals at once. window: the
 # window destroyed in the lobby and in a running match. display: the X server
@@ -44,6 +44,8 @@
 # stop-in-costly-loads: files of a few bytes whose loads once multiplied
 # their work, SIGTERM 2 s into a start with each. aimed-lookups: files whose
 # names aimed a look-up, SIGTERM 8 s into a start with them.
+# main-thread-loads: a start into a match loads nothing on the window's thread
+# after the first splash picture.
 set -uo pipefail
 game="$1" cases="${2:-asked}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -819,7 +821,45 @@ view_size_stops() {
     echo "view-size keys and the close: $round stops, exit code 0"
 }
 
+# A start into a running match, KEYS pressed there, then the window's close:
+# fails naming WHAT unless the program ends with 0 and no sanitizer report.
+match_keys_close() {  # what keys...
+    local what="$1" rc
+    shift
+    start_plain ./torvane_Yrra >program.log 2>&1
+    fail() {
+        cat program.log
+        echo "FAIL: $what: $1"
+        kill -KILL "$pid" 2>/dev/null
+        exit 1
+    }
+    find_window || fail "no window appeared"
+    drawn splash >/dev/null || fail "no splash picture came"
+    to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
+    to_match || fail "no running match came"
+    send_keys "$@"
+    python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
+    ended || fail "the program did not end"
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] && ! grep -qE "Sanitizer|runtime error" program.log || fail "exit code $rc, expected 0"
+}
+
+# The sample installation's start into a running match, a view-size key's
+# setting written on the way, and the window's close: the window's main thread
+# loads no file after its first splash picture, the door's count says.
+main_thread_loads() {
+    local line
+    YRRA_DOOR_COUNTS=1 match_keys_close "the window's thread's loads" KP_Subtract
+    line="$(grep "^door: [0-9]* loads on the window's thread" program.log)" || fail "no count of its loads"
+    [[ "$line" == "door: 0 loads "* ]] || fail "$line"
+    echo "$line"
+}
+
 case "$cases" in
+main-thread-loads)
+    main_thread_loads
+    ;;
 view-size)
     view_size_stops
     ;;

@@ -29,6 +29,8 @@
 #                          the program never waits on it
 #   renderer-NAME          start-up under SDL_RENDER_DRIVER=NAME
 #   frontend-walk          real key presses take the lobby to a pause menu and back
+#   main-thread-loads      a start into a match: the window's thread loads no
+#                          file after the first splash picture
 #   quit-paths             the window's close and SIGTERM, from the splash, the
 #                          lobby and the pause menu, and SIGHUP in a running
 #                          match, each end with exit code 0
@@ -393,7 +395,7 @@ stop-in-costly-loads)
     export YRRA_TEST_DRIVERS="$(dirname "$render_drivers")"
     window_session "$mode"
     ;;
-window | frontend-walk | quit-paths | aimed-lookups | early-signals | stuck-log | tostop-log | stalled-write | load-past-time | lost-window | lost-display | focus-lost | period-end-files)
+window | frontend-walk | quit-paths | aimed-lookups | main-thread-loads | early-signals | stuck-log | tostop-log | stalled-write | load-past-time | lost-window | lost-display | focus-lost | period-end-files)
     window_session "$mode"
     ;;
 slow-pictures)

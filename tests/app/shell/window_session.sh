@@ -39,7 +39,7 @@ fi
 if [ "$mode" = stop-in-loads ] || [ "$mode" = settings-rewritten ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
-if [ "$mode" = stop-in-costly-loads ] || [ "$mode" = aimed-lookups ]; then
+if [ "$mode" = stop-in-costly-loads ] || [ "$mode" = aimed-lookups ] || [ "$mode" = main-thread-loads ]; then
     exec "$here/quit_paths.sh" "$game" "$mode"
 fi
 if [ "$mode" = stuck-log ] || [ "$mode" = tostop-log ] || [ "$mode" = stalled-write ] || [ "$mode" = load-past-time ] ||
