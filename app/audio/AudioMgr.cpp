@@ -140,8 +140,14 @@ AudioMgr::~AudioMgr() {
 }
 
 void AudioMgr::Init() {
+    ReadList();
+    OpenDevice();
+    LoadSounds();
+    ApplyVolumes();
+}
+
+void AudioMgr::ReadList() {
     soundList = std::make_unique<SoundList>();
-    bool listMissing = false;
     try {
         soundList->Read(kSoundListFile);
     } catch (const SoundListError& e) {
@@ -150,11 +156,18 @@ void AudioMgr::Init() {
         soundList->Clear();
         listMissing = true;
     }
+}
+
+void AudioMgr::OpenDevice() {
     if (g_SoundOffSwitch) {
         soundOff = 1;
         musicOff = 1;
     }
     if (!soundOff && !g_SoundDevice.Open()) soundOff = 1;
+}
+
+void AudioMgr::LoadSounds() {
+    if (!soundList) ReadList();
     if (listMissing) soundOff = 1;
     // A list of thousands of names is as many files to look for: they are
     // looked for off the main thread, which keeps the window answering. The
@@ -181,6 +194,9 @@ void AudioMgr::Init() {
             if (!soundOff && !missing[i]) LoadSoundData(sound);
         }
     }
+}
+
+void AudioMgr::ApplyVolumes() {
     GameOptions local;
     const GameOptions& options = LiveOptionsOr(local);
     SetSfxVolume(options.GetSfxVolume());

@@ -26,7 +26,18 @@ public:
     AudioMgr(const AudioMgr&) = delete;
     AudioMgr& operator=(const AudioMgr&) = delete;
 
+    // The four steps below in their order.
     void Init() override;
+    // The sound list, read where the sounds load (its damage is reported).
+    void ReadList();
+    // The sound device: on the thread that pumps SDL's events, for SDL's
+    // audio is updated from there.
+    void OpenDevice();
+    // The list, unless read, and the sounds' headers: no SDL call, so it may
+    // run aside once the device is open.
+    void LoadSounds();
+    // The stored volumes, written back to the settings.
+    void ApplyVolumes();
     void PlayGroupSound(int group) override;
     void PlaySound(int index) override;
     // A track number, or -1 for a shuffled track. A track whose file is gone
@@ -58,6 +69,9 @@ public:
     std::unique_ptr<SoundList> soundList;
     int16_t soundOff = 0;
     int16_t musicOff = 0;
+
+private:
+    bool listMissing = false;
 };
 
 // The audio manager of the running game (slot 39), or null.

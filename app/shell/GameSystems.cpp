@@ -181,38 +181,58 @@ void QueueMatchIntro(Sceneman& scene) {
     messages->QueueByIndex(90 + (match ? match->GetDifficulty() : 0), 1, kShownMs);
 }
 
-bool StartGameSystems(bool autopilot) {
+bool StartGameSystems(bool autopilot, bool aside) {
     if (const char* base = SDL_GetBasePath(); base && !IsBatchMode())
         SetCareerFilePath(std::string(base) + "torvane_Yrra_career.txt");
+    // What the calling thread reads while the files load is made here, before
+    // they do: the options its presents ask and the sound device whose SDL
+    // state its event pumps update.
     g_GameSingletons[GameSingletons::ModelDatabase].Reset(new ModelDatabase);
     if (!g_GameSingletons[GameSingletons::Options])
         g_GameSingletons[GameSingletons::Options].Reset(new GameOptions);
-    auto* scene = new Sceneman;
-    g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
-    auto* match = new Match;
-    g_GameSingletons[GameSingletons::Match].Reset(match);
     auto* audio = new AudioMgr;
     g_GameSingletons[GameSingletons::AudioMgr].Reset(audio);
-    audio->Init();
+    if (aside) audio->OpenDevice();
+    bool loaded = false, finished = false;
     // Each load can be long with a hostile file: a start asked to stop goes
     // no further, and its caller ends it.
-    if (StopRequested()) return false;
-    auto* animations = new AnimLibrary;
-    g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
-    animations->LoadAssemblies("animdata\\AnimAssm.txt");
-    if (StopRequested()) return false;
-    match->ResetScores();
-    g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
-    auto* messages = new InfoBarMessageList;
-    g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
-    const bool loaded = messages->Load("infobtxt.lst");
-    if (StopRequested()) return false;
-    ForgetLastMatch();
-    scene->InitSceneman("game.cfg", true);
-    if (StopRequested()) return false;
-    motion::DerivePlanPositions();
-    SetAutopilot(autopilot);
-    match->StartMatch();
+    const auto load = [&] {
+        auto* scene = new Sceneman;
+        g_GameSingletons[GameSingletons::Sceneman].Reset(scene);
+        auto* match = new Match;
+        g_GameSingletons[GameSingletons::Match].Reset(match);
+        if (aside) {
+            audio->LoadSounds();
+        } else {
+            audio->Init();
+        }
+        if (StopRequested()) return;
+        auto* animations = new AnimLibrary;
+        g_GameSingletons[GameSingletons::AnimationClips].Reset(animations);
+        animations->LoadAssemblies("animdata\\AnimAssm.txt");
+        if (StopRequested()) return;
+        match->ResetScores();
+        g_GameSingletons[GameSingletons::InfoBar].Reset<Renderer>(new InfoBar);
+        auto* messages = new InfoBarMessageList;
+        g_GameSingletons[GameSingletons::InfoBarMessages].Reset(messages);
+        const bool listLoaded = messages->Load("infobtxt.lst");
+        if (StopRequested()) return;
+        ForgetLastMatch();
+        scene->InitSceneman("game.cfg", true);
+        if (StopRequested()) return;
+        motion::DerivePlanPositions();
+        SetAutopilot(autopilot);
+        match->StartMatch();
+        loaded = listLoaded;
+        finished = true;
+    };
+    if (aside) {
+        RunLoadAside(load);
+    } else {
+        load();
+    }
+    if (!finished) return false;
+    if (aside) audio->ApplyVolumes();
     return loaded;
 }
 

@@ -8,8 +8,10 @@
 class Sceneman;
 
 // False when the info-bar texts did not load, or when a stop came between
-// the loads: the start that called it ends then.
-bool StartGameSystems(bool autopilot = false);
+// the loads: the start that called it ends then. Aside, the files load on a
+// thread of their own while the calling one answers the window; the objects
+// that thread reads meanwhile are made on it first.
+bool StartGameSystems(bool autopilot = false, bool aside = false);
 void StopGameSystems();
 // One fixed simulation step of 1/30 s.
 void UpdateGame();

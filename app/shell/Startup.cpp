@@ -141,15 +141,13 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
 
     // The window's thread answers the window from its first picture on: the
     // preferences and the game's files load aside meanwhile.
-    const auto load = [&] {
-        ReadPreferences("Prefs.txt");
-        StartGameSystems(switches.autopilot);
-    };
     if (window) {
-        RunLoadAside(load);
+        RunLoadAside([] { ReadPreferences("Prefs.txt"); });
     } else {
-        load();
+        ReadPreferences("Prefs.txt");
     }
+    EndStartIfStopped(run);
+    StartGameSystems(switches.autopilot, window != nullptr);
     EndStartIfStopped(run);
     ApplyVideoMode();
     CreateRenderEngineBuffers(1);
