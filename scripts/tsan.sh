@@ -5,8 +5,8 @@
 # music, picture and texture workers, a stop calling off every thread's
 # decode, the batch stopped behind stuck streams and a closed terminal, and
 # the window stopped by signals (one at a time, all three at once, with its
-# log on a stuck pipe) and closed in a match after the view-size keys, twenty
-# times.
+# log on a stuck pipe), closed in a match after the view-size keys twenty
+# times, and started into a match with its files loaded aside.
 # Every report goes to a file of its own in the build folder, the window's
 # too; the script ends with 1 when a test fails or there is any report. The
 # reports of the libraries built without the sanitizer (the sound server's
@@ -43,7 +43,7 @@ run "$build/tests/render/gpu/test_render_gpu" 'GpuTextureCacheTest.TexturesDecod
 # Twenty window stops in a match after the view-size keys, whose writes wait
 # on a load aside while the close stops the gamepads.
 YRRA_VIEW_SIZE_STOPS=20 ctest --test-dir "$build" --output-on-failure -j "${TSAN_JOBS:-4}" \
-    -R '^shell_program_(sim-stuck-output|sim-stuck-streams|sim-hangup|sim-signals|sim-early-signals|stuck-log|quit-paths|view-size-stops)$' ||
+    -R '^shell_program_(sim-stuck-output|sim-stuck-streams|sim-hangup|sim-signals|sim-early-signals|stuck-log|quit-paths|view-size-stops|main-thread-loads)$' ||
     failed=1
 # The test logs and the program's own log files name a report too, where one
 # went to a standard stream instead.
