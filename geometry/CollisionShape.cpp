@@ -23,7 +23,8 @@ CollisionEllipsoid::CollisionEllipsoid(float semiA, float semiB, float semiC, fl
       c(semiC),
       invA2(1.0f / (semiA * semiA)),
       invB2(1.0f / (semiB * semiB)),
-      invC2(1.0f / (semiC * semiC)) {
+      invC2(1.0f / (semiC * semiC)),
+      inv2{1.0 / (double(semiA) * semiA), 1.0 / (double(semiB) * semiB), 1.0 / (double(semiC) * semiC)} {
     friction = f;
     restitution = r;
     kind = kEllipsoid;
@@ -47,7 +48,6 @@ int CollisionEllipsoid::IntersectLine(const Vec3& direction, const Vec3& point, 
                                       Vec3* farHit) const {
     const double d[3] = {direction.x, direction.y, direction.z};
     const double p[3] = {point.x, point.y, point.z};
-    const double inv2[3] = {1.0 / (double(a) * a), 1.0 / (double(b) * b), 1.0 / (double(c) * c)};
     // The line is parametrised by the first coordinate along which it really moves.
     int u = 2;
     if (std::fabs(d[0]) > 1e-4) {
@@ -74,12 +74,18 @@ int CollisionEllipsoid::IntersectLine(const Vec3& direction, const Vec3& point, 
     // Within the tolerance below zero the line grazes: both hits are the same point.
     double t1 = -o - r, t2 = -o + r;
     if (std::fabs(t2 - p[u]) < std::fabs(t1 - p[u])) std::swap(t1, t2);
+    // The hit's coordinates go straight to their places: gathered in an array by index, they were read
+    // back wider than they were written, which stalls.
     auto at = [&](double t, Vec3* out) {
-        double q[3];
-        q[u] = t;
-        q[v] = p[v] + f * (t - p[u]);
-        q[w] = p[w] + g * (t - p[u]);
-        *out = Vec3{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+        const float qu = static_cast<float>(t);
+        const float qv = static_cast<float>(p[v] + f * (t - p[u]));
+        const float qw = static_cast<float>(p[w] + g * (t - p[u]));
+        if (u == 0)
+            *out = Vec3{qu, qv, qw};
+        else if (u == 1)
+            *out = Vec3{qv, qu, qw};
+        else
+            *out = Vec3{qv, qw, qu};
     };
     at(t1, nearHit);
     at(t2, farHit);

@@ -64,8 +64,12 @@ public:
     // p moved along the ray from the vertical axis onto the ellipse of the footprint, z kept.
     void ProjectToRim(const Vec3& p, Vec3* out) const;
 
-    float a, b, c;
-    float invA2, invB2, invC2;
+    // Fixed at construction: the line test keeps their squares' inverses in double.
+    const float a, b, c;
+    const float invA2, invB2, invC2;
+
+private:
+    double inv2[3];
 };
 
 // A plane through a point; its height coefficients are computed on first use and kept.

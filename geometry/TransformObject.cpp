@@ -88,18 +88,15 @@ TransformObject& TransformObject::operator=(const TransformObject& other) {
 }
 
 bool TransformObject::SameBits(const float (&m)[16], bool isProjective) const {
-    typedef uint32_t Bits __attribute__((vector_size(16)));
-    const auto row = [](const float* f) {
-        Bits b;
-        std::memcpy(&b, f, sizeof b);
-        return b;
-    };
-    const Bits differ = (row(m) ^ row(matrix)) | (row(m + 4) ^ row(matrix + 4)) |
-                        (row(m + 8) ^ row(matrix + 8)) | (row(m + 12) ^ row(matrix + 12));
-    typedef uint64_t Halves __attribute__((vector_size(16)));
-    Halves halves;
-    std::memcpy(&halves, &differ, sizeof halves);
-    return (halves[0] | halves[1]) == 0 && projective == isProjective;
+    // A float at a time, stopping at the first that differs: the callers have just written the matrix a
+    // float at a time, and a load wider than those writes waits until they reach the cache.
+    for (int i = 0; i < 16; ++i) {
+        uint32_t a, b;
+        std::memcpy(&a, &m[i], sizeof a);
+        std::memcpy(&b, &matrix[i], sizeof b);
+        if (a != b) return false;
+    }
+    return projective == isProjective;
 }
 
 void TransformObject::Init(bool isProjective) {

@@ -8,8 +8,10 @@
 // A 4x4 row-major matrix applied to column vectors (element mRC is matrix[R * 4 + C]; a point p becomes
 // M p, the translation is column 3), with the values callers build it from. Every building operation
 // post-multiplies, so of a sequence the one applied last acts first on a point.
-// Aligned to a cache line, the version first: the version and the rows an affine product reads (0 to 2)
-// share the first line, so a walk that checks a kept product, or makes it, reads one line of each.
+// Aligned to a cache line: the first line holds what every check and change reads or writes (the
+// version, the last version given, the change count and the flags) and the rotation's angles; the matrix
+// has the second line to itself. A walk that finds a kept product touches one line of each transform,
+// and one that makes it two.
 class alignas(64) TransformObject {
 public:
     TransformObject() : issued(NewVersionRange()) { TransformObject::Init(false); }
@@ -66,15 +68,21 @@ public:
     // (a copy too), never given before to this transform. A product of unchanged versions need not be
     // made again. Code that writes the matrix directly calls NoteWritten().
     uint64_t version;
-    float matrix[16];
+
+private:
+    // The last version given out; a version once given is not given again.
+    uint64_t issued;
+
+public:
     uint32_t changeCount;
     bool identity;
     bool projective;
-    Vec3 scale;
-    Vec3 translation;
     float cosY, sinY;
     float cosX, sinX;
     float cosZ, sinZ;
+    alignas(64) float matrix[16];
+    Vec3 scale;
+    Vec3 translation;
 
     void MarkChanged() {
         identity = false;
@@ -110,8 +118,6 @@ private:
     static uint64_t NewVersionRange();
     // Compose into an out that is neither factor, and record it in the stamp.
     void ComposeApartAndStamp(TransformObject* out, const TransformObject* other, ComposeStamp& stamp) const;
-    // The last version given out; a version once given is not given again.
-    uint64_t issued;
 };
 
 // What a kept product was made of: both factors and their versions, and the version the product took.

@@ -17,11 +17,19 @@ BoundBubble::~BoundBubble() {
 }
 
 void BoundBubble::GetWorldCentre(float out[3]) const {
-    Vec3 centre{sphere ? sphere->x : 0.0f, sphere ? sphere->y : 0.0f, sphere ? sphere->z : 0.0f};
-    if (transform) transform->TransformPoint(&centre, &centre);
-    out[0] = centre.x;
-    out[1] = centre.y;
-    out[2] = centre.z;
+    const float x = sphere ? sphere->x : 0.0f, y = sphere ? sphere->y : 0.0f, z = sphere ? sphere->z : 0.0f;
+    if (!transform) {
+        out[0] = x;
+        out[1] = y;
+        out[2] = z;
+        return;
+    }
+    // TransformPoint's arithmetic, written here: through a Vec3 in memory the point was written a float
+    // at a time and read back two at once, which waits for the writes.
+    const float* m = transform->GetMatrix();
+    out[0] = m[0] * x + m[1] * y + m[2] * z + m[3];
+    out[1] = m[4] * x + m[5] * y + m[6] * z + m[7];
+    out[2] = m[8] * x + m[9] * y + m[10] * z + m[11];
 }
 
 bool BoundBubble::DoesInterset(const BoundBubble& other) const {

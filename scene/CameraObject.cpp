@@ -195,7 +195,10 @@ void CameraObject::ViewIt() {
     FreeCameraResult free;
     if (id == kMainCameraId) {
         const GameBehaviorObject* behaviour = currentPlan ? currentPlan->currentBehavior : nullptr;
-        SetPressCamActive(behaviour && behaviour->name && EqualsNoCase(behaviour->name, "PressCam"));
+        // The first letter settles nearly every tick without measuring the name.
+        const char* name = behaviour ? behaviour->name : nullptr;
+        SetPressCamActive(name && FoldAscii(static_cast<unsigned char>(name[0])) == 'p' &&
+                          EqualsNoCase(name, "PressCam"));
         free = UpdateFreeCamera(viewProjection.eye, directionWindow.mean);
         if (free.active) {
             d = free.direction;
@@ -213,14 +216,22 @@ void CameraObject::ViewIt() {
         position.y += o[0] * side.y + o[1] * d.y;
         position.z += o[0] * side.z + o[1] * d.z + o[2] * n.z;
     }
-    AimView(d, up, position);
+    const bool batch = IsBatchMode();
+    if (batch) {
+        // A batch draws nothing: of the view the play reads only the eye (the free camera's).
+        viewProjection.eye = position;
+        eye[0] = position.x;
+        eye[1] = position.y;
+        eye[2] = position.z;
+    } else {
+        AimView(d, up, position);
+    }
 
     DrawStack& stack = TheDrawStack();
     if (scene && stack.capacity < scene->GetTotalComponentCount() + 1)
         SizeDrawStack(scene->GetTotalComponentCount());
     stack.count = 0;
     if (!scene) return;
-    const bool batch = IsBatchMode();
     CameraRenderer* renderer = GetCameraRenderer();
     for (int i = 0; i < scene->GetActiveCount(); ++i) {
         EngineObject* object = scene->GetActive(i);

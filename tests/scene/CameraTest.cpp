@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,26 @@ TEST_F(CameraScene, EyeOffsetIsSidewaysForwardAndUp) {
 TEST_F(CameraScene, ViewItWithoutATrackedObjectIsFatal) {
     camera->trackedId = -1;
     EXPECT_EQ(FatalOf([&] { camera->ViewIt(); }), "Camera::ViewIt(): Null pointer for ModelToTrack\n");
+}
+
+// A batch draws nothing: its view moves the eye as a drawn one does and leaves the matrices; the first
+// drawn view after it aims them again.
+TEST_F(CameraScene, ABatchViewMovesOnlyTheEye) {
+    camera->eyeOffset[0] = 1.0f;
+    camera->eyeOffset[1] = 2.0f;
+    camera->eyeOffset[2] = 3.0f;
+    const uint64_t version = camera->viewProjection.version;
+    SetBatchMode(true);
+    camera->ViewIt();
+    const Vec3 batchEye = camera->viewProjection.eye;
+    EXPECT_EQ(camera->viewProjection.version, version);
+    EXPECT_EQ(camera->eye[1], batchEye.y);
+
+    SetBatchMode(false);
+    camera->ViewIt();
+    EXPECT_NE(camera->viewProjection.version, version);
+    EXPECT_EQ(std::memcmp(&camera->viewProjection.eye, &batchEye, sizeof batchEye), 0);
+    EXPECT_FLOAT_EQ(batchEye.y, 2.0f);
 }
 
 // Visibility: hidden wins over always drawn; in batch mode nothing changes.
