@@ -13,15 +13,19 @@ struct Vec3 {
 
 // Inline: they are called in every tick, many times over.
 namespace vec3_detail {
-// The length is taken in double and compared there; the division stays in single precision.
+// The largest float whose square root, taken in double, is not above 1e-7.
+inline constexpr float kShortestSquaredLength = 0x1.6849b8p-47f;
+// The length's rule is a double square root compared with 1e-7 and rounded to
+// float. A float's square root rounded once is the same bits as one taken in
+// double and then rounded, and the root is monotonic, so the comparison can be
+// made on the squared length (every float checked) and the root in float.
 inline bool NormalizeInPlace(float& x, float& y, float& z) {
     const float sum = x * x + y * y + z * z;
-    const double length = std::sqrt(static_cast<double>(sum));
-    if (!(length > 1e-7)) {
+    if (!(sum > kShortestSquaredLength)) {
         x = y = z = 0.0f;
         return false;
     }
-    const float l = static_cast<float>(length);
+    const float l = std::sqrt(sum);
     x = x / l;
     y = y / l;
     z = z / l;

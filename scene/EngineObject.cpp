@@ -341,7 +341,7 @@ void EngineObject::SetAgendaHead(AgendaItem* head) {
 }
 
 void* EngineObject::GetInputSource() {
-    return motion ? motion->inputSource : nullptr;
+    return inputSource;
 }
 
 float* EngineObject::GetPosition() {

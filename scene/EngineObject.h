@@ -189,9 +189,11 @@ protected:
         int16_t head = 0;
     };
 
+    // The id and the type code share the first cache line with the object's
+    // tables of virtual functions: the tick reads them of every object.
     int32_t id = 0;
-    std::string name;
     int32_t typeCode = 0;
+    std::string name;
     const ModelHeader* modelHeader = nullptr;
     float lodSwitchDistance2 = 0.0f;
     const ShadowBlock* shadowBlock = nullptr;
@@ -225,6 +227,9 @@ protected:
     std::unique_ptr<SurfaceMotion> motion;
     // The running plan, one of the plan set's run times.
     PlanRuntime* currentPlan = nullptr;
+    // Network play only; never set here. Beside the plan, which the scene
+    // reads of every object just before it asks for this.
+    void* inputSource = nullptr;
     // Null where no plan layer is installed.
     std::unique_ptr<PlanSet> planSet;
     std::vector<std::string> planNames;

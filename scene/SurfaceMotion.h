@@ -68,7 +68,6 @@ struct alignas(64) SurfaceMotion {
     float steeringScale = 0.0f;
     float friction = 0.0f;  // 1 or more makes keyboard turns instant
     uint8_t reservedByte = 0;
-    void* inputSource = nullptr;  // network play only; never set here
     Vec3 followDirection;
     Vec3 followTarget;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "geometry/Vec3.h"
 #include "tests/support/ParamName.h"
@@ -47,6 +50,50 @@ INSTANTIATE_TEST_SUITE_P(, NormalizeTest,
                                          NormCase{"SmallButLongEnough", {0, -2e-7f, 0}, true, {0, -1, 0}},
                                          NormCase{"NaN", {NAN, 0, 0}, false, {0, 0, 0}}),
                          testsupport::NameFrom<&NormCase::name>());
+
+// The rule the normalisation keeps, bit for bit: the length's root taken in
+// double and compared with 1e-7 there, the division in float.
+bool NormalizeByDoubleRoot(Vec3& v) {
+    const float sum = v.x * v.x + v.y * v.y + v.z * v.z;
+    const double length = std::sqrt(static_cast<double>(sum));
+    if (!(length > 1e-7)) {
+        v = {};
+        return false;
+    }
+    const float l = static_cast<float>(length);
+    v = {v.x / l, v.y / l, v.z / l};
+    return true;
+}
+
+TEST(Vectors, NormalizationKeepsTheDoubleRootRuleBitForBit) {
+    std::vector<Vec3> cases;
+    // Every float for some ulps either side of the cut-off, alone and beside another axis.
+    float a = 1e-7f;
+    for (int i = 0; i < 20000; ++i) a = std::nextafter(a, 0.0f);
+    for (int i = 0; i < 40000; ++i, a = std::nextafter(a, 1.0f)) {
+        cases.push_back({a, 0, 0});
+        cases.push_back({a * 0.6f, 0, a * 0.8f});
+    }
+    // A spread of lengths across the exponents, signs mixed.
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const float scale = std::ldexp(1.0f, static_cast<int>(next() * 140.0f) - 70);
+        cases.push_back({(next() - 0.5f) * scale, (next() - 0.5f) * scale, (next() - 0.5f) * scale});
+    }
+    cases.push_back({INFINITY, 0, 0});
+    cases.push_back({3e19f, 3e19f, 0});
+    int differing = 0;
+    for (const Vec3& c : cases) {
+        Vec3 want = c, got = c;
+        const bool ok = NormalizeByDoubleRoot(want);
+        if (NormalizeVector(&got) != ok || std::memcmp(&want, &got, sizeof want) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}
 
 TEST(Vectors, NormalizedCopyMayWriteOverItsSource) {
     Vec3 v{0, 3, 4};
