@@ -562,6 +562,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         budget.emplace(2 * files.snd_files->size());
         TokenCursor cursor(*files.snd_files);
         const Target target = target_of("Sounds");
+        target.members->imply_prefix("id_SND_");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(snd_files)) return false;
@@ -580,6 +581,7 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         budget.emplace(2 * files.info_text->size());
         TokenCursor cursor(*files.info_text);
         const Target target = target_of("InfoText");
+        target.members->imply_prefix("id_TXT_");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(info_text)) return false;
