@@ -21,6 +21,16 @@ const bool g_memoryCounted = true;
 
 namespace {
 
+// A load's tables grow and let their old blocks go many times over: taken
+// from the heap and kept there, the blocks are used again, where each block
+// mapped afresh would fault in every page and each unmapping would stop
+// every thread of the program to flush. Set once, before the first load.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    return true;
+}();
+
 // Counts a new block, or lets it go and gives null when its load refuses it
 // (refused then true).
 void* Admitted(void* block, bool& refused) {
