@@ -26,8 +26,8 @@ namespace {
 // mapped afresh would fault in every page and each unmapping would stop
 // every thread of the program to flush. Set once, before the first load.
 const bool kHeapKept = [] {
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     return true;
 }();
 
