@@ -226,12 +226,12 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
     m_next = std::max(m_next, value + 1);
     // A name that is its own short name answers from by_name, which lookup
     // asks first: holding it again would only double a header of plain names.
-    if (short_names) {
+    const bool implied = inserted && !m_prefix.empty() && name.size() > m_prefix.size() &&
+                         name.compare(0, m_prefix.size(), m_prefix) == 0;
+    if (short_names && !implied) {
         const std::string shortened = short_name(name);
-        const bool implied = inserted && !m_prefix.empty() && name.size() > m_prefix.size() &&
-                             name.compare(0, m_prefix.size(), m_prefix) == 0;
         // The first member of a short name keeps it: a prefixed one answers from by_name.
-        if (shortened != name && !implied && find_prefixed(shortened) == nullptr)
+        if (shortened != name && find_prefixed(shortened) == nullptr)
             by_short_name.insert(shortened, value);  // keeps an existing entry
     }
     return value;
