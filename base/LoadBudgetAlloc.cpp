@@ -9,7 +9,11 @@
 // A sanitizer build intercepts malloc and free underneath, and still checks
 // every block; it lets a program give its own operator new.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -21,10 +25,51 @@ const bool g_memoryCounted = true;
 
 namespace {
 
+// A load's tables grow and let their old blocks go many times over: taken
+// from the heap and kept there, the blocks are used again, where each block
+// mapped afresh would fault in every page and each unmapping would stop
+// every thread of the program to flush. Set once, before the first load.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    // The heap grows by whole huge pages.
+    mallopt(M_TOP_PAD, 2 << 20);
+    return true;
+}();
+
+// Memory first touched costs a fault a page, and a load of millions of names
+// touches hundreds of megabytes: the heap's new room and every large block are
+// asked for in huge pages, where the system gives them on request. The heap's
+// end up to which that was asked is the allocator's own mark.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+void AdviseHuge(std::uintptr_t begin, std::uintptr_t end) {
+    begin = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    end &= ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void AdviseHugePages(void* block, std::size_t size) {
+    static std::atomic<std::uintptr_t> heapAdvised{0};
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    if (size >= kHugePage) AdviseHuge(at, at + size);
+    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::uintptr_t advised = heapAdvised.load(std::memory_order_relaxed);
+    // A heap given back below the mark grows again into room not yet asked for.
+    if (advised == 0 || top < advised) {
+        heapAdvised.store(top & ~(kHugePage - 1), std::memory_order_relaxed);
+        return;
+    }
+    if (top - advised < kHugePage) return;
+    if (heapAdvised.compare_exchange_strong(advised, top & ~(kHugePage - 1), std::memory_order_relaxed))
+        AdviseHuge(advised, top);
+}
+
 // Counts a new block, or lets it go and gives null when its load refuses it
 // (refused then true).
 void* Admitted(void* block, bool& refused) {
     if (!block) return nullptr;
+    AdviseHugePages(block, malloc_usable_size(block));
     if (ScopedLoadBudget* scope = load_budget::t_innermost) {
         const std::size_t bytes = malloc_usable_size(block);
         if (!scope->Admit(bytes)) {

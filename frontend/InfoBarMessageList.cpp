@@ -71,8 +71,9 @@ void InfoBarMessageList::ReadLines(const std::function<bool(std::string& line)>&
 }
 
 void InfoBarMessageList::Unload() {
-    texts.clear();
-    numbers.clear();
+    // A list let go of (a refused one of millions of lines) keeps no room for them.
+    std::vector<std::string>().swap(texts);
+    std::vector<int32_t>().swap(numbers);
 }
 
 int32_t InfoBarMessageList::GetNumber(int index) const {

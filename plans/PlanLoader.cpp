@@ -155,7 +155,7 @@ PlanFixContext MakePlanFixContext(const std::string& dataFolder) {
     std::string error;
     context.symbols = ortex::shared_vocabulary(dataFolder, &error);
     if (!context.symbols && error.empty()) error = "vocabulary";
-    if (error.empty()) context.original = ortex::cc::load_symbols_1996(dataFolder, &error, false);
+    if (error.empty()) context.original = ortex::cc::load_symbols_1996(dataFolder, &error, false, true);
     context.usable = error.empty();
     return context;
 }

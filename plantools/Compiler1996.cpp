@@ -375,8 +375,8 @@ void Compiler1996::fill_symbol_maps() {
         std::string name;
         if (from_rows) {
             name = image.string_at(static_cast<int32_t>(r));
-        } else if (index < symbols.records.size()) {
-            name = symbols.records[index].name;
+        } else if (symbols.rows_only || index < symbols.records.size()) {
+            name = symbols.row_name(index, image);
         } else {
             name = image.string_at(static_cast<int32_t>(r));
         }
@@ -543,7 +543,7 @@ void Compiler1996::compile_token() {
         rec.special = row < symbol_rows_offset;
         if (row >= symbol_rows_offset) {
             const size_t index = static_cast<size_t>((row - symbol_rows_offset) / row_size);
-            if (index < symbols.records.size()) rec.source = symbols.records[index].source;
+            if (const SymbolSource* source = symbols.row_source(index)) rec.source = *source;
         }
     } else if (begins_number(token)) {
         rec.kind = TokenRecord::kNumber;

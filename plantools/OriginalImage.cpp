@@ -1,7 +1,9 @@
 #include "plantools/OriginalImage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "base/BoundedReader.h"
@@ -135,6 +137,9 @@ OriginalSymbols::OriginalSymbols() : image(std::make_unique<SymbolImage>()) {
 
 OriginalSymbols::OriginalSymbols(const OriginalSymbols& other)
     : records(other.records),
+      rows_only(other.rows_only),
+      whole_names(other.whole_names),
+      sources(other.sources),
       image(other.image ? std::make_unique<SymbolImage>(*other.image) : nullptr),
       namespace_enums(other.namespace_enums),
       warnings(other.warnings) {}
@@ -149,9 +154,25 @@ OriginalSymbols& OriginalSymbols::operator=(const OriginalSymbols& other) {
 
 void OriginalSymbols::swap(OriginalSymbols& other) noexcept {
     records.swap(other.records);
+    std::swap(rows_only, other.rows_only);
+    whole_names.swap(other.whole_names);
+    sources.swap(other.sources);
     image.swap(other.image);
     namespace_enums.swap(other.namespace_enums);
     warnings.swap(other.warnings);
+}
+
+std::string OriginalSymbols::row_name(std::size_t row, const OriginalImage& rows) const {
+    if (!rows_only) return row < records.size() ? records[row].name : std::string();
+    if (const auto whole = whole_names.find(row); whole != whole_names.end()) return whole->second;
+    return rows.string_at(symbol_rows_offset + int64_t{row_size} * static_cast<int64_t>(row));
+}
+
+const SymbolSource* OriginalSymbols::row_source(std::size_t row) const {
+    if (!rows_only) return row < records.size() ? &records[row].source : nullptr;
+    const auto after = std::upper_bound(sources.begin(), sources.end(), row,
+                                        [](std::size_t r, const auto& run) { return r < run.first; });
+    return after == sources.begin() ? nullptr : &std::prev(after)->second;
 }
 
 const std::string& OriginalSymbols::namespace_enum_name(int32_t index) const {

@@ -8,6 +8,7 @@
 // the "corrupt" Hazard instead, and offsets are computed 64 bits wide.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -196,8 +197,18 @@ public:
 
     void swap(OriginalSymbols& other) noexcept;
     const std::string& namespace_enum_name(int32_t index) const;
+    // The name and source of the symbol of a row (from 0), from its record
+    // or, with rows_only, from the row itself.
+    std::string row_name(std::size_t row, const OriginalImage& rows) const;
+    const SymbolSource* row_source(std::size_t row) const;
 
     SymbolRecords records;
+    // No record a row: the rows hold the names, and beside them are kept the
+    // whole names that a row cannot give back (longer than the row, or where
+    // a later file's load clears bytes) and each source once, from its first row.
+    bool rows_only = false;
+    std::map<std::size_t, std::string> whole_names;
+    std::vector<std::pair<std::size_t, SymbolSource>> sources;
     std::unique_ptr<SymbolImage> image;
     std::vector<std::string> namespace_enums;
     std::vector<std::string> warnings;

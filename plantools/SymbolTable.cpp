@@ -125,8 +125,12 @@ void SymbolTable::add_symbol(const std::string& name, int32_t value, const cc::S
     // repeated costs one record, not one a line.
     // One probe finds the lower-case name or takes it for the new record.
     bool inserted = false;
+    // One buffer for every name's lower case, not a string made a name.
+    m_lower.assign(name);
+    for (char& c : m_lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     const uint32_t first =
-        by_lower_name.emplace(lower_case(name), static_cast<uint32_t>(records.size()), records, inserted);
+        by_lower_name.emplace(m_lower, static_cast<uint32_t>(records.size()), records, inserted);
     if (inserted || first >= records.size() || records[first].name != name)
         records.push_back(cc::SymbolRecord{name, value, source});
     target.add(name, value);
@@ -558,10 +562,12 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
 
     // A list's names are kept three ways (records, the lower-case index, the
     // vocabulary): its budget counts its bytes twice.
+    std::string name;
     if (files.snd_files) {
         budget.emplace(2 * files.snd_files->size());
         TokenCursor cursor(*files.snd_files);
         const Target target = target_of("Sounds");
+        target.members->imply_prefix("id_SND_");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(snd_files)) return false;
@@ -570,7 +576,8 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
             if (!token.empty() && is_number_start(token[0])) {
                 cursor.skip_line();
             } else {
-                table.add_symbol("id_SND_" + token, value, target.source, *target.members);
+                name.assign("id_SND_").append(token);
+                table.add_symbol(name, value, target.source, *target.members);
                 value = next_value(value);
             }
         }
@@ -580,13 +587,15 @@ bool fill_vocabulary(SymbolTable& table, const std::string& enum_ids, const std:
         budget.emplace(2 * files.info_text->size());
         TokenCursor cursor(*files.info_text);
         const Target target = target_of("InfoText");
+        target.members->imply_prefix("id_TXT_");
         int32_t value = 0;
         while (!cursor.at_end()) {
             if (called_off(info_text)) return false;
             if (cursor.at_comment()) {
                 cursor.skip_line();
             } else {
-                table.add_symbol("id_TXT_" + cursor.next_token(), value, target.source, *target.members);
+                name.assign("id_TXT_").append(cursor.next_token());
+                table.add_symbol(name, value, target.source, *target.members);
                 value = next_value(value);
                 cursor.skip_line();
             }

@@ -78,6 +78,9 @@ public:
     std::shared_ptr<Vocabulary> vocabulary;
     cc::SymbolRecords records;
     RecordIndex by_lower_name;
+
+private:
+    std::string m_lower;
 };
 
 // The read position of the symbol-file reader.

@@ -56,7 +56,19 @@ void SymbolRowWriter::add(const std::string& name, int32_t value, const SymbolSo
     std::memcpy(image.bytes.data() + row, name.c_str(), name.size() + 1);
     // The value lands over bytes 36 to 39 of a long name, as in the original.
     image.set_word_at(row + 36, static_cast<uint32_t>(value));
-    symbols.records.push_back(SymbolRecord{name, value, source});
+    if (symbols.rows_only) {
+        const auto index = static_cast<std::size_t>(count);
+        // The next file's load clears bytes from the symbol area's end on.
+        const int64_t cleared = image.symbol_area_end;
+        const int64_t cleared_end = cleared + int64_t{message_interactor_row_size} * 60;
+        const int64_t end = row + static_cast<int64_t>(name.size());
+        if (name.size() > 35 || (row < cleared_end && end > cleared))
+            symbols.whole_names.emplace(index, name);
+        if (symbols.sources.empty() || !(symbols.sources.back().second == source))
+            symbols.sources.emplace_back(index, source);
+    } else {
+        symbols.records.push_back(SymbolRecord{name, value, source});
+    }
     ++count;
 }
 
@@ -78,6 +90,15 @@ void SymbolRowWriter::finish(bool faithful, std::vector<std::string>* warnings) 
     image.size = static_cast<int32_t>(new_size);
     image.bytes.resize(static_cast<size_t>(new_size), 0);
 
+    if (symbols.rows_only) {
+        if (warnings != nullptr)
+            for (const auto& [index, name] : symbols.whole_names)
+                if (name.size() > 35)
+                    warnings->push_back(
+                        "symbol " + name +
+                        " is longer than 35 characters: the original compiler could not have looked it up");
+        return;
+    }
     for (size_t i = 0; i < symbols.records.size(); ++i) {
         SymbolRecord& record = symbols.records[i];
         if (record.name.size() <= 35) continue;
@@ -146,8 +167,9 @@ void parse_under_budget(const char* file, std::size_t bytes, Parse&& parse) {
 
 }  // namespace
 
-OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
+OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful, bool rows_only) {
     OriginalSymbols symbols;
+    symbols.rows_only = rows_only && !faithful;
     SymbolImage& image = *symbols.image;
     image.rows_are_original = faithful;
     image.faithful = faithful;
@@ -252,7 +274,8 @@ OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful) {
     return symbols;
 }
 
-OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful) {
+OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful,
+                                  bool rows_only) {
     SymbolFiles files;
     SymbolText text;
     std::string refused;
@@ -266,7 +289,7 @@ OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* erro
     // A symbol file that is there but refused is an error, not a missing file.
     if (error != nullptr && error->empty() && !refused.empty()) *error = refused;
     try {
-        return parse_symbols_1996(files, faithful);
+        return parse_symbols_1996(files, faithful, rows_only);
     } catch (const OverBudget& over) {
         if (error == nullptr) throw;
         *error = over.what();

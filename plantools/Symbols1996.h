@@ -62,13 +62,15 @@ public:
     int32_t count = 0;
 };
 
-OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful);
+// rows_only (not faithful): no record a row, as OriginalSymbols::rows_only.
+OriginalSymbols load_symbols_1996(const std::string& game_dir, std::string* error, bool faithful,
+                                  bool rows_only = false);
 // Dialects 2 and 3 read their files with the 1999 symbol-file model; every
 // other dialect loads the 1996 files.
 OriginalSymbols load_symbols_1999(const std::string& game_dir, uint8_t dialect, std::string* error,
                                   const Scene* scene = nullptr);
 OriginalSymbols parse_symbol_file(const SymbolFiles& files, uint8_t dialect, const Scene* scene = nullptr);
-OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful);
+OriginalSymbols parse_symbols_1996(const SymbolFiles& files, bool faithful, bool rows_only = false);
 
 // Reads a symbol file of the game folder, every name found whatever its case.
 // False when there is none; when one is there but refused (a folder, a pipe, a

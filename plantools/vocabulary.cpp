@@ -226,9 +226,13 @@ std::int32_t Enum::add(const std::string& name, std::int32_t value) {
     m_next = std::max(m_next, value + 1);
     // A name that is its own short name answers from by_name, which lookup
     // asks first: holding it again would only double a header of plain names.
-    if (short_names) {
+    const bool implied = inserted && !m_prefix.empty() && name.size() > m_prefix.size() &&
+                         name.compare(0, m_prefix.size(), m_prefix) == 0;
+    if (short_names && !implied) {
         const std::string shortened = short_name(name);
-        if (shortened != name) by_short_name.insert(shortened, value);  // keeps an existing entry
+        // The first member of a short name keeps it: a prefixed one answers from by_name.
+        if (shortened != name && find_prefixed(shortened) == nullptr)
+            by_short_name.insert(shortened, value);  // keeps an existing entry
     }
     return value;
 }
@@ -252,7 +256,21 @@ std::int64_t Enum::slots_for(std::int32_t value) const {
 std::int32_t Enum::lookup(std::string_view name) const {
     if (const std::int32_t* value = by_name.find(name)) return *value;
     if (const std::int32_t* value = by_short_name.find(name)) return *value;
+    if (const std::int32_t* value = find_prefixed(name)) return *value;
     return -1;
+}
+
+void Enum::imply_prefix(std::string prefix) {
+    const bool fits =
+        prefix.size() >= 5 && prefix.compare(0, 3, "id_") == 0 && prefix.find('_', 3) == prefix.size() - 1;
+    m_prefix = fits ? std::move(prefix) : std::string();
+}
+
+const std::int32_t* Enum::find_prefixed(std::string_view short_name) const {
+    if (m_prefix.empty() || short_name.empty()) return nullptr;
+    std::string full = m_prefix;
+    full.append(short_name);
+    return by_name.find(full);
 }
 
 std::string_view Enum::name(std::int32_t value) const {

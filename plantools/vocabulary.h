@@ -135,10 +135,17 @@ public:
     NameIndex by_short_name;
     // False: members answer by their full name only, and no short name is kept.
     bool short_names = true;
+    // Members named this prefix and their short name (a list's `id_SND_`)
+    // answer to the short name from by_name, not from a second copy. The
+    // prefix is `id_`, letters and one `_`; any other leaves it unset.
+    void imply_prefix(std::string prefix);
 
 private:
     bool InDenseTable(std::int32_t value) const;
+    // The member named the prefix and this short name, or null.
+    const std::int32_t* find_prefixed(std::string_view short_name) const;
     std::int32_t m_next = 0;
+    std::string m_prefix;
 };
 
 struct ListFormat {

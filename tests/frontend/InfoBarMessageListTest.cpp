@@ -52,6 +52,9 @@ TEST_F(MessageListTest, LinesBecomeEntriesAndMalformedOnesNameTheirFault) {
     EXPECT_EQ(list.GetNumber(-1), 0);
     list.Unload();
     EXPECT_EQ(list.Count(), 0);
+    // A list let go of, a refused one of millions of lines, keeps no room for them.
+    EXPECT_EQ(list.texts.capacity(), 0u);
+    EXPECT_EQ(list.numbers.capacity(), 0u);
 }
 
 TEST_F(MessageListTest, MessagesShowOneAfterAnotherEachForItsDuration) {

@@ -597,6 +597,43 @@ TEST(Compile1996, ACompileSharesTheSymbolsImageItOnlyReads) {
     EXPECT_EQ(std::as_const(compiler.image).bytes.data(), std::as_const(*symbols.image).bytes.data());
 }
 
+// The plan fixes' symbols keep no record a row: a compile finds every name
+// where the records would give it, names longer than a row, names whose
+// bytes a later file's load clears (rows past the symbol area's end) and
+// every row's source included; the warnings are the same.
+TEST(Compile1996, SymbolsWithoutRecordsCompileAsWithThem) {
+    ortex::cc::SymbolFiles files;
+    std::string header = "enum Big\r\n{\r\n";
+    for (int i = 0; i < 3500; ++i) header += "    id_BIG_N" + std::to_string(i) + ",\r\n";
+    header += "    id_BIG_a_name_longer_than_any_row_can_hold_whole\r\n};\r\n";
+    files.enum_ids = std::string(plantest::kEnumHeader) + header;
+    files.anim_assm = std::string("anims\r\nAA_Glide 1\r\nAA_a_long_animation_name_of_more_than_a_row 2\r\n");
+    files.snd_files = std::string("Hit 100 0 0\r\nCrowd 100 0 0\r\n");
+    files.info_text = std::string("GOAL 1 Goal!\r\n");
+    const ortex::cc::OriginalSymbols with = ortex::cc::parse_symbols_1996(files, false);
+    const ortex::cc::OriginalSymbols without = ortex::cc::parse_symbols_1996(files, false, true);
+    ASSERT_GT(with.records.size(), 3500u);
+    EXPECT_TRUE(without.records.empty());
+    EXPECT_EQ(without.warnings, with.warnings);
+    EXPECT_EQ(std::as_const(*without.image).bytes, std::as_const(*with.image).bytes);
+    ortex::cc::CompileOptions options;
+    ortex::cc::Compiler1996 a(with, options, "END_PLAN");
+    ortex::cc::Compiler1996 b(without, options, "END_PLAN");
+    a.fill_symbol_maps();
+    b.fill_symbol_maps();
+    EXPECT_EQ(b.symbol_rows, a.symbol_rows);
+    EXPECT_EQ(b.symbol_rows.count("id_big_a_name_longer_than_any_row_can_hold_whole"), 1u);
+    size_t differ = 0;
+    for (size_t i = 0; i < with.records.size(); ++i) {
+        ASSERT_NE(without.row_source(i), nullptr) << i;
+        EXPECT_EQ(without.row_source(i)->str(), with.records[i].source.str()) << i;
+        differ += with.records[i].name != with.image->string_at(ortex::cc::symbol_rows_offset +
+                                                                int64_t{ortex::cc::row_size} * int64_t(i));
+    }
+    // The case holds rows whose bytes alone would not give their names back.
+    EXPECT_GT(differ, 2u);
+}
+
 // A compile counts its tokens against the load it runs under: a line of a
 // million and a half "}" (a 3 MB plan fix of a few kilobytes deflated) took
 // half a minute and gigabytes before the fix was refused; under the budget of

@@ -311,6 +311,43 @@ TEST(Enum, FirstShortNameWins) {
     EXPECT_EQ(e.short_name_of(1), "");
 }
 
+// A list's members, all of one prefix, answer to their short names without
+// a second index of them; the first member of a short name keeps it, in
+// either order of adding.
+TEST(Enum, PrefixedMembersAnswerToTheirShortNamesFromOneIndex) {
+    struct Case {
+        std::vector<std::pair<const char*, int32_t>> members;
+        const char* asked;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{{"id_SND_Hit", 0}, {"id_SND_Big_Hit", 1}}, "Big_Hit", 1},
+        {{{"id_SND_Hit", 0}}, "id_SND_Hit", 0},
+        {{{"id_SND_Hit", 0}, {"id_MSG_Hit", 1}}, "Hit", 0},
+        {{{"id_MSG_Hit", 0}, {"id_SND_Hit", 1}}, "Hit", 0},
+        {{{"id_SND_Hit", 0}}, "", -1},
+        {{{"id_SND_", 0}}, "", -1},
+        {{{"id_SND_Hit", 0}}, "hit", -1},
+    };
+    for (const Case& c : cases) {
+        Enum e("Sounds");
+        e.imply_prefix("id_SND_");
+        for (const auto& [name, value] : c.members) e.add(name, value);
+        EXPECT_EQ(e.lookup(c.asked), c.expected) << c.asked;
+    }
+    Enum e("Sounds");
+    e.imply_prefix("id_SND_");
+    for (int i = 0; i < 1000; ++i) e.add("id_SND_S" + std::to_string(i));
+    EXPECT_EQ(e.lookup("S999"), 999);
+    EXPECT_EQ(e.by_short_name.size(), 0u);
+    // A prefix that short names would not cut is not taken.
+    Enum other("Other");
+    other.imply_prefix("id_A_B_");
+    other.add("id_A_B_C", 0);
+    EXPECT_EQ(other.lookup("B_C"), 0);
+    EXPECT_EQ(other.by_short_name.size(), 1u);
+}
+
 TEST(ShortName, Forms) {
     const std::pair<const char*, const char*> cases[] = {
         {"id_MSG_Foo", "Foo"}, {"id_SND_Big_Hit", "Big_Hit"}, {"id_MSG_", "id_MSG_"}, {"idx_A_B", "idx_A_B"},

@@ -243,6 +243,44 @@ def change_of_plan_names(s):
     return len(out) - len(data)
 
 
+def hostile_file(kind, name, size):
+    def make(s):
+        path = find(s.data, name)
+        before = os.path.getsize(path)
+        s.hostile(kind, path, size)
+        return os.path.getsize(path) - before
+    return make
+
+
+def info_names(size):
+    # Lines of a name, a number and a text, each name its own.
+    def make(s):
+        lines, total, i = [], 0, 0
+        while total < size:
+            line = b"Hostile%07d 0 Message\r\n" % i
+            lines.append(line)
+            total += len(line)
+            i += 1
+        data = b"\r\n" + b"".join(lines)
+        append(find(s.data, "InfoBTxt.LST"), data)
+        return len(data)
+    return make
+
+
+def one_enumeration(count):
+    def make(s):
+        path = find(s.data, "EnumIDs.H")
+        with open(path, "rb") as f:
+            data = f.read()
+        block = b"enum Single\r\n{\r\n" + b"".join(b"    id_S_%07d,\r\n" % i for i in range(count))
+        block += b"};\r\n\r\n"
+        at = data.rindex(b"#endif")
+        with open(path, "wb") as f:
+            f.write(data[:at] + block + data[at:])
+        return len(block)
+    return make
+
+
 CASES = {
     "materials of 256 KB of distinct names": material_names(256 * 1024),
     "materials of 1 MB of distinct names": material_names(1000000),
@@ -262,6 +300,11 @@ CASES = {
     "a team by 28 link spellings beside 30,000 files": links("team-links", 30000),
     "40,000 plan names in a team file": team_plan_names,
     "1.8 MB of CHANGE_OF_PLAN names in a plan": change_of_plan_names,
+    "SndFiles.lst of 16 MB of names": hostile_file("sound-names", "SndFiles.lst", 16000000),
+    "InfoBTxt.LST of 16 MB of distinct names": info_names(16000000),
+    "InfoBTxt.LST of 16 MB of one-letter lines": hostile_file("info-letters", "InfoBTxt.LST", 16000000),
+    "EnumIDs.H, four enumerations of 200,000 short names": hostile_file("short-enums", "EnumIDs.H", 200000),
+    "EnumIDs.H, one enumeration of 400,000 names": one_enumeration(400000),
 }
 
 
