@@ -152,18 +152,23 @@ def comments(name, size):
     return make
 
 
+def add_enumeration(s, block):
+    """Puts block before the header's closing #endif; gives its bytes."""
+    path = find(s.data, "EnumIDs.H")
+    with open(path, "rb") as f:
+        data = f.read()
+    at = data.rindex(b"#endif")
+    with open(path, "wb") as f:
+        f.write(data[:at] + block + data[at:])
+    return len(block)
+
+
 def colliding_enum(count):
     def make(s):
-        path = find(s.data, "EnumIDs.H")
-        with open(path, "rb") as f:
-            data = f.read()
         names = s.colliders("id_F_", count)
         block = b"enum HostileFnv\r\n{\r\n" + b"".join(b"    %s,\r\n" % n.encode() for n in names[:-1])
         block += b"    %s\r\n};\r\n\r\n" % names[-1].encode()
-        at = data.rindex(b"#endif")
-        with open(path, "wb") as f:
-            f.write(data[:at] + block + data[at:])
-        return len(block)
+        return add_enumeration(s, block)
     return make
 
 
@@ -269,15 +274,8 @@ def info_names(size):
 
 def one_enumeration(count):
     def make(s):
-        path = find(s.data, "EnumIDs.H")
-        with open(path, "rb") as f:
-            data = f.read()
         block = b"enum Single\r\n{\r\n" + b"".join(b"    id_S_%07d,\r\n" % i for i in range(count))
-        block += b"};\r\n\r\n"
-        at = data.rindex(b"#endif")
-        with open(path, "wb") as f:
-            f.write(data[:at] + block + data[at:])
-        return len(block)
+        return add_enumeration(s, block + b"};\r\n\r\n")
     return make
 
 

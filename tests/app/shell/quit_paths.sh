@@ -796,27 +796,9 @@ PY
 # (3; ThreadSanitizer's run asks for 20): each start ends with 0 and no
 # sanitizer report.
 view_size_stops() {
-    local round rc
+    local round
     for round in $(seq "${YRRA_VIEW_SIZE_STOPS:-3}"); do
-        start_plain ./torvane_Yrra >program.log 2>&1
-        fail() {
-            cat program.log
-            echo "FAIL: view-size keys and the close, round $round: $1"
-            kill -KILL "$pid" 2>/dev/null
-            exit 1
-        }
-        find_window || fail "no window appeared"
-        drawn splash >/dev/null || fail "no splash picture came"
-        to_lobby || fail "the lobby did not come (${lobby_picture:-no picture})"
-        to_match || fail "no running match came"
-        send_keys KP_Subtract KP_Add minus KP_Add KP_Subtract
-        python3 "$here/close_window.py" "$wid" || fail "could not ask the window to close"
-        ended || fail "the program did not end"
-        wait "$pid"
-        rc=$?
-        if [ "$rc" -ne 0 ] || grep -qE "Sanitizer|runtime error" program.log; then
-            fail "exit code $rc, expected 0"
-        fi
+        match_keys_close "view-size keys and the close, round $round" KP_Subtract KP_Add minus KP_Add KP_Subtract
     done
     echo "view-size keys and the close: $round stops, exit code 0"
 }
