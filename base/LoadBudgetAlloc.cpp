@@ -65,11 +65,12 @@ void AdviseHugePages(void* block, std::size_t size) {
         AdviseHuge(advised, top);
 }
 
-// Counts a new block, or lets it go and gives null when its load refuses it
-// (refused then true).
-void* Admitted(void* block, bool& refused) {
+// Counts a new block of at least size bytes, or lets it go and gives null when
+// its load refuses it (refused then true). Only a block a load counts is
+// measured.
+void* Admitted(void* block, std::size_t size, bool& refused) {
     if (!block) return nullptr;
-    AdviseHugePages(block, malloc_usable_size(block));
+    AdviseHugePages(block, size);
     if (ScopedLoadBudget* scope = load_budget::t_innermost) {
         const std::size_t bytes = malloc_usable_size(block);
         if (!scope->Admit(bytes)) {
@@ -83,14 +84,14 @@ void* Admitted(void* block, bool& refused) {
 }
 
 void* Allocate(std::size_t size, bool& refused) {
-    return Admitted(std::malloc(size ? size : 1), refused);
+    return Admitted(std::malloc(size ? size : 1), size, refused);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment, bool& refused) {
     void* block = nullptr;
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     if (posix_memalign(&block, align, size ? size : 1) != 0) return nullptr;
-    return Admitted(block, refused);
+    return Admitted(block, size, refused);
 }
 
 void* Allocate(std::size_t size) {
