@@ -351,10 +351,18 @@ void TransformObject::InverseRotateVector(const Vec3* src, Vec3* dst) const {
     dst->z = m[At(0, 2)] * x + m[At(1, 2)] * y + m[At(2, 2)] * z;
 }
 
+namespace {
+void Transformed(const float* m, float x, float y, float z, float& outX, float& outY, float& outZ) {
+    outX = m[At(0, 0)] * x + m[At(0, 1)] * y + m[At(0, 2)] * z + m[At(0, 3)];
+    outY = m[At(1, 0)] * x + m[At(1, 1)] * y + m[At(1, 2)] * z + m[At(1, 3)];
+    outZ = m[At(2, 0)] * x + m[At(2, 1)] * y + m[At(2, 2)] * z + m[At(2, 3)];
+}
+}  // namespace
+
 void TransformObject::TransformPoint(const Vec3* src, Vec3* dst) const {
-    const float x = src->x, y = src->y, z = src->z;
-    const float* m = matrix;
-    dst->x = m[At(0, 0)] * x + m[At(0, 1)] * y + m[At(0, 2)] * z + m[At(0, 3)];
-    dst->y = m[At(1, 0)] * x + m[At(1, 1)] * y + m[At(1, 2)] * z + m[At(1, 3)];
-    dst->z = m[At(2, 0)] * x + m[At(2, 1)] * y + m[At(2, 2)] * z + m[At(2, 3)];
+    Transformed(matrix, src->x, src->y, src->z, dst->x, dst->y, dst->z);
+}
+
+void TransformObject::TransformPoint(float x, float y, float z, float out[3]) const {
+    Transformed(matrix, x, y, z, out[0], out[1], out[2]);
 }

@@ -63,6 +63,8 @@ public:
     void RotateVector(const Vec3* src, Vec3* dst) const;
     void InverseRotateVector(const Vec3* src, Vec3* dst) const;
     void TransformPoint(const Vec3* src, Vec3* dst) const;
+    // The same into three floats, for a caller that reads them back one at a time.
+    void TransformPoint(float x, float y, float z, float out[3]) const;
 
     // The matrix and the projective flag are a function of the version: every change takes a new one
     // (a copy too), never given before to this transform. A product of unchanged versions need not be

@@ -225,11 +225,7 @@ const std::optional<std::vector<uint32_t>>& FindPlanFix(std::string_view name,
         // answering meanwhile; they touch nothing of the program.
         const std::string folder = ResolveBackslashPath(g_AppContext.dataFolder.c_str());
         const auto make = [&] { context = std::make_unique<PlanFixContext>(MakePlanFixContext(folder)); };
-        if (IsBatchMode()) {
-            make();
-        } else {
-            RunLoadAside(make);
-        }
+        RunLoadAsideInWindow(make);
     }
     // The entry's bytes and the plan's, and what is built from them, are its
     // load: the plan is decompiled and compiled twice over to apply it.

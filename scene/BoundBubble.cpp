@@ -24,12 +24,9 @@ void BoundBubble::GetWorldCentre(float out[3]) const {
         out[2] = z;
         return;
     }
-    // TransformPoint's arithmetic, written here: through a Vec3 in memory the point was written a float
-    // at a time and read back two at once, which waits for the writes.
-    const float* m = transform->GetMatrix();
-    out[0] = m[0] * x + m[1] * y + m[2] * z + m[3];
-    out[1] = m[4] * x + m[5] * y + m[6] * z + m[7];
-    out[2] = m[8] * x + m[9] * y + m[10] * z + m[11];
+    // Straight into out: through a Vec3 in memory the point was written a float at a time and read back
+    // two at once, which waits for the writes.
+    transform->TransformPoint(x, y, z, out);
 }
 
 bool BoundBubble::DoesInterset(const BoundBubble& other) const {

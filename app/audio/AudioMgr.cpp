@@ -207,11 +207,7 @@ namespace {
 // A sound's first play reads its file: in the window, off the main thread,
 // which keeps answering meanwhile. The read touches nothing but the entry.
 void LoadSoundAside(AudioMgr& audio, SoundEntry& sound) {
-    if (IsBatchMode()) {
-        audio.LoadSoundData(sound);
-    } else {
-        RunLoadAside([&] { audio.LoadSoundData(sound); });
-    }
+    RunLoadAsideInWindow([&] { audio.LoadSoundData(sound); });
 }
 }  // namespace
 
@@ -306,11 +302,7 @@ int AudioMgr::PreloadGroup(int group) {
             }
         }
     };
-    if (IsBatchMode()) {
-        load();
-    } else {
-        RunLoadAside(load);
-    }
+    RunLoadAsideInWindow(load);
     return held;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/core/AppContext.h"
 #include "app/core/ProcessHost.h"
 #include "app/core/ThreadEnd.h"
 #include "base/WorkerThread.h"
@@ -57,4 +58,12 @@ void RunLoadAside(const std::function<void()>& load) {
     worker.join();
     if (failure) std::rethrow_exception(failure);
     TheProcessHost().WhileLoading();
+}
+
+void RunLoadAsideInWindow(const std::function<void()>& load) {
+    if (IsBatchMode()) {
+        load();
+    } else {
+        RunLoadAside(load);
+    }
 }

@@ -378,11 +378,7 @@ void PlanSymbolsDouble::LoadPlanSymbols() {
         table->symbols = ortex::shared_vocabulary(folder, &error);
         table->loaded = table->symbols != nullptr;
     };
-    if (IsBatchMode()) {
-        load();
-    } else {
-        RunLoadAside(load);
-    }
+    RunLoadAsideInWindow(load);
     if (!table->loaded && !LoadCalledOff())
         g_AppContext.ReportMessage("Plan symbols could not be read: %s", error.c_str());
 }

@@ -142,11 +142,7 @@ LodSet* ModelDatabase::LoadModel(const char* name) {
             model = LoadModelBytes(door::AsBytes(bytes.Bytes()), file.c_str(), name);
         });
     };
-    if (IsBatchMode()) {
-        load();
-    } else {
-        RunLoadAside(load);
-    }
+    RunLoadAsideInWindow(load);
     if (status != ReadStatus::kOk) {
         app.ReportMessage("Model file %s could not be opened!", file.c_str());
         return nullptr;
@@ -478,11 +474,7 @@ MaterialList* ModelDatabase::GetMaterialList(LodSet* model, const char* name) {
     // A material file may be a megabyte of names: the window reads it off its
     // main thread, which keeps answering meanwhile. The parse touches nothing
     // but its own result.
-    if (IsBatchMode()) {
-        load();
-    } else {
-        RunLoadAside(load);
-    }
+    RunLoadAsideInWindow(load);
     if (status != ReadStatus::kOk)
         app.ReportError("MaterialList File %s in model directory could not be opened!", file.c_str());
     if (!refusal.empty())
