@@ -2083,7 +2083,7 @@ stop-backstop)
     held="$(matches_in long.csv)"
     [ "$held" -ge 2 ] && [ "$held" = "$(grep -c '^match [0-9]*: ' out.txt)" ] ||
         fail "a long match: the match under way was not written ($held)"
-    grep -qE "^2 of 100 matches, " out.txt || fail "a long match: no summary of the two matches"
+    grep -qE "^$held of 100 matches, " out.txt || fail "a long match: no summary of the $held matches"
     ;;
 *)
     fail "unknown case $case"
