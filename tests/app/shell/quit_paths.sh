@@ -124,6 +124,14 @@ early_once() {  # signal delay
 # of a second with 0 and no line of its log matching FAULTS (lines matching
 # PASSED aside); counts the tenths it took in $tenths and calls the caller's
 # fail otherwise.
+# Sleeps DELAY seconds from the program's first step: a stop signal that came
+# before it would end any program by its default action, whatever the machine's
+# load made of the time before main.
+sleep_from_first_step() {  # delay
+    first_step_taken "$pid" || fail "the program took no first step"
+    sleep "$1"
+}
+
 term_within_bound() {  # faults expected [passed]
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     kill -TERM "$pid"
@@ -298,7 +306,7 @@ term_during_load() {  # kind size delay
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
-    sleep "$3"
+    sleep_from_first_step "$3"
     term_within_bound "Sanitizer|runtime error|could not|cannot|damaged" "expected 0, and no message"
     echo "SIGTERM $3 s into a start with a long $1 file: ended within $tenths tenths of a second"
     rm -rf Data && mv "$keep" Data
@@ -365,7 +373,7 @@ term_in_costly_load() {  # kind command...
         kill -KILL "$pid" 2>/dev/null
         exit 1
     }
-    sleep 2
+    sleep_from_first_step 2
     term_within_bound "Sanitizer|runtime error|Asked to stop a second ago" "expected 0 by the main thread"
     echo "SIGTERM 2 s into a start with the costly $kind file: ended within $tenths tenths of a second"
     rm -rf Data Yrra_data.pak && mv "$keep/Data" "$keep/Yrra_data.pak" . && rmdir "$keep"
@@ -395,7 +403,7 @@ term_on_gpu() {  # delay|stalled
         find_window || fail "no window appeared"
         sleep 1
     else
-        sleep "$at"
+        sleep_from_first_step "$at"
     fi
     term_within_bound "Sanitizer|runtime error" "expected 0"
     rm -f "$game/stall"
