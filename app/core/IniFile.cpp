@@ -385,16 +385,6 @@ std::string Settings::Render() const {
     return out;
 }
 
-// The window's main thread answers the window while the file is read and
-// parsed; the batch, and a start before its window, read where they are.
-void ReadAside(const std::function<void()>& read) {
-    if (IsBatchMode() || !g_AppContext.windowReady) {
-        read();
-    } else {
-        RunLoadAside(read);
-    }
-}
-
 // Reads the file and runs use on its settings, parsed again only when its
 // bytes are not those kept. Called with the lock held.
 ReadStatus WithSettings(const std::string& path, std::string& reason, const std::function<void()>& use) {
@@ -425,7 +415,8 @@ std::optional<std::string> SettingLine(const std::string& path, std::string_view
     std::string reason;
     std::optional<std::string> line;
     ReadStatus status = ReadStatus::kOk;
-    ReadAside([&] {
+    // The window answers while the file is read and parsed.
+    RunLoadAsideInWindow([&] {
         const std::lock_guard<std::mutex> hold(g_ParsedLock);
         status = WithSettings(path, reason, [&] { line = g_Parsed.Line(section, key); });
     });
@@ -510,7 +501,8 @@ bool IniFile::SetValues(const std::string& path, std::span<const IniSetting> set
     bool fits = true, changed = false;
     int error = 0;
     ReadStatus status = ReadStatus::kOk;
-    ReadAside([&] {
+    // The window answers while the file is read and parsed.
+    RunLoadAsideInWindow([&] {
         const std::lock_guard<std::mutex> hold(g_ParsedLock);
         status = WithSettings(path, reason, [] {});
         if (status == ReadStatus::kMissing) {

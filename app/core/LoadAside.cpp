@@ -61,7 +61,7 @@ void RunLoadAside(const std::function<void()>& load) {
 }
 
 void RunLoadAsideInWindow(const std::function<void()>& load) {
-    if (IsBatchMode()) {
+    if (IsBatchMode() || !g_AppContext.windowReady) {
         load();
     } else {
         RunLoadAside(load);

@@ -12,6 +12,6 @@
 // process host's WhileLoading runs at least once, after the load, so that a
 // stop is seen between any two loads.
 void RunLoadAside(const std::function<void()>& load);
-// RunLoadAside where a window answers; a batch, with no window to keep
-// answering, runs load where it is.
+// RunLoadAside where a window answers; a batch, and a start before its
+// window, with no window to keep answering, run load where they are.
 void RunLoadAsideInWindow(const std::function<void()>& load);

@@ -141,11 +141,7 @@ bool StartApplication(BatchContext& run, WindowContext* window, const std::strin
 
     // The window's thread answers the window from its first picture on: the
     // preferences and the game's files load aside meanwhile.
-    if (window) {
-        RunLoadAside([] { ReadPreferences("Prefs.txt"); });
-    } else {
-        ReadPreferences("Prefs.txt");
-    }
+    RunLoadAsideInWindow([] { ReadPreferences("Prefs.txt"); });
     EndStartIfStopped(run);
     StartGameSystems(switches.autopilot, window != nullptr);
     EndStartIfStopped(run);

@@ -120,10 +120,6 @@ early_once() {  # signal delay
     echo "SIG$1 after $2 s: exit code 0"
 }
 
-# SIGTERM to the running program ($pid), which must end within $bound tenths
-# of a second with 0 and no line of its log matching FAULTS (lines matching
-# PASSED aside); counts the tenths it took in $tenths and calls the caller's
-# fail otherwise.
 # Sleeps DELAY seconds from the program's first step: a stop signal that came
 # before it would end any program by its default action, whatever the machine's
 # load made of the time before main.
@@ -132,6 +128,10 @@ sleep_from_first_step() {  # delay
     sleep "$1"
 }
 
+# SIGTERM to the running program ($pid), which must end within $bound tenths
+# of a second with 0 and no line of its log matching FAULTS (lines matching
+# PASSED aside); counts the tenths it took in $tenths and calls the caller's
+# fail otherwise.
 term_within_bound() {  # faults expected [passed]
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
     kill -TERM "$pid"
